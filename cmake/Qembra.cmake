@@ -1,0 +1,33 @@
+# Helpers shared by every subsystem folder.
+
+# qembra_library(<name> [DEPS targets...]): a static library of every .cpp/.h in the calling folder,
+# named qembra_<name>, includable as "<name>/file.h" from src/.
+function(qembra_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(qembra_${name} STATIC ${sources})
+  target_include_directories(qembra_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(qembra_${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(qembra_${name} PRIVATE -Wall -Wextra)
+  target_compile_definitions(qembra_${name} PUBLIC QT_NO_KEYWORDS)
+endfunction()
+
+# qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
+# folder; files named helper_*.cpp there are compiled into every test of the folder.
+function(qembra_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(test_source ${tests})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    set(target ${folder}_${test_name})
+    add_executable(${target} ${test_source} ${helpers})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Qembra needs on Debian 12; quiet when all is present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config git python3
+  qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-image-formats-plugins libqt6svg6-dev libgl-dev
+  nlohmann-json3-dev libzxing-dev qtkeychain-qt6-dev
+  libbenchmark-dev googletest
+  fonts-dejavu-core fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb xauth poppler-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Label data maps and element maps are JSON values that keep member order and keep integers apart
+// from reals (40.0 stays a real), which the label files and every integer-only key rely on.
+using Json = nlohmann::ordered_json;
+
+// Raised when a map cannot be encoded (a number that is not finite) or text cannot be decoded.
+class LabelJsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Compact JSON text of a value; refuses NaN and infinity instead of writing them as null.
+std::string encodeLabelJson(const Json &value);
+// Pretty-printed variant for files people may read.
+std::string encodeLabelJsonIndented(const Json &value);
+// Parses JSON text; raises LabelJsonError on malformed text.
+Json decodeLabelJson(std::string_view text);
+
+// A new map equal to the given one that shares nothing with it; raises LabelJsonError for
+// values that JSON cannot carry.
+Json deepCopyLabelData(const Json &map);
+
+// Throws LabelJsonError when any number inside is not finite.
+void requireFiniteNumbers(const Json &value);
+
+inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
+inline std::string toStdString(const QString &text) { return text.toStdString(); }

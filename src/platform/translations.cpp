@@ -1,0 +1,62 @@
+#include "platform/translations.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QtDebug>
+
+Translations &Translations::instance()
+{
+    static Translations translations;
+    return translations;
+}
+
+QHash<QString, QString> Translations::readFile(const QString &path)
+{
+    QHash<QString, QString> texts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "[Translations] cannot read" << path;
+        return texts;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        qWarning().noquote() << "[Translations] not a JSON object:" << path << error.errorString();
+        return texts;
+    }
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isString())
+            texts.insert(it.key(), it.value().toString());
+    }
+    return texts;
+}
+
+void Translations::load(const QString &translationsDir, const QString &language)
+{
+    _english = readFile(translationsDir + QStringLiteral("/en.json"));
+    _language = language == QStringLiteral("zh") ? language : QStringLiteral("en");
+    _current = _language == QStringLiteral("en") ? _english : readFile(translationsDir + QStringLiteral("/zh.json"));
+}
+
+QString Translations::text(const QString &key, const QVariantMap &arguments) const
+{
+    QString text = _current.value(key);
+    if (text.isEmpty())
+        text = _english.value(key, key);
+    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+        text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value().toString());
+    return text;
+}
+
+QString systemTranslationLanguage()
+{
+    return QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+}
+
+QString trKey(const QString &key, const QVariantMap &arguments)
+{
+    return Translations::instance().text(key, arguments);
+}
