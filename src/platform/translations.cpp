@@ -1,5 +1,6 @@
 #include "platform/translations.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,11 +35,20 @@ QHash<QString, QString> Translations::readFile(const QString &path)
     return texts;
 }
 
+QHash<QString, QString> Translations::readLanguage(const QString &translationsDir, const QString &language)
+{
+    QHash<QString, QString> texts;
+    const QDir folder(translationsDir + QLatin1Char('/') + language);
+    for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        texts.insert(readFile(folder.filePath(name)));
+    return texts;
+}
+
 void Translations::load(const QString &translationsDir, const QString &language)
 {
-    _english = readFile(translationsDir + QStringLiteral("/en.json"));
+    _english = readLanguage(translationsDir, QStringLiteral("en"));
     _language = language == QStringLiteral("zh") ? language : QStringLiteral("en");
-    _current = _language == QStringLiteral("en") ? _english : readFile(translationsDir + QStringLiteral("/zh.json"));
+    _current = _language == QStringLiteral("en") ? _english : readLanguage(translationsDir, _language);
 }
 
 QString Translations::text(const QString &key, const QVariantMap &arguments) const

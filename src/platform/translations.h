@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-// Localised texts from "assets/translations/<language>.json" (flat key → text maps). Lookups fall back
+// Localised texts from "assets/translations/<language>/*.json" (flat key → text maps, one file per area). Lookups fall back
 // to English, then to the key itself. Named arguments are written as {name} in the text.
 class Translations {
 public:
@@ -17,6 +17,7 @@ public:
 
 private:
     static QHash<QString, QString> readFile(const QString &path);
+    static QHash<QString, QString> readLanguage(const QString &translationsDir, const QString &language);
 
     QString _language = QStringLiteral("en");
     QHash<QString, QString> _current;
