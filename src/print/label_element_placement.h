@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QList>
+#include <QTransform>
+
+// One drawing of one element on the export strip: the transform maps the element's own unrotated box
+// (origin at its top-left corner, editor canvas pixels) into strip export pixels.
+struct LabelElementPlacement {
+    const Json *element = nullptr;
+    QTransform transform;
+};
+
+// Every drawing of the label's elements in drawing order (list order, then columns left to right):
+// with several columns an element of column 0 repeats in each column and other columns are not drawn;
+// with one column only elements of column 0 or below are drawn. The editor's recorded fit is divided
+// out. Raises LabelDataTypeError for keys of the wrong JSON kind.
+QList<LabelElementPlacement> placeLabelElements(const Json &labelData);

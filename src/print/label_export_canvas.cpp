@@ -1,0 +1,71 @@
+#include "print/label_export_canvas.h"
+
+#include "model/map_readers.h"
+
+#include <algorithm>
+
+namespace {
+
+double labelWidthMm(const Json &labelData) { return readNumber(labelData, "width", 40.0); }
+
+double mmToPoints(double mm) { return mm * kPointsPerMm; }
+
+} // namespace
+
+LabelExportCanvas::LabelExportCanvas(const Json &labelData) : _labelData(labelData) {}
+
+int LabelExportCanvas::columnCount(const Json &labelData)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(readWholeNumber(labelData, "columns", 1), 1, 10));
+}
+
+double LabelExportCanvas::columnSpacingMm(const Json &labelData)
+{
+    return static_cast<double>(readWholeNumber(labelData, "columnSpacing", 2));
+}
+
+int LabelExportCanvas::viewRotationQuarterTurns(const Json &labelData)
+{
+    return static_cast<int>(readInteger(labelData, "viewRotationQuarterTurns", 0) & 3);
+}
+
+double LabelExportCanvas::totalStripWidthMm(const Json &labelData)
+{
+    const int columns = columnCount(labelData);
+    const double spacing = columns >= 2 ? (columns - 1) * columnSpacingMm(labelData) : 0.0;
+    return columns * labelWidthMm(labelData) + spacing;
+}
+
+double LabelExportCanvas::totalHeightMm(const Json &labelData) { return readNumber(labelData, "height", 30.0); }
+
+QSizeF LabelExportCanvas::sizeLogicalUnrotated(const Json &labelData)
+{
+    return {totalStripWidthMm(labelData) * kPixelsPerMm, totalHeightMm(labelData) * kPixelsPerMm};
+}
+
+QSizeF LabelExportCanvas::sizeLogical(const Json &labelData)
+{
+    const QSizeF size = sizeLogicalUnrotated(labelData);
+    return viewRotationQuarterTurns(labelData) % 2 ? size.transposed() : size;
+}
+
+PdfPageFormat LabelExportCanvas::pdfPageFormat(const Json &labelData)
+{
+    const PdfPageFormat format{mmToPoints(totalStripWidthMm(labelData)), mmToPoints(totalHeightMm(labelData)), {}};
+    return viewRotationQuarterTurns(labelData) % 2 ? format.transposed() : format;
+}
+
+PdfPrintLayout LabelExportCanvas::pdfPrintLayout(const Json &labelData)
+{
+    // The offsets are not turned with the view: the horizontal one always widens the page as printed.
+    const PdfPageFormat strip = pdfPageFormat(labelData);
+    const double left = std::max(mmToPoints(readNumber(labelData, "hOffset", 0.0)), 0.0);
+    const double top = std::max(mmToPoints(readNumber(labelData, "vOffset", 0.0)), 0.0);
+    return {left, top, strip.width + left, strip.height + top};
+}
+
+PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelData)
+{
+    const PdfPrintLayout layout = pdfPrintLayout(labelData);
+    return {layout.pageWidth, layout.pageHeight, {}};
+}

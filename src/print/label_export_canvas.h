@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "print/pdf_page_format.h"
+
+#include <QSizeF>
+
+class QPainter;
+
+// Where the label strip sits on a printed page: the strip's top-left corner (left, top) and the page
+// size, all in points. Positive print offsets push the strip right and down and grow the page.
+struct PdfPrintLayout {
+    double left = 0;
+    double top = 0;
+    double pageWidth = 0;
+    double pageHeight = 0;
+};
+
+// The whole label strip (every column side by side, backgrounds and elements) as printed and exported,
+// drawn at 15 export pixels per millimetre whatever the editor's fit, plus the geometry with which
+// captures and PDF pages are sized. Only reads the label map; keys of the wrong JSON kind raise
+// LabelDataTypeError from the geometry routines.
+class LabelExportCanvas {
+public:
+    static constexpr double kPixelsPerMm = 15.0;
+
+    explicit LabelExportCanvas(const Json &labelData);
+
+    // Draws the strip with its top-left corner at the painter's origin, in export pixels, shifted by
+    // the print offsets. A map the strip cannot be built from is drawn as a plain grey box instead.
+    void paint(QPainter &painter) const;
+
+    static int columnCount(const Json &labelData);
+    static double columnSpacingMm(const Json &labelData);
+    static int viewRotationQuarterTurns(const Json &labelData);
+    static QSizeF sizeLogicalUnrotated(const Json &labelData);
+    static QSizeF sizeLogical(const Json &labelData);
+    static double totalStripWidthMm(const Json &labelData);
+    static double totalHeightMm(const Json &labelData);
+    static PdfPageFormat pdfPageFormat(const Json &labelData);
+    static PdfPrintLayout pdfPrintLayout(const Json &labelData);
+    static PdfPageFormat pdfPageFormatWithPrintOffset(const Json &labelData);
+
+private:
+    void paintStrip(QPainter &painter) const;
+    void paintElements(QPainter &painter, double labelWidthPx, double spacingPx) const;
+
+    const Json &_labelData;
+};
