@@ -1,0 +1,36 @@
+#include "print/pdf_rasteriser.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
+
+#include <algorithm>
+#include <cmath>
+
+void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                       const PdfRasterSink &onPage)
+{
+    QByteArray bytes = pdf;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&device);
+    if (document.status() != QPdfDocument::Status::Ready)
+        throw PrintingServiceError("the PDF cannot be read");
+
+    QList<int> order = pages.value_or(QList<int>());
+    if (!pages) {
+        for (int page = 0; page < document.pageCount(); ++page)
+            order.append(page);
+    }
+    for (const int page : std::as_const(order)) {
+        if (page < 0 || page >= document.pageCount())
+            continue;
+        const QSizeF points = document.pagePointSize(page);
+        const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
+        const QImage picture = document.render(page, pixels);
+        if (picture.isNull())
+            throw PrintingServiceError("a PDF page cannot be rendered");
+        if (!onPage(picture))
+            return;
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "print/printing_service.h"
+
+// Renders PDF pages to pictures with Qt PDF (each page at its own size × dpi / 72, white ground).
+// Raises PrintingServiceError for bytes that are not a readable PDF.
+void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                       const PdfRasterSink &onPage);

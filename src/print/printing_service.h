@@ -1,0 +1,64 @@
+#pragma once
+
+#include "print/pdf_page_format.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+// What the system's printing service can do here.
+struct PrintingCapabilities {
+    bool canListPrinters = false;
+    bool directPrint = false; // print to a named printer without a dialog
+    bool canShare = false;    // hand a PDF to the user to keep
+    bool canRaster = false;   // turn PDF pages into pictures
+};
+
+// A printer as the printing service reports it.
+struct PrinterRecord {
+    QString url;  // identifies the printer to the service
+    QString name; // shown to the user; the url when the service reports none
+    std::optional<QString> model;
+    std::optional<QString> location;
+    std::optional<QString> comment;
+    bool isDefault = false;
+    bool isAvailable = true;
+};
+
+// The service could not do what was asked (unreadable PDF, spooler refusal).
+class PrintingServiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Gives the PDF to print once the paper is known (size and printable margins in points).
+using PdfLayoutCallback = std::function<QByteArray(const PdfPageFormat &paper)>;
+// Receives page pictures one after another; returning false stops the sequence.
+using PdfRasterSink = std::function<bool(const QImage &page)>;
+
+// The system's printing service: printers, printing and PDF rasterising. Calls run on the UI thread
+// and return when done; a print or share reports whether it succeeded.
+class PrintingService {
+public:
+    virtual ~PrintingService() = default;
+
+    virtual PrintingCapabilities capabilities() = 0;
+    // Raises PrintingServiceError when the list cannot be read.
+    virtual QList<PrinterRecord> listPrinters() = 0;
+    // Renders the given pages (all when none are given) at `dpi` in page order; pages that do not
+    // exist are skipped. Raises PrintingServiceError for a PDF that cannot be read.
+    virtual void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                              const PdfRasterSink &onPage) = 0;
+    // Lets the user keep the PDF under the suggested file name.
+    virtual bool sharePdf(const QByteArray &pdf, const QString &fileName) = 0;
+    // The system print dialog, suggesting `format`; prints what `onLayout` returns for the chosen paper.
+    virtual bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) = 0;
+    // Prints without a dialog on the printer's own paper and settings; `format` is only a suggestion.
+    virtual bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
+                                const PdfLayoutCallback &onLayout) = 0;
+};
