@@ -1,5 +1,6 @@
 #include "print/label_element_placement.h"
 
+#include "elements/label_element_paint.h"
 #include "model/map_readers.h"
 #include "print/label_export_canvas.h"
 
@@ -22,11 +23,10 @@ QTransform placementTransform(const Json &element, double columnX, double sx, do
     transform.translate(columnX + x * sx, y * sy);
     transform.scale(sx, sy);
     if (rotation != 0.0) {
-        const double halfWidth = readNumber(element, "width", 0.0) / 2;
-        const double halfHeight = readNumber(element, "height", 0.0) / 2;
-        transform.translate(halfWidth, halfHeight);
+        const QPointF centre = QRectF(QPointF(), labelElementBoxSize(element)).center();
+        transform.translate(centre.x(), centre.y());
         transform.rotate(rotation);
-        transform.translate(-halfWidth, -halfHeight);
+        transform.translate(-centre.x(), -centre.y());
     }
     return transform;
 }

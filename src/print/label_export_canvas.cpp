@@ -1,6 +1,10 @@
 #include "print/label_export_canvas.h"
 
+#include "elements/label_element_paint.h"
 #include "model/map_readers.h"
+#include "print/label_element_placement.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
@@ -9,6 +13,9 @@ namespace {
 double labelWidthMm(const Json &labelData) { return readNumber(labelData, "width", 40.0); }
 
 double mmToPoints(double mm) { return mm * kPointsPerMm; }
+
+// What the toolkit shows for a view that cannot be built: a plain grey box.
+const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
 
 } // namespace
 
@@ -68,4 +75,39 @@ PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelD
 {
     const PdfPrintLayout layout = pdfPrintLayout(labelData);
     return {layout.pageWidth, layout.pageHeight, {}};
+}
+
+void LabelExportCanvas::paint(QPainter &painter) const
+{
+    const QSizeF strip = sizeLogicalUnrotated(_labelData);
+    try {
+        paintStrip(painter, strip);
+    } catch (const LabelDataTypeError &) {
+        painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
+    }
+}
+
+void LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
+{
+    // Everything is read before anything is drawn, so a key of the wrong kind leaves no half strip.
+    const QList<LabelElementPlacement> placements = placeLabelElements(_labelData);
+    const double contentScale = std::clamp(readNumber(_labelData, "elementContentScale", 1.0), 0.25, 3.0);
+    const QPointF offset(readNumber(_labelData, "hOffset", 0.0) * kPixelsPerMm,
+                         readNumber(_labelData, "vOffset", 0.0) * kPixelsPerMm);
+
+    painter.save();
+    painter.translate(offset);
+    // The elements scale about the strip's centre and are cut at its edge; the backgrounds keep their size.
+    painter.setClipRect(QRectF(QPointF(), strip), Qt::IntersectClip);
+    painter.translate(strip.width() / 2, strip.height() / 2);
+    painter.scale(contentScale, contentScale);
+    painter.translate(-strip.width() / 2, -strip.height() / 2);
+    const ElementPaintOptions options;
+    for (const LabelElementPlacement &placement : placements) {
+        painter.save();
+        painter.setTransform(placement.transform, true);
+        paintLabelElement(painter, *placement.element, options);
+        painter.restore();
+    }
+    painter.restore();
 }

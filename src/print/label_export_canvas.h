@@ -42,8 +42,7 @@ public:
     static PdfPageFormat pdfPageFormatWithPrintOffset(const Json &labelData);
 
 private:
-    void paintStrip(QPainter &painter) const;
-    void paintElements(QPainter &painter, double labelWidthPx, double spacingPx) const;
+    void paintStrip(QPainter &painter, const QSizeF &strip) const;
 
     const Json &_labelData;
 };

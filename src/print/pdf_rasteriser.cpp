@@ -1,6 +1,7 @@
 #include "print/pdf_rasteriser.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 
 #include <algorithm>
@@ -27,9 +28,13 @@ void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QL
             continue;
         const QSizeF points = document.pagePointSize(page);
         const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
-        const QImage picture = document.render(page, pixels);
-        if (picture.isNull())
+        const QImage rendered = document.render(page, pixels);
+        if (rendered.isNull())
             throw PrintingServiceError("a PDF page cannot be rendered");
+        // Pages are paper: what the PDF leaves unpainted is white, not transparent.
+        QImage picture(rendered.size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).drawImage(0, 0, rendered);
         if (!onPage(picture))
             return;
     }

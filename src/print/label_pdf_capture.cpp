@@ -1,0 +1,81 @@
+#include "print/label_pdf_capture.h"
+
+#include "model/map_readers.h"
+#include "print/label_export_canvas.h"
+#include "print/label_export_error.h"
+#include "print/pdf_document_writer.h"
+#include "print/png_encoding.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kLongestCaptureSide = 4096.0;
+
+Json withoutPrintOffsets(const Json &labelData)
+{
+    Json copy = labelData;
+    if (copy.is_object()) {
+        copy["hOffset"] = 0.0;
+        copy["vOffset"] = 0.0;
+    }
+    return copy;
+}
+
+// Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097.
+int capturePixels(double logical, double ratio) { return std::max(1, static_cast<int>(std::ceil(logical * ratio - 1e-6))); }
+
+} // namespace
+
+double labelCapturePixelRatio(const Json &labelData)
+{
+    const double contentScale = std::max(std::clamp(readNumber(labelData, "elementContentScale", 1.0), 0.25, 3.0), 1.0);
+    const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
+    const double longest = std::max({rotated.width(), rotated.height(), 1.0});
+    const double ratio = std::min(std::clamp(4.0 * contentScale, 4.0, 16.0), kLongestCaptureSide / longest);
+    return std::clamp(ratio, 0.125, 16.0);
+}
+
+QImage captureLabelImage(const Json &labelData)
+{
+    const QSizeF unrotated = LabelExportCanvas::sizeLogicalUnrotated(labelData);
+    const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
+    const int quarterTurns = LabelExportCanvas::viewRotationQuarterTurns(labelData);
+    const double ratio = labelCapturePixelRatio(labelData);
+
+    QImage picture(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio),
+                   QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        throw LabelExportError("picture");
+    picture.fill(Qt::transparent);
+
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(ratio, ratio);
+    // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
+    painter.translate(rotated.width() / 2, rotated.height() / 2);
+    painter.rotate(90.0 * quarterTurns);
+    painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
+    LabelExportCanvas(labelData).paint(painter);
+    painter.end();
+    return picture;
+}
+
+QByteArray captureLabelPng(const Json &labelData) { return encodePng(captureLabelImage(labelData)); }
+
+QByteArray buildLabelPngBytes(const Json &labelData) { return captureLabelPng(withoutPrintOffsets(labelData)); }
+
+QByteArray buildLabelPdfBytes(const Json &labelData)
+{
+    const PdfPrintLayout layout = LabelExportCanvas::pdfPrintLayout(labelData);
+    const PdfPageFormat page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
+    const QImage picture = captureLabelImage(withoutPrintOffsets(labelData));
+
+    PdfDocumentWriter writer;
+    const QRectF stripBox(layout.left, layout.top, layout.pageWidth - layout.left, layout.pageHeight - layout.top);
+    writer.addPage(page).drawImage(fitPictureTopLeft(picture.size(), stripBox), picture);
+    return writer.finish();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QByteArray>
+#include <QImage>
+
+// Every output of a label (print job, PDF, PNG and JPEG exports, print preview) starts from one picture:
+// the strip drawn off screen, turned by the view rotation, at a pixel ratio that keeps the longest side
+// at most 4096 pixels. Keys of the wrong JSON kind that the geometry reads raise LabelDataTypeError;
+// a picture that cannot be made or encoded raises LabelExportError.
+
+// 4 pixels per export pixel (more for labels whose content is scaled up), bounded by 4096 / longest side.
+double labelCapturePixelRatio(const Json &labelData);
+QImage captureLabelImage(const Json &labelData);
+QByteArray captureLabelPng(const Json &labelData);
+
+// The PNG export: the capture without the print offsets.
+QByteArray buildLabelPngBytes(const Json &labelData);
+// The one-page label PDF: the picture (captured without offsets) at the print layout of the label's own
+// offsets, on a page of the strip grown by the positive offsets.
+QByteArray buildLabelPdfBytes(const Json &labelData);

@@ -1,0 +1,76 @@
+#include "print/recording_printing_service.h"
+
+#include "print/pdf_rasteriser.h"
+
+QList<RecordingPrintingService::Call> RecordingPrintingService::callsOf(const QString &operation) const
+{
+    QList<Call> matching;
+    for (const Call &call : calls) {
+        if (call.operation == operation)
+            matching.append(call);
+    }
+    return matching;
+}
+
+PrintingCapabilities RecordingPrintingService::capabilities()
+{
+    calls.append({QStringLiteral("capabilities")});
+    return reportedCapabilities;
+}
+
+QList<PrinterRecord> RecordingPrintingService::listPrinters()
+{
+    calls.append({QStringLiteral("listPrinters")});
+    if (failListing)
+        throw PrintingServiceError("the printer list cannot be read");
+    return printers;
+}
+
+void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                                            const PdfRasterSink &onPage)
+{
+    Call call{QStringLiteral("rasterisePdf")};
+    call.pdf = pdf;
+    call.dpi = dpi;
+    call.pages = pages;
+    calls.append(call);
+    rasterisePdfPages(pdf, dpi, pages, onPage);
+}
+
+bool RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
+{
+    Call call{QStringLiteral("sharePdf")};
+    call.pdf = pdf;
+    call.name = fileName;
+    calls.append(call);
+    return nextOutcome();
+}
+
+bool RecordingPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
+                                         const PdfLayoutCallback &onLayout)
+{
+    Call call{QStringLiteral("layoutPdf")};
+    call.format = format;
+    call.name = jobName;
+    return print(call, onLayout);
+}
+
+bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format,
+                                              const QString &jobName, const PdfLayoutCallback &onLayout)
+{
+    Call call{QStringLiteral("directPrintPdf")};
+    call.printer = printer;
+    call.format = format;
+    call.name = jobName;
+    return print(call, onLayout);
+}
+
+bool RecordingPrintingService::nextOutcome() { return outcomes.isEmpty() ? true : outcomes.takeFirst(); }
+
+bool RecordingPrintingService::print(Call call, const PdfLayoutCallback &onLayout)
+{
+    call.paper = paper.value_or(call.format);
+    call.pdf = onLayout(*call.paper);
+    calls.append(call);
+    return nextOutcome();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "print/printing_service.h"
+
+#include <optional>
+
+// A printing service for tests: reports the capabilities and printers it is given, rasterises for
+// real (Qt PDF), records every call, and "prints" by running the layout callback with a chosen paper.
+class RecordingPrintingService : public PrintingService {
+public:
+    struct Call {
+        QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf"
+        std::optional<PrinterRecord> printer;
+        PdfPageFormat format;
+        QString name;    // file or job name
+        QByteArray pdf;  // the PDF shared, or what the layout callback returned
+        std::optional<PdfPageFormat> paper; // the paper given to the layout callback
+        double dpi = 0;
+        std::optional<QList<int>> pages;
+    };
+
+    PrintingCapabilities reportedCapabilities{true, true, true, true};
+    QList<PrinterRecord> printers;
+    bool failListing = false;
+    // The paper the layout callbacks are run with; none means the suggested format.
+    std::optional<PdfPageFormat> paper;
+    // Outcomes of the next prints and shares, in order; success once they run out.
+    QList<bool> outcomes;
+    QList<Call> calls;
+
+    QList<Call> callsOf(const QString &operation) const;
+
+    PrintingCapabilities capabilities() override;
+    QList<PrinterRecord> listPrinters() override;
+    void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                      const PdfRasterSink &onPage) override;
+    bool sharePdf(const QByteArray &pdf, const QString &fileName) override;
+    bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
+    bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
+                        const PdfLayoutCallback &onLayout) override;
+
+private:
+    bool nextOutcome();
+    bool print(Call call, const PdfLayoutCallback &onLayout);
+};
