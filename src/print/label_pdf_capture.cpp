@@ -4,7 +4,7 @@
 #include "print/label_export_canvas.h"
 #include "print/label_export_error.h"
 #include "print/pdf_document_writer.h"
-#include "print/png_encoding.h"
+#include "print/picture_encoding.h"
 
 #include <QPainter>
 
@@ -64,15 +64,16 @@ QImage captureLabelImage(const Json &labelData)
     return picture;
 }
 
-QByteArray captureLabelPng(const Json &labelData) { return encodePng(captureLabelImage(labelData)); }
 
-QByteArray buildLabelPngBytes(const Json &labelData) { return captureLabelPng(withoutPrintOffsets(labelData)); }
+QImage buildLabelImage(const Json &labelData) { return captureLabelImage(withoutPrintOffsets(labelData)); }
+
+QByteArray buildLabelPngBytes(const Json &labelData) { return encodePng(buildLabelImage(labelData)); }
 
 QByteArray buildLabelPdfBytes(const Json &labelData)
 {
     const PdfPrintLayout layout = LabelExportCanvas::pdfPrintLayout(labelData);
     const PdfPageFormat page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-    const QImage picture = captureLabelImage(withoutPrintOffsets(labelData));
+    const QImage picture = buildLabelImage(labelData);
 
     PdfDocumentWriter writer;
     const QRectF stripBox(layout.left, layout.top, layout.pageWidth - layout.left, layout.pageHeight - layout.top);

@@ -13,9 +13,10 @@
 // 4 pixels per export pixel (more for labels whose content is scaled up), bounded by 4096 / longest side.
 double labelCapturePixelRatio(const Json &labelData);
 QImage captureLabelImage(const Json &labelData);
-QByteArray captureLabelPng(const Json &labelData);
 
-// The PNG export: the capture without the print offsets.
+// The picture of the exports: the capture without the print offsets.
+QImage buildLabelImage(const Json &labelData);
+// The PNG export: the picture above as PNG.
 QByteArray buildLabelPngBytes(const Json &labelData);
 // The one-page label PDF: the picture (captured without offsets) at the print layout of the label's own
 // offsets, on a page of the strip grown by the positive offsets.

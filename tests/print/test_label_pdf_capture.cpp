@@ -1,0 +1,207 @@
+#include "print/label_pdf_capture.h"
+
+#include "helper_print.h"
+#include "model/map_readers.h"
+#include "print/label_export_error.h"
+#include "print/label_export_files.h"
+#include "print/label_print_service.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Json label(const char *json) { return decodeLabelJson(json); }
+
+Json withKey(Json map, const char *key, const Json &value)
+{
+    map[key] = value;
+    return map;
+}
+
+// The top bar's rows of a 40 × 30 mm capture at ratio 4 are 32..392; its columns 32..2368.
+bool barAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) > 0.95; }
+bool clearAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) < 0.01; }
+
+} // namespace
+
+class TestLabelPdfCapture : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pictureSize_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("pixels");
+
+        QTest::newRow("40 x 30 mm") << "{}" << 4.0 << QSize(2400, 1800);
+        QTest::newRow("content scale 2") << R"({"elementContentScale":2})" << 4096.0 / 600 << QSize(4096, 3072);
+        QTest::newRow("content scale 2, 20 x 15 mm") << R"({"elementContentScale":2,"width":20,"height":15})" << 8.0
+                                                     << QSize(2400, 1800);
+        QTest::newRow("content scale below 1") << R"({"elementContentScale":0.1})" << 4.0 << QSize(2400, 1800);
+        QTest::newRow("100 x 150 mm") << R"({"width":100,"height":150})" << 4096.0 / 2250 << QSize(2731, 4096);
+        QTest::newRow("quarter turn") << R"({"viewRotationQuarterTurns":1})" << 4.0 << QSize(1800, 2400);
+        QTest::newRow("longest side over 32768 export px") << R"({"width":3000,"height":10})" << 0.125
+                                                           << QSize(5625, 19);
+    }
+
+    void pictureSize()
+    {
+        QFETCH(QString, map);
+        QFETCH(double, ratio);
+        QFETCH(QSize, pixels);
+        const Json data = label(map.toUtf8().constData());
+        QCOMPARE(labelCapturePixelRatio(data), ratio);
+        QCOMPARE(captureLabelImage(data).size(), pixels);
+    }
+
+    void pngOfA40By30Label()
+    {
+        const QImage png = QImage::fromData(buildLabelPngBytes(labelWithTopBar()), "PNG");
+        QCOMPARE(png.size(), QSize(2400, 1800));
+        QVERIFY(png.hasAlphaChannel());
+        QVERIFY(barAt(png, QRect(40, 40, 2320, 340)));
+        QCOMPARE(qAlpha(png.pixel(1200, 1000)), 0);
+    }
+
+    void quarterTurnTurnsClockwise()
+    {
+        const QImage picture = captureLabelImage(withKey(labelWithTopBar(), "viewRotationQuarterTurns", 1));
+        QCOMPARE(picture.size(), QSize(1800, 2400));
+        // The top edge now runs down the right side.
+        QVERIFY(barAt(picture, QRect(1800 - 390, 40, 350, 2320)));
+        QVERIFY(clearAt(picture, QRect(0, 0, 1300, 2400)));
+    }
+
+    void offsetsShiftTheStripButNotTheExports()
+    {
+        const Json shifted = withKey(labelWithTopBar(), "hOffset", 5);
+        const QImage captured = captureLabelImage(shifted);
+        QVERIFY(clearAt(captured, QRect(0, 40, 300, 340)));  // 5 mm = 300 px at ratio 4
+        QVERIFY(barAt(captured, QRect(340, 40, 2000, 340)));
+        const QImage exported = QImage::fromData(buildLabelPngBytes(shifted), "PNG");
+        QCOMPARE(exported, QImage::fromData(buildLabelPngBytes(labelWithTopBar()), "PNG"));
+    }
+
+    void elementsAreCutAtTheShiftedStrip()
+    {
+        Json data = withKey(labelWithTopBar(), "hOffset", -2);
+        data["elements"][0]["width"] = 700;
+        const QImage picture = captureLabelImage(data);
+        QVERIFY(barAt(picture, QRect(40, 40, 2200, 340)));
+        QVERIFY(clearAt(picture, QRect(2290, 40, 100, 340))); // beyond 38 mm lies outside the shifted strip
+    }
+
+    void contentScaleShrinksAboutTheCentre()
+    {
+        const QImage picture = captureLabelImage(withKey(labelWithTopBar(), "elementContentScale", 0.5));
+        // Bar rows 8..98 and columns 8..592 scale about (300, 225) to 116.5..161.5 and 154..446 export px.
+        QVERIFY(barAt(picture, QRect(640, 480, 1100, 150)));
+        QVERIFY(clearAt(picture, QRect(0, 0, 2400, 440)));
+        QVERIFY(clearAt(picture, QRect(0, 0, 590, 1800)));
+    }
+
+    void fitIsDividedOut()
+    {
+        Json data = labelWithTopBar();
+        data["_editorFitScale"] = 0.5;
+        data["elements"][0]["width"] = 300;
+        data["elements"][0]["height"] = 53;
+        // Drawn at twice its stored size: the same bar as the unscaled label within a pixel or two.
+        const QImage picture = captureLabelImage(data);
+        QVERIFY(barAt(picture, QRect(70, 70, 2260, 300)));
+        QVERIFY(clearAt(picture, QRect(0, 420, 2400, 1380)));
+    }
+
+    void keysOnlyTheCanvasReadsGiveAGreyPlaceholder()
+    {
+        Json data = labelWithTopBar();
+        data["elements"][0]["x"] = "0";
+        const QImage picture = captureLabelImage(data);
+        QCOMPARE(picture.size(), QSize(2400, 1800));
+        const QColor corner = picture.pixelColor(5, 1795);
+        QCOMPARE(corner.alpha(), 0xF0);
+        QVERIFY(qAbs(corner.red() - 0xC0) <= 1 && corner.red() == corner.green() && corner.green() == corner.blue());
+    }
+
+    void geometryKeysOfTheWrongKindFail()
+    {
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, buildLabelPngBytes(label(R"({"width":"40"})")));
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, buildLabelPdfBytes(label(R"({"hOffset":"2"})")));
+    }
+
+    void pdfPage_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QSizeF>("pageMm");
+        QTest::addColumn<QRect>("barMm"); // where the bar lies on the page, in mm (at 10 px per mm)
+
+        QTest::newRow("strip") << "{}" << QSizeF(40, 30) << QRect(1, 1, 38, 5);
+        QTest::newRow("hOffset 2") << R"({"hOffset":2})" << QSizeF(42, 30) << QRect(3, 1, 38, 5);
+        QTest::newRow("hOffset -2") << R"({"hOffset":-2})" << QSizeF(40, 30) << QRect(1, 1, 38, 5);
+        QTest::newRow("both offsets") << R"({"hOffset":1,"vOffset":3})" << QSizeF(41, 33) << QRect(2, 4, 38, 5);
+        QTest::newRow("three columns") << R"({"columns":3})" << QSizeF(124, 30) << QRect(1, 1, 38, 5);
+        QTest::newRow("quarter turn") << R"({"viewRotationQuarterTurns":1})" << QSizeF(30, 40) << QRect(24, 1, 5, 38);
+    }
+
+    void pdfPage()
+    {
+        QFETCH(QString, map);
+        QFETCH(QSizeF, pageMm);
+        QFETCH(QRect, barMm);
+        Json data = labelWithTopBar();
+        const Json extra = label(map.toUtf8().constData());
+        for (const auto &[key, value] : extra.items())
+            data[key] = value;
+
+        const QByteArray pdf = buildLabelPdfBytes(data);
+        const QList<QSizeF> sizes = pdfPageSizes(pdf);
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY(sameWholePoints(sizes[0], pageMm * kPt));
+
+        const QImage page = renderPdfPage(pdf, 0, 254); // 10 px per mm
+        const QRect bar(barMm.topLeft() * 10, barMm.size() * 10);
+        QVERIFY(barAt(page, bar.adjusted(2, 2, -2, -2)));
+        QVERIFY(clearAt(page, QRect(0, 0, bar.left() - 8, page.height()))); // the bar starts 0.53 mm into the label
+    }
+
+    void jpegFlattensOntoLightGrey()
+    {
+        const QImage jpeg = QImage::fromData(LabelPrintService::pngBytesToJpeg(buildLabelPngBytes(labelWithTopBar())), "JPEG");
+        QCOMPARE(jpeg.size(), QSize(2400, 1800));
+        QVERIFY(!jpeg.hasAlphaChannel());
+        const QColor ground = jpeg.pixelColor(1200, 1200);
+        QVERIFY(qAbs(ground.red() - 250) <= 2 && qAbs(ground.green() - 250) <= 2 && qAbs(ground.blue() - 250) <= 2);
+        QVERIFY(barAt(jpeg, QRect(40, 40, 2320, 340)));
+    }
+
+    void jpegOfSomethingElseFails()
+    {
+        QVERIFY_EXCEPTION_THROWN(LabelPrintService::pngBytesToJpeg("not a png"), LabelExportError);
+    }
+
+    void exportFilesAreWrittenWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("label.jpg");
+        writeLabelExportFile(path, buildLabelExportBytes(labelWithTopBar(), LabelExportFormat::Jpeg));
+        QCOMPARE(QImage(path).size(), QSize(2400, 1800));
+    }
+
+    void aFailingWriteIsAFailure()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            writeLabelExportFile(dir.filePath("not-a-folder/label.png"), QByteArray("png"));
+            QFAIL("the write was reported as done");
+        } catch (const LabelExportError &error) {
+            QCOMPARE(QByteArray(error.what()), QByteArray("write"));
+        }
+    }
+};
+
+QTEST_MAIN(TestLabelPdfCapture)
+#include "test_label_pdf_capture.moc"
