@@ -2,6 +2,7 @@
 
 #include "elements/label_image_element.h"
 #include "elements/label_shape_element.h"
+#include "elements/label_table_element.h"
 #include "model/map_readers.h"
 
 #include <QDebug>
@@ -23,6 +24,12 @@ void paintImage(QPainter &painter, const Json &element, const ElementPaintOption
     paintLabelImageElement(painter, element, options.liveImageAdjustment);
 }
 
+void paintTable(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelTableElement(painter, element, options.selected,
+                           options.inlineEditing ? options.editingTableCell : std::nullopt);
+}
+
 struct TypePainter {
     std::string_view type;
     QSizeF defaultSize; // when the map has no width or height
@@ -39,7 +46,7 @@ const TypePainter typePainters[] = {
     {"qrcode", {120, 120}, nullptr},
     {"image", {120, 120}, paintImage},
     {"shape", {80, 60}, paintShape},
-    {"table", {80, 60}, nullptr},
+    {"table", {80, 60}, paintTable},
 };
 
 const TypePainter *painterForType(const Json &element)
