@@ -1,6 +1,8 @@
 #include "elements/label_element_paint.h"
 
+#include "elements/label_image_element.h"
 #include "elements/label_shape_element.h"
+#include "elements/label_table_element.h"
 #include "model/map_readers.h"
 
 #include <QDebug>
@@ -17,6 +19,17 @@ void paintShape(QPainter &painter, const Json &element, const ElementPaintOption
     paintLabelShapeElement(painter, element);
 }
 
+void paintImage(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelImageElement(painter, element, options.liveImageAdjustment);
+}
+
+void paintTable(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelTableElement(painter, element, options.selected,
+                           options.inlineEditing ? options.editingTableCell : std::nullopt);
+}
+
 struct TypePainter {
     std::string_view type;
     QSizeF defaultSize; // when the map has no width or height
@@ -31,9 +44,9 @@ const TypePainter typePainters[] = {
     {"serial_number", {160, 24}, nullptr},
     {"barcode", {120, 40}, nullptr},
     {"qrcode", {120, 120}, nullptr},
-    {"image", {120, 120}, nullptr},
+    {"image", {120, 120}, paintImage},
     {"shape", {80, 60}, paintShape},
-    {"table", {80, 60}, nullptr},
+    {"table", {80, 60}, paintTable},
 };
 
 const TypePainter *painterForType(const Json &element)

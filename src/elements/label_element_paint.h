@@ -2,6 +2,7 @@
 
 #include "model/image_bcs_live_thumb.h"
 #include "model/label_json.h"
+#include "model/label_table_data.h"
 
 #include <QSizeF>
 
@@ -16,8 +17,7 @@ struct ElementPaintOptions {
     // The element is edited in place; the in-place editor draws what lies under it.
     bool inlineEditing = false;
     // The table cell under the in-place editor, used only while inlineEditing is true.
-    std::optional<int> editingRow;
-    std::optional<int> editingCol;
+    std::optional<TableCell> editingTableCell;
     // Brightness, contrast and saturation of an image element while its sliders are dragged; it applies
     // only to the image element whose id it names.
     std::optional<ImageBcsLiveThumb> liveImageAdjustment;
