@@ -42,8 +42,7 @@ QList<LabelElementPlacement> placeLabelElements(const Json &labelData)
         throw LabelDataTypeError("elements", "a list");
 
     const int columns = LabelExportCanvas::columnCount(labelData);
-    const double columnPitch = (readNumber(labelData, "width", 40.0) + LabelExportCanvas::columnSpacingMm(labelData))
-        * LabelExportCanvas::kPixelsPerMm;
+    const double columnPitch = LabelExportCanvas::columnPitchPx(labelData);
     const double sx = elementScale(labelData, "_editorFitScaleW");
     const double sy = elementScale(labelData, "_editorFitScaleH");
 

@@ -1,5 +1,6 @@
 #include "print/label_export_canvas.h"
 
+#include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
 #include "model/map_readers.h"
 #include "print/label_element_placement.h"
@@ -29,6 +30,11 @@ int LabelExportCanvas::columnCount(const Json &labelData)
 double LabelExportCanvas::columnSpacingMm(const Json &labelData)
 {
     return static_cast<double>(readWholeNumber(labelData, "columnSpacing", 2));
+}
+
+double LabelExportCanvas::columnPitchPx(const Json &labelData)
+{
+    return (labelWidthMm(labelData) + columnSpacingMm(labelData)) * kPixelsPerMm;
 }
 
 int LabelExportCanvas::viewRotationQuarterTurns(const Json &labelData)
@@ -80,23 +86,39 @@ PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelD
 void LabelExportCanvas::paint(QPainter &painter) const
 {
     const QSizeF strip = sizeLogicalUnrotated(_labelData);
+    bool built = false;
     try {
-        paintStrip(painter, strip);
+        built = paintStrip(painter, strip);
     } catch (const LabelDataTypeError &) {
-        painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
     }
+    if (!built)
+        painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
 }
 
-void LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
+bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
 {
-    // Everything is read before anything is drawn, so a key of the wrong kind leaves no half strip.
+    // Every key is read before anything is drawn, so a key of the wrong kind leaves no half strip.
     const QList<LabelElementPlacement> placements = placeLabelElements(_labelData);
     const double contentScale = std::clamp(readNumber(_labelData, "elementContentScale", 1.0), 0.25, 3.0);
     const QPointF offset(readNumber(_labelData, "hOffset", 0.0) * kPixelsPerMm,
                          readNumber(_labelData, "vOffset", 0.0) * kPixelsPerMm);
+    const QSizeF box(labelWidthMm(_labelData) * kPixelsPerMm, strip.height());
+    const double columnPitch = columnPitchPx(_labelData);
+    const int columns = columnCount(_labelData);
 
     painter.save();
     painter.translate(offset);
+    for (int column = 0; column < columns; ++column) {
+        painter.save();
+        painter.translate(column * columnPitch, 0);
+        const bool painted = paintLabelBox(painter, _labelData, box);
+        painter.restore();
+        // The box painter reads every key before drawing, so a refusal has drawn nothing yet.
+        if (!painted) {
+            painter.restore();
+            return false;
+        }
+    }
     // The elements scale about the strip's centre and are cut at its edge; the backgrounds keep their size.
     painter.setClipRect(QRectF(QPointF(), strip), Qt::IntersectClip);
     painter.translate(strip.width() / 2, strip.height() / 2);
@@ -110,4 +132,5 @@ void LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
         painter.restore();
     }
     painter.restore();
+    return true;
 }

@@ -32,6 +32,8 @@ public:
 
     static int columnCount(const Json &labelData);
     static double columnSpacingMm(const Json &labelData);
+    // From one column's left edge to the next one's, in export pixels.
+    static double columnPitchPx(const Json &labelData);
     static int viewRotationQuarterTurns(const Json &labelData);
     static QSizeF sizeLogicalUnrotated(const Json &labelData);
     static QSizeF sizeLogical(const Json &labelData);
@@ -42,7 +44,8 @@ public:
     static PdfPageFormat pdfPageFormatWithPrintOffset(const Json &labelData);
 
 private:
-    void paintStrip(QPainter &painter, const QSizeF &strip) const;
+    // False when the strip cannot be built from the map (nothing drawn then).
+    bool paintStrip(QPainter &painter, const QSizeF &strip) const;
 
     const Json &_labelData;
 };

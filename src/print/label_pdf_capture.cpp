@@ -1,6 +1,7 @@
 #include "print/label_pdf_capture.h"
 
 #include "model/map_readers.h"
+#include "print/label_capture_pictures.h"
 #include "print/label_export_canvas.h"
 #include "print/label_export_error.h"
 #include "print/pdf_document_writer.h"
@@ -45,6 +46,7 @@ QImage captureLabelImage(const Json &labelData)
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
     const int quarterTurns = LabelExportCanvas::viewRotationQuarterTurns(labelData);
     const double ratio = labelCapturePixelRatio(labelData);
+    precacheLabelImagesForCapture(labelData);
 
     QImage picture(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio),
                    QImage::Format_ARGB32_Premultiplied);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 Json label(const char *json) { return decodeLabelJson(json); }
@@ -22,6 +24,10 @@ Json withKey(Json map, const char *key, const Json &value)
 // The top bar's rows of a 40 × 30 mm capture at ratio 4 are 32..392; its columns 32..2368.
 bool barAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) > 0.95; }
 bool clearAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) < 0.01; }
+bool coloursNear(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
 
 } // namespace
 
@@ -61,7 +67,32 @@ private Q_SLOTS:
         QCOMPARE(png.size(), QSize(2400, 1800));
         QVERIFY(png.hasAlphaChannel());
         QVERIFY(barAt(png, QRect(40, 40, 2320, 340)));
-        QCOMPARE(qAlpha(png.pixel(1200, 1000)), 0);
+        QCOMPARE(png.pixel(1200, 1000), qRgb(255, 255, 255));
+    }
+
+    void backgroundRow()
+    {
+        // Two columns of 20 × 15 mm, 2 mm apart: 630 × 225 export px at ratio 4.
+        const QImage picture = captureLabelImage(
+            label(R"({"width":20,"height":15,"columns":2,"columnSpacing":2,"bgColor":"ff0000","shape":1})"));
+        QCOMPARE(picture.size(), QSize(2520, 900));
+        QCOMPARE(picture.pixel(600, 450), qRgb(255, 0, 0));
+        QCOMPARE(picture.pixel(1920, 450), qRgb(255, 0, 0));
+        QCOMPARE(qAlpha(picture.pixel(1260, 450)), 0); // the gap between the columns
+        // Rounded by 8 export px (32 px): the very corners stay clear, 12 px in from the rounding is red.
+        QCOMPARE(qAlpha(picture.pixel(1, 1)), 0);
+        QCOMPARE(picture.pixel(12 + 32, 12), qRgb(255, 0, 0));
+        QCOMPARE(qAlpha(picture.pixel(1320 + 1, 898)), 0);
+    }
+
+    void capsuleCorners()
+    {
+        const QImage picture = captureLabelImage(label(R"({"shape":2})"));
+        // Radius 225 export px (900 px): the point at 45 degrees on the corner's quarter circle.
+        const int inset = qRound(900 - 900 / std::sqrt(2.0));
+        QCOMPARE(qAlpha(picture.pixel(inset - 8, inset - 8)), 0);
+        QCOMPARE(picture.pixel(inset + 8, inset + 8), qRgb(255, 255, 255));
+        QCOMPARE(picture.pixel(1200, 2), qRgb(255, 255, 255));
     }
 
     void quarterTurnTurnsClockwise()
@@ -113,21 +144,48 @@ private Q_SLOTS:
         QVERIFY(clearAt(picture, QRect(0, 420, 2400, 1380)));
     }
 
+    void keysOnlyTheCanvasReadsGiveAGreyPlaceholder_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::newRow("element x as text") << R"({"elements":[{"type":"shape","x":"0"}]})";
+        QTest::newRow("column as real") << R"({"elements":[{"type":"shape","column":0.5}]})";
+        QTest::newRow("entry not a map") << R"({"elements":[7]})";
+        QTest::newRow("bgColor as number") << R"({"bgColor":255})";
+        QTest::newRow("shape as real") << R"({"shape":1.0})";
+    }
+
     void keysOnlyTheCanvasReadsGiveAGreyPlaceholder()
     {
-        Json data = labelWithTopBar();
-        data["elements"][0]["x"] = "0";
-        const QImage picture = captureLabelImage(data);
+        QFETCH(QString, map);
+        const QImage picture = captureLabelImage(label(map.toUtf8().constData()));
         QCOMPARE(picture.size(), QSize(2400, 1800));
         const QColor corner = picture.pixelColor(5, 1795);
         QCOMPARE(corner.alpha(), 0xF0);
         QVERIFY(qAbs(corner.red() - 0xC0) <= 1 && corner.red() == corner.green() && corner.green() == corner.blue());
     }
 
-    void geometryKeysOfTheWrongKindFail()
+    void keysTheGeometryOrPreloadReadFail_data()
     {
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, buildLabelPngBytes(label(R"({"width":"40"})")));
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, buildLabelPdfBytes(label(R"({"hOffset":"2"})")));
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<bool>("pngFails");
+        QTest::newRow("width as text") << R"({"width":"40"})" << true;
+        QTest::newRow("hOffset as text: the PNG sets it to 0") << R"({"hOffset":"2"})" << false;
+        QTest::newRow("content scale as text") << R"({"elementContentScale":"2"})" << true;
+        QTest::newRow("elements not a list") << R"({"elements":{"type":"image"}})" << true;
+        QTest::newRow("imagePath not text") << R"({"elements":[{"type":"image","imagePath":3}]})" << true;
+        QTest::newRow("bgImagePath not text") << R"({"bgImagePath":false})" << true;
+    }
+
+    void keysTheGeometryOrPreloadReadFail()
+    {
+        QFETCH(QString, map);
+        QFETCH(bool, pngFails);
+        const Json data = label(map.toUtf8().constData());
+        if (pngFails)
+            QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, buildLabelPngBytes(data));
+        else
+            QVERIFY(!buildLabelPngBytes(data).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, buildLabelPdfBytes(data));
     }
 
     void pdfPage_data()
@@ -165,14 +223,15 @@ private Q_SLOTS:
         QVERIFY(clearAt(page, QRect(0, 0, bar.left() - 8, page.height()))); // the bar starts 0.53 mm into the label
     }
 
-    void jpegFlattensOntoLightGrey()
+    void jpegKeepsTheWhiteGroundAndFlattensTheRestOntoLightGrey()
     {
-        const QImage jpeg = QImage::fromData(LabelPrintService::pngBytesToJpeg(buildLabelPngBytes(labelWithTopBar())), "JPEG");
+        const QImage jpeg = QImage::fromData(
+            LabelPrintService::pngBytesToJpeg(buildLabelPngBytes(withKey(labelWithTopBar(), "shape", 2))), "JPEG");
         QCOMPARE(jpeg.size(), QSize(2400, 1800));
         QVERIFY(!jpeg.hasAlphaChannel());
-        const QColor ground = jpeg.pixelColor(1200, 1200);
-        QVERIFY(qAbs(ground.red() - 250) <= 2 && qAbs(ground.green() - 250) <= 2 && qAbs(ground.blue() - 250) <= 2);
-        QVERIFY(barAt(jpeg, QRect(40, 40, 2320, 340)));
+        QVERIFY(coloursNear(jpeg.pixelColor(1200, 1200), QColor(255, 255, 255)));
+        QVERIFY(coloursNear(jpeg.pixelColor(20, 1780), QColor(250, 250, 250))); // outside the capsule's corner
+        QVERIFY(barAt(jpeg, QRect(940, 40, 500, 340)));
     }
 
     void jpegOfSomethingElseFails()
