@@ -1,0 +1,34 @@
+#pragma once
+
+#include "print/printing_service.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPrinter;
+
+// The system's printing service through Qt: printers from the print system (CUPS here), the Qt print
+// dialog, direct printing on a printer's own paper, PDF pages rasterised with Qt PDF, and sharing as
+// saving through a file dialog. Dialogs are modal to the given window.
+class QtPrintingService : public PrintingService {
+public:
+    explicit QtPrintingService(QWidget *dialogParent = nullptr);
+
+    PrintingCapabilities capabilities() override;
+    QList<PrinterRecord> listPrinters() override;
+    void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                      const PdfRasterSink &onPage) override;
+    bool sharePdf(const QByteArray &pdf, const QString &fileName) override;
+    bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
+    bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
+                        const PdfLayoutCallback &onLayout) override;
+
+private:
+    QPointer<QWidget> _dialogParent;
+};
+
+// The paper a printer is set up with: its full size and printable margins in points.
+PdfPageFormat printerPaper(const QPrinter &printer);
+// Prints the PDF's pages on the printer, each at its own size from the paper's top-left corner,
+// rasterised at the printer's resolution (at most 600 dpi). False when nothing could be printed.
+bool printPdfPages(QPrinter &printer, const QByteArray &pdf);

@@ -1,0 +1,91 @@
+#include "print/qt_printing_service.h"
+
+#include "helper_print.h"
+#include "print/pdf_document_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QtTest>
+
+// Prints through the private CUPS daemon of scripts/test-services.sh, whose cups-pdf queue "QembraPdf"
+// writes each job as a PDF into ~/PDF; skipped when that daemon is not running.
+class TestQtPrintingService : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        _cups = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR"));
+        const QString socket = _cups.filePath("cups.sock");
+        if (qEnvironmentVariableIsEmpty("QEMBRA_CUPS_DIR") || !QFileInfo(socket).exists())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    }
+
+    void listsTheQueue()
+    {
+        QtPrintingService service;
+        QVERIFY(service.capabilities().canListPrinters);
+        const QList<PrinterRecord> printers = service.listPrinters();
+        const auto queue = std::find_if(printers.begin(), printers.end(),
+                                        [](const PrinterRecord &printer) { return printer.url == "QembraPdf"; });
+        QVERIFY(queue != printers.end());
+        QCOMPARE(queue->name, QStringLiteral("QembraPdf"));
+        QVERIFY(queue->isDefault);
+        QVERIFY(queue->isAvailable);
+    }
+
+    void printsDirectlyOnThePrintersPaper()
+    {
+        // cups-pdf names the file after the job, so a name of this run finds it.
+        const QString jobName = QStringLiteral("qembra-test-%1").arg(QCoreApplication::applicationPid());
+        QtPrintingService service;
+        std::optional<PdfPageFormat> paperSeen;
+        const bool printed = service.directPrintPdf({"QembraPdf", "QembraPdf"}, {40 * kPt, 30 * kPt, {}}, jobName,
+                                                    [&](const PdfPageFormat &paper) {
+                                                        paperSeen = paper;
+                                                        PdfDocumentWriter writer;
+                                                        for (int page = 0; page < 2; ++page)
+                                                            writer.addPage({paper.width, paper.height, {}})
+                                                                .fillRect(QRectF(0, 0, 100, 100), Qt::black);
+                                                        return writer.finish();
+                                                    });
+        QVERIFY(printed);
+        QVERIFY(paperSeen);
+        QVERIFY(paperSeen->width > 500 && paperSeen->height > 700); // the queue's own default paper (A4 or Letter)
+
+        // The spooler works on its own time: wait for the job's file.
+        const QDir folder(QDir::home().filePath("PDF"));
+        const auto jobFile = [&] {
+            const QStringList names = folder.entryList({jobName + "*.pdf"}, QDir::Files);
+            return names.isEmpty() ? QString() : folder.filePath(names.first());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pdfPageSizes(readAll(jobFile())).size() == 2, 30000);
+        const QList<QSizeF> pages = pdfPageSizes(readAll(jobFile()));
+        QFile::remove(jobFile());
+        QVERIFY(qAbs(pages[0].width() - paperSeen->width) < 1.5 && qAbs(pages[0].height() - paperSeen->height) < 1.5);
+    }
+
+    void anUnknownPrinterIsAFailure()
+    {
+        QtPrintingService service;
+        bool laidOut = false;
+        QVERIFY(!service.directPrintPdf({"NoSuchQueue", "NoSuchQueue"}, {}, "label.pdf", [&](const PdfPageFormat &) {
+            laidOut = true;
+            return QByteArray();
+        }));
+        QVERIFY(!laidOut);
+    }
+
+private:
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QDir _cups;
+};
+
+QTEST_MAIN(TestQtPrintingService)
+#include "test_qt_printing_service.moc"
