@@ -63,6 +63,8 @@ QImage captureLabelImage(const Json &labelData)
     painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
     LabelExportCanvas(labelData).paint(painter);
     painter.end();
+    // Straight alpha, converted in place: PNG rows and the PDF writer take it without another copy.
+    picture.convertTo(QImage::Format_ARGB32);
     return picture;
 }
 

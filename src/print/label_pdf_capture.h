@@ -12,6 +12,7 @@
 
 // 4 pixels per export pixel (more for labels whose content is scaled up), bounded by 4096 / longest side.
 double labelCapturePixelRatio(const Json &labelData);
+// The capture, ARGB32 with a transparent ground.
 QImage captureLabelImage(const Json &labelData);
 
 // The picture of the exports: the capture without the print offsets.

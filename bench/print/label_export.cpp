@@ -1,0 +1,103 @@
+// Renders a label file to PNG, JPEG or PDF through the editor's export code and reports the time per
+// export:   bench_print_export [label.qbl] --out label.png|.jpg|.pdf [--repeat N]
+// Without --out it runs the export benchmarks on bench/print/labels/busy_100x150.qbl.
+
+#include "bench_labels.h"
+#include "model/map_readers.h"
+#include "print/label_export_error.h"
+#include "print/label_export_files.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::optional<LabelExportFormat> formatOfFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "png")
+        return LabelExportFormat::Png;
+    if (suffix == "jpg" || suffix == "jpeg")
+        return LabelExportFormat::Jpeg;
+    if (suffix == "pdf")
+        return LabelExportFormat::Pdf;
+    return std::nullopt;
+}
+
+int exportFile(const QStringList &arguments)
+{
+    QString labelPath = QStringLiteral(QEMBRA_BENCH_LABELS "/busy_100x150.qbl");
+    QString outPath;
+    int repeat = 5;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--out" && i + 1 < arguments.size())
+            outPath = arguments[++i];
+        else if (arguments[i] == "--repeat" && i + 1 < arguments.size())
+            repeat = std::max(1, arguments[++i].toInt());
+        else
+            labelPath = arguments[i];
+    }
+    const std::optional<LabelExportFormat> format = formatOfFile(outPath);
+    if (!format) {
+        std::fprintf(stderr, "usage: bench_print_export [label.qbl] --out file.png|.jpg|.pdf [--repeat N]\n");
+        return 2;
+    }
+    try {
+        const Json label = readLabelFile(labelPath);
+        std::vector<double> times;
+        QByteArray bytes;
+        for (int run = 0; run < repeat; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            bytes = buildLabelExportBytes(label, *format);
+            writeLabelExportFile(outPath, bytes);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s: %.1f ms per export (median of %d, fastest %.1f ms), %lld bytes\n", qPrintable(outPath),
+                    times[times.size() / 2], repeat, times.front(), static_cast<long long>(bytes.size()));
+        return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "[LabelExport] %s\n", error.what());
+        return 1;
+    }
+}
+
+void BM_ExportBusyLabel(benchmark::State &state, LabelExportFormat format)
+{
+    const Json label = benchLabel("busy_100x150.qbl");
+    QByteArray bytes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = buildLabelExportBytes(label, format));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK_CAPTURE(BM_ExportBusyLabel, png, LabelExportFormat::Png)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportBusyLabel, jpeg, LabelExportFormat::Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportBusyLabel, pdf, LabelExportFormat::Pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains("--out"))
+        return exportFile(arguments);
+    silenceInfoLines();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
