@@ -3,7 +3,12 @@
 #include "model/label_json.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <stdexcept>
 
@@ -19,11 +24,24 @@ inline Json readLabelFile(const QString &path)
 
 inline Json benchLabel(const char *name) { return readLabelFile(QStringLiteral(QEMBRA_BENCH_LABELS "/") + name); }
 
-// The print pipeline logs a line per step; benchmarks keep the console for their own report.
-inline void silenceInfoLines()
+// Runs the registered benchmarks; the print pipeline's console lines are left out of their report.
+inline int runBenchmarks(int argc, char **argv)
 {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtInfoMsg)
-            fprintf(stderr, "%s\n", qPrintable(message));
+            std::fprintf(stderr, "%s\n", qPrintable(message));
     });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// Painting and PDF writing need the GUI application object; no window is shown.
+inline void useOffscreenPlatformUnlessChosen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
