@@ -234,6 +234,14 @@ private Q_SLOTS:
         QVERIFY(barAt(jpeg, QRect(940, 40, 500, 340)));
     }
 
+    void aLabelWithoutAreaHasNoPdfPage()
+    {
+        const Json flat = label(R"({"width":0})");
+        QCOMPARE(captureLabelImage(flat).size(), QSize(1, 1800));
+        // Qt would quietly fall back to an A4 page.
+        QVERIFY_THROWS_EXCEPTION(LabelExportError, buildLabelPdfBytes(flat));
+    }
+
     void jpegOfSomethingElseFails()
     {
         QVERIFY_EXCEPTION_THROWN(LabelPrintService::pngBytesToJpeg("not a png"), LabelExportError);
