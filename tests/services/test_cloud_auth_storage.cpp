@@ -1,40 +1,10 @@
 #include "helper_service_test.h"
+#include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/keychain_token_protector.h"
 
-#include <QTimer>
 #include <QtTest>
-
-// A store whose answers the test decides; it keeps what it is given while it answers "done".
-class ScriptedProtector : public TokenProtector {
-public:
-    ScriptedProtector(Status status, std::optional<QString> stored = {}) : _status(status), _stored(std::move(stored)) {}
-
-    void read(Callback done) override { _answer(std::move(done), _stored); }
-    void write(const QString &token, Callback done) override
-    {
-        if (_status == Status::Done)
-            _stored = token;
-        _answer(std::move(done), {});
-    }
-    void remove(Callback done) override
-    {
-        if (_status == Status::Done)
-            _stored.reset();
-        _answer(std::move(done), {});
-    }
-
-private:
-    void _answer(Callback done, std::optional<QString> token)
-    {
-        Answer answer{_status, _status == Status::Done ? token : std::nullopt,
-                      _status == Status::Done ? QString() : QStringLiteral("store says no")};
-        QTimer::singleShot(0, [done = std::move(done), answer] { done(answer); });
-    }
-    Status _status;
-    std::optional<QString> _stored;
-};
 
 static const QString secret = QStringLiteral("tok-5f1e2d3c4b5a");
 static const QString otherSecret = QStringLiteral("tok-9a8b7c6d5e4f");

@@ -2,6 +2,7 @@
 
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
+#include "services/label_save_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,25 @@ private Q_SLOTS:
         QCOMPARE(_dialogs->requests.last().extensions, QStringList("qbl"));
         _dialogs->openAnswer.reset();
         QVERIFY(!FilePickerHelper::pickFile({"qbl"}, "Open label"));
+    }
+
+    void openReadsTheChosenLabelFile()
+    {
+        const QString path = _folder->filePath("shop.qbl");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"width":40.0,"_cloudId":"c3"})");
+        file.close();
+        _dialogs->openAnswer = path;
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::open("Open label");
+        QVERIFY(opened);
+        QCOMPARE(opened->filePath, path);
+        QCOMPARE(opened->title, QStringLiteral("shop"));
+        QCOMPARE(opened->cloudId, std::optional<QString>("c3"));
+        QCOMPARE(_dialogs->requests.last().extensions, QStringList("qbl"));
+        QCOMPARE(_dialogs->requests.last().title, QStringLiteral("Open label"));
+        _dialogs->openAnswer.reset();
+        QVERIFY(!LabelSaveService::open("Open label"));
     }
 
     void pickImageUsesThePictureFilter()

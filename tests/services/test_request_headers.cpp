@@ -1,26 +1,12 @@
 #include "helper_http_server.h"
 #include "helper_service_test.h"
+#include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/request_headers.h"
 #include "services/service_call.h"
 
-#include <QTimer>
 #include <QtTest>
-
-// A store that keeps nothing, so that the tests set tokens without touching any real store.
-class ForgetfulProtector : public TokenProtector {
-public:
-    void read(Callback done) override { later(std::move(done)); }
-    void write(const QString &, Callback done) override { later(std::move(done)); }
-    void remove(Callback done) override { later(std::move(done)); }
-
-private:
-    static void later(Callback done)
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done({}); });
-    }
-};
 
 class TestRequestHeaders : public QObject {
     Q_OBJECT
@@ -53,7 +39,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        CloudAuthStorage::setProtector(std::make_unique<ForgetfulProtector>());
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
         qputenv("QEMBRA_AI_ACCESS_KEY", "0f8fad5b-d9cb-469f-a165-70867728950e");
     }
 

@@ -1,5 +1,6 @@
 #include "helper_http_server.h"
 #include "helper_service_test.h"
+#include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/request_headers.h"
@@ -8,21 +9,7 @@
 
 #include <QDir>
 #include <QSettings>
-#include <QTimer>
 #include <QtTest>
-
-class ForgetfulProtector : public TokenProtector {
-public:
-    void read(Callback done) override { later(std::move(done)); }
-    void write(const QString &, Callback done) override { later(std::move(done)); }
-    void remove(Callback done) override { later(std::move(done)); }
-
-private:
-    static void later(Callback done)
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done({}); });
-    }
-};
 
 // A page of `count` picture items numbered from `first`, as a JSON answer.
 static ScriptedAnswer picturePage(int first, int count, const QByteArray &total = "0")
@@ -63,7 +50,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { CloudAuthStorage::setProtector(std::make_unique<ForgetfulProtector>()); }
+    void initTestCase() { CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>()); }
 
     void init()
     {
