@@ -1,25 +1,64 @@
 #!/usr/bin/env bash
-# Starts (or stops) the local services that the tests use beyond the loopback servers that the tests
-# start themselves: a private CUPS daemon (own socket, spool and config under the build folder, nothing
-# system-wide) with one cups-pdf queue, "QembraPdf", which writes each job as a PDF into the job owner's
-# ~/PDF folder. The printing tests skip themselves when it is not running.
+# Starts (or stops) the local services that the tests use. The loopback HTTP servers are started by
+# the tests themselves; this starts a private D-Bus session with gnome-keyring's Secret Service (an
+# unlocked keyring in a throw-away folder) for the login-token tests, and a private CUPS daemon (own
+# socket, spool and configuration in the same folder) with one cups-pdf queue, "QembraPdf", which writes
+# each job as a PDF into the job owner's ~/PDF, for the printing tests. `start` writes the variables the
+# tests need to "$state/env", which scripts/test.sh reads; without them the token tests take the
+# session-only road and the printing tests skip.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${QEMBRA_BUILD_DIR:-$root/build}
-cups=$build/cups
+state=${QEMBRA_TEST_SERVICES_DIR:-${TMPDIR:-/tmp}/qembra-test-services-$(id -u)}
 
-cups_running() { [ -f "$cups/pid" ] && kill -0 "$(cat "$cups/pid")" 2>/dev/null; }
+stop_services() {
+  for name in keyring dbus cupsd; do
+    if [ -f "$state/$name.pid" ]; then
+      kill "$(cat "$state/$name.pid")" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$state"
+}
 
-start_cups() {
-  if ! command -v cupsd >/dev/null || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
-    echo "test-services: no cupsd or cups-pdf, printing tests skip"
+secret_service_answers() {
+  DBUS_SESSION_BUS_ADDRESS=$1 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"
+}
+
+start_secret_service() {
+  if ! command -v dbus-daemon >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
+    echo "[test-services] no dbus-daemon or gnome-keyring-daemon: token tests use the session-only road" >&2
     return 0
   fi
-  cups_running && return 0
-  rm -rf "$cups"
+  local address pid
+  { read -r address; read -r pid; } < <(dbus-daemon --session --fork --address="unix:path=$state/runtime/bus" --print-address=1 --print-pid=1)
+  echo "$pid" >"$state/dbus.pid"
+  (
+    export DBUS_SESSION_BUS_ADDRESS=$address XDG_DATA_HOME=$state/data XDG_RUNTIME_DIR=$state/runtime
+    printf 'qembra-test-keyring' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+    echo $! >"$state/keyring.pid"
+  )
+  for _ in $(seq 50); do
+    if secret_service_answers "$address"; then
+      printf 'DBUS_SESSION_BUS_ADDRESS=%q\n' "$address" >>"$state/env"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "[test-services] the Secret Service did not start: token tests use the session-only road" >&2
+  for name in keyring dbus; do
+    [ -f "$state/$name.pid" ] && kill "$(cat "$state/$name.pid")" 2>/dev/null || true
+    rm -f "$state/$name.pid"
+  done
+}
+
+start_cups() {
+  local cups=$state/cups
+  if ! command -v cupsd >/dev/null || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
+    echo "[test-services] no cupsd or cups-pdf backend: printing tests skip" >&2
+    return 0
+  fi
   mkdir -p "$cups"/{etc,spool,cache,state,tmp,log}
-  chmod 755 "$cups"
-  chmod 1777 "$cups/tmp"
+  chmod 755 "$state" "$cups"
+  chmod 1777 "$cups/tmp" # filters run as the lp user
   cat >"$cups/etc/cupsd.conf" <<CONF
 Listen $cups/cups.sock
 LogLevel warn
@@ -52,26 +91,33 @@ TempDir $cups/tmp
 ErrorLog $cups/log/error_log
 AccessLog $cups/log/access_log
 PageLog $cups/log/page_log
-FileDevice Yes
 SystemGroup root
 CONF
   cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/stdout" 2>&1 &
-  echo $! >"$cups/pid"
+  echo $! >"$state/cupsd.pid"
   for _ in $(seq 50); do [ -S "$cups/cups.sock" ] && break; sleep 0.1; done
-  if ! CUPS_SERVER=$cups/cups.sock lpadmin -p QembraPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null \
-     || ! CUPS_SERVER=$cups/cups.sock lpadmin -d QembraPdf; then
-    echo "test-services: CUPS did not start, printing tests skip"
-    stop_cups
+  if CUPS_SERVER=$cups/cups.sock lpadmin -p QembraPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null \
+    && CUPS_SERVER=$cups/cups.sock lpadmin -d QembraPdf; then
+    printf 'QEMBRA_CUPS_DIR=%q\n' "$cups" >>"$state/env"
+    return 0
   fi
+  echo "[test-services] CUPS did not start: printing tests skip" >&2
+  kill "$(cat "$state/cupsd.pid")" 2>/dev/null || true
+  rm -f "$state/cupsd.pid"
 }
 
-stop_cups() {
-  cups_running && kill "$(cat "$cups/pid")" 2>/dev/null || true
-  rm -f "$cups/pid"
+start_services() {
+  stop_services
+  mkdir -p "$state/data" "$state/runtime"
+  chmod 700 "$state/runtime"
+  : >"$state/env"
+  start_secret_service
+  start_cups
 }
 
 case "${1:-}" in
-  start) start_cups ;;
-  stop) stop_cups ;;
-  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+  start) start_services ;;
+  stop) stop_services ;;
+  env) echo "$state/env" ;;
+  *) echo "usage: $0 start|stop|env" >&2; exit 2 ;;
 esac
