@@ -4,6 +4,7 @@
 #include "elements/label_image_element.h"
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
+#include "model/element_map.h"
 #include "model/map_readers.h"
 
 #include <QDebug>
@@ -48,24 +49,17 @@ using ReachPastBox = qreal (*)(const Json &);
 
 struct TypePainter {
     std::string_view type;
-    QSizeF defaultSize; // when the map has no width or height
     ElementPainter paint;
     // Set for types whose look depends only on their map and the paint options, never on where the box
     // stands, its id or the clock: they are drawn through the raster cache.
     ReachPastBox cachedWithReach = nullptr;
 };
 
-// Every element type of a label; a row without a painter is stored but not drawn, and so is any other type.
+// One row per element type this program draws; any other type is stored but not drawn.
 const TypePainter typePainters[] = {
-    {"text", {80, 24}, nullptr},
-    {"rect", {80, 24}, nullptr},
-    {"time", {160, 24}, nullptr},
-    {"serial_number", {160, 24}, nullptr},
-    {"barcode", {120, 40}, nullptr},
-    {"qrcode", {120, 120}, nullptr},
-    {"image", {120, 120}, paintImage},
-    {"shape", {80, 60}, paintShape, shapeReach},
-    {"table", {80, 60}, paintTable, tableReach},
+    {"image", paintImage},
+    {"shape", paintShape, shapeReach},
+    {"table", paintTable, tableReach},
 };
 
 const TypePainter *painterForType(const Json &element)
@@ -122,9 +116,7 @@ private:
 
 QSizeF labelElementBoxSize(const Json &element)
 {
-    const TypePainter *row = painterForType(element);
-    const QSizeF fallback = row ? row->defaultSize : QSizeF(80, 24);
-    return {readNumber(element, "width", fallback.width()), readNumber(element, "height", fallback.height())};
+    return labelElementDrawBox(element).size();
 }
 
 bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options)

@@ -23,7 +23,8 @@ struct ElementPaintOptions {
     std::optional<ImageBcsLiveThumb> liveImageAdjustment;
 };
 
-// The element's unrotated box in canvas px: its width and height, or its type's default size.
+// The box a painter draws the element into: its width and height in canvas px, or its type's default size
+// (labelElementDrawBox of model/element_map.h, at the origin).
 QSizeF labelElementBoxSize(const Json &element);
 
 // Paints one element map into its own unrotated box with the origin at (0, 0) and the size of
