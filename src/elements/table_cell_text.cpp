@@ -68,7 +68,7 @@ int tableTextAlignIndexFromMap(const Json &style)
 TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style)
 {
     TableCellTextStyle out;
-    LabelTextStyle &text = out.text;
+    TextLayoutStyle &text = out.text;
     text.fontPx = std::max(smallestFontSize, readNumber(style, "fontSize", 9) * readNumber(style, "textScaleFactor", 1));
     text.family = fontFamilyKeyToPainter(readOptionalText(style, "fontFamily"));
     text.bold = readBool(style, "fontWeight");

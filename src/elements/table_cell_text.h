@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
-#include "model/label_text_style.h"
+#include "model/text_layout_style.h"
 
 #include <QColor>
 #include <QRectF>
@@ -15,7 +15,7 @@ class QPainter;
 struct TableCellTextStyle {
     // Font, size (at least 6 px), letter spacing, line height (font size plus line spacing), decoration
     // and colour (with the cell's opacity as alpha); always upright.
-    LabelTextStyle text;
+    TextLayoutStyle text;
     bool italic = false;   // drawn upright and sheared
     bool reversed = false; // the characters of each line in reverse order
     int align = 1;         // 0 left, 1 centre, 2 right, 3 justified

@@ -1,8 +1,11 @@
 #include "model/code_element_layout.h"
 
+#include "model/code_element_map.h"
+#include "model/element_map.h"
 #include "model/label_fonts.h"
 #include "model/label_italic_slant.h"
 #include "model/map_readers.h"
+#include "model/text_element_map.h"
 
 #include <QHash>
 
@@ -14,12 +17,12 @@ constexpr qsizetype kLongestItfDigits = 999;
 
 bool isType(const Json &element, const char *type)
 {
-    return readText(element, "type") == QLatin1String(type);
+    return labelElementType(element) == QLatin1String(type);
 }
 
-bool hasCaption(const Json &element)
+bool hasCaption(const QString &textPosition)
 {
-    return readText(element, "textPosition", QStringLiteral("below")) != QLatin1String("none");
+    return textPosition != QLatin1String("none");
 }
 
 QString keptDigits(const QString &digits, qsizetype count)
@@ -27,15 +30,14 @@ QString keptDigits(const QString &digits, qsizetype count)
     return digits.size() > count ? digits.right(count) : digits.rightJustified(count, QLatin1Char('0'));
 }
 
-LabelTextStyle captionStyle(const Json &element)
+TextLayoutStyle captionStyle(const LabelTextStyle &keys)
 {
-    LabelTextStyle style;
-    style.family = fontFamilyKeyToPainter(readOptionalText(element, "fontFamily"));
-    style.fontPx = readNumber(element, "fontSize", 9.0);
-    style.bold = readBool(element, "fontWeight");
-    const auto decoration = readInteger(element, "fontDecoration", 0);
-    style.underline = decoration == 1;
-    style.strikeOut = decoration == 2;
+    TextLayoutStyle style;
+    style.family = fontFamilyKeyToPainter(keys.fontFamily);
+    style.fontPx = keys.fontSize;
+    style.bold = keys.fontWeight;
+    style.underline = keys.fontDecoration == 1;
+    style.strikeOut = keys.fontDecoration == 2;
     return style;
 }
 
@@ -68,29 +70,33 @@ QString normalizeBarcodeElementData(const QString &content, const QString &barco
 
 double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine)
 {
-    const LabelTextStyle style = captionStyle(element);
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    const TextLayoutStyle style = captionStyle(keys);
     const QString text = caption.isEmpty() ? QStringLiteral(" ") : caption;
     double measured = 0.0;
-    if (readInteger(element, "textAlign", 1) == 3 && text.size() >= 2) {
+    if (keys.textAlign == 3 && text.size() >= 2) {
         // One text per character, a surrogate pair counting as one.
         for (const char32_t codePoint : text.toUcs4())
             measured += engine.layoutText(QString::fromUcs4(&codePoint, 1), style).width;
     } else {
         measured = engine.layoutText(text, style).width;
     }
-    return measured + 2.0 * labelItalicHorizontalBleed(readBool(element, "fontStyle"), style.fontPx) + 8.0;
+    return measured + 2.0 * labelItalicHorizontalBleed(keys.fontStyle, style.fontPx) + 8.0;
 }
 
 void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
 {
-    if (!isType(element, "barcode") || !hasCaption(element))
+    if (!isType(element, "barcode"))
         return;
-    const QString caption = normalizeBarcodeElementData(content, readText(element, "barcodeType", QStringLiteral("code128")));
+    const BarcodeSettings settings = readBarcodeSettings(element);
+    if (!hasCaption(settings.textPosition))
+        return;
+    const QString caption = normalizeBarcodeElementData(content, settings.barcodeType);
     const double need = codeCaptionWidthNeed(element, caption, engine);
     if (need <= readNumber(element, "width", 120.0) - 6.0 + 0.5)
         return;
     // A caption band of fontSize + 5, a symbol of at least 8 and the padding of 6.
-    const double height = std::max(readNumber(element, "fontSize", 9.0) + 19.0, (need + 6.0) / 3.0);
+    const double height = std::max(readLabelTextStyle(element).fontSize + 19.0, (need + 6.0) / 3.0);
     if (3.0 * height - 6.0 < need)
         writeWidthAndHeight(element, need + 6.0, (need + 6.0) / 3.0);
     else
@@ -99,7 +105,7 @@ void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &conte
 
 void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
 {
-    if (!isType(element, "qrcode") || !hasCaption(element))
+    if (!isType(element, "qrcode") || !hasCaption(readQrCodeSettings(element).textPosition))
         return;
     const double need = codeCaptionWidthNeed(element, content, engine);
     if (need > readNumber(element, "width", 120.0) - 6.0 + 0.5)
@@ -112,8 +118,9 @@ void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content)
         return;
     const double width = readNumber(element, "width", 120.0);
     const double symbolWidth = std::max(width - 6.0, 8.0);
-    const double band = hasCaption(element) ? readNumber(element, "fontSize", 9.0) + 5.0 : 0.0;
-    const QString symbology = readText(element, "qrCodeType", QStringLiteral("qr_code")).toLower();
+    const QrCodeSettings settings = readQrCodeSettings(element);
+    const double band = hasCaption(settings.textPosition) ? readLabelTextStyle(element).fontSize + 5.0 : 0.0;
+    const QString symbology = settings.qrCodeType.toLower();
     double height = 0.0;
     if (symbology == QLatin1String("qr_code") || symbology == QLatin1String("qr")) {
         height = width;

@@ -12,17 +12,17 @@ bool isHardBreak(const QString &grapheme)
 
 } // namespace
 
-double FakeTextEngine::advance(const QString &grapheme, const LabelTextStyle &style) const
+double FakeTextEngine::advance(const QString &grapheme, const TextLayoutStyle &style) const
 {
     return isHardBreak(grapheme) ? 0.0 : _advancePerPx * style.fontPx + style.letterSpacing;
 }
 
-double FakeTextEngine::lineHeight(const LabelTextStyle &style) const
+double FakeTextEngine::lineHeight(const TextLayoutStyle &style) const
 {
     return style.lineHeight.value_or(style.fontPx);
 }
 
-TextBlockMetrics FakeTextEngine::layoutText(const QString &text, const LabelTextStyle &style,
+TextBlockMetrics FakeTextEngine::layoutText(const QString &text, const TextLayoutStyle &style,
                                             std::optional<double> wrapWidth) const
 {
     TextBlockMetrics metrics;
@@ -49,7 +49,7 @@ TextBlockMetrics FakeTextEngine::layoutText(const QString &text, const LabelText
     return metrics;
 }
 
-QList<double> FakeTextEngine::graphemeWidthsInLine(const QString &line, const LabelTextStyle &style) const
+QList<double> FakeTextEngine::graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const
 {
     QList<double> widths;
     for (const QString &grapheme : labelGraphemes(line))

@@ -8,12 +8,12 @@ class FakeTextEngine : public TextEngine {
 public:
     explicit FakeTextEngine(double advancePerPx = 0.5) : _advancePerPx(advancePerPx) {}
 
-    TextBlockMetrics layoutText(const QString &text, const LabelTextStyle &style,
+    TextBlockMetrics layoutText(const QString &text, const TextLayoutStyle &style,
                                 std::optional<double> wrapWidth = std::nullopt) const override;
-    QList<double> graphemeWidthsInLine(const QString &line, const LabelTextStyle &style) const override;
-    double lineHeight(const LabelTextStyle &style) const override;
+    QList<double> graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const override;
+    double lineHeight(const TextLayoutStyle &style) const override;
 
-    double advance(const QString &grapheme, const LabelTextStyle &style) const;
+    double advance(const QString &grapheme, const TextLayoutStyle &style) const;
 
 private:
     double _advancePerPx;

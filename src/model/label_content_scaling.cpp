@@ -1,6 +1,7 @@
 #include "model/label_content_scaling.h"
 
 #include "model/element_change.h"
+#include "model/element_map.h"
 #include "model/text_label_text_metrics.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ void scaleElementContentWhenToolbarWOrHResized(Json &element, double widthRatio,
         return;
     const double factor = std::sqrt(widthRatio * heightRatio);
     changeElementWholly(element, [&](Json &changed) {
-        const QString type = readText(changed, "type");
+        const QString type = labelElementType(changed);
         if (type == QLatin1String("table")) {
             scaleNumber(changed, "tableBorderWidth", 2.0, factor);
             scaleTextLikeTypography(changed, factor);

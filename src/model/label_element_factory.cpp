@@ -1,5 +1,6 @@
 #include "model/label_element_factory.h"
 
+#include "model/label_map.h"
 #include "model/map_readers.h"
 #include "model/text_label_text_metrics.h"
 #include "platform/translations.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr double kPxPerMm = 15.0;
 
 std::optional<double> positive(std::optional<double> value)
 {
@@ -251,10 +250,8 @@ std::optional<QSizeF> labelCanvasSizeForNewElement(const Json &labelData)
     const auto height = readOptionalNumber(labelData, "height");
     if (!width || !height)
         return std::nullopt;
-    const double fit = readNumber(labelData, "_editorFitScale", 1.0);
-    const double fitW = readNumber(labelData, "_editorFitScaleW", fit);
-    const double fitH = readNumber(labelData, "_editorFitScaleH", fit);
-    return QSizeF(*width * kPxPerMm * fitW, *height * kPxPerMm * fitH);
+    return QSizeF(*width * canvasPixelsPerMillimetre * labelEditorFitScaleW(labelData),
+                  *height * canvasPixelsPerMillimetre * labelEditorFitScaleH(labelData));
 }
 
 QPointF computeNewElementPosition(qsizetype count, const Json &elements, std::optional<double> canvasHeight,

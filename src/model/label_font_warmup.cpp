@@ -56,7 +56,7 @@ QFuture<void> LabelEditorFontWarmup::ensure(const QString &fontKey)
         const QtTextEngine &engine = qtTextEngine(); // registers the shipped fonts first
         if (bytes.isEmpty() || !registerLabelFontData(warmupFont.assetFile, bytes))
             throw LabelFontWarmupError("cannot load font asset " + warmupFont.assetFile.toStdString());
-        LabelTextStyle style;
+        TextLayoutStyle style;
         style.family = warmupFont.family;
         style.fontPx = 24.0;
         engine.layoutText(QStringLiteral("永字八法字体ABC"), style, 800.0);

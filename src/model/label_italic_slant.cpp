@@ -1,6 +1,7 @@
 #include "model/label_italic_slant.h"
 
-#include "model/map_readers.h"
+#include "model/element_map.h"
+#include "model/text_element_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,19 +15,18 @@ double labelItalicHorizontalBleed(bool italic, double fontPx)
 
 bool labelItalicSkewAffectsTextLikeLayout(const Json &element)
 {
-    if (!readBool(element, "fontStyle") || readBool(element, "textReversed"))
-        return false;
-    const QString type = readText(element, "type");
+    const QString type = labelElementType(element);
     if (type != QLatin1String("text") && type != QLatin1String("time") && type != QLatin1String("serial_number"))
         return false;
-    return readInteger(element, "textAlign", 0) != 3;
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    return keys.fontStyle && !keys.textReversed && keys.textAlign != 3;
 }
 
 double labelItalicSkewOuterWidthBump(const Json &element)
 {
     if (!labelItalicSkewAffectsTextLikeLayout(element))
         return 0.0;
-    const double fontPx = readNumber(element, "fontSize", 14.0) * readNumber(element, "textScaleFactor", 1.0);
+    const double fontPx = readLabelTextStyle(element).effectiveFontSize();
     const double bump = std::tan(kLabelItalicSlantRadians) * fontPx * 1.45 + 0.45 * labelItalicHorizontalBleed(true, fontPx);
     return std::clamp(bump, 6.0, 40.0);
 }

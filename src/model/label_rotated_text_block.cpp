@@ -6,7 +6,7 @@
 
 namespace {
 
-LabelTextStyle withoutLetterSpacing(LabelTextStyle style)
+TextLayoutStyle withoutLetterSpacing(TextLayoutStyle style)
 {
     style.letterSpacing = 0.0;
     return style;
@@ -21,7 +21,7 @@ QStringList blockLines(const QString &text)
     return lines;
 }
 
-QSizeF uprightSize(const QString &grapheme, const LabelTextStyle &style, const TextEngine &engine)
+QSizeF uprightSize(const QString &grapheme, const TextLayoutStyle &style, const TextEngine &engine)
 {
     const TextBlockMetrics metrics = engine.layoutText(grapheme, style);
     return {metrics.width, metrics.height};
@@ -29,11 +29,11 @@ QSizeF uprightSize(const QString &grapheme, const LabelTextStyle &style, const T
 
 } // namespace
 
-RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, const LabelTextStyle &style,
+RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, const TextLayoutStyle &style,
                                                        double letterSpacing, double lineSpacing,
                                                        const TextEngine &engine)
 {
-    const LabelTextStyle upright = withoutLetterSpacing(style);
+    const TextLayoutStyle upright = withoutLetterSpacing(style);
     RotatedTextBlockMetrics block;
     if (text.isEmpty()) {
         const QSizeF space = uprightSize(QStringLiteral(" "), upright, engine);
@@ -65,11 +65,11 @@ RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, cons
     return block;
 }
 
-QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const LabelTextStyle &style,
+QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const TextLayoutStyle &style,
                                                    double letterSpacing, double lineSpacing, int textAlign,
                                                    const QSizeF &boxSize, const TextEngine &engine)
 {
-    const LabelTextStyle upright = withoutLetterSpacing(style);
+    const TextLayoutStyle upright = withoutLetterSpacing(style);
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
     const RotatedTextBlockMetrics block = measureRotatedTextBlockContent(shown, upright, letterSpacing, lineSpacing, engine);
     if (block.width < 0.1 && block.height < 0.1)
@@ -96,9 +96,9 @@ QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const La
     return glyphs;
 }
 
-void paintRotatedTextBlock(QPainter &painter, const QList<RotatedGlyphPlacement> &glyphs, const LabelTextStyle &style)
+void paintRotatedTextBlock(QPainter &painter, const QList<RotatedGlyphPlacement> &glyphs, const TextLayoutStyle &style)
 {
-    const LabelTextStyle upright = withoutLetterSpacing(style);
+    const TextLayoutStyle upright = withoutLetterSpacing(style);
     for (const RotatedGlyphPlacement &glyph : glyphs) {
         painter.save();
         painter.translate(glyph.centre);

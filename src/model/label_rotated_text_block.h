@@ -15,7 +15,7 @@ struct RotatedTextBlockMetrics {
     double width = 0.0;        // the longest row
 };
 
-RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, const LabelTextStyle &style,
+RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, const TextLayoutStyle &style,
                                                        double letterSpacing, double lineSpacing,
                                                        const TextEngine &engine = qtTextEngine());
 
@@ -28,9 +28,9 @@ struct RotatedGlyphPlacement {
 
 // The glyphs of a block placed in a box of boxSize: aligned as a whole horizontally (textAlign 1 centre, 2 right,
 // any other left; an oversized block starts left of the box) and centred vertically (never above the top).
-QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const LabelTextStyle &style,
+QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const TextLayoutStyle &style,
                                                    double letterSpacing, double lineSpacing, int textAlign,
                                                    const QSizeF &boxSize, const TextEngine &engine = qtTextEngine());
 
 // Draws placed glyphs in the style (its letter spacing is ignored: the placement holds the spacing).
-void paintRotatedTextBlock(QPainter &painter, const QList<RotatedGlyphPlacement> &glyphs, const LabelTextStyle &style);
+void paintRotatedTextBlock(QPainter &painter, const QList<RotatedGlyphPlacement> &glyphs, const TextLayoutStyle &style);

@@ -15,7 +15,7 @@ inline constexpr int kSpreadLineMostGraphemes = 180;
 
 // The visual lines of text as left-aligned text wraps at maxWidth, in order; a hard break stays in the text of
 // the line it ends. An empty text is one empty line.
-QStringList splitIntoVisualLines(const QString &text, const LabelTextStyle &style, double maxWidth,
+QStringList splitIntoVisualLines(const QString &text, const TextLayoutStyle &style, double maxWidth,
                                  const TextEngine &engine = qtTextEngine());
 
 // Spread text laid out for a width: the lines, each lineHeight high (letter spacing plays no part).
@@ -23,11 +23,11 @@ struct LabelSpreadLines {
     QStringList lines;
     double width = 0.0;
     double lineHeight = 0.0;
-    LabelTextStyle style; // the given style without letter spacing
+    TextLayoutStyle style; // the given style without letter spacing
 
     QSizeF size() const { return {width, lineHeight * lines.size()}; }
 };
-LabelSpreadLines layoutSpreadLines(const QString &text, double width, const LabelTextStyle &style,
+LabelSpreadLines layoutSpreadLines(const QString &text, double width, const TextLayoutStyle &style,
                                    const TextEngine &engine = qtTextEngine());
 
 // The left edge of each grapheme of a spread line from the graphemes' widths: the first at 0, equal gaps

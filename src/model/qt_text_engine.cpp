@@ -46,7 +46,7 @@ const QtTextEngine &qtTextEngine()
     return engine;
 }
 
-QFont QtTextEngine::fontForStyle(const LabelTextStyle &style, double *layoutScale)
+QFont QtTextEngine::fontForStyle(const TextLayoutStyle &style, double *layoutScale)
 {
     const double fontPx = std::max(finiteOr(style.fontPx, 0.0), 0.0);
     const int layoutPx = std::clamp(static_cast<int>(std::lround(std::min(fontPx, 1.0e6))), 1, kLargestLayoutPixelSize);
@@ -66,7 +66,7 @@ QFont QtTextEngine::fontForStyle(const LabelTextStyle &style, double *layoutScal
     return font;
 }
 
-double QtTextEngine::lineHeight(const LabelTextStyle &style) const
+double QtTextEngine::lineHeight(const TextLayoutStyle &style) const
 {
     if (style.lineHeight)
         return *style.lineHeight;
@@ -75,7 +75,7 @@ double QtTextEngine::lineHeight(const LabelTextStyle &style) const
     return (metrics.ascent() + metrics.descent()) * scale;
 }
 
-QtTextEngine::LaidOut QtTextEngine::layOut(const QString &text, const LabelTextStyle &style,
+QtTextEngine::LaidOut QtTextEngine::layOut(const QString &text, const TextLayoutStyle &style,
                                            std::optional<double> wrapWidth) const
 {
     LaidOut result;
@@ -101,7 +101,7 @@ QtTextEngine::LaidOut QtTextEngine::layOut(const QString &text, const LabelTextS
         const double natural = line.ascent() + line.descent();
         const double baseline = natural > 0.0 ? line.ascent() * (lineBox / scale) / natural : line.ascent();
         line.setPosition(QPointF(0.0, scale > 0.0 ? top / scale + baseline - line.ascent() : 0.0));
-        const double width = line.naturalTextWidth() * scale;
+        const double width = line.horizontalAdvance() * scale;
         result.metrics.lines.append({line.textStart(), line.textLength(), top, width});
         result.metrics.width = std::max(result.metrics.width, width);
     }
@@ -110,13 +110,13 @@ QtTextEngine::LaidOut QtTextEngine::layOut(const QString &text, const LabelTextS
     return result;
 }
 
-TextBlockMetrics QtTextEngine::layoutText(const QString &text, const LabelTextStyle &style,
+TextBlockMetrics QtTextEngine::layoutText(const QString &text, const TextLayoutStyle &style,
                                           std::optional<double> wrapWidth) const
 {
     return layOut(text, style, wrapWidth).metrics;
 }
 
-QList<double> QtTextEngine::graphemeWidthsInLine(const QString &line, const LabelTextStyle &style) const
+QList<double> QtTextEngine::graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const
 {
     const LaidOut laidOut = layOut(line, style, std::nullopt);
     QList<double> widths;
@@ -132,7 +132,7 @@ QList<double> QtTextEngine::graphemeWidthsInLine(const QString &line, const Labe
     return widths;
 }
 
-void QtTextEngine::drawText(QPainter &painter, QPointF topLeft, const QString &text, const LabelTextStyle &style,
+void QtTextEngine::drawText(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
                             std::optional<double> wrapWidth, LabelLineAlignment alignment, double alignWidth) const
 {
     LaidOut laidOut = layOut(text, style, wrapWidth);
@@ -154,7 +154,7 @@ void QtTextEngine::drawText(QPainter &painter, QPointF topLeft, const QString &t
     painter.restore();
 }
 
-void QtTextEngine::drawTextScaled(QPainter &painter, QPointF topLeft, const QString &text, const LabelTextStyle &style,
+void QtTextEngine::drawTextScaled(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
                                   double factor) const
 {
     painter.save();

@@ -20,22 +20,22 @@ class QtTextEngine : public TextEngine {
 public:
     QtTextEngine();
 
-    TextBlockMetrics layoutText(const QString &text, const LabelTextStyle &style,
+    TextBlockMetrics layoutText(const QString &text, const TextLayoutStyle &style,
                                 std::optional<double> wrapWidth = std::nullopt) const override;
-    QList<double> graphemeWidthsInLine(const QString &line, const LabelTextStyle &style) const override;
-    double lineHeight(const LabelTextStyle &style) const override;
+    QList<double> graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const override;
+    double lineHeight(const TextLayoutStyle &style) const override;
 
     // Draws text exactly as layoutText lays it out, its top left corner at topLeft, each line placed by
     // `alignment` within alignWidth; the painter's pen colour is the style's colour.
-    void drawText(QPainter &painter, QPointF topLeft, const QString &text, const LabelTextStyle &style,
+    void drawText(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
                   std::optional<double> wrapWidth = std::nullopt, LabelLineAlignment alignment = LabelLineAlignment::left,
                   double alignWidth = 0.0) const;
     // Draws one line scaled horizontally by factor about its left edge (spread text squeezed to a width).
-    void drawTextScaled(QPainter &painter, QPointF topLeft, const QString &text, const LabelTextStyle &style,
+    void drawTextScaled(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
                         double factor) const;
 
     // The QFont of a style at its whole layout pixel size; layoutScale receives fontPx / that size.
-    static QFont fontForStyle(const LabelTextStyle &style, double *layoutScale = nullptr);
+    static QFont fontForStyle(const TextLayoutStyle &style, double *layoutScale = nullptr);
 
 private:
     struct LaidOut {
@@ -43,7 +43,7 @@ private:
         double scale = 1.0; // layout units → px
         TextBlockMetrics metrics;
     };
-    LaidOut layOut(const QString &text, const LabelTextStyle &style, std::optional<double> wrapWidth) const;
+    LaidOut layOut(const QString &text, const TextLayoutStyle &style, std::optional<double> wrapWidth) const;
 };
 
 // The engine shared by the program (fonts registered on first use); only for the user-interface thread.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/label_text_style.h"
+#include "model/text_layout_style.h"
 
 #include <QList>
 #include <QString>
@@ -30,12 +30,12 @@ public:
     virtual ~TextEngine() = default;
 
     // Lays out text, wrapping at wrapWidth when given (at word boundaries, long words anywhere).
-    virtual TextBlockMetrics layoutText(const QString &text, const LabelTextStyle &style,
+    virtual TextBlockMetrics layoutText(const QString &text, const TextLayoutStyle &style,
                                         std::optional<double> wrapWidth = std::nullopt) const = 0;
     // The width each grapheme of `line` takes when the line is laid out as a whole, in grapheme order.
-    virtual QList<double> graphemeWidthsInLine(const QString &line, const LabelTextStyle &style) const = 0;
+    virtual QList<double> graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const = 0;
     // The height of one line box of the style.
-    virtual double lineHeight(const LabelTextStyle &style) const = 0;
+    virtual double lineHeight(const TextLayoutStyle &style) const = 0;
 };
 
 // The user-perceived characters (grapheme clusters) of a text, in order; "\r\n" is one.

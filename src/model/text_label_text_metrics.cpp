@@ -1,11 +1,15 @@
 #include "model/text_label_text_metrics.h"
 
 #include "model/element_change.h"
+#include "model/element_map.h"
 #include "model/label_fonts.h"
 #include "model/label_italic_slant.h"
 #include "model/label_rotated_text_block.h"
 #include "model/label_spread_text.h"
 #include "model/map_readers.h"
+#include "model/serial_number_content.h"
+#include "model/text_element_map.h"
+#include "model/time_content.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +23,20 @@ QString orBlank(const QString &text)
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
-bool isReversed(const Json &element)
+TextLayoutStyle layoutStyle(const LabelTextStyle &keys, double fontPx)
 {
-    return readBool(element, "textReversed");
+    TextLayoutStyle style;
+    style.family = fontFamilyKeyToPainter(keys.fontFamily);
+    style.fontPx = fontPx;
+    style.bold = keys.fontWeight;
+    style.letterSpacing = keys.letterSpacing;
+    style.lineHeight = fontPx + keys.lineSpacing;
+    return style;
 }
 
-double italicBleed(const Json &element, double fontPx)
+double italicBleed(const LabelTextStyle &keys)
 {
-    return labelItalicHorizontalBleed(readBool(element, "fontStyle"), fontPx);
+    return labelItalicHorizontalBleed(keys.fontStyle, keys.effectiveFontSize());
 }
 
 void writeSize(Json &element, const QSizeF &size)
@@ -35,16 +45,23 @@ void writeSize(Json &element, const QSizeF &size)
     writeNumber(element, "height", size.height());
 }
 
+QSizeF rotatedSize(const LabelTextStyle &keys, const QString &text, const TextEngine &engine)
+{
+    const RotatedTextBlockMetrics block = measureRotatedTextBlockContent(
+        text, layoutStyle(keys, keys.effectiveFontSize()), keys.letterSpacing, keys.lineSpacing, engine);
+    return {std::max(block.width + 6.0, 40.0), std::max(block.height + 6.0, 24.0)};
+}
+
 void fitTextWidth(Json &element, const QString &text, const TextEngine &engine)
 {
-    if (isReversed(element) || readInteger(element, "textAlign", 0) == kSpreadAlign)
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    if (keys.textReversed || keys.textAlign == kSpreadAlign)
         return;
-    const double fontPx = textLabelEffectiveFontPx(element);
-    const LabelTextStyle style = textLabelPainterStyleForElement(element, fontPx);
+    const TextLayoutStyle style = layoutStyle(keys, keys.effectiveFontSize());
     double widest = 0.0;
     for (const QString &line : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')))
         widest = std::max(widest, engine.layoutText(orBlank(line), style).width);
-    const double need = std::clamp(widest + 8.0 + 2.0 * italicBleed(element, fontPx) + 6.0, 40.0, 9999.0)
+    const double need = std::clamp(widest + 8.0 + 2.0 * italicBleed(keys) + 6.0, 40.0, 9999.0)
                         + labelItalicSkewOuterWidthBump(element);
     if (std::abs(need - readNumber(element, "width", 80.0)) >= 0.25)
         writeNumber(element, "width", need);
@@ -52,15 +69,15 @@ void fitTextWidth(Json &element, const QString &text, const TextEngine &engine)
 
 void recalcTextHeight(Json &element, const TextEngine &engine)
 {
-    const QString content = readText(element, "content");
-    if (isReversed(element)) {
-        writeSize(element, computeRotatedTextLabelSize(element, orBlank(content), engine));
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    const std::optional<QString> content = readOptionalText(element, "content");
+    if (keys.textReversed) {
+        writeSize(element, rotatedSize(keys, orBlank(content.value_or(QString())), engine));
         return;
     }
-    fitTextWidth(element, readText(element, "content", QStringLiteral(" ")), engine);
-    double height = computeTextLabelHeightForElement(element, textLabelEffectiveFontPx(element),
-                                                     readNumber(element, "width", 80.0), engine);
-    if (readBool(element, "fontStyle"))
+    fitTextWidth(element, content.value_or(QStringLiteral(" ")), engine);
+    double height = computeTextLabelHeightForElement(element, keys.effectiveFontSize(), readNumber(element, "width", 80.0), engine);
+    if (keys.fontStyle)
         if (const auto current = readOptionalNumber(element, "height"))
             height = std::max(height, *current);
     writeNumber(element, "height", height);
@@ -74,39 +91,24 @@ void refitText(Json &element, const TextEngine &engine)
 
 } // namespace
 
-double textLabelEffectiveFontPx(const Json &element)
+TextLayoutStyle textLabelPainterStyleForElement(const Json &element, double fontPx)
 {
-    return readNumber(element, "fontSize", 14.0) * readNumber(element, "textScaleFactor", 1.0);
-}
-
-LabelTextStyle textLabelPainterStyleForElement(const Json &element, double fontPx)
-{
-    LabelTextStyle style;
-    style.family = fontFamilyKeyToPainter(readOptionalText(element, "fontFamily"));
-    style.fontPx = fontPx;
-    style.bold = readBool(element, "fontWeight");
-    style.letterSpacing = readNumber(element, "letterSpacing", 0.0);
-    style.lineHeight = fontPx + readNumber(element, "lineSpacing", 2.0);
-    return style;
+    return layoutStyle(readLabelTextStyle(element), fontPx);
 }
 
 QSizeF computeTextLabelSizeForElement(const Json &element, const QString &text, const TextEngine &engine)
 {
-    if (isReversed(element))
-        return computeRotatedTextLabelSize(element, orBlank(text), engine);
-    const double fontPx = textLabelEffectiveFontPx(element);
-    const TextBlockMetrics layout = engine.layoutText(orBlank(text), textLabelPainterStyleForElement(element, fontPx));
-    const double width = layout.width + 6.0 + 2.0 * italicBleed(element, fontPx) + labelItalicSkewOuterWidthBump(element);
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    if (keys.textReversed)
+        return rotatedSize(keys, orBlank(text), engine);
+    const TextBlockMetrics layout = engine.layoutText(orBlank(text), layoutStyle(keys, keys.effectiveFontSize()));
+    const double width = layout.width + 6.0 + 2.0 * italicBleed(keys) + labelItalicSkewOuterWidthBump(element);
     return {std::max(width, 40.0), std::max(layout.height + 6.0, 24.0)};
 }
 
 QSizeF computeRotatedTextLabelSize(const Json &element, const QString &text, const TextEngine &engine)
 {
-    const double fontPx = textLabelEffectiveFontPx(element);
-    const RotatedTextBlockMetrics block = measureRotatedTextBlockContent(
-        text, textLabelPainterStyleForElement(element, fontPx), readNumber(element, "letterSpacing", 0.0),
-        readNumber(element, "lineSpacing", 2.0), engine);
-    return {std::max(block.width + 6.0, 40.0), std::max(block.height + 6.0, 24.0)};
+    return rotatedSize(readLabelTextStyle(element), text, engine);
 }
 
 double computeTextLabelHeightForElement(const Json &element, double fontPx, double width, const TextEngine &engine)
@@ -130,7 +132,8 @@ void applyTextLabelContentChange(Json &element, const QString &text, const TextE
 {
     changeElementWholly(element, [&](Json &changed) {
         changed["content"] = toStdString(text);
-        refitText(changed, engine);
+        fitTextWidth(changed, text, engine);
+        recalcTextHeight(changed, engine);
     });
 }
 
@@ -167,7 +170,7 @@ void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontK
 
 void recalcLabelTextLikeElementBoundsAfterDirection(Json &element, const TextEngine &engine)
 {
-    const QString type = readText(element, "type");
+    const QString type = labelElementType(element);
     if (type == QLatin1String("time"))
         recalcTimeLabelElementBounds(element, engine);
     else if (type == QLatin1String("serial_number"))
@@ -178,15 +181,11 @@ void recalcLabelTextLikeElementBoundsAfterDirection(Json &element, const TextEng
 
 QString textLikeContentForMetrics(const Json &element)
 {
-    const QString type = readText(element, "type");
+    const QString type = labelElementType(element);
     if (type == QLatin1String("time"))
         return formatTimeLabelElementContent(element);
-    if (type == QLatin1String("serial_number")) {
-        const QString content = readText(element, "content");
-        if (!content.isEmpty())
-            return content;
-        return readText(element, "prefixCode", QStringLiteral("123456"));
-    }
+    if (type == QLatin1String("serial_number"))
+        return serialNumberShownText(element);
     return readText(element, "content", QStringLiteral(" "));
 }
 
@@ -194,22 +193,21 @@ double computeTextLikeRequiredOuterHeightForWidth(const Json &element, double wi
                                                   const TextEngine &engine)
 {
     const QString text = textLikeContentForMetrics(element);
-    const double fontPx = textLabelEffectiveFontPx(element);
-    const LabelTextStyle style = textLabelPainterStyleForElement(element, fontPx);
-    const double lineSpacing = readNumber(element, "lineSpacing", 2.0);
-    if (isReversed(element)) {
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    const double fontPx = keys.effectiveFontSize();
+    const TextLayoutStyle style = layoutStyle(keys, fontPx);
+    if (keys.textReversed) {
         if (enforceMinOuterHeight)
-            return computeRotatedTextLabelSize(element, text, engine).height();
-        return measureRotatedTextBlockContent(text, style, readNumber(element, "letterSpacing", 0.0), lineSpacing, engine).height
-               + 6.0;
+            return rotatedSize(keys, text, engine).height();
+        return measureRotatedTextBlockContent(text, style, keys.letterSpacing, keys.lineSpacing, engine).height + 6.0;
     }
-    const double inner = std::max(width - 6.0 - 2.0 * italicBleed(element, fontPx), 0.1);
+    const double inner = std::max(width - 6.0 - 2.0 * italicBleed(keys), 0.1);
     double height = 0.0;
-    if (readInteger(element, "textAlign", 0) == kSpreadAlign) {
-        LabelTextStyle spreadStyle = style;
+    if (keys.textAlign == kSpreadAlign) {
+        TextLayoutStyle spreadStyle = style;
         spreadStyle.letterSpacing = 0.0;
         const qsizetype lines = splitIntoVisualLines(text, spreadStyle, inner, engine).size();
-        height = std::max<qsizetype>(lines, 1) * (fontPx + lineSpacing) + 6.0;
+        height = std::max<qsizetype>(lines, 1) * (fontPx + keys.lineSpacing) + 6.0;
     } else {
         height = engine.layoutText(orBlank(text), style, inner).height + 6.0;
     }
@@ -226,9 +224,6 @@ void recalcTimeLabelElementBounds(Json &element, const TextEngine &engine)
 void recalcSerialNumberLabelElementBounds(Json &element, const TextEngine &engine)
 {
     changeElementWholly(element, [&](Json &changed) {
-        QString text = readText(changed, "content").trimmed();
-        if (text.isEmpty())
-            text = readText(changed, "prefixCode", QStringLiteral("123456"));
-        writeSize(changed, computeTextLabelSizeForElement(changed, text, engine));
+        writeSize(changed, computeTextLabelSizeForElement(changed, serialNumberMeasuredText(changed), engine));
     });
 }

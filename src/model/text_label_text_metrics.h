@@ -11,11 +11,9 @@
 // box follows their content, font, spacing and direction. Functions that say so write "width" and "height"
 // (as reals) into the element map in place; all raise LabelDataTypeError for keys of the wrong JSON kind.
 
-// The effective font size: fontSize (14) × textScaleFactor (1).
-double textLabelEffectiveFontPx(const Json &element);
 // The style a text-like element is measured in at font size fontPx: bold from fontWeight, always upright,
 // letterSpacing unscaled, one line fontPx + lineSpacing high, the family from the font key.
-LabelTextStyle textLabelPainterStyleForElement(const Json &element, double fontPx);
+TextLayoutStyle textLabelPainterStyleForElement(const Json &element, double fontPx);
 
 // The size a text needs on one element without a width limit ("\n" still breaks): widest line + 6 (+ twice the
 // bleed when italic, + the skew bump), at least 40; height + 6, at least 24. Vertical direction measures the block.

@@ -111,8 +111,8 @@ private Q_SLOTS:
     {
         const QImage unselected = paintedElement(mergedTable());
         const QImage selected = paintedElement(mergedTable(), true);
-        QCOMPARE(QColor(unselected.pixel(60, 60)), QColor(Qt::white));
-        QCOMPARE(QColor(selected.pixel(60, 60)), QColor(0xE8, 0xF4, 0xFF));
+        QCOMPARE(QColor(unselected.pixel(45, 45)), QColor(Qt::white));
+        QCOMPARE(QColor(selected.pixel(45, 45)), QColor(0xE8, 0xF4, 0xFF));
     }
 
     void partlyVisibleElementsArePainted()

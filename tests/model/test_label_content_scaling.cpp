@@ -1,5 +1,6 @@
 #include "model/fake_text_engine.h"
 #include "model/label_content_scaling.h"
+#include "model/map_readers.h"
 
 #include <QtTest>
 

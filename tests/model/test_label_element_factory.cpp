@@ -2,6 +2,7 @@
 #include "model/label_element_factory.h"
 #include "model/label_insert_image_size.h"
 #include "model/label_size_presets.h"
+#include "model/map_readers.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
 
@@ -232,7 +233,7 @@ private Q_SLOTS:
             return file.fileName();
         };
         QTest::newRow("wide file") << "  " + write("wide.png", png(400, 100)) + " " << QVariant(QSizeF(180, 45));
-        QTest::newRow("tall data address") << "data:image/png;base64," + png(10, 40).toBase64() << QVariant(QSizeF(45, 180));
+        QTest::newRow("tall data address") << "data:image/png;base64," + QString::fromLatin1(png(10, 40).toBase64()) << QVariant(QSizeF(45, 180));
         QTest::newRow("data address without comma") << "data:image/png;base64" << QVariant();
         QTest::newRow("data address of bad base64") << "data:image/png;base64,@@@" << QVariant();
         QTest::newRow("web address") << "https://example.invalid/a.png" << QVariant();

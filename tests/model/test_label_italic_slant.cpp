@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(QList<double>, rows);
-        LabelTextStyle style;
+        TextLayoutStyle style;
         style.lineHeight = 16;
         style.letterSpacing = 9; // ignored: the block's own letter spacing applies
         const RotatedTextBlockMetrics block = measureRotatedTextBlockContent(text, style, 5, 3, FakeTextEngine());
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
     void rotatedGlyphsArePlacedInRowsAndAligned()
     {
-        LabelTextStyle style;
+        TextLayoutStyle style;
         style.lineHeight = 16;
         const FakeTextEngine engine;
         // Block 37 × 17 centred in 100 × 50: offset (31.5, 16.5).

@@ -8,9 +8,9 @@ class TestLabelSpreadText : public QObject {
     Q_OBJECT
     const FakeTextEngine engine;
 
-    static LabelTextStyle style()
+    static TextLayoutStyle style()
     {
-        LabelTextStyle style;
+        TextLayoutStyle style;
         style.lineHeight = 16;
         return style;
     }
@@ -40,7 +40,7 @@ private Q_SLOTS:
 
     void spreadLinesAreOneLineHeightEach()
     {
-        LabelTextStyle spaced = style();
+        TextLayoutStyle spaced = style();
         spaced.letterSpacing = 50; // plays no part
         const LabelSpreadLines spread = layoutSpreadLines("abcdefgh", 21, spaced, engine);
         QCOMPARE(spread.lines.size(), 3);

@@ -38,8 +38,8 @@ private Q_SLOTS:
             << QSizeF(146 + 2 * labelItalicHorizontalBleed(true, 14) + 6.2741, 24);
         QTest::newRow("italic barcode-like type adds only the bleed")
             << R"({"type":"rect","fontStyle":true})" << twenty << QSizeF(146 + 2 * labelItalicHorizontalBleed(true, 14), 24);
-        QTest::newRow("scaled font") << R"({"type":"time","fontSize":10,"textScaleFactor":2,"lineSpacing":4})" << QString("abc")
-                                     << QSizeF(36, 30);
+        QTest::newRow("scaled font") << R"({"type":"time","fontSize":10,"textScaleFactor":2,"lineSpacing":4})" << QString("abcd")
+                                     << QSizeF(46, 30);
     }
     void singleLineSizeAddsMarginsAndSlant()
     {
@@ -200,6 +200,7 @@ private Q_SLOTS:
         QTest::newRow("serial content untrimmed") << R"({"type":"serial_number","content":"  "})" << "  ";
         QTest::newRow("serial empty prefix") << R"({"type":"serial_number","content":"","prefixCode":""})" << "";
         QTest::newRow("serial default") << R"({"type":"serial_number"})" << "123456";
+        QTest::newRow("typed time") << R"({"type":"time","content":" ABC "})" << "ABC";
     }
     void contentForMetrics()
     {
@@ -226,6 +227,27 @@ private Q_SLOTS:
         Json serial = element(json.toUtf8().constData());
         recalcSerialNumberLabelElementBounds(serial, engine);
         QCOMPARE(QSizeF(serial["width"].get<double>(), serial["height"].get<double>()), size);
+    }
+
+    void timeBoundsFollowTheShownText_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("typed text trimmed") << R"({"type":"time","content":"  8:00:00 "})" << QSizeF(7 * 7 + 6, 24);
+        QTest::newRow("stamp when blank") << R"({"type":"time","content":"  ","dateFormat":"YYYY-MM-DD HH:MM"})"
+                                          << QSizeF(16 * 7 + 6, 24);
+        QTest::newRow("vertical stamp") << R"({"type":"time","dateFormat":"HH:MM","textReversed":true})"
+                                        << QSizeF(5 * 16 + 6, 24);
+    }
+    void timeBoundsFollowTheShownText()
+    {
+        QFETCH(QString, json);
+        QFETCH(QSizeF, size);
+        Json time = element(json.toUtf8().constData());
+        recalcTimeLabelElementBounds(time, engine);
+        QCOMPARE(QSizeF(time["width"].get<double>(), time["height"].get<double>()), size);
+        recalcLabelTextLikeElementBoundsAfterDirection(time, engine);
+        QCOMPARE(QSizeF(time["width"].get<double>(), time["height"].get<double>()), size);
     }
 
     void directionChangeRefitsByType()

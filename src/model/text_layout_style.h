@@ -6,7 +6,7 @@
 #include <optional>
 
 // What measuring and drawing of label text share: the same style gives the same layout in both.
-struct LabelTextStyle {
+struct TextLayoutStyle {
     std::optional<QString> family; // none: the label default font
     double fontPx = 14.0;
     bool bold = false;
@@ -18,5 +18,5 @@ struct LabelTextStyle {
     bool strikeOut = false;
     QColor colour = Qt::black;
 
-    bool operator==(const LabelTextStyle &) const = default;
+    bool operator==(const TextLayoutStyle &) const = default;
 };
