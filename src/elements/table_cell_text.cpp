@@ -1,10 +1,9 @@
 #include "elements/table_cell_text.h"
 
-#include "elements/label_font_family.h"
+#include "model/label_fonts.h"
 #include "model/map_readers.h"
+#include "model/qt_text_engine.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -17,31 +16,6 @@ const QColor defaultCellTextColour(0x2F, 0x31, 0x33);
 constexpr qreal smallestFontSize = 6;
 constexpr qreal cellTextInset = 2;
 const qreal italicShear = std::tan(-0.2);
-
-// Fonts are sized in fractional pixels; a 72 dpi device makes points equal pixels.
-QPaintDevice *pixelSizedFontDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(2835);
-        image.setDotsPerMeterY(2835);
-        return image;
-    }();
-    return &device;
-}
-
-QFont cellFont(const TableCellTextStyle &style)
-{
-    QFont font;
-    if (style.fontFamily)
-        font.setFamily(*style.fontFamily);
-    font.setPointSizeF(style.fontSize);
-    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
-    font.setUnderline(style.decoration == TableCellDecoration::Underline);
-    font.setStrikeOut(style.decoration == TableCellDecoration::LineThrough);
-    return font;
-}
 
 Qt::Alignment alignmentFor(int align)
 {
@@ -94,69 +68,72 @@ int tableTextAlignIndexFromMap(const Json &style)
 TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style)
 {
     TableCellTextStyle out;
-    out.fontSize = std::max(smallestFontSize, readNumber(style, "fontSize", 9) * readNumber(style, "textScaleFactor", 1));
-    out.fontFamily = labelFontFamilyForKey(readOptionalText(style, "fontFamily"));
-    out.bold = readBool(style, "fontWeight");
+    TextLayoutStyle &text = out.text;
+    text.fontPx = std::max(smallestFontSize, readNumber(style, "fontSize", 9) * readNumber(style, "textScaleFactor", 1));
+    text.family = fontFamilyKeyToPainter(readOptionalText(style, "fontFamily"));
+    text.bold = readBool(style, "fontWeight");
+    text.letterSpacing = readNumber(style, "letterSpacing", 0);
+    text.lineHeight = readNumber(style, "lineSpacing", 2) + text.fontPx;
+    const std::int64_t decoration = readInteger(style, "fontDecoration", 0);
+    text.underline = decoration == 1;
+    text.strikeOut = decoration == 2;
+    text.colour = readBool(style, "invert") ? QColor(Qt::white) : tableParseFontColor(readOptionalText(style, "fontColor"));
+    text.colour.setAlphaF(float(std::clamp(readNumber(style, "opacity", 100), 0.0, 100.0) / 100));
     out.italic = readBool(style, "fontStyle");
     out.reversed = readBool(style, "textReversed");
-    out.letterSpacing = readNumber(style, "letterSpacing", 0);
-    out.lineHeight = readNumber(style, "lineSpacing", 2) + out.fontSize;
-    switch (readInteger(style, "fontDecoration", 0)) {
-    case 1:
-        out.decoration = TableCellDecoration::Underline;
-        break;
-    case 2:
-        out.decoration = TableCellDecoration::LineThrough;
-        break;
-    default:
-        out.decoration = TableCellDecoration::None;
-    }
-    out.colour = readBool(style, "invert") ? QColor(Qt::white) : tableParseFontColor(readOptionalText(style, "fontColor"));
-    out.colour.setAlphaF(float(std::clamp(readNumber(style, "opacity", 100), 0.0, 100.0) / 100));
     out.align = tableTextAlignIndexFromMap(style);
     return out;
 }
 
+// The text engine lays out neither justified lines nor a line limit, so cells use QTextLayout with the
+// engine's fonts and its sizing (a whole layout pixel size scaled to the fractional one).
 void paintTableCellText(QPainter &painter, const QString &text, const TableCellTextStyle &style, const QRectF &region)
 {
+    const qreal lineHeight = style.text.lineHeight.value_or(style.text.fontPx);
     const qreal innerWidth = std::max<qreal>(0, region.width() - 2 * cellTextInset);
     const qreal innerHeight = region.height() - 2 * cellTextInset;
-    const int maxLines = innerHeight > 0 && style.lineHeight > 0.000001
-        ? std::max(1, int(std::floor(innerHeight / style.lineHeight)))
+    const int maxLines = innerHeight > 0 && lineHeight > 0.000001
+        ? std::max(1, int(std::floor(innerHeight / lineHeight)))
         : 1;
 
+    ensureLabelFontsRegistered();
+    double scale = 1; // layout units to px
+    const QFont font = QtTextEngine::fontForStyle(style.text, &scale);
+    if (!(scale > 0))
+        return;
     QString shown = style.reversed ? reversedLines(text) : text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, cellFont(style), pixelSizedFontDevice());
+    QTextLayout layout(shown, font);
     QTextOption option(alignmentFor(style.align));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
     layout.setTextOption(option);
-    // A line is lineHeight high; the font's ascent and descent share out the extra space in proportion.
-    const QFontMetricsF metrics(layout.font(), pixelSizedFontDevice());
-    const qreal ascentShare = metrics.ascent() / std::max<qreal>(metrics.ascent() + metrics.descent(), 1e-6);
     int lineCount = 0;
     layout.beginLayout();
     while (lineCount < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(innerWidth);
-        line.setPosition(QPointF(0, lineCount * style.lineHeight + style.lineHeight * ascentShare - line.ascent()));
+        line.setLineWidth(innerWidth / scale);
+        // The line box is lineHeight high; the font's ascent and descent share it in proportion.
+        const qreal natural = line.ascent() + line.descent();
+        const qreal baseline = natural > 0 ? line.ascent() * (lineHeight / scale) / natural : line.ascent();
+        line.setPosition(QPointF(0, lineCount * lineHeight / scale + baseline - line.ascent()));
         ++lineCount;
     }
     layout.endLayout();
-    const qreal laidOutHeight = lineCount * style.lineHeight;
+    const qreal laidOutHeight = lineCount * lineHeight;
     const qreal dy = innerHeight > 0 ? std::max<qreal>(0, (innerHeight - laidOutHeight) / 2) : 0;
-    const QPointF origin = region.topLeft() + QPointF(cellTextInset, cellTextInset + dy);
 
     painter.save();
     painter.setClipRect(QRectF(region.topLeft() + QPointF(cellTextInset, cellTextInset),
                                QSizeF(innerWidth, std::max<qreal>(0, innerHeight))),
                         Qt::IntersectClip);
-    painter.setPen(style.colour);
-    painter.translate(origin);
+    painter.setPen(style.text.colour);
+    painter.translate(region.topLeft() + QPointF(cellTextInset, cellTextInset + dy));
     if (style.italic)
         painter.setTransform(QTransform(1, 0, italicShear, 1, 0, 0), true);
+    painter.scale(scale, scale);
     for (int i = 0; i < lineCount; ++i)
         layout.lineAt(i).draw(&painter, QPointF(0, 0));
     painter.restore();

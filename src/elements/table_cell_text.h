@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/text_layout_style.h"
 
 #include <QColor>
 #include <QRectF>
@@ -10,20 +11,14 @@
 
 class QPainter;
 
-enum class TableCellDecoration { None, Underline, LineThrough };
-
 // How one cell's text is drawn, built from the cell's effective style map.
 struct TableCellTextStyle {
-    qreal fontSize = 9;                 // px, at least 6
-    std::optional<QString> fontFamily;  // none: the default font
-    bool bold = false;
-    bool italic = false;                // drawn upright and sheared
-    bool reversed = false;              // the characters of each line in reverse order
-    qreal letterSpacing = 0;
-    qreal lineHeight = 11;              // px: font size plus line spacing
-    TableCellDecoration decoration = TableCellDecoration::None;
-    QColor colour;                      // with the cell's opacity as alpha
-    int align = 1;                      // 0 left, 1 centre, 2 right, 3 justified
+    // Font, size (at least 6 px), letter spacing, line height (font size plus line spacing), decoration
+    // and colour (with the cell's opacity as alpha); always upright.
+    TextLayoutStyle text;
+    bool italic = false;   // drawn upright and sheared
+    bool reversed = false; // the characters of each line in reverse order
+    int align = 1;         // 0 left, 1 centre, 2 right, 3 justified
 };
 
 // Text colour of a cell: RRGGBB with every "#" removed and padded on the left with "0"; none or

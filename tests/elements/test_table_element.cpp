@@ -124,11 +124,12 @@ private Q_SLOTS:
         const Json element = table(R"({"fontSize":16.0,"tableCellContents":[["H","",""],["","",""],["","",""]],
             "tableCellTextStyle":[[{"invert":true}]],"tableCellSelection":[[0,0]]})");
         const QImage image = painted(element, selectedOptions());
-        int white = 0;
+        // White text shows as pixels redder than the fill around it.
+        int whiter = 0;
         for (int y = 3; y < 27; ++y)
             for (int x = 3; x < 27; ++x)
-                white += QColor(image.pixel(x, y)) == QColor(Qt::white);
-        QVERIFY(white > 5);
+                whiter += qRed(image.pixel(x, y)) > 0xF4 && qBlue(image.pixel(x, y)) == 0xFF;
+        QVERIFY(whiter > 5);
         QVERIFY(coloursClose(image.pixel(5, 5), selectedFill, 0));
     }
 
