@@ -1,29 +1,20 @@
 #include "print/label_element_placement.h"
 
-#include "elements/label_element_paint.h"
-#include "model/map_readers.h"
+#include "model/element_map.h"
+#include "model/label_map.h"
 #include "print/label_export_canvas.h"
 
 namespace {
 
-// The editor shrank large labels by this fit when it stored element geometry; export undoes it.
-double elementScale(const Json &labelData, const char *axisKey)
-{
-    const double overall = readNumber(labelData, "_editorFitScale", 1.0);
-    const double fit = readNumber(labelData, axisKey, overall);
-    return fit > 0.01 ? 1.0 / fit : 1.0;
-}
-
 QTransform placementTransform(const Json &element, double columnX, double sx, double sy)
 {
-    const double x = readNumber(element, "x", 0.0);
-    const double y = readNumber(element, "y", 0.0);
-    const double rotation = readNumber(element, "rotation", 0.0);
+    const QRectF box = labelElementDrawBox(element);
+    const double rotation = labelElementRotation(element);
     QTransform transform;
-    transform.translate(columnX + x * sx, y * sy);
+    transform.translate(columnX + box.x() * sx, box.y() * sy);
     transform.scale(sx, sy);
     if (rotation != 0.0) {
-        const QPointF centre = QRectF(QPointF(), labelElementBoxSize(element)).center();
+        const QPointF centre(box.width() / 2, box.height() / 2);
         transform.translate(centre.x(), centre.y());
         transform.rotate(rotation);
         transform.translate(-centre.x(), -centre.y());
@@ -35,34 +26,26 @@ QTransform placementTransform(const Json &element, double columnX, double sx, do
 
 QList<LabelElementPlacement> placeLabelElements(const Json &labelData)
 {
-    const Json *elements = findMapValue(labelData, "elements");
-    if (!elements)
-        return {};
-    if (!elements->is_array())
-        throw LabelDataTypeError("elements", "a list");
-
-    const int columns = LabelExportCanvas::columnCount(labelData);
+    const int columns = labelColumns(labelData);
     const double columnPitch = LabelExportCanvas::columnPitchPx(labelData);
-    const double sx = elementScale(labelData, "_editorFitScaleW");
-    const double sy = elementScale(labelData, "_editorFitScaleH");
+    // The editor shrank large labels by its fit when it stored element geometry; export undoes it.
+    const double sx = 1.0 / effectiveEditorFit(labelEditorFitScaleW(labelData));
+    const double sy = 1.0 / effectiveEditorFit(labelEditorFitScaleH(labelData));
 
     QList<LabelElementPlacement> placements;
-    for (const Json &element : *elements) {
-        if (element.is_null())
-            continue;
-        if (!element.is_object())
-            throw LabelDataTypeError("elements", "a list of maps");
+    qsizetype index = 0;
+    for (const Json *element : labelElementMaps(labelData)) {
         // A type or id of the wrong kind spoils the element's identity: the strip cannot be built.
-        readOptionalText(element, "type");
-        readOptionalText(element, "id");
-        const std::int64_t column = readInteger(element, "column", 0);
+        labelElementType(*element);
+        labelElementId(*element, index++);
+        const std::int64_t column = labelElementColumn(*element);
         if (columns >= 2) {
             if (column != 0)
                 continue;
             for (int j = 0; j < columns; ++j)
-                placements.append({&element, placementTransform(element, j * columnPitch, sx, sy)});
+                placements.append({element, placementTransform(*element, j * columnPitch, sx, sy)});
         } else if (column < 1) {
-            placements.append({&element, placementTransform(element, column * columnPitch, sx, sy)});
+            placements.append({element, placementTransform(*element, column * columnPitch, sx, sy)});
         }
     }
     return placements;

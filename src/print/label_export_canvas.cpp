@@ -2,6 +2,7 @@
 
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
+#include "model/label_map.h"
 #include "model/map_readers.h"
 #include "print/label_element_placement.h"
 
@@ -10,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-double labelWidthMm(const Json &labelData) { return readNumber(labelData, "width", 40.0); }
 
 double mmToPoints(double mm) { return mm * kPointsPerMm; }
 
@@ -22,34 +21,21 @@ const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
 
 LabelExportCanvas::LabelExportCanvas(const Json &labelData) : _labelData(labelData) {}
 
-int LabelExportCanvas::columnCount(const Json &labelData)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(readWholeNumber(labelData, "columns", 1), 1, 10));
-}
-
-double LabelExportCanvas::columnSpacingMm(const Json &labelData)
-{
-    return static_cast<double>(readWholeNumber(labelData, "columnSpacing", 2));
-}
-
 double LabelExportCanvas::columnPitchPx(const Json &labelData)
 {
-    return (labelWidthMm(labelData) + columnSpacingMm(labelData)) * kPixelsPerMm;
+    return (labelWidthMm(labelData) + static_cast<double>(labelColumnSpacingMm(labelData))) * kPixelsPerMm;
 }
 
-int LabelExportCanvas::viewRotationQuarterTurns(const Json &labelData)
-{
-    return static_cast<int>(readInteger(labelData, "viewRotationQuarterTurns", 0) & 3);
-}
+int LabelExportCanvas::viewRotationQuarterTurns(const Json &labelData) { return labelViewRotationQuarterTurns(labelData); }
 
 double LabelExportCanvas::totalStripWidthMm(const Json &labelData)
 {
-    const int columns = columnCount(labelData);
-    const double spacing = columns >= 2 ? (columns - 1) * columnSpacingMm(labelData) : 0.0;
+    const int columns = labelColumns(labelData);
+    const double spacing = columns >= 2 ? (columns - 1) * static_cast<double>(labelColumnSpacingMm(labelData)) : 0.0;
     return columns * labelWidthMm(labelData) + spacing;
 }
 
-double LabelExportCanvas::totalHeightMm(const Json &labelData) { return readNumber(labelData, "height", 30.0); }
+double LabelExportCanvas::totalHeightMm(const Json &labelData) { return labelHeightMm(labelData); }
 
 QSizeF LabelExportCanvas::sizeLogicalUnrotated(const Json &labelData)
 {
@@ -72,8 +58,8 @@ PdfPrintLayout LabelExportCanvas::pdfPrintLayout(const Json &labelData)
 {
     // The offsets are not turned with the view: the horizontal one always widens the page as printed.
     const PdfPageFormat strip = pdfPageFormat(labelData);
-    const double left = std::max(mmToPoints(readNumber(labelData, "hOffset", 0.0)), 0.0);
-    const double top = std::max(mmToPoints(readNumber(labelData, "vOffset", 0.0)), 0.0);
+    const double left = std::max(mmToPoints(labelHorizontalOffsetMm(labelData)), 0.0);
+    const double top = std::max(mmToPoints(labelVerticalOffsetMm(labelData)), 0.0);
     return {left, top, strip.width + left, strip.height + top};
 }
 
@@ -99,12 +85,11 @@ bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
 {
     // Every key is read before anything is drawn, so a key of the wrong kind leaves no half strip.
     const QList<LabelElementPlacement> placements = placeLabelElements(_labelData);
-    const double contentScale = std::clamp(readNumber(_labelData, "elementContentScale", 1.0), 0.25, 3.0);
-    const QPointF offset(readNumber(_labelData, "hOffset", 0.0) * kPixelsPerMm,
-                         readNumber(_labelData, "vOffset", 0.0) * kPixelsPerMm);
+    const double contentScale = labelElementContentScale(_labelData);
+    const QPointF offset(labelHorizontalOffsetMm(_labelData) * kPixelsPerMm, labelVerticalOffsetMm(_labelData) * kPixelsPerMm);
     const QSizeF box(labelWidthMm(_labelData) * kPixelsPerMm, strip.height());
     const double columnPitch = columnPitchPx(_labelData);
-    const int columns = columnCount(_labelData);
+    const int columns = labelColumns(_labelData);
 
     painter.save();
     painter.translate(offset);

@@ -30,8 +30,6 @@ public:
     // the print offsets. A map the strip cannot be built from is drawn as a plain grey box instead.
     void paint(QPainter &painter) const;
 
-    static int columnCount(const Json &labelData);
-    static double columnSpacingMm(const Json &labelData);
     // From one column's left edge to the next one's, in export pixels.
     static double columnPitchPx(const Json &labelData);
     static int viewRotationQuarterTurns(const Json &labelData);

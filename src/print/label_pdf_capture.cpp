@@ -1,6 +1,6 @@
 #include "print/label_pdf_capture.h"
 
-#include "model/map_readers.h"
+#include "model/label_map.h"
 #include "print/label_capture_pictures.h"
 #include "print/label_export_canvas.h"
 #include "print/label_export_error.h"
@@ -33,7 +33,7 @@ int capturePixels(double logical, double ratio) { return std::max(1, static_cast
 
 double labelCapturePixelRatio(const Json &labelData)
 {
-    const double contentScale = std::max(std::clamp(readNumber(labelData, "elementContentScale", 1.0), 0.25, 3.0), 1.0);
+    const double contentScale = std::max(labelElementContentScale(labelData), 1.0);
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
     const double longest = std::max({rotated.width(), rotated.height(), 1.0});
     const double ratio = std::min(std::clamp(4.0 * contentScale, 4.0, 16.0), kLongestCaptureSide / longest);

@@ -1,5 +1,6 @@
 #include "print/label_export_canvas.h"
 
+#include "model/label_map.h"
 #include "model/map_readers.h"
 
 #include <QtTest>
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QSizeF, rotatedPx);
         const Json data = label(map.toUtf8().constData());
 
-        QCOMPARE(LabelExportCanvas::columnCount(data), columns);
+        QCOMPARE(labelColumns(data), columns);
         QCOMPARE(LabelExportCanvas::totalStripWidthMm(data), stripWidthMm);
         QCOMPARE(LabelExportCanvas::totalHeightMm(data), heightMm);
         QCOMPARE(LabelExportCanvas::sizeLogicalUnrotated(data), unrotatedPx);
