@@ -3,6 +3,7 @@
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_capture.h"
 #include "print/pdf_document_writer.h"
+#include "print/pdf_rasteriser.h"
 #include "print/print_log.h"
 
 #include <QPainter>
@@ -17,18 +18,14 @@ constexpr double kPassthroughTolerancePt = 1.5;
 
 QString length(const QByteArray &bytes) { return QString::number(bytes.size()); }
 
-// Rasterises pages in order and hands each on; equal consecutive pictures are handed on as the very
-// same image, so a document of repeated pages stores the picture once.
-void forEachDistinctRaster(PrintingService &service, const QByteArray &pdf, const std::optional<QList<int>> &pages,
-                           const std::function<void(const QImage &)> &onPage)
+// Rasterises pages in order and hands each on, repeated pages as one picture.
+void forEachRaster(PrintingService &service, const QByteArray &pdf, const std::optional<QList<int>> &pages,
+                   const std::function<void(const QImage &)> &onPage)
 {
-    QImage previous;
-    service.rasterisePdf(pdf, kPrintRasterDpi, pages, [&](const QImage &raster) {
-        if (previous.isNull() || raster != previous)
-            previous = raster;
-        onPage(previous);
-        return true;
-    });
+    service.rasterisePdf(pdf, kPrintRasterDpi, pages, shareRepeatedPictures([&](const QImage &raster) {
+                             onPage(raster);
+                             return true;
+                         }));
 }
 
 // The landscape step; `identicalPages` says the input holds that many pages known to be equal, so
@@ -60,12 +57,12 @@ QByteArray landscape(PrintingService &service, const QByteArray &pdf, const Json
             painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), raster);
         };
         if (identicalPages) {
-            forEachDistinctRaster(service, pdf, QList<int>{0}, [&](const QImage &raster) {
+            forEachRaster(service, pdf, QList<int>{0}, [&](const QImage &raster) {
                 for (int page = 0; page < *identicalPages; ++page)
                     addTurnedPage(raster);
             });
         } else {
-            forEachDistinctRaster(service, pdf, std::nullopt, addTurnedPage);
+            forEachRaster(service, pdf, std::nullopt, addTurnedPage);
         }
         if (writer.pageCount() == 0) {
             printLogLine(QStringLiteral("[applyLandscape] skip pageCount=0"));
@@ -169,7 +166,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteA
 
         PdfDocumentWriter writer;
         const PdfPageFormat page{paper.width, paper.height, {}};
-        forEachDistinctRaster(service, pdf, std::nullopt, [&](const QImage &raster) {
+        forEachRaster(service, pdf, std::nullopt, [&](const QImage &raster) {
             printLogLine(QStringLiteral("[composeLabel] raster n=%1 size=%2x%3")
                              .arg(writer.pageCount() + 1)
                              .arg(raster.width())

@@ -39,3 +39,12 @@ void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QL
             return;
     }
 }
+
+PdfRasterSink shareRepeatedPictures(PdfRasterSink onPage)
+{
+    return [onPage = std::move(onPage), previous = QImage()](const QImage &picture) mutable {
+        if (previous.isNull() || picture != previous)
+            previous = picture;
+        return onPage(previous);
+    };
+}

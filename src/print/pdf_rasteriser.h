@@ -6,3 +6,7 @@
 // Raises PrintingServiceError for bytes that are not a readable PDF.
 void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                        const PdfRasterSink &onPage);
+
+// Wraps a sink so that a picture equal to the one before it is handed on as that very image: a PDF
+// writer then stores the picture of repeated pages once.
+PdfRasterSink shareRepeatedPictures(PdfRasterSink onPage);

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr double kMaxPrintDpi = 600.0;
+// Job pages hold pictures of 288 dpi at most (the label itself is finer only in a one-copy job):
+// rendering them finer only costs time.
+constexpr double kMaxPrintDpi = 300.0;
 
 std::optional<QString> textOrNone(const QString &text)
 {
@@ -103,14 +105,15 @@ bool printPdfPages(QPrinter &printer, const QByteArray &pdf)
     QPainter painter;
     bool failed = false;
     try {
-        rasterisePdfPages(pdf, dpi, std::nullopt, [&](const QImage &page) {
+        // Repeated pages share one picture, so the spooler gets one picture for a run of copies.
+        rasterisePdfPages(pdf, dpi, std::nullopt, shareRepeatedPictures([&](const QImage &page) {
             failed = painter.isActive() ? !printer.newPage() : !painter.begin(&printer);
             if (failed)
                 return false;
             const QSizeF points = QSizeF(page.size()) * 72.0 / dpi;
             painter.drawImage(QRectF(QPointF(), points * devicePerPoint), page);
             return true;
-        });
+        }));
     } catch (const PrintingServiceError &) {
         failed = true;
     }

@@ -30,5 +30,5 @@ private:
 // The paper a printer is set up with: its full size and printable margins in points.
 PdfPageFormat printerPaper(const QPrinter &printer);
 // Prints the PDF's pages on the printer, each at its own size from the paper's top-left corner,
-// rasterised at the printer's resolution (at most 600 dpi). False when nothing could be printed.
+// rasterised at the printer's resolution (at most 300 dpi). False when nothing could be printed.
 bool printPdfPages(QPrinter &printer, const QByteArray &pdf);
