@@ -6,6 +6,7 @@
 #include "print/label_export_error.h"
 #include "print/pdf_document_writer.h"
 #include "print/picture_encoding.h"
+#include "print/picture_memory.h"
 
 #include <QPainter>
 
@@ -47,6 +48,7 @@ QImage captureLabelImage(const Json &labelData)
     const int quarterTurns = LabelExportCanvas::viewRotationQuarterTurns(labelData);
     const double ratio = labelCapturePixelRatio(labelData);
     precacheLabelImagesForCapture(labelData);
+    keepLargePictureMemoryForReuse();
 
     QImage picture(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio),
                    QImage::Format_ARGB32_Premultiplied);

@@ -1,6 +1,7 @@
 #include "print/pdf_document_writer.h"
 
 #include "print/label_export_error.h"
+#include "print/picture_memory.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +12,7 @@
 
 PdfDocumentWriter::PdfDocumentWriter()
 {
+    keepLargePictureMemoryForReuse();
     _buffer.open(QIODevice::WriteOnly);
     _writer = std::make_unique<QPdfWriter>(&_buffer);
     _writer->setResolution(72);
