@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+// What ZXing's reader finds in one region of a picture: the text (empty when nothing was read), the symbology
+// name as ZXing writes it and the error-correction level it reports.
+struct ReadSymbol {
+    QString text;
+    QString format;
+    QString ecLevel;
+};
+
+// Reads one symbol from `region` of `image` (the whole image when the region is empty). ZXing 1.4 can abort
+// when one picture holds several 1-D codes, so callers give each code its own region.
+ReadSymbol readSymbol(const QImage &image, const QRect &region = {});
+
+// A white picture of the given size, ready to paint on.
+QImage whiteCanvas(int width, int height);
