@@ -16,10 +16,3 @@ ReadSymbol readSymbol(const QImage &image, const QRect &region)
     return {QString::fromStdString(result.text()), QString::fromUtf8(ZXing::ToString(result.format())),
             QString::fromStdString(result.ecLevel())};
 }
-
-QImage whiteCanvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}

@@ -15,6 +15,3 @@ struct ReadSymbol {
 // Reads one symbol from `region` of `image` (the whole image when the region is empty). ZXing 1.4 can abort
 // when one picture holds several 1-D codes, so callers give each code its own region.
 ReadSymbol readSymbol(const QImage &image, const QRect &region = {});
-
-// A white picture of the given size, ready to paint on.
-QImage whiteCanvas(int width, int height);

@@ -1,4 +1,5 @@
 #include "elements/label_symbol_generator.h"
+#include "helper_paint.h"
 #include "helper_symbol_reading.h"
 
 #include <QPainter>
@@ -12,10 +13,9 @@ namespace {
 // Paints the symbol into `area` of a white picture with a quiet zone of 40 px all round.
 QImage paintedSymbol(const LabelSymbolModules &symbol, const QSizeF &area)
 {
-    QImage image = whiteCanvas(int(area.width()) + 80, int(area.height()) + 80);
-    QPainter painter(&image);
-    paintLabelSymbol(painter, QRectF(QPointF(40, 40), area), symbol);
-    return image;
+    return paintedOnWhite((area + QSizeF(80, 80)).toSize(), [&](QPainter &painter) {
+        paintLabelSymbol(painter, QRectF(QPointF(40, 40), area), symbol);
+    });
 }
 
 // Bounding box of the dark pixels.
@@ -24,7 +24,7 @@ QRect inkBounds(const QImage &image)
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
+            if (isInked(image, x, y))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
