@@ -1,5 +1,6 @@
 #include "elements/label_element_paint.h"
 
+#include "elements/label_image_element.h"
 #include "elements/label_shape_element.h"
 #include "model/map_readers.h"
 
@@ -17,6 +18,11 @@ void paintShape(QPainter &painter, const Json &element, const ElementPaintOption
     paintLabelShapeElement(painter, element);
 }
 
+void paintImage(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelImageElement(painter, element, options.liveImageAdjustment);
+}
+
 struct TypePainter {
     std::string_view type;
     QSizeF defaultSize; // when the map has no width or height
@@ -31,7 +37,7 @@ const TypePainter typePainters[] = {
     {"serial_number", {160, 24}, nullptr},
     {"barcode", {120, 40}, nullptr},
     {"qrcode", {120, 120}, nullptr},
-    {"image", {120, 120}, nullptr},
+    {"image", {120, 120}, paintImage},
     {"shape", {80, 60}, paintShape},
     {"table", {80, 60}, nullptr},
 };
