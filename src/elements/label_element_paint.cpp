@@ -1,6 +1,7 @@
 #include "elements/label_element_paint.h"
 
 #include "elements/label_image_element.h"
+#include "elements/label_qrcode_element.h"
 #include "elements/label_shape_element.h"
 #include "model/map_readers.h"
 
@@ -23,6 +24,11 @@ void paintImage(QPainter &painter, const Json &element, const ElementPaintOption
     paintLabelImageElement(painter, element, options.liveImageAdjustment);
 }
 
+void paintQrCode(QPainter &painter, const Json &element, const ElementPaintOptions &)
+{
+    LabelQrCodeElement::paint(painter, element);
+}
+
 struct TypePainter {
     std::string_view type;
     QSizeF defaultSize; // when the map has no width or height
@@ -36,7 +42,7 @@ const TypePainter typePainters[] = {
     {"time", {160, 24}, nullptr},
     {"serial_number", {160, 24}, nullptr},
     {"barcode", {120, 40}, nullptr},
-    {"qrcode", {120, 120}, nullptr},
+    {"qrcode", {120, 120}, paintQrCode},
     {"image", {120, 120}, paintImage},
     {"shape", {80, 60}, paintShape},
     {"table", {80, 60}, nullptr},

@@ -1,7 +1,12 @@
 #define ZX_USE_UTF8 1
 #include "helper_symbol_reading.h"
 
+#include "elements/label_element_paint.h"
+#include "helper_paint.h"
+
 #include <ZXing/ReadBarcode.h>
+
+#include <QPainter>
 
 ReadSymbol readSymbol(const QImage &image, const QRect &region)
 {
@@ -15,4 +20,24 @@ ReadSymbol readSymbol(const QImage &image, const QRect &region)
         return {};
     return {QString::fromStdString(result.text()), QString::fromUtf8(ZXing::ToString(result.format())),
             QString::fromStdString(result.ecLevel())};
+}
+
+QImage paintedForReading(const Json &element, double scale)
+{
+    const QSizeF box = labelElementBoxSize(element) * scale;
+    return paintedOnWhite((box + QSizeF(80, 80)).toSize(), [&](QPainter &painter) {
+        painter.translate(40, 40);
+        painter.scale(scale, scale);
+        paintLabelElement(painter, element, {});
+    });
+}
+
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isInked(image, x, y))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/label_json.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -15,3 +17,9 @@ struct ReadSymbol {
 // Reads one symbol from `region` of `image` (the whole image when the region is empty). ZXing 1.4 can abort
 // when one picture holds several 1-D codes, so callers give each code its own region.
 ReadSymbol readSymbol(const QImage &image, const QRect &region = {});
+
+// An element painted through the shared dispatch at `scale`, with a white quiet zone of 40 px all round.
+QImage paintedForReading(const Json &element, double scale = 2);
+
+// Bounding box of the inked pixels (isInked of helper_paint).
+QRect inkBounds(const QImage &image);

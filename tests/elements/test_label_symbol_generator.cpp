@@ -18,17 +18,6 @@ QImage paintedSymbol(const LabelSymbolModules &symbol, const QSizeF &area)
     });
 }
 
-// Bounding box of the dark pixels.
-QRect inkBounds(const QImage &image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (isInked(image, x, y))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
 } // namespace
 
 class TestLabelSymbolGenerator : public QObject {
