@@ -1,8 +1,7 @@
 #pragma once
 
-#include "model/label_json.h"
-
 #include <QRectF>
+#include <QString>
 
 #include <optional>
 
@@ -13,8 +12,7 @@ struct LabelCodeLayout {
     std::optional<QRectF> captionBand;
 };
 
-// Inside a padding of 3 px the column is the caption band (font size + 5 high) above the symbol for
-// `textPosition` "above", below it for any other text but "none", and the symbol alone when the caption is
-// "none" or the band would leave no height for the symbol. Reads `width`, `height`, `textPosition` and
-// `fontSize`; raises LabelDataTypeError for keys of the wrong JSON kind.
-LabelCodeLayout labelCodeLayout(const Json &element, double defaultHeight);
+// Inside a padding of 3 px the column is the caption band (font size + 5 high) above the symbol for the
+// text position "above", below it for any other text but "none", and the symbol alone when the caption is
+// "none" or the band would leave no height for the symbol.
+LabelCodeLayout labelCodeLayout(const QSizeF &box, const QString &textPosition, double fontSize);

@@ -1,15 +1,16 @@
 #include "elements/label_qrcode_element.h"
 
 #include "elements/label_code_element.h"
-#include "model/map_readers.h"
+#include "model/code_element_map.h"
+#include "model/text_element_map.h"
 
 void LabelQrCodeElement::paint(QPainter &painter, const Json &element)
 {
-    const QString content = readText(element, "content", QStringLiteral("123456"));
-    const LabelSymbolOptions options =
-        _getBarcode(readText(element, "qrCodeType", QStringLiteral("qr_code")),
-                    _barcodeQrCorrectionLevel(readText(element, "errorCorrectionLevel", QStringLiteral("M"))));
-    paintLabelCodeElement(painter, element, options, content, content, 120);
+    const QrCodeSettings settings = readQrCodeSettings(element);
+    const QString content = labelElementContent(element).value_or(QString());
+    paintLabelCodeElement(painter, element,
+                          {_getBarcode(settings.qrCodeType, _barcodeQrCorrectionLevel(settings.errorCorrectionLevel)),
+                           settings.textPosition, content, content});
 }
 
 LabelSymbolOptions LabelQrCodeElement::_getBarcode(const QString &qrCodeType, QrErrorCorrection level)
