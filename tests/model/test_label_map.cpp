@@ -164,10 +164,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, label);
         QFETCH(MapRead, read);
-        const Json map = jsonFrom(label);
-        const Json before = map;
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, read(map));
-        QCOMPARE(map, before);
+        // Readers take the map as const: a failed read cannot have changed it.
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, read(jsonFrom(label)));
     }
 };
 

@@ -1,0 +1,7 @@
+#include "model/label_canvas_state.h"
+
+LabelCanvasStateNotifier &labelCanvasStateByPageProvider()
+{
+    static LabelCanvasStateNotifier notifier;
+    return notifier;
+}
