@@ -1,0 +1,140 @@
+#include "elements/label_text_like_paint.h"
+
+#include "model/element_map.h"
+#include "model/label_italic_slant.h"
+#include "model/label_rotated_text_block.h"
+#include "model/label_spread_text.h"
+#include "model/text_element_map.h"
+#include "model/text_label_text_metrics.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+constexpr double padding = 3;
+
+struct PlainText {
+    double wrapWidth = 0;
+};
+struct RotatedBlock {};
+struct EditorArea {};
+using Display = std::variant<PlainText, LabelSpreadLines, RotatedBlock, EditorArea>;
+
+// Everything one paint needs, read and laid out once.
+struct TextLikeLayout {
+    LabelTextStyle labelStyle;
+    TextLayoutStyle drawStyle;
+    QString text;
+    Display display;
+    QSizeF childSize;
+    double bleed = 0;
+    QRectF block; // child and both bleed margins, placed in the element's box
+};
+
+TextLayoutStyle drawingStyle(const Json &element, const LabelTextStyle &keys, double fontPx)
+{
+    TextLayoutStyle style = textLabelPainterStyleForElement(element, fontPx);
+    style.colour = keys.invert ? QColor(Qt::white) : keys.fontColor;
+    style.underline = keys.fontDecoration == 1;
+    style.strikeOut = keys.fontDecoration == 2;
+    return style;
+}
+
+TextLikeLayout layOutTextLike(const Json &element, const QString &text, bool inlineEditing)
+{
+    TextLikeLayout layout;
+    layout.labelStyle = readLabelTextStyle(element);
+    layout.text = text;
+    const LabelTextStyle &keys = layout.labelStyle;
+    const double fontPx = keys.effectiveFontSize();
+    layout.drawStyle = drawingStyle(element, keys, fontPx);
+
+    const QSizeF box = labelElementDrawBox(element).size();
+    const QSizeF content(box.width() - 2 * padding, box.height() - 2 * padding);
+    const LabelCaptionTextClip clip(content.width(), content.height(), keys.fontStyle, fontPx);
+    const QSizeF available = clip.childMaxSize();
+    layout.bleed = clip.bleed;
+
+    if (inlineEditing) {
+        layout.display = EditorArea{};
+        layout.childSize = available;
+    } else if (keys.textReversed) {
+        layout.display = RotatedBlock{};
+        layout.childSize = available;
+    } else if (keys.textAlign == 3) {
+        LabelSpreadLines spread = layoutSpreadLines(text, available.width(), layout.drawStyle);
+        layout.childSize = spread.size().boundedTo(available);
+        layout.display = std::move(spread);
+    } else {
+        const TextBlockMetrics lines = qtTextEngine().layoutText(text, layout.drawStyle, available.width());
+        layout.display = PlainText{available.width()};
+        layout.childSize = QSizeF(std::min(lines.width, available.width()), std::min(lines.height, available.height()));
+    }
+
+    const QRectF whole = clip.clipRect(layout.childSize);
+    const double freeWidth = content.width() - whole.width();
+    const double left = keys.textAlign == 1 ? freeWidth / 2 : keys.textAlign == 2 ? freeWidth : 0;
+    layout.block = QRectF(QPointF(padding + left, padding + (content.height() - whole.height()) / 2), whole.size());
+    return layout;
+}
+
+LabelLineAlignment lineAlignment(std::int64_t textAlign)
+{
+    return textAlign == 1 ? LabelLineAlignment::centre
+           : textAlign == 2 ? LabelLineAlignment::right
+                            : LabelLineAlignment::left;
+}
+
+// Draws the display with its top left corner at the origin.
+void paintDisplay(QPainter &painter, const TextLikeLayout &layout)
+{
+    const LabelTextStyle &keys = layout.labelStyle;
+    if (const auto *plain = std::get_if<PlainText>(&layout.display)) {
+        qtTextEngine().drawText(painter, QPointF(0, 0), layout.text, layout.drawStyle, plain->wrapWidth,
+                                lineAlignment(keys.textAlign), layout.childSize.width());
+    } else if (const auto *spread = std::get_if<LabelSpreadLines>(&layout.display)) {
+        paintSpreadLines(painter, *spread, keys.fontStyle);
+    } else if (std::holds_alternative<RotatedBlock>(layout.display)) {
+        TextLayoutStyle glyphStyle = layout.drawStyle;
+        glyphStyle.italic = keys.fontStyle; // vertical text takes the italic font instead of the slant
+        paintRotatedTextBlock(painter,
+                              placeRotatedTextBlock(layout.text, glyphStyle, keys.letterSpacing, keys.lineSpacing,
+                                                    int(keys.textAlign), layout.childSize),
+                              glyphStyle);
+    }
+}
+
+} // namespace
+
+void paintLabelTextLikeElement(QPainter &painter, const Json &element, const QString &text, bool inlineEditing)
+{
+    const TextLikeLayout layout = layOutTextLike(element, text, inlineEditing);
+    const double opacity = labelElementOpacity(element) / 100;
+    if (opacity <= 0)
+        return;
+    painter.save();
+    painter.translate(layout.block.topLeft());
+    if (opacity < 1)
+        painter.setOpacity(painter.opacity() * opacity);
+    const QRectF blockArea(QPointF(0, 0), layout.block.size());
+    if (layout.labelStyle.invert) {
+        painter.fillRect(blockArea, Qt::black);
+        // White text added onto its ground gives what drawing both into one layer at the opacity would.
+        if (opacity < 1)
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    }
+    painter.setClipRect(blockArea, Qt::IntersectClip);
+    painter.translate(layout.bleed, 0);
+    const bool slanted = layout.labelStyle.fontStyle && !layout.labelStyle.textReversed;
+    painter.setTransform(labelItalicSlantTransform(slanted, QRectF(QPointF(0, 0), layout.childSize)), true);
+    paintDisplay(painter, layout);
+    painter.restore();
+}
+
+QRectF labelTextLikeDrawnBlock(const Json &element, const QString &text, bool inlineEditing)
+{
+    return layOutTextLike(element, text, inlineEditing).block;
+}
