@@ -1,6 +1,7 @@
 #include "elements/label_box_painter.h"
 
 #include "elements/label_image_content.h"
+#include "model/label_map.h"
 #include "model/map_readers.h"
 
 #include <QDebug>
@@ -41,9 +42,9 @@ bool paintLabelBox(QPainter &painter, const Json &label, const QSizeF &box)
 {
     try {
         const QColor colour = labelBackgroundColor(readText(label, "bgColor", QStringLiteral("ffffff")),
-                                                   readNumber(label, "bgAlpha", 1));
-        const qreal radius = std::max<qreal>(0, labelBoxCornerRadius(readInteger(label, "shape", 0), box));
-        const std::optional<QString> picture = readOptionalText(label, "bgImagePath");
+                                                   labelBackgroundAlpha(label));
+        const qreal radius = std::max<qreal>(0, labelBoxCornerRadius(labelShape(label), box));
+        const std::optional<QString> picture = labelBackgroundImagePath(label);
         const QRectF rect(QPointF(0, 0), box);
         QPainterPath outline;
         outline.addRoundedRect(rect, radius, radius);

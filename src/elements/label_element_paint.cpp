@@ -1,13 +1,21 @@
 #include "elements/label_element_paint.h"
 
+#include "elements/element_raster_cache.h"
+#include "elements/label_barcode_element.h"
 #include "elements/label_image_element.h"
 #include "elements/label_qrcode_element.h"
+#include "elements/label_serial_number_element.h"
 #include "elements/label_shape_element.h"
+#include "elements/label_table_element.h"
+#include "elements/label_text_element.h"
+#include "elements/label_time_element.h"
+#include "model/element_map.h"
 #include "model/map_readers.h"
 
 #include <QDebug>
 #include <QPainter>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -24,28 +32,76 @@ void paintImage(QPainter &painter, const Json &element, const ElementPaintOption
     paintLabelImageElement(painter, element, options.liveImageAdjustment);
 }
 
+void paintTable(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelTableElement(painter, element, options.selected,
+                           options.inlineEditing ? options.editingTableCell : std::nullopt);
+}
+
+void paintText(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    LabelTextElement::paint(painter, element, options.inlineEditing);
+}
+
+void paintTime(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    LabelTimeElement::paint(painter, element, options.inlineEditing);
+}
+
+void paintSerialNumber(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    LabelSerialNumberElement::paint(painter, element, options.inlineEditing);
+}
+
+void paintBarcode(QPainter &painter, const Json &element, const ElementPaintOptions &)
+{
+    LabelBarcodeElement::paint(painter, element);
+}
+
 void paintQrCode(QPainter &painter, const Json &element, const ElementPaintOptions &)
 {
     LabelQrCodeElement::paint(painter, element);
 }
 
+// Text and codes stay inside their padded box; only antialiased edges reach past it.
+qreal edgeReach(const Json &)
+{
+    return 2;
+}
+
+// How far past its box a shape can draw: miter joins at the triangle's apex reach twice the stroke width
+// beyond the outline, which sits 8 px in.
+qreal shapeReach(const Json &element)
+{
+    return std::max(0.0, 2 * readNumber(element, "strokeWidth", 2) - 8) + 2;
+}
+
+qreal tableReach(const Json &element)
+{
+    return std::max(0.0, readNumber(element, "tableBorderWidth", 2)) + 2;
+}
+
+using ReachPastBox = qreal (*)(const Json &);
+
 struct TypePainter {
     std::string_view type;
-    QSizeF defaultSize; // when the map has no width or height
     ElementPainter paint;
+    // Set for types whose look depends only on their map and the paint options, never on where the box
+    // stands, its id or the clock: they are drawn through the raster cache.
+    ReachPastBox cachedWithReach = nullptr;
 };
 
-// Every element type of a label; a row without a painter is stored but not drawn, and so is any other type.
+// One row per element type this program draws; any other type is stored but not drawn.
 const TypePainter typePainters[] = {
-    {"text", {80, 24}, nullptr},
-    {"rect", {80, 24}, nullptr},
-    {"time", {160, 24}, nullptr},
-    {"serial_number", {160, 24}, nullptr},
-    {"barcode", {120, 40}, nullptr},
-    {"qrcode", {120, 120}, paintQrCode},
-    {"image", {120, 120}, paintImage},
-    {"shape", {80, 60}, paintShape},
-    {"table", {80, 60}, nullptr},
+    {"text", paintText, edgeReach},
+    {"rect", paintText, edgeReach},
+    {"time", paintTime}, // follows the clock
+    {"serial_number", paintSerialNumber, edgeReach},
+    {"barcode", paintBarcode, edgeReach},
+    {"qrcode", paintQrCode, edgeReach},
+    {"image", paintImage},
+    {"shape", paintShape, shapeReach},
+    {"table", paintTable, tableReach},
 };
 
 const TypePainter *painterForType(const Json &element)
@@ -58,6 +114,35 @@ const TypePainter *painterForType(const Json &element)
             return &row;
     }
     return nullptr;
+}
+
+// Strokes, caps and borders may reach a little past the box; the margin is generous so that nothing
+// that shows is ever skipped.
+constexpr qreal overdrawMargin = 64;
+
+// True when the element's box lies wholly outside what the painter can show, so painting it would be
+// wasted (a zoomed-in canvas shows only a few of a label's elements).
+bool outsideVisibleArea(const QPainter &painter, const QSizeF &box)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return false;
+    const QTransform toDevice = painter.combinedTransform();
+    QRectF visible(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        visible &= toDevice.mapRect(painter.clipBoundingRect());
+    const qreal margin = overdrawMargin + std::max(box.width(), box.height()) * 0.1;
+    const QRectF reach = toDevice.mapRect(QRectF(QPointF(0, 0), box).adjusted(-margin, -margin, margin, margin));
+    return !reach.intersects(visible);
+}
+
+QByteArray lookKey(const Json &element, const ElementPaintOptions &options)
+{
+    QByteArray key = elementLookKey(element);
+    key.append(options.selected ? 'S' : 's');
+    if (options.inlineEditing && options.editingTableCell)
+        key.append(QByteArray::number(options.editingTableCell->row) + ',' + QByteArray::number(options.editingTableCell->col));
+    return key;
 }
 
 class PainterStateKeeper {
@@ -73,9 +158,7 @@ private:
 
 QSizeF labelElementBoxSize(const Json &element)
 {
-    const TypePainter *row = painterForType(element);
-    const QSizeF fallback = row ? row->defaultSize : QSizeF(80, 24);
-    return {readNumber(element, "width", fallback.width()), readNumber(element, "height", fallback.height())};
+    return labelElementDrawBox(element).size();
 }
 
 bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options)
@@ -85,7 +168,13 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
         return false;
     PainterStateKeeper keeper(painter);
     try {
-        row->paint(painter, element, options);
+        const QSizeF box = labelElementBoxSize(element);
+        if (outsideVisibleArea(painter, box))
+            return true;
+        const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
+        if (!row->cachedWithReach
+            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint))
+            paint(painter);
         return true;
     } catch (const LabelDataTypeError &error) {
         qWarning().noquote() << "[LabelElementPaint] skipped element:" << error.what();

@@ -1,6 +1,6 @@
 #include "elements/label_image_color_adjust.h"
 
-#include "model/map_readers.h"
+#include "model/image_element_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,17 +34,19 @@ namespace LabelImageColorAdjust {
 
 std::optional<ColorMatrix> matrixFor(const Json &element, const std::optional<ImageBcsLiveThumb> &live)
 {
-    const QString filter = readText(element, "imageSimpleFilter", QStringLiteral("none"));
-    const double baseB = unitClamped(live ? live->brightness() : readNumber(element, "imageBrightness", neutral));
-    const double baseC = unitClamped(live ? live->contrast() : readNumber(element, "imageContrast", neutral));
-    const double baseS = unitClamped(live ? live->saturation() : readNumber(element, "imageSaturation", neutral));
-    const double b = unitClamped(baseB + readNumber(element, "imageBcsOffsetB", 0));
-    const double c = unitClamped(baseC + readNumber(element, "imageBcsOffsetC", 0));
-    const double s = unitClamped(baseS + readNumber(element, "imageBcsOffsetS", 0));
+    ImageSettings image = readImageSettings(element);
+    if (live) {
+        image.brightness = unitClamped(live->brightness());
+        image.contrast = unitClamped(live->contrast());
+        image.saturation = unitClamped(live->saturation());
+    }
+    const double b = image.effectiveBrightness();
+    const double c = image.effectiveContrast();
+    const double s = image.effectiveSaturation();
     const auto isNeutral = [](double value) { return std::abs(value - neutral) < neutralTolerance; };
-    if (filter == QLatin1String("none") && isNeutral(b) && isNeutral(c) && isNeutral(s))
+    if (image.imageSimpleFilter == QLatin1String("none") && isNeutral(b) && isNeutral(c) && isNeutral(s))
         return std::nullopt;
-    return LabelImageFilterPresets::combinedColorMatrix(filter, b, c, s);
+    return LabelImageFilterPresets::combinedColorMatrix(image.imageSimpleFilter, b, c, s);
 }
 
 std::optional<ColorMatrix> simplePreviewMatrix(const QString &presetName)

@@ -90,8 +90,10 @@ void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const
     const QSizeF device = deviceScale(painter);
     const QSize size(int(std::ceil(target.width() * device.width())), int(std::ceil(target.height() * device.height())));
     const QImage variant = pictureVariant(picture, source, size, matrix);
+    // A variant made at the device size maps pixel for pixel; smoothing then costs much and changes nothing.
+    const bool resampled = variant.size() != size || painter.combinedTransform().type() > QTransform::TxScale;
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
     painter.drawImage(target, variant);
     painter.restore();
 }

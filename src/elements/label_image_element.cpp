@@ -2,17 +2,17 @@
 
 #include "elements/label_image_color_adjust.h"
 #include "elements/label_image_content.h"
+#include "model/element_map.h"
 #include "model/map_readers.h"
 
 #include <QPainter>
 
-#include <algorithm>
 
 void paintLabelImageElement(QPainter &painter, const Json &element, const std::optional<ImageBcsLiveThumb> &live)
 {
     const QString path = readText(element, "imagePath");
-    const QRectF box(0, 0, readNumber(element, "width", 120), readNumber(element, "height", 120));
-    const double opacity = std::clamp(readNumber(element, "opacity", 100), 0.0, 100.0) / 100;
+    const QRectF box = QRectF(QPointF(0, 0), labelElementDrawBox(element).size());
+    const double opacity = labelElementOpacity(element) / 100;
     const std::optional<QString> id = readOptionalText(element, "id");
     const bool liveApplies = live && id && live->id() == *id;
     // An image without a picture is a plain grey box, never coloured by its filter.

@@ -38,15 +38,17 @@ int costKiB(const QImage &image)
 
 } // namespace
 
+// Data addresses can be long: their kind is told from the start without copying or lower-casing them.
 bool labelImagePathIsRemote(const QString &path)
 {
-    const QString lower = path.trimmed().toLower();
-    return lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"));
+    const QStringView text = QStringView(path).trimmed();
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool labelImagePathIsDataAddress(const QString &path)
 {
-    return path.trimmed().toLower().startsWith(QLatin1String("data:image"));
+    return QStringView(path).trimmed().startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
 }
 
 std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path)
@@ -57,7 +59,7 @@ std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path)
     if (const auto it = decoded.constFind(text); it != decoded.constEnd())
         return *it;
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (!text.toLower().startsWith(QLatin1String("data:image")) || comma < 0)
+    if (!labelImagePathIsDataAddress(text) || comma < 0)
         return std::nullopt;
     const auto bytes = QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);

@@ -1,6 +1,7 @@
 #include "elements/label_shape_element.h"
 
-#include "model/map_readers.h"
+#include "model/element_map.h"
+#include "model/shape_element_map.h"
 
 #include <QPainter>
 #include <QPen>
@@ -128,45 +129,36 @@ QPainterPath buildLineStylePath(const QPainterPath &path, const QString &lineSty
     return out;
 }
 
-QColor labelShapeStrokeColor(const Json &element)
-{
-    const std::optional<QString> text = readOptionalText(element, "strokeColor");
-    if (!text)
-        return Qt::transparent;
-    return parseColourText(*text, Qt::black);
-}
-
 void paintLabelShapeElement(QPainter &painter, const Json &element)
 {
-    const QString shapeType = readText(element, "shapeType", QStringLiteral("rect"));
-    const QString lineStyle = readText(element, "lineStyle", QStringLiteral("solid"));
-    const QColor strokeColour = labelShapeStrokeColor(element);
-    const qreal strokeWidth = std::max(0.0, readNumber(element, "strokeWidth", 2));
-    const bool filled = shapeType != QLatin1String("line") && readText(element, "fillMode") == QLatin1String("fill");
-    const qreal cornerRadius = readNumber(element, "cornerRadius", 0);
-    const qreal w = std::max(0.0, readNumber(element, "width", 80) - 2 * shapeInset);
-    const qreal h = std::max(0.0, readNumber(element, "height", 60) - 2 * shapeInset);
+    const ShapeSettings shape = readShapeSettings(element);
+    const QSizeF box = labelElementDrawBox(element).size();
+    const qreal strokeWidth = std::max(0.0, shape.strokeWidth);
+    const bool filled = shape.shapeType != QLatin1String("line") && shape.fillMode == QLatin1String("fill");
+    const qreal w = std::max(0.0, box.width() - 2 * shapeInset);
+    const qreal h = std::max(0.0, box.height() - 2 * shapeInset);
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(shapeInset, shapeInset);
-    const bool stroked = strokeColour.alpha() > 0;
+    // Without a stroke colour the outline is invisible.
+    const bool stroked = shape.strokeColor.has_value();
 
-    if (shapeType == QLatin1String("rect") && cornerRadius > 0) {
+    if (shape.shapeType == QLatin1String("rect") && shape.cornerRadius > 0) {
         // Rounded rectangles use flat caps, so their dots come out square.
-        const qreal radius = std::min({cornerRadius, w / 2, h / 2});
+        const qreal radius = std::min({shape.cornerRadius, w / 2, h / 2});
         QPainterPath rounded;
         rounded.addRoundedRect(QRectF(0, 0, w, h), radius, radius);
         if (filled)
             painter.fillPath(rounded, Qt::black);
         if (stroked)
-            painter.strokePath(buildLineStylePath(rounded, lineStyle, strokeWidth),
-                               outlinePen(strokeColour, strokeWidth, Qt::FlatCap));
+            painter.strokePath(buildLineStylePath(rounded, shape.lineStyle, strokeWidth),
+                               outlinePen(*shape.strokeColor, strokeWidth, Qt::FlatCap));
         return;
     }
-    const QPainterPath plain = buildLabelShapePath(shapeType, w, h);
+    const QPainterPath plain = buildLabelShapePath(shape.shapeType, w, h);
     if (filled)
         painter.fillPath(plain, Qt::black);
     if (stroked)
-        painter.strokePath(buildLineStylePath(plain, lineStyle, strokeWidth),
-                           outlinePen(strokeColour, strokeWidth, Qt::RoundCap));
+        painter.strokePath(buildLineStylePath(plain, shape.lineStyle, strokeWidth),
+                           outlinePen(*shape.strokeColor, strokeWidth, Qt::RoundCap));
 }

@@ -2,7 +2,6 @@
 
 #include "model/label_json.h"
 
-#include <QColor>
 #include <QList>
 #include <QPainterPath>
 #include <QString>
@@ -27,9 +26,6 @@ QList<LineStylePiece> lineStylePieces(const QString &lineStyle, qreal length, qr
 // The outline cut into its style's pieces, each contour on its own, each piece its own sub-path; the
 // path itself for a style that is not patterned.
 QPainterPath buildLineStylePath(const QPainterPath &path, const QString &lineStyle, qreal strokeWidth);
-
-// Outline colour of a shape: transparent without a strokeColor, black for unreadable text.
-QColor labelShapeStrokeColor(const Json &element);
 
 // Draws a "shape" element map in its unrotated box of width × height, 8 px in from every edge.
 void paintLabelShapeElement(QPainter &painter, const Json &element);

@@ -7,9 +7,11 @@
 #include "model/text_element_map.h"
 #include "model/text_label_text_metrics.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 namespace {
@@ -107,6 +109,40 @@ void paintDisplay(QPainter &painter, const TextLikeLayout &layout)
     }
 }
 
+// Draws the block with its top left corner at the origin: the inverted ground, then the display inside the
+// caption clip, sheared when italic.
+void paintBlock(QPainter &painter, const TextLikeLayout &layout)
+{
+    const QRectF blockArea(QPointF(0, 0), layout.block.size());
+    if (layout.labelStyle.invert)
+        painter.fillRect(blockArea, Qt::black);
+    painter.setClipRect(blockArea, Qt::IntersectClip);
+    painter.translate(layout.bleed, 0);
+    const bool slanted = layout.labelStyle.fontStyle && !layout.labelStyle.textReversed;
+    painter.setTransform(labelItalicSlantTransform(slanted, QRectF(QPointF(0, 0), layout.childSize)), true);
+    paintDisplay(painter, layout);
+}
+
+// paintBlock into a picture at the device's resolution, then that picture at the painter's opacity.
+void paintBlockThroughLayer(QPainter &painter, const TextLikeLayout &layout)
+{
+    const QTransform toDevice = painter.combinedTransform();
+    const double sx = std::hypot(toDevice.m11(), toDevice.m12());
+    const double sy = std::hypot(toDevice.m21(), toDevice.m22());
+    const QSize size(int(std::ceil(layout.block.width() * sx)), int(std::ceil(layout.block.height() * sy)));
+    if (size.isEmpty())
+        return;
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHints(painter.renderHints());
+    layerPainter.scale(sx, sy);
+    paintBlock(layerPainter, layout);
+    layerPainter.end();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), layout.block.size()), layer);
+}
+
 } // namespace
 
 void paintLabelTextLikeElement(QPainter &painter, const Json &element, const QString &text, bool inlineEditing)
@@ -117,20 +153,12 @@ void paintLabelTextLikeElement(QPainter &painter, const Json &element, const QSt
         return;
     painter.save();
     painter.translate(layout.block.topLeft());
-    if (opacity < 1)
-        painter.setOpacity(painter.opacity() * opacity);
-    const QRectF blockArea(QPointF(0, 0), layout.block.size());
-    if (layout.labelStyle.invert) {
-        painter.fillRect(blockArea, Qt::black);
-        // White text added onto its ground gives what drawing both into one layer at the opacity would.
-        if (opacity < 1)
-            painter.setCompositionMode(QPainter::CompositionMode_Plus);
-    }
-    painter.setClipRect(blockArea, Qt::IntersectClip);
-    painter.translate(layout.bleed, 0);
-    const bool slanted = layout.labelStyle.fontStyle && !layout.labelStyle.textReversed;
-    painter.setTransform(labelItalicSlantTransform(slanted, QRectF(QPointF(0, 0), layout.childSize)), true);
-    paintDisplay(painter, layout);
+    painter.setOpacity(painter.opacity() * opacity);
+    // White text on its own black ground must fade as one picture; everything else can fade piece by piece.
+    if (opacity < 1 && layout.labelStyle.invert)
+        paintBlockThroughLayer(painter, layout);
+    else
+        paintBlock(painter, layout);
     painter.restore();
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-enum AlignCommand { alignLeft = 5, alignRight, alignTop, alignBottom, alignCenterHorizontal, alignCenterVertical };
-
 struct DistributedEntry {
     QString id;
     QRectF box;
@@ -58,29 +56,29 @@ QSizeF labelElementAabbHalfExtents(double width, double height, double rotationD
     return {(width * c + height * s) * 0.5, (width * s + height * c) * 0.5};
 }
 
-QPointF alignLabelElementToCanvasBounds(int command, double labelHeight, double labelWidth, double elementHeight,
+QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labelHeight, double labelWidth, double elementHeight,
                                         double rotation, double elementWidth, double x, double y)
 {
     const QSizeF half = labelElementAabbHalfExtents(elementWidth, elementHeight, rotation);
     switch (command) {
-    case alignLeft:
+    case LabelWidgetEditType::algin_left:
         return {half.width() - elementWidth / 2, y};
-    case alignRight:
+    case LabelWidgetEditType::algin_right:
         return {labelWidth - half.width() - elementWidth / 2, y};
-    case alignTop:
+    case LabelWidgetEditType::algin_top:
         return {x, half.height() - elementHeight / 2};
-    case alignBottom:
+    case LabelWidgetEditType::algin_bottom:
         return {x, labelHeight - half.height() - elementHeight / 2};
-    case alignCenterHorizontal:
+    case LabelWidgetEditType::algin_center_horizontal:
         return {labelWidth / 2 - elementWidth / 2, y};
-    case alignCenterVertical:
+    case LabelWidgetEditType::algin_center_vertical:
         return {x, labelHeight / 2 - elementHeight / 2};
     default:
         return {x, y};
     }
 }
 
-QPointF alignLabelElementInLabel(int command, const Json &label, const Json &element)
+QPointF alignLabelElementInLabel(LabelWidgetEditType command, const Json &label, const Json &element)
 {
     const QSizeF labelSize = labelCanvasSizePx(label);
     const QRectF box = labelElementBox(element);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/label_bar_model.h"
 #include "model/label_json.h"
 
 #include <QHash>
@@ -13,14 +14,13 @@
 // Half the width and height of the axis-aligned box around a box rotated about its centre.
 QSizeF labelElementAabbHalfExtents(double width, double height, double rotationDegrees);
 
-// `command` is the index of a `LabelWidgetEditType`: 5 left, 6 right, 7 top, 8 bottom, 9 centre
-// horizontally, 10 centre vertically; any other index leaves (x, y) as it is. Edges put the rotated
-// element's enclosing box on the label's edge; centring puts the element's centre on the centre line.
-QPointF alignLabelElementToCanvasBounds(int command, double labelHeight, double labelWidth, double elementHeight,
+// Commands other than the six alignments leave (x, y) as it is. Edges put the rotated element's
+// enclosing box on the label's edge; centring puts the element's centre on the centre line.
+QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labelHeight, double labelWidth, double elementHeight,
                                         double rotation, double elementWidth, double x, double y);
 // The same against the label's box in canvas pixels at its editor fit (15 × fit per millimetre), with
 // the element's geometry defaults, so that an aligned element stays inside a label shrunk to fit.
-QPointF alignLabelElementInLabel(int command, const Json &label, const Json &element);
+QPointF alignLabelElementInLabel(LabelWidgetEditType command, const Json &label, const Json &element);
 
 // New positions by id that spread the centres of the listed elements (in list order for equal centres)
 // evenly between the outermost two; empty when fewer than three have a text id.

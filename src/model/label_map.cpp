@@ -67,13 +67,16 @@ double labelEditorFitScaleH(const Json &label)
     return readOptionalNumber(label, "_editorFitScaleH").value_or(labelEditorFitScale(label));
 }
 
-double labelRenderFitScale(const Json &label)
+double effectiveEditorFit(double editorFitScale) { return editorFitScale > 0.01 ? editorFitScale : 1.0; }
+
+double labelEffectiveEditorFit(const Json &label) { return effectiveEditorFit(labelEditorFitScale(label)); }
+
+double pixelsPerMillimetreAtFit(double editorFitScale)
 {
-    const double fit = labelEditorFitScale(label);
-    return fit > 0.01 ? fit : 1.0;
+    return canvasPixelsPerMillimetre * effectiveEditorFit(editorFitScale);
 }
 
-double labelPixelsPerMillimetre(const Json &label) { return canvasPixelsPerMillimetre * labelRenderFitScale(label); }
+double labelPixelsPerMillimetre(const Json &label) { return pixelsPerMillimetreAtFit(labelEditorFitScale(label)); }
 
 QSizeF labelCanvasSizePx(const Json &label)
 {

@@ -42,9 +42,11 @@ double labelElementContentScale(const Json &label);
 double labelEditorFitScale(const Json &label);
 double labelEditorFitScaleW(const Json &label);
 double labelEditorFitScaleH(const Json &label);
-// The fit wherever element geometry turns into millimetres or back: absent or 0.01 and below count as 1.
-double labelRenderFitScale(const Json &label);
-// Canvas pixels per millimetre of this label in the editor: 15 × the render fit.
+// The fit wherever element geometry turns into millimetres or back: 0.01 and below count as 1.
+double effectiveEditorFit(double editorFitScale);
+double labelEffectiveEditorFit(const Json &label);
+// Canvas pixels per millimetre in the editor: 15 × the effective fit.
+double pixelsPerMillimetreAtFit(double editorFitScale);
 double labelPixelsPerMillimetre(const Json &label);
 // The label box in canvas pixels, the frame of element geometry.
 QSizeF labelCanvasSizePx(const Json &label);

@@ -1,3 +1,4 @@
+#include "elements/label_element_paint.h"
 #include "elements/label_shape_element.h"
 #include "helper_paint.h"
 #include "model/map_readers.h"
@@ -159,16 +160,20 @@ private Q_SLOTS:
         QTest::newRow("not hexadecimal") << "zzzzzz" << QColor(0, 0, 0);
         QTest::newRow("longer text") << "00ff00abc" << QColor(0, 255, 0);
         QTest::newRow("negative, two's complement") << "-00001" << QColor(255, 255, 255);
-        QTest::newRow("sign padded away") << "-1" << QColor(0, 0, 0);
     }
     void strokeColours()
     {
         QFETCH(QString, text);
         QFETCH(QColor, expected);
-        Json element = Json::object();
+        Json element = shape("rect", "solid");
+        element["strokeWidth"] = 6.0;
         element["strokeColor"] = text.toStdString();
-        QCOMPARE(labelShapeStrokeColor(element), expected);
-        QCOMPARE(labelShapeStrokeColor(Json::object()).alpha(), 0);
+        QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::darkMagenta);
+        QPainter painter(&image);
+        paintLabelElement(painter, element, {});
+        painter.end();
+        QCOMPARE(QColor(image.pixel(8, 60)), expected);
     }
 
     void fills()

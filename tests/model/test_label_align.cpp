@@ -36,27 +36,27 @@ private Q_SLOTS:
 
     void align_data()
     {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<LabelWidgetEditType>("command");
         QTest::addColumn<double>("rotation");
         QTest::addColumn<QPointF>("position");
         // A 100 × 40 element at (10, 20) on a 600 × 450 label.
-        QTest::newRow("left") << 5 << 0.0 << QPointF(0, 20);
-        QTest::newRow("right") << 6 << 0.0 << QPointF(500, 20);
-        QTest::newRow("top") << 7 << 0.0 << QPointF(10, 0);
-        QTest::newRow("bottom") << 8 << 0.0 << QPointF(10, 410);
-        QTest::newRow("centre horizontally") << 9 << 0.0 << QPointF(250, 20);
-        QTest::newRow("centre vertically") << 10 << 0.0 << QPointF(10, 205);
-        QTest::newRow("left, quarter turn") << 5 << 90.0 << QPointF(-30, 20);
-        QTest::newRow("right, quarter turn") << 6 << 90.0 << QPointF(530, 20);
-        QTest::newRow("top, quarter turn") << 7 << 90.0 << QPointF(10, 30);
-        QTest::newRow("bottom, quarter turn") << 8 << 90.0 << QPointF(10, 380);
-        QTest::newRow("centre ignores rotation") << 9 << 33.0 << QPointF(250, 20);
-        QTest::newRow("distribute is no alignment") << 11 << 0.0 << QPointF(10, 20);
-        QTest::newRow("lock is no alignment") << 14 << 0.0 << QPointF(10, 20);
+        QTest::newRow("left") << LabelWidgetEditType::algin_left << 0.0 << QPointF(0, 20);
+        QTest::newRow("right") << LabelWidgetEditType::algin_right << 0.0 << QPointF(500, 20);
+        QTest::newRow("top") << LabelWidgetEditType::algin_top << 0.0 << QPointF(10, 0);
+        QTest::newRow("bottom") << LabelWidgetEditType::algin_bottom << 0.0 << QPointF(10, 410);
+        QTest::newRow("centre horizontally") << LabelWidgetEditType::algin_center_horizontal << 0.0 << QPointF(250, 20);
+        QTest::newRow("centre vertically") << LabelWidgetEditType::algin_center_vertical << 0.0 << QPointF(10, 205);
+        QTest::newRow("left, quarter turn") << LabelWidgetEditType::algin_left << 90.0 << QPointF(-30, 20);
+        QTest::newRow("right, quarter turn") << LabelWidgetEditType::algin_right << 90.0 << QPointF(530, 20);
+        QTest::newRow("top, quarter turn") << LabelWidgetEditType::algin_top << 90.0 << QPointF(10, 30);
+        QTest::newRow("bottom, quarter turn") << LabelWidgetEditType::algin_bottom << 90.0 << QPointF(10, 380);
+        QTest::newRow("centre ignores rotation") << LabelWidgetEditType::algin_center_horizontal << 33.0 << QPointF(250, 20);
+        QTest::newRow("distribute is no alignment") << LabelWidgetEditType::algin_all_horizontal << 0.0 << QPointF(10, 20);
+        QTest::newRow("lock is no alignment") << LabelWidgetEditType::lock << 0.0 << QPointF(10, 20);
     }
     void align()
     {
-        QFETCH(int, command);
+        QFETCH(LabelWidgetEditType, command);
         QFETCH(double, rotation);
         QFETCH(QPointF, position);
         const QPointF result = alignLabelElementToCanvasBounds(command, 450, 600, 40, rotation, 100, 10, 20);
@@ -67,20 +67,20 @@ private Q_SLOTS:
     void alignmentStaysInsideALabelShrunkToFit_data()
     {
         QTest::addColumn<QString>("label");
-        QTest::addColumn<int>("command");
+        QTest::addColumn<LabelWidgetEditType>("command");
         QTest::addColumn<QPointF>("position");
         // Element defaults: 80 × 24 at (0, 0); a 40 × 30 mm label.
-        QTest::newRow("right, no fit") << R"({})" << 6 << QPointF(520, 0);
-        QTest::newRow("right, fit 0.5") << R"({"_editorFitScale":0.5})" << 6 << QPointF(220, 0);
-        QTest::newRow("bottom, fit 0.5") << R"({"_editorFitScale":0.5})" << 8 << QPointF(0, 201);
-        QTest::newRow("centre, fit 0.5") << R"({"_editorFitScale":0.5})" << 10 << QPointF(0, 100.5);
-        QTest::newRow("fit at the floor") << R"({"_editorFitScale":0.005})" << 6 << QPointF(520, 0);
-        QTest::newRow("wide label") << R"({"width":100,"height":20,"_editorFitScale":0.4})" << 6 << QPointF(520, 0);
+        QTest::newRow("right, no fit") << R"({})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
+        QTest::newRow("right, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_right << QPointF(220, 0);
+        QTest::newRow("bottom, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_bottom << QPointF(0, 201);
+        QTest::newRow("centre, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_center_vertical << QPointF(0, 100.5);
+        QTest::newRow("fit at the floor") << R"({"_editorFitScale":0.005})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
+        QTest::newRow("wide label") << R"({"width":100,"height":20,"_editorFitScale":0.4})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
     }
     void alignmentStaysInsideALabelShrunkToFit()
     {
         QFETCH(QString, label);
-        QFETCH(int, command);
+        QFETCH(LabelWidgetEditType, command);
         QFETCH(QPointF, position);
         const Json element = jsonFrom(R"({"id":"a","type":"text"})");
         QCOMPARE(alignLabelElementInLabel(command, jsonFrom(label), element), position);
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void alignmentReadsTheElement()
     {
         const Json element = jsonFrom(R"({"x":5,"y":7,"width":100,"height":40,"rotation":90})");
-        const QPointF left = alignLabelElementInLabel(5, Json::object(), element);
+        const QPointF left = alignLabelElementInLabel(LabelWidgetEditType::algin_left, Json::object(), element);
         QVERIFY(near(left.x(), -30));
         QCOMPARE(left.y(), 7.0);
     }
