@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <QVector>
 
 #include <algorithm>
 
@@ -70,8 +71,8 @@ ZXing::MultiFormatWriter writerFor(const LabelSymbolOptions &options, const QStr
     return writer;
 }
 
-// Dark runs of each row, with equal runs of consecutive rows joined into one taller rectangle.
-QVector<QRectF> mergedDarkAreas(const ZXing::BitMatrix &matrix)
+// Dark runs of each row, with equal runs of consecutive rows joined into one taller rectangle, as one path.
+QPainterPath darkModulePath(const ZXing::BitMatrix &matrix)
 {
     QVector<QRectF> areas;
     QHash<std::pair<int, int>, qsizetype> openRuns; // (start, length) of a run in the row above → index in areas
@@ -97,7 +98,10 @@ QVector<QRectF> mergedDarkAreas(const ZXing::BitMatrix &matrix)
         }
         openRuns = std::move(rowRuns);
     }
-    return areas;
+    QPainterPath path;
+    for (const QRectF &area : std::as_const(areas))
+        path.addRect(area);
+    return path;
 }
 
 struct CacheKey {
@@ -141,7 +145,7 @@ LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QS
     symbol.columns = matrix.width();
     symbol.rows = matrix.height();
     symbol.linear = isLinear(options.symbology);
-    symbol.darkAreas = mergedDarkAreas(matrix);
+    symbol.darkModules = darkModulePath(matrix);
     return symbol;
 }
 
@@ -180,10 +184,8 @@ void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolMo
         painter.scale(module, module);
         painter.translate(-symbol.columns / 2.0, -symbol.rows / 2.0);
     }
-    // Aliased fill: neighbouring module rectangles then tile without light seams between them.
+    // Aliased: module edges fall on whole device pixels, so bars print without grey fringes.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawRects(symbol.darkAreas.constData(), int(symbol.darkAreas.size()));
+    painter.fillPath(symbol.darkModules, Qt::black);
     painter.restore();
 }

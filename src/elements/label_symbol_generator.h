@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
-#include <QVector>
 
 #include <memory>
 #include <stdexcept>
@@ -29,13 +29,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One symbol as its dark modules, merged into rectangles in module units (one unit per module; PDF417
-// rows are several units high). A 1-D symbol is one unit high: its bars span whatever height it is given.
+// One symbol as one outline of its dark modules in module units (one unit per module; PDF417 rows are
+// several units high). A 1-D symbol is one unit high: its bars span whatever height it is given. Filling
+// one outline, rather than a rectangle per module, leaves no seams between neighbouring modules.
 struct LabelSymbolModules {
     int columns = 0;
     int rows = 0;
     bool linear = false;
-    QVector<QRectF> darkAreas;
+    QPainterPath darkModules;
 };
 
 // Encodes data without a quiet zone; EAN-13, EAN-8 and UPC-A take 12, 7 and 11 digits and get their check
