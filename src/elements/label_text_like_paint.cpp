@@ -71,9 +71,12 @@ TextLikeLayout layOutTextLike(const Json &element, const QString &text, bool inl
         layout.childSize = spread.size().boundedTo(available);
         layout.display = std::move(spread);
     } else {
-        const TextBlockMetrics lines = qtTextEngine().layoutText(text, layout.drawStyle, available.width());
+        // As wide as the longest unwrapped line, at most the available width; as high as the wrapped lines.
+        const QtTextEngine &engine = qtTextEngine();
+        const double natural = engine.layoutText(text, layout.drawStyle).width;
+        const double height = engine.layoutText(text, layout.drawStyle, available.width()).height;
         layout.display = PlainText{available.width()};
-        layout.childSize = QSizeF(std::min(lines.width, available.width()), std::min(lines.height, available.height()));
+        layout.childSize = QSizeF(std::min(natural, available.width()), std::min(height, available.height()));
     }
 
     const QRectF whole = clip.clipRect(layout.childSize);
