@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QMutex>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QVector>
 
@@ -71,8 +72,8 @@ ZXing::MultiFormatWriter writerFor(const LabelSymbolOptions &options, const QStr
     return writer;
 }
 
-// Dark runs of each row, with equal runs of consecutive rows joined into one taller rectangle, as one path.
-QPainterPath darkModulePath(const ZXing::BitMatrix &matrix)
+// Dark runs of each row, with equal runs of consecutive rows joined into one taller rectangle.
+QVector<QRectF> mergedDarkAreas(const ZXing::BitMatrix &matrix)
 {
     QVector<QRectF> areas;
     QHash<std::pair<int, int>, qsizetype> openRuns; // (start, length) of a run in the row above → index in areas
@@ -98,10 +99,33 @@ QPainterPath darkModulePath(const ZXing::BitMatrix &matrix)
         }
         openRuns = std::move(rowRuns);
     }
+    return areas;
+}
+
+QPainterPath outlineOf(const QVector<QRectF> &areas)
+{
     QPainterPath path;
-    for (const QRectF &area : std::as_const(areas))
+    for (const QRectF &area : areas)
         path.addRect(area);
     return path;
+}
+
+// Under translation and scaling on a raster device every module edge is rounded to a whole device pixel
+// once, so that neighbouring modules meet exactly (Qt rounds a rectangle's position and size apart).
+void fillSnappedToPixels(QPainter &painter, const QVector<QRectF> &areas)
+{
+    const QTransform toDevice = painter.combinedTransform();
+    QVector<QRect> pixels;
+    pixels.reserve(areas.size());
+    for (const QRectF &area : areas) {
+        const QRectF mapped = toDevice.mapRect(area);
+        const QPoint topLeft(qRound(mapped.left()), qRound(mapped.top()));
+        const QPoint bottomRight(qRound(mapped.right()), qRound(mapped.bottom()));
+        if (bottomRight.x() > topLeft.x() && bottomRight.y() > topLeft.y())
+            pixels.append(QRect(topLeft, bottomRight - QPoint(1, 1)));
+    }
+    painter.resetTransform();
+    painter.drawRects(pixels.constData(), int(pixels.size()));
 }
 
 struct CacheKey {
@@ -145,7 +169,8 @@ LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QS
     symbol.columns = matrix.width();
     symbol.rows = matrix.height();
     symbol.linear = isLinear(options.symbology);
-    symbol.darkModules = darkModulePath(matrix);
+    symbol.darkAreas = mergedDarkAreas(matrix);
+    symbol.darkOutline = outlineOf(symbol.darkAreas);
     return symbol;
 }
 
@@ -184,8 +209,15 @@ void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolMo
         painter.scale(module, module);
         painter.translate(-symbol.columns / 2.0, -symbol.rows / 2.0);
     }
-    // Aliased: module edges fall on whole device pixels, so bars print without grey fringes.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(symbol.darkModules, Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (!raster)
+        painter.drawPath(symbol.darkOutline);
+    else if (painter.combinedTransform().type() <= QTransform::TxScale)
+        fillSnappedToPixels(painter, symbol.darkAreas);
+    else
+        painter.drawRects(symbol.darkAreas.constData(), int(symbol.darkAreas.size()));
     painter.restore();
 }

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 #include <stdexcept>
@@ -29,14 +30,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One symbol as one outline of its dark modules in module units (one unit per module; PDF417 rows are
-// several units high). A 1-D symbol is one unit high: its bars span whatever height it is given. Filling
-// one outline, rather than a rectangle per module, leaves no seams between neighbouring modules.
+// One symbol as its dark modules, merged into rectangles in module units (one unit per module; PDF417 rows
+// are several units high). A 1-D symbol is one unit high: its bars span whatever height it is given. The same
+// rectangles as one outline serve vector devices, whose viewers would show seams between separate ones.
 struct LabelSymbolModules {
     int columns = 0;
     int rows = 0;
     bool linear = false;
-    QPainterPath darkModules;
+    QVector<QRectF> darkAreas;
+    QPainterPath darkOutline;
 };
 
 // Encodes data without a quiet zone; EAN-13, EAN-8 and UPC-A take 12, 7 and 11 digits and get their check
@@ -54,6 +56,7 @@ struct LabelSymbolResult {
 // cached like a symbol.
 LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QString &data);
 
-// Fills the dark modules in opaque black: a 1-D symbol spreads its modules over the area's whole width with
-// bars as high as the area; a 2-D symbol keeps its proportions, as large as fits and centred both ways.
+// Fills the dark modules in opaque black, aliased so that bars print without grey fringes: a 1-D symbol spreads
+// its modules over the area's whole width with bars as high as the area; a 2-D symbol keeps its proportions,
+// as large as fits and centred both ways.
 void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol);
