@@ -3,6 +3,7 @@
 #include "helper_symbol_reading.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(LabelSymbology)
@@ -117,6 +118,18 @@ private Q_SLOTS:
         QCOMPARE(symbol.columns, 21);
         // 21 modules in a 211 × 105 area: 5 px per module, centred horizontally.
         QCOMPARE(inkBounds(paintedSymbol(symbol, QSizeF(211, 105))), QRect(40 + 53, 40, 105, 105));
+    }
+
+    void vectorDevicesDecodeToo()
+    {
+        // A picture records vector commands, as a PDF page does; its replay must read back.
+        const LabelSymbolModules symbol = encodeLabelSymbol({LabelSymbology::DataMatrix}, "DM-2024");
+        QPicture picture;
+        QPainter recorder(&picture);
+        paintLabelSymbol(recorder, QRectF(40.5, 40.25, 150, 150), symbol);
+        recorder.end();
+        const QImage image = paintedOnWhite({230, 230}, [&](QPainter &painter) { picture.play(&painter); });
+        QCOMPARE(readSymbol(image).text, QStringLiteral("DM-2024"));
     }
 
     void cacheEncodesOncePerInputs()
