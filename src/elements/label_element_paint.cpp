@@ -4,11 +4,9 @@
 #include "elements/label_barcode_element.h"
 #include "elements/label_image_element.h"
 #include "elements/label_qrcode_element.h"
-#include "elements/label_serial_number_element.h"
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
-#include "elements/label_text_element.h"
-#include "elements/label_time_element.h"
+#include "elements/label_text_like_paint.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 
@@ -38,19 +36,9 @@ void paintTable(QPainter &painter, const Json &element, const ElementPaintOption
                            options.inlineEditing ? options.editingTableCell : std::nullopt);
 }
 
-void paintText(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+void paintTextLike(QPainter &painter, const Json &element, const ElementPaintOptions &options)
 {
-    LabelTextElement::paint(painter, element, options.inlineEditing);
-}
-
-void paintTime(QPainter &painter, const Json &element, const ElementPaintOptions &options)
-{
-    LabelTimeElement::paint(painter, element, options.inlineEditing);
-}
-
-void paintSerialNumber(QPainter &painter, const Json &element, const ElementPaintOptions &options)
-{
-    LabelSerialNumberElement::paint(painter, element, options.inlineEditing);
+    paintLabelTextLikeElement(painter, element, options.inlineEditing);
 }
 
 void paintBarcode(QPainter &painter, const Json &element, const ElementPaintOptions &)
@@ -93,10 +81,10 @@ struct TypePainter {
 
 // One row per element type this program draws; any other type is stored but not drawn.
 const TypePainter typePainters[] = {
-    {"text", paintText, edgeReach},
-    {"rect", paintText, edgeReach},
-    {"time", paintTime}, // follows the clock
-    {"serial_number", paintSerialNumber, edgeReach},
+    {"text", paintTextLike, edgeReach},
+    {"rect", paintTextLike, edgeReach},
+    {"time", paintTextLike}, // follows the clock
+    {"serial_number", paintTextLike, edgeReach},
     {"barcode", paintBarcode, edgeReach},
     {"qrcode", paintQrCode, edgeReach},
     {"image", paintImage},

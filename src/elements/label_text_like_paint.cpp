@@ -1,5 +1,6 @@
 #include "elements/label_text_like_paint.h"
 
+#include "elements/label_text_like_elements.h"
 #include "model/element_map.h"
 #include "model/label_italic_slant.h"
 #include "model/label_rotated_text_block.h"
@@ -148,9 +149,9 @@ void paintBlockThroughLayer(QPainter &painter, const TextLikeLayout &layout)
 
 } // namespace
 
-void paintLabelTextLikeElement(QPainter &painter, const Json &element, const QString &text, bool inlineEditing)
+void paintLabelTextLikeElement(QPainter &painter, const Json &element, bool inlineEditing)
 {
-    const TextLikeLayout layout = layOutTextLike(element, text, inlineEditing);
+    const TextLikeLayout layout = layOutTextLike(element, labelTextLikeShownText(element), inlineEditing);
     const double opacity = labelElementOpacity(element) / 100;
     if (opacity <= 0)
         return;
@@ -165,7 +166,7 @@ void paintLabelTextLikeElement(QPainter &painter, const Json &element, const QSt
     painter.restore();
 }
 
-QRectF labelTextLikeDrawnBlock(const Json &element, const QString &text, bool inlineEditing)
+QRectF labelTextLikeDrawnBlock(const Json &element, bool inlineEditing)
 {
-    return layOutTextLike(element, text, inlineEditing).block;
+    return layOutTextLike(element, labelTextLikeShownText(element), inlineEditing).block;
 }

@@ -1,6 +1,6 @@
 #include "elements/label_element_paint.h"
 #include "helper_paint.h"
-#include "helper_symbol_reading.h"
+#include "helper_code_reading.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -9,10 +9,7 @@ namespace {
 
 Json barcode(const char *keys)
 {
-    Json element = decodeLabelJson(keys);
-    element["type"] = "barcode";
-    element["id"] = "b1";
-    return element;
+    return elementMap("barcode", keys);
 }
 
 // Inked pixels in rows [top, bottom) of an image.

@@ -1,18 +1,15 @@
 #include "elements/label_element_paint.h"
 #include "helper_paint.h"
-#include "helper_symbol_reading.h"
+#include "helper_code_reading.h"
 
 #include <QPainter>
 #include <QtTest>
 
 namespace {
 
-Json qrElement(const char *extra)
+Json qrElement(const char *keys)
 {
-    Json element = decodeLabelJson(extra);
-    element["type"] = "qrcode";
-    element["id"] = "q1";
-    return element;
+    return elementMap("qrcode", keys);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "elements/label_element_paint.h"
-#include "elements/label_serial_number_element.h"
-#include "elements/label_text_element.h"
-#include "elements/label_time_element.h"
+#include "elements/label_text_like_elements.h"
+#include "elements/label_text_like_paint.h"
 #include "helper_paint.h"
-#include "helper_symbol_reading.h"
+#include "helper_code_reading.h"
 #include "model/label_italic_slant.h"
 #include "model/map_readers.h"
 #include "model/text_label_text_metrics.h"
@@ -16,11 +15,7 @@ namespace {
 
 Json textElement(const char *keys)
 {
-    Json element = decodeLabelJson(keys);
-    if (!element.contains("type"))
-        element["type"] = "text";
-    element["id"] = "t1";
-    return element;
+    return elementMap("text", keys);
 }
 
 // A black square glyph, solid in its middle, so that colours can be read there.
@@ -100,7 +95,7 @@ private Q_SLOTS:
     {
         const Json element = textElement(R"({"content": "Hi", "invert": true, "fontSize": 20, "width": 300, "height": 60})");
         const QImage image = paintedElement(element);
-        const QRectF block = LabelTextElement::drawnBlock(element, false);
+        const QRectF block = labelTextLikeDrawnBlock(element, false);
         // Left aligned, centred vertically, one line of 20 + 2 px, as wide as the text only.
         QCOMPARE(block.left(), 3.0);
         QCOMPARE(block.height(), 22.0);
@@ -128,7 +123,7 @@ private Q_SLOTS:
         Json italic = upright;
         italic["fontStyle"] = true;
         const double widening =
-            LabelTextElement::drawnBlock(italic, false).width() - LabelTextElement::drawnBlock(upright, false).width();
+            labelTextLikeDrawnBlock(italic, false).width() - labelTextLikeDrawnBlock(upright, false).width();
         QCOMPARE(widening, 2 * labelItalicHorizontalBleed(true, 20));
     }
 
@@ -140,7 +135,7 @@ private Q_SLOTS:
         const QImage image = paintedElement(element);
         const QRect slanted = inkBounds(image);
         QVERIFY(slanted.width() > upright.width() + 3);
-        QVERIFY(LabelTextElement::drawnBlock(element, false).toAlignedRect().contains(slanted));
+        QVERIFY(labelTextLikeDrawnBlock(element, false).toAlignedRect().contains(slanted));
     }
 
     void alignmentPlacesTheBlock_data()
@@ -159,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, edge);
         Json element = textElement(R"({"content": "Hi", "fontSize": 20, "width": 300, "height": 60})");
         element["textAlign"] = textAlign;
-        const QRectF block = LabelTextElement::drawnBlock(element, false);
+        const QRectF block = labelTextLikeDrawnBlock(element, false);
         const double expected = edge == "left" ? block.left() - 3 : edge == "right" ? 297 - block.right() : block.center().x() - 150;
         QCOMPARE(expected, 0.0);
     }
@@ -179,7 +174,7 @@ private Q_SLOTS:
     {
         const Json element = textElement(
             R"({"content": "one two three four five six", "fontSize": 20, "lineSpacing": 4, "width": 120, "height": 200})");
-        const QRectF block = LabelTextElement::drawnBlock(element, false);
+        const QRectF block = labelTextLikeDrawnBlock(element, false);
         QCOMPARE(block.width(), 114.0);
         QVERIFY(block.height() >= 3 * 24.0);
         QCOMPARE(std::fmod(block.height(), 24.0), 0.0);
@@ -217,28 +212,29 @@ private Q_SLOTS:
         const Json inverted = textElement(R"({"content": "Hi", "invert": true, "width": 200, "height": 40})");
         const QImage image = paintedOnWhite({200, 40}, [&](QPainter &painter) { paintLabelElement(painter, inverted, editing()); });
         QCOMPARE(inkBounds(image), QRect(3, 3, 194, 34));
-        QCOMPARE(LabelTextElement::drawnBlock(inverted, true), QRectF(3, 3, 194, 34));
+        QCOMPARE(labelTextLikeDrawnBlock(inverted, true), QRectF(3, 3, 194, 34));
     }
 
     void timeAndSerialShowTheirOwnText_data()
     {
-        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown"); // "": the formatted stamp
-        QTest::newRow("time with typed text") << R"({"type": "time", "content": "  ABC "})" << "ABC";
-        QTest::newRow("time with blank text shows the stamp") << R"({"type": "time", "content": "  "})" << "";
-        QTest::newRow("serial with empty content and no prefix")
-            << R"({"type": "serial_number", "content": ""})" << "123456";
+        QTest::newRow("time with typed text") << "time" << R"({"content": "  ABC "})" << "ABC";
+        QTest::newRow("time with blank text shows the stamp") << "time" << R"({"content": "  "})" << "";
+        QTest::newRow("serial with empty content and no prefix") << "serial_number" << R"({"content": ""})" << "123456";
         QTest::newRow("serial with empty content shows the prefix")
-            << R"({"type": "serial_number", "content": "", "prefixCode": "SN"})" << "SN";
+            << "serial_number" << R"({"content": "", "prefixCode": "SN"})" << "SN";
         QTest::newRow("serial with empty prefix shows nothing")
-            << R"({"type": "serial_number", "content": "", "prefixCode": ""})" << "";
+            << "serial_number" << R"({"content": "", "prefixCode": ""})" << "";
     }
 
     void timeAndSerialShowTheirOwnText()
     {
-        QFETCH(QString, element);
+        QFETCH(QString, type);
+        QFETCH(QString, keys);
         QFETCH(QString, shown);
-        Json map = textElement(element.toUtf8().constData());
+        Json map = elementMap(type.toUtf8().constData(), keys.toUtf8().constData());
         Json asText = map;
         asText["type"] = "text";
         asText["content"] = toStdString(shown.isEmpty() && map["type"] == "time" ? formatTimeLabelElementContent(map) : shown);
@@ -249,7 +245,7 @@ private Q_SLOTS:
 
     void inlineEditCommits()
     {
-        Json time = textElement(R"({"type": "time", "content": "typed", "fontSize": 20})");
+        Json time = elementMap("time", R"({"content": "typed", "fontSize": 20})");
         LabelTimeElement::commitInlineEdit(time, "");
         QCOMPARE(time["content"], "");
         Json expected = time;
@@ -257,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(time["width"], expected["width"]);
         QCOMPARE(LabelTimeElement::shownText(time), formatTimeLabelElementContent(time));
 
-        Json serial = textElement(R"({"type": "serial_number", "content": "A01\nA02", "prefixCode": "A"})");
+        Json serial = elementMap("serial_number", R"({"content": "A01\nA02", "prefixCode": "A"})");
         LabelSerialNumberElement::commitInlineEdit(serial, "X9");
         QCOMPARE(serial["content"], "X9");
         QCOMPARE(serial["prefixCode"], "X9");
@@ -271,7 +267,7 @@ private Q_SLOTS:
 
     void commitOfAWrongKindLeavesTheElementAlone()
     {
-        Json serial = textElement(R"({"type": "serial_number", "content": "A", "fontSize": "big"})");
+        Json serial = elementMap("serial_number", R"({"content": "A", "fontSize": "big"})");
         const Json before = serial;
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, LabelSerialNumberElement::commitInlineEdit(serial, "B"));
         QCOMPARE(serial, before);

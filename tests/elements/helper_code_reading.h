@@ -23,3 +23,6 @@ QImage paintedForReading(const Json &element, double scale = 2);
 
 // Bounding box of the inked pixels (isInked of helper_paint).
 QRect inkBounds(const QImage &image);
+
+// An element map of `type` with the keys of the JSON object text `keys` and an id.
+Json elementMap(const char *type, const char *keys);

@@ -1,5 +1,5 @@
 #define ZX_USE_UTF8 1
-#include "helper_symbol_reading.h"
+#include "helper_code_reading.h"
 
 #include "elements/label_element_paint.h"
 #include "helper_paint.h"
@@ -40,4 +40,12 @@ QRect inkBounds(const QImage &image)
             if (isInked(image, x, y))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+Json elementMap(const char *type, const char *keys)
+{
+    Json element = decodeLabelJson(keys);
+    element["type"] = type;
+    element["id"] = std::string(type) + "-1";
+    return element;
 }
