@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/title_bar_icons.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+// A 46 × 36 title bar button with a 16-pixel icon; grey under the pointer, red with a white icon for
+// the close button.
+class WindowButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    WindowButton(TitleBarIcon icon, bool isClose, QWidget *parent = nullptr);
+    void setIcon(TitleBarIcon icon);
+    TitleBarIcon titleBarIcon() const { return _icon; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    TitleBarIcon _icon;
+    bool _isClose;
+    bool _hovered = false;
+};
+
+// Minimise, maximise or restore (its icon follows the window's state) and close.
+class WindowControlButtons : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowControlButtons(QWidget *parent = nullptr);
+
+    WindowButton *maximiseButton() const { return _maximise; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void _followWindowState();
+
+    WindowButton *_maximise;
+    QWidget *_watchedWindow = nullptr;
+};
