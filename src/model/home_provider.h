@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/page_item_model.h"
+#include "platform/auto_released_family.h"
+#include "platform/observable.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The open tabs: the home tab first, then the label tabs in the order they were opened, with which one is
+// shown and the label map of every label tab. Exactly one tab is selected after every operation.
+class HomePageViewModel : public Observable<QList<PageItemModel>> {
+public:
+    HomePageViewModel();
+
+    // Appends a selected label tab with a new id and returns that id.
+    QString addPage(Json data, const QString &title, std::optional<QString> filePath = {},
+                     std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {});
+    // Opens a label file as a tab, or refreshes the tab with the same cloud id, or selects the tab that
+    // already shows the same file (keeping what it shows).
+    void addPageOrSelectByPath(Json data, const QString &title, const QString &filePath,
+                               std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {});
+    // Opens a cloud label as a tab, or refreshes and selects the tab that already shows it.
+    void addPageOrSelectByCloudId(Json data, const QString &title, const QString &cloudId,
+                                  std::optional<qint64> cloudVersion = {});
+    // An id that no tab has leaves no tab selected.
+    void selectPage(const QString &id);
+    // Closes a closable tab; when it was the selected one, the tab to its left is selected.
+    void removePage(const QString &id);
+    std::optional<PageItemModel> getSelectPage() const;
+    // Index of the selected tab, 0 when none is.
+    int getPageIndex() const;
+    // Without a page id the selected tab takes the map, when it is a label tab.
+    void updateLabelData(Json data, const std::optional<QString> &pageId = {});
+    void updatePageFilePath(const QString &id, std::optional<QString> filePath);
+    void updatePageCloudId(const QString &id, std::optional<QString> cloudId);
+    void updatePageCloudVersion(const QString &id, std::optional<qint64> cloudVersion);
+
+private:
+    // Replaces the first label tab for which `matches` holds, selecting only it; false when there is none.
+    template <typename Predicate>
+    bool refreshAndSelectFirstLabel(Predicate matches, PageItemModel::Changes changes);
+    void updatePage(const QString &id, PageItemModel::Changes changes);
+};
+
+// Released when no view observes it; the main window observes it for the program's whole life.
+AutoReleasedHolder<HomePageViewModel> &homePageViewModelProvider();
+
+// A counter raised by one to ask the views that observe it to reload; its value carries no meaning.
+class RefreshCounter : public Observable<int> {
+public:
+    // Publishes the value plus one and returns the value before.
+    int trigger();
+};
+
+RefreshCounter &cloudFilesRefreshProvider();
+RefreshCounter &recentFilesRefreshProvider();
+RefreshCounter &cloudAuthLoginSuccessProvider();
+
+// The last AI generation prompt of every label tab, by page id. Entries of closed tabs stay.
+class AILastPromptNotifier : public Observable<QHash<QString, QString>> {
+public:
+    void setPrompt(const QString &pageId, const QString &prompt);
+    // None for a tab that never used AI generation.
+    std::optional<QString> prompt(const QString &pageId) const;
+};
+
+AILastPromptNotifier &aiLastPromptProvider();

@@ -1,0 +1,7 @@
+#include "platform/save_shortcut_focus.h"
+
+StateHolder<QPointer<QWidget>> &saveShortcutFocusNodeProvider()
+{
+    static StateHolder<QPointer<QWidget>> holder;
+    return holder;
+}

@@ -1,0 +1,266 @@
+#include "model/home_provider.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+Json label(double width) { return Json{{"width", width}, {"height", 30.0}, {"elements", Json::array()}}; }
+
+QStringList titles(const HomePageViewModel &tabs)
+{
+    QStringList result;
+    for (const PageItemModel &tab : tabs.value())
+        result.append(tab.title);
+    return result;
+}
+
+QString selectedTitle(const HomePageViewModel &tabs)
+{
+    const auto selected = tabs.getSelectPage();
+    return selected ? selected->title : QStringLiteral("none");
+}
+
+int selectedCount(const HomePageViewModel &tabs)
+{
+    return static_cast<int>(std::count_if(tabs.value().begin(), tabs.value().end(),
+                                          [](const PageItemModel &tab) { return tab.isSelected; }));
+}
+
+// Home, A, B and C, with C selected.
+QMap<QString, QString> openThreeTabs(HomePageViewModel &tabs)
+{
+    QMap<QString, QString> ids{{QStringLiteral("home"), PageItemModel::homeId}};
+    for (const char *title : {"A", "B", "C"})
+        ids.insert(QString::fromLatin1(title), tabs.addPage(label(40), QString::fromLatin1(title)));
+    ids.insert(QStringLiteral("none"), QStringLiteral("no-such-tab"));
+    return ids;
+}
+} // namespace
+
+class TestHomeProvider : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newListHoldsOnlyTheSelectedHomeTab()
+    {
+        HomePageViewModel tabs;
+        QCOMPARE(tabs.value().size(), 1);
+        const PageItemModel &home = tabs.value().first();
+        QCOMPARE(home.id, QStringLiteral("home"));
+        QCOMPARE(home.title, QStringLiteral("Qembra"));
+        QCOMPARE(home.icon, QStringLiteral("assets/icon/home_label.png"));
+        QVERIFY(home.isSelected);
+        QVERIFY(!home.closable);
+        QCOMPARE(home.pageType, HomePageType::home);
+        QVERIFY(!home.data);
+        QVERIFY(!home.filePath && !home.cloudId && !home.cloudVersion);
+        QCOMPARE(tabs.getPageIndex(), 0);
+    }
+
+    void addPageAppendsASelectedLabelTab()
+    {
+        HomePageViewModel tabs;
+        QSignalSpy spy(&tabs, &ObservableBase::changed);
+        const QString id = tabs.addPage(label(50), QStringLiteral("Box"), QStringLiteral("/tmp/box.qbl"),
+                                        QStringLiteral("c1"), 3);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!QUuid::fromString(id).isNull());
+        QCOMPARE(QUuid::fromString(id).version(), QUuid::Random);
+        QCOMPARE(tabs.getPageIndex(), 1);
+        QCOMPARE(selectedCount(tabs), 1);
+        const PageItemModel &tab = tabs.value().at(1);
+        QVERIFY(tab.closable);
+        QCOMPARE(tab.pageType, HomePageType::label);
+        QCOMPARE((*tab.data)["width"].get<double>(), 50.0);
+        QCOMPARE(tab.filePath, QStringLiteral("/tmp/box.qbl"));
+        QCOMPARE(tab.cloudId, QStringLiteral("c1"));
+        QCOMPARE(tab.cloudVersion, 3);
+        QVERIFY(tabs.addPage(label(40), QStringLiteral("Other")) != id);
+    }
+
+    void removePageChoosesTheNeighbour_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("expectedSelected");
+        QTest::addColumn<QStringList>("expectedTitles");
+        const QStringList withoutA{"Qembra", "B", "C"}, withoutB{"Qembra", "A", "C"}, withoutC{"Qembra", "A", "B"};
+        QTest::newRow("selected C removed: left neighbour") << "C" << "C" << "B" << withoutC;
+        QTest::newRow("other tab removed: selection stays") << "C" << "B" << "C" << withoutB;
+        QTest::newRow("first label tab removed: home") << "A" << "A" << "Qembra" << withoutA;
+        QTest::newRow("selected B removed") << "B" << "B" << "A" << withoutB;
+        QTest::newRow("nothing selected, B removed") << "none" << "B" << "A" << withoutB;
+        QTest::newRow("nothing selected, A removed") << "none" << "A" << "Qembra" << withoutA;
+    }
+
+    void removePageChoosesTheNeighbour()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, removed);
+        QFETCH(QString, expectedSelected);
+        QFETCH(QStringList, expectedTitles);
+        HomePageViewModel tabs;
+        const auto ids = openThreeTabs(tabs);
+        tabs.selectPage(ids.value(selected));
+        tabs.removePage(ids.value(removed));
+        QCOMPARE(titles(tabs), expectedTitles);
+        QCOMPARE(selectedTitle(tabs), expectedSelected);
+        QCOMPARE(selectedCount(tabs), 1);
+    }
+
+    void removingHomeOrAnUnknownIdChangesNothing_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("home") << QStringLiteral("home");
+        QTest::newRow("unknown") << QStringLiteral("4b0c1d7e-0000-4000-8000-000000000000");
+        QTest::newRow("empty") << QString();
+    }
+
+    void removingHomeOrAnUnknownIdChangesNothing()
+    {
+        QFETCH(QString, id);
+        HomePageViewModel tabs;
+        openThreeTabs(tabs);
+        const auto before = tabs.value();
+        QSignalSpy spy(&tabs, &ObservableBase::changed);
+        tabs.removePage(id);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(tabs.value() == before);
+    }
+
+    void sameCloudIdReplacesTheTab()
+    {
+        HomePageViewModel tabs;
+        const QString id = tabs.addPage(label(40), QStringLiteral("Old"), QStringLiteral("/a/old.qbl"),
+                                        QStringLiteral("c7"), 2);
+        tabs.addPage(label(40), QStringLiteral("Other"));
+        tabs.addPageOrSelectByPath(label(60), QStringLiteral("New"), QStringLiteral("/b/new.qbl"), QStringLiteral("c7"));
+        QCOMPARE(tabs.value().size(), 3);
+        const PageItemModel tab = *tabs.getSelectPage();
+        QCOMPARE(tab.id, id);
+        QCOMPARE(tab.title, QStringLiteral("New"));
+        QCOMPARE((*tab.data)["width"].get<double>(), 60.0);
+        QCOMPARE(tab.filePath, QStringLiteral("/b/new.qbl"));
+        QCOMPARE(tab.cloudVersion, 2); // no version given: the tab keeps its own
+        QCOMPARE(selectedCount(tabs), 1);
+    }
+
+    void sameNormalisedPathSelectsAndKeepsTheData()
+    {
+        HomePageViewModel tabs;
+        const QString id = tabs.addPage(label(40), QStringLiteral("Mine"), QStringLiteral("/work/labels/a.qbl"));
+        tabs.addPage(label(40), QStringLiteral("Other"));
+        tabs.addPageOrSelectByPath(label(99), QStringLiteral("Changed on disk"),
+                                   QStringLiteral(" /work/labels/../labels/./a.qbl "));
+        QCOMPARE(tabs.value().size(), 3);
+        const PageItemModel tab = *tabs.getSelectPage();
+        QCOMPARE(tab.id, id);
+        QCOMPARE(tab.title, QStringLiteral("Mine"));
+        QCOMPARE((*tab.data)["width"].get<double>(), 40.0);
+    }
+
+    void emptyCloudIdNeverMatches()
+    {
+        HomePageViewModel tabs;
+        tabs.addPage(label(40), QStringLiteral("Blank cloud"), QStringLiteral("/a/one.qbl"), QString());
+        tabs.addPageOrSelectByPath(label(40), QStringLiteral("Two"), QStringLiteral("/a/two.qbl"), QString());
+        QCOMPARE(titles(tabs), (QStringList{"Qembra", "Blank cloud", "Two"}));
+        QCOMPARE(selectedTitle(tabs), QStringLiteral("Two"));
+    }
+
+    void unknownFileBecomesANewTab()
+    {
+        HomePageViewModel tabs;
+        tabs.addPage(label(40), QStringLiteral("One"), QStringLiteral("/a/one.qbl"), QStringLiteral("c1"));
+        tabs.addPageOrSelectByPath(label(40), QStringLiteral("Two"), QStringLiteral("/a/two.qbl"),
+                                   QStringLiteral("c2"), 5);
+        QCOMPARE(titles(tabs), (QStringList{"Qembra", "One", "Two"}));
+        const PageItemModel tab = *tabs.getSelectPage();
+        QCOMPARE(tab.cloudId, QStringLiteral("c2"));
+        QCOMPARE(tab.cloudVersion, 5);
+    }
+
+    void cloudLabelRefreshesItsTabOrOpensOne()
+    {
+        HomePageViewModel tabs;
+        tabs.addPageOrSelectByCloudId(label(40), QStringLiteral("Cloud"), QStringLiteral("c9"), 1);
+        const QString id = tabs.getSelectPage()->id;
+        QCOMPARE(tabs.getSelectPage()->filePath, QStringLiteral("cloud://c9"));
+        tabs.updatePageFilePath(id, QStringLiteral("/saved/copy.qbl"));
+        tabs.selectPage(PageItemModel::homeId);
+
+        tabs.addPageOrSelectByCloudId(label(70), QStringLiteral("Cloud v2"), QStringLiteral("c9"), 2);
+        QCOMPARE(tabs.value().size(), 2);
+        const PageItemModel tab = *tabs.getSelectPage();
+        QCOMPARE(tab.id, id);
+        QCOMPARE(tab.title, QStringLiteral("Cloud v2"));
+        QCOMPARE(tab.filePath, QStringLiteral("cloud://c9"));
+        QCOMPARE(tab.cloudVersion, 2);
+        QCOMPARE((*tab.data)["width"].get<double>(), 70.0);
+    }
+
+    void selectingAnUnknownIdLeavesNoneSelected()
+    {
+        HomePageViewModel tabs;
+        tabs.addPage(label(40), QStringLiteral("A"));
+        tabs.selectPage(QStringLiteral("nobody"));
+        QVERIFY(!tabs.getSelectPage());
+        QCOMPARE(tabs.getPageIndex(), 0);
+    }
+
+    void updateLabelDataWithoutPageIdOnHomeDoesNothing()
+    {
+        HomePageViewModel tabs;
+        tabs.addPage(label(40), QStringLiteral("A"));
+        tabs.selectPage(PageItemModel::homeId);
+        const auto before = tabs.value();
+        QSignalSpy spy(&tabs, &ObservableBase::changed);
+        tabs.updateLabelData(label(80));
+        tabs.updateLabelData(label(80), PageItemModel::homeId);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(tabs.value() == before);
+    }
+
+    void updateLabelDataStoresIntoTheNamedOrSelectedTab()
+    {
+        HomePageViewModel tabs;
+        const QString a = tabs.addPage(label(40), QStringLiteral("A"));
+        const QString b = tabs.addPage(label(40), QStringLiteral("B"));
+        tabs.updateLabelData(label(11), a);
+        tabs.updateLabelData(label(22));
+        QCOMPARE((*tabs.value().at(1).data)["width"].get<double>(), 11.0);
+        QCOMPARE((*tabs.value().at(2).data)["width"].get<double>(), 22.0);
+        QCOMPARE(tabs.getSelectPage()->id, b);
+    }
+
+    void updatesWithNoneOrUnknownIdKeepTheContent()
+    {
+        HomePageViewModel tabs;
+        const QString id = tabs.addPage(label(40), QStringLiteral("A"), QStringLiteral("/a.qbl"),
+                                        QStringLiteral("c1"), 4);
+        const auto before = tabs.value();
+        tabs.updatePageCloudVersion(id, std::nullopt);
+        tabs.updatePageCloudVersion(QStringLiteral("nobody"), 9);
+        tabs.updatePageCloudId(id, std::nullopt);
+        tabs.updatePageFilePath(id, std::nullopt);
+        QVERIFY(tabs.value() == before);
+        tabs.updatePageCloudVersion(id, 5);
+        QCOMPARE(tabs.value().at(1).cloudVersion, 5);
+    }
+
+    void providerIsReleasedWhenUnobserved()
+    {
+        QObject view;
+        {
+            Observation observation = homePageViewModelProvider().observe(&view, [] {});
+            homePageViewModelProvider().read()->addPage(label(40), QStringLiteral("A"));
+            QCoreApplication::processEvents();
+            QCOMPARE(homePageViewModelProvider().read()->value().size(), 2);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(homePageViewModelProvider().read()->value().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeProvider)
+#include "test_home_provider.moc"
