@@ -22,7 +22,7 @@ DropdownMenuButton::DropdownMenuButton(QWidget *parent) : QAbstractButton(parent
 void DropdownMenuButton::_showMenu()
 {
     QList<FadeMenuItem> items;
-    for (const QString n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+    for (const QString &n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         items.append({n, trKey(QStringLiteral("placeholder_menu_item"), {{QStringLiteral("n"), n}})});
     // Under the button's bottom edge, ending at its right edge.
     const QPoint topLeft = mapToGlobal(QPoint(width() - menuWidth, height()));
