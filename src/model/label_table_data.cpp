@@ -1,0 +1,426 @@
+#include "model/label_table_data.h"
+
+#include "model/map_readers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int defaultTableCount = 2;
+constexpr int maxTableCount = 99;
+
+int truncatedInt(const Json &number)
+{
+    const double value = number.get<double>();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::trunc(std::clamp(value, double(INT_MIN), double(INT_MAX))));
+}
+
+int readTableCount(const Json &element, const char *key)
+{
+    const std::int64_t count = readWholeNumber(element, key, defaultTableCount);
+    return static_cast<int>(std::clamp<std::int64_t>(count, 1, maxTableCount));
+}
+
+std::vector<double> readWeights(const Json &element, const char *key, int count)
+{
+    std::vector<double> weights(count, 1.0);
+    const Json *stored = findMapValue(element, key);
+    if (!stored || !stored->is_array() || stored->size() != static_cast<std::size_t>(count))
+        return weights;
+    for (int i = 0; i < count; ++i) {
+        const Json &weight = (*stored)[i];
+        if (weight.is_number() && weight.get<double>() > 0)
+            weights[i] = weight.get<double>();
+    }
+    return weights;
+}
+
+// Grid rule shared by every R × C grid: stored rows and entries where they exist and are lists,
+// the fallback everywhere else, and nothing beyond R × C.
+template <typename T, typename ReadEntry>
+std::vector<std::vector<T>> readGrid(const Json &element, const char *key, const T &fallback, ReadEntry readEntry)
+{
+    const int rows = tableReadRowCount(element);
+    const int cols = tableReadColCount(element);
+    std::vector<std::vector<T>> grid(rows, std::vector<T>(cols, fallback));
+    const Json *stored = findMapValue(element, key);
+    if (!stored || !stored->is_array())
+        return grid;
+    for (int r = 0; r < rows && r < static_cast<int>(stored->size()); ++r) {
+        const Json &storedRow = (*stored)[r];
+        if (!storedRow.is_array())
+            continue;
+        for (int c = 0; c < cols && c < static_cast<int>(storedRow.size()); ++c)
+            grid[r][c] = readEntry(storedRow[c]);
+    }
+    return grid;
+}
+
+QString readCellText(const Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return toQString(value.get_ref<const std::string &>());
+    return toQString(value.dump());
+}
+
+int readSpan(const Json &value) { return value.is_number() ? truncatedInt(value) : 1; }
+
+Json readStyleOverride(const Json &value) { return value.is_object() ? value : Json(); }
+
+// Cuts regions at the grid's edge and keeps regions from overlapping: a later anchor that would reach
+// into an earlier region is read as a plain cell, one that lies inside it as a covered cell.
+void repairSpans(TableSpanGrid &rowSpans, TableSpanGrid &colSpans)
+{
+    const int rows = static_cast<int>(rowSpans.size());
+    const int cols = rows > 0 ? static_cast<int>(rowSpans[0].size()) : 0;
+    std::vector<std::vector<bool>> covered(rows, std::vector<bool>(cols, false));
+    const auto overlapsCovered = [&](int r0, int c0, int rs, int cs) {
+        for (int r = r0; r < r0 + rs; ++r)
+            for (int c = c0; c < c0 + cs; ++c)
+                if (covered[r][c])
+                    return true;
+        return false;
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            int &rs = rowSpans[r][c];
+            int &cs = colSpans[r][c];
+            if (rs < 1 || cs < 1)
+                continue;
+            if (covered[r][c]) {
+                rs = 0;
+                cs = 0;
+                continue;
+            }
+            rs = std::min(rs, rows - r);
+            cs = std::min(cs, cols - c);
+            if (overlapsCovered(r, c, rs, cs)) {
+                rs = 1;
+                cs = 1;
+            }
+            for (int i = r; i < r + rs; ++i)
+                for (int j = c; j < c + cs; ++j)
+                    covered[i][j] = true;
+        }
+    }
+}
+
+struct SpanGrids {
+    TableSpanGrid rows;
+    TableSpanGrid cols;
+};
+
+SpanGrids readSpanGrids(const Json &element)
+{
+    SpanGrids spans{readGrid(element, "tableCellRowSpan", 1, readSpan), readGrid(element, "tableCellColSpan", 1, readSpan)};
+    repairSpans(spans.rows, spans.cols);
+    return spans;
+}
+
+bool insideGrid(const TableSpanGrid &grid, int row, int col)
+{
+    return row >= 0 && col >= 0 && row < static_cast<int>(grid.size()) && col < static_cast<int>(grid[row].size());
+}
+
+Json cellJson(int row, int col) { return Json::array({row, col}); }
+
+TableCell readCellReference(const Json &entry, const char *key)
+{
+    if (!entry[0].is_number() || !entry[1].is_number())
+        throw LabelDataTypeError(key, "a list of cell numbers");
+    return {truncatedInt(entry[0]), truncatedInt(entry[1])};
+}
+
+std::vector<double> pixelSizes(const std::vector<double> &weights, double length)
+{
+    double sum = 0;
+    for (double weight : weights)
+        sum += weight;
+    std::vector<double> sizes;
+    sizes.reserve(weights.size());
+    for (double weight : weights)
+        sizes.push_back(length * weight / sum);
+    return sizes;
+}
+
+std::vector<double> leadingEdges(const std::vector<double> &sizes)
+{
+    std::vector<double> edges;
+    edges.reserve(sizes.size());
+    double edge = 0;
+    for (double size : sizes) {
+        edges.push_back(edge);
+        edge += size;
+    }
+    return edges;
+}
+
+double sumRange(const std::vector<double> &sizes, int first, int count)
+{
+    double sum = 0;
+    for (int i = std::max(first, 0); i < first + count && i < static_cast<int>(sizes.size()); ++i)
+        sum += sizes[i];
+    return sum;
+}
+
+int indexAt(const std::vector<double> &sizes, double position)
+{
+    double edge = 0;
+    for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+        edge += sizes[i];
+        if (edge > position)
+            return i;
+    }
+    return static_cast<int>(sizes.size()) - 1;
+}
+
+Json gridJson(const TableSpanGrid &grid)
+{
+    Json rows = Json::array();
+    for (const auto &row : grid)
+        rows.push_back(Json(row));
+    return rows;
+}
+
+} // namespace
+
+int tableReadRowCount(const Json &element) { return readTableCount(element, "tableRows"); }
+
+int tableReadColCount(const Json &element) { return readTableCount(element, "tableCols"); }
+
+std::vector<double> tableReadRowWeights(const Json &element)
+{
+    return readWeights(element, "tableRowWeights", tableReadRowCount(element));
+}
+
+std::vector<double> tableReadColWeights(const Json &element)
+{
+    return readWeights(element, "tableColWeights", tableReadColCount(element));
+}
+
+TableTextGrid tableReadCellContentsSnapshot(const Json &element)
+{
+    return readGrid(element, "tableCellContents", QString(), readCellText);
+}
+
+TableSpanGrid tableReadRowSpanSnapshot(const Json &element) { return readSpanGrids(element).rows; }
+
+TableSpanGrid tableReadColSpanSnapshot(const Json &element) { return readSpanGrids(element).cols; }
+
+const Json *tableReadCellTextStyleOverride(const Json &element, int row, int col)
+{
+    const Json *grid = findMapValue(element, "tableCellTextStyle");
+    if (!grid || !grid->is_array() || row < 0 || col < 0 || row >= static_cast<int>(grid->size()))
+        return nullptr;
+    const Json &storedRow = (*grid)[row];
+    if (!storedRow.is_array() || col >= static_cast<int>(storedRow.size()) || !storedRow[col].is_object())
+        return nullptr;
+    return &storedRow[col];
+}
+
+Json tableEffectiveTextStyleMapAt(const Json &element, int row, int col)
+{
+    static const Json defaults = {
+        {"fontFamily", "simsun"}, {"fontSize", 9.0},       {"textAlign", 1},         {"fontWeight", false},
+        {"fontStyle", false},     {"fontDecoration", 0},   {"invert", false},        {"textReversed", false},
+        {"opacity", 100.0},       {"textScaleFactor", 1.0}, {"lineSpacing", 2.0},    {"letterSpacing", 0.0},
+        {"fontColor", "2F3133"},  {"scaleMode", false},
+    };
+    const Json *cellOverride = tableReadCellTextStyleOverride(element, row, col);
+    Json style = Json::object();
+    for (const auto &[key, fallback] : defaults.items()) {
+        if (cellOverride && cellOverride->contains(key))
+            style[key] = (*cellOverride)[key];
+        else if (const Json *own = findMapValue(element, key.c_str()))
+            style[key] = *own;
+        else
+            style[key] = fallback;
+    }
+    return style;
+}
+
+Json tableEffectiveTextStyleForFirstSelection(const Json &element)
+{
+    const std::vector<TableCell> selection = tableParseCellSelection(element);
+    if (selection.empty())
+        return tableEffectiveTextStyleMapAt(element, 0, 0);
+    const TableCell anchor = tableAnchorForCell(element, selection.front().row, selection.front().col);
+    return tableEffectiveTextStyleMapAt(element, anchor.row, anchor.col);
+}
+
+std::vector<TableCell> tableParseCellSelection(const Json &element)
+{
+    std::vector<TableCell> cells;
+    const Json *stored = findMapValue(element, "tableCellSelection");
+    if (!stored || !stored->is_array())
+        return cells;
+    for (const Json &entry : *stored)
+        if (entry.is_array() && entry.size() >= 2)
+            cells.push_back(readCellReference(entry, "tableCellSelection"));
+    return cells;
+}
+
+std::optional<TableCell> tableParseCellAnchor(const Json &element)
+{
+    const Json *stored = findMapValue(element, "tableCellAnchor");
+    if (!stored || !stored->is_array() || stored->size() < 2)
+        return std::nullopt;
+    return readCellReference(*stored, "tableCellAnchor");
+}
+
+TableCell tableAnchorInSpanGrids(const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans, int row, int col)
+{
+    for (int i = 0; i < static_cast<int>(rowSpans.size()) && i <= row; ++i) {
+        for (int j = 0; j < static_cast<int>(rowSpans[i].size()) && j <= col; ++j) {
+            const int rs = rowSpans[i][j];
+            const int cs = colSpans[i][j];
+            if (rs > 0 && cs > 0 && row < i + rs && col < j + cs)
+                return {i, j};
+        }
+    }
+    return {row, col};
+}
+
+TableCell tableAnchorForCell(const Json &element, int row, int col)
+{
+    const SpanGrids spans = readSpanGrids(element);
+    return tableAnchorInSpanGrids(spans.rows, spans.cols, row, col);
+}
+
+bool tableCellIsMergedAnchor(const Json &element, int row, int col)
+{
+    const SpanGrids spans = readSpanGrids(element);
+    if (!insideGrid(spans.rows, row, col))
+        return false;
+    const int rs = spans.rows[row][col];
+    const int cs = spans.cols[row][col];
+    return rs >= 1 && cs >= 1 && (rs >= 2 || cs >= 2);
+}
+
+std::vector<double> tableRowPixelHeights(const Json &element, double height)
+{
+    return pixelSizes(tableReadRowWeights(element), height);
+}
+
+std::vector<double> tableColPixelWidths(const Json &element, double width)
+{
+    return pixelSizes(tableReadColWeights(element), width);
+}
+
+std::vector<double> tableRowTopEdges(const Json &element, double height)
+{
+    return leadingEdges(tableRowPixelHeights(element, height));
+}
+
+std::vector<double> tableColumnLeftEdges(const Json &element, double width)
+{
+    return leadingEdges(tableColPixelWidths(element, width));
+}
+
+double tableSumRowHeightsPx(const Json &element, int firstRow, int count, double height)
+{
+    return sumRange(tableRowPixelHeights(element, height), firstRow, count);
+}
+
+double tableSumColWidthsPx(const Json &element, int firstCol, int count, double width)
+{
+    return sumRange(tableColPixelWidths(element, width), firstCol, count);
+}
+
+TableCell tableHitTestCellIndex(const Json &element, double width, double height, double x, double y)
+{
+    const std::vector<double> heights = tableRowPixelHeights(element, height);
+    const std::vector<double> widths = tableColPixelWidths(element, width);
+    return {indexAt(heights, std::clamp(y, 0.0, std::max(height, 0.0))),
+            indexAt(widths, std::clamp(x, 0.0, std::max(width, 0.0)))};
+}
+
+Json &tableEnsureCellContents(Json &element)
+{
+    const TableTextGrid contents = tableReadCellContentsSnapshot(element);
+    Json rows = Json::array();
+    for (const auto &row : contents) {
+        Json texts = Json::array();
+        for (const QString &text : row)
+            texts.push_back(toStdString(text));
+        rows.push_back(std::move(texts));
+    }
+    element["tableCellContents"] = std::move(rows);
+    tableEnsureCellTextStyleGrid(element);
+    return element["tableCellContents"];
+}
+
+void tableEnsureSpanGrids(Json &element)
+{
+    const SpanGrids spans = readSpanGrids(element);
+    element["tableCellRowSpan"] = gridJson(spans.rows);
+    element["tableCellColSpan"] = gridJson(spans.cols);
+}
+
+void tableEnsureCellTextStyleGrid(Json &element)
+{
+    const auto overrides = readGrid(element, "tableCellTextStyle", Json(), readStyleOverride);
+    Json rows = Json::array();
+    for (const auto &row : overrides)
+        rows.push_back(Json(row));
+    element["tableCellTextStyle"] = std::move(rows);
+}
+
+Json *tableMutableStyleOverrideForCell(Json &element, int row, int col)
+{
+    tableEnsureCellTextStyleGrid(element);
+    Json &grid = element["tableCellTextStyle"];
+    if (row < 0 || col < 0 || row >= static_cast<int>(grid.size()) || col >= static_cast<int>(grid[row].size()))
+        return nullptr;
+    Json &entry = grid[row][col];
+    if (!entry.is_object())
+        entry = Json::object();
+    return &entry;
+}
+
+void tableWriteCellSelection(Json &element, const std::vector<TableCell> &cells)
+{
+    Json stored = Json::array();
+    for (const TableCell &cell : cells)
+        stored.push_back(cellJson(cell.row, cell.col));
+    element["tableCellSelection"] = std::move(stored);
+}
+
+void tableWriteCellAnchor(Json &element, int row, int col) { element["tableCellAnchor"] = cellJson(row, col); }
+
+QRectF tableMergedAnchorCellRect(Json &element, int row, int col, double width, double height)
+{
+    tableEnsureSpanGrids(element);
+    const SpanGrids spans = readSpanGrids(element);
+    if (!insideGrid(spans.rows, row, col) || spans.rows[row][col] <= 0 || spans.cols[row][col] <= 0)
+        return {};
+    const double left = tableColumnLeftEdges(element, width)[col];
+    const double top = tableRowTopEdges(element, height)[row];
+    return {left, top, tableSumColWidthsPx(element, col, spans.cols[row][col], width),
+            tableSumRowHeightsPx(element, row, spans.rows[row][col], height)};
+}
+
+std::vector<TableCell> tableDistinctAnchors(const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans,
+                                            const std::vector<TableCell> &cells)
+{
+    std::vector<TableCell> anchors;
+    for (const TableCell &cell : cells) {
+        const TableCell anchor = tableAnchorInSpanGrids(rowSpans, colSpans, cell.row, cell.col);
+        if (std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
+            anchors.push_back(anchor);
+    }
+    return anchors;
+}
+
+std::vector<TableCell> tableDedupeSelectionAnchors(Json &element, const std::vector<TableCell> &cells)
+{
+    tableEnsureSpanGrids(element);
+    const SpanGrids spans = readSpanGrids(element);
+    return tableDistinctAnchors(spans.rows, spans.cols, cells);
+}

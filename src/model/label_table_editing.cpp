@@ -1,0 +1,363 @@
+#include "model/label_table_editing.h"
+
+#include "model/map_readers.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+struct SelectionState {
+    TableSpanGrid rowSpans;
+    TableSpanGrid colSpans;
+    std::vector<TableCell> anchors;
+};
+
+bool inside(const TableSpanGrid &grid, const TableCell &cell)
+{
+    return cell.row >= 0 && cell.col >= 0 && cell.row < static_cast<int>(grid.size())
+        && cell.col < static_cast<int>(grid[cell.row].size());
+}
+
+SelectionState readSelectionState(const Json &element)
+{
+    SelectionState state{tableReadRowSpanSnapshot(element), tableReadColSpanSnapshot(element), {}};
+    state.anchors = tableDistinctAnchors(state.rowSpans, state.colSpans, tableParseCellSelection(element));
+    return state;
+}
+
+bool _tableMergeRectEveryCellOwnedFullyInside(int firstRow, int lastRow, int firstCol, int lastCol,
+                                              const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans)
+{
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const TableCell anchor = tableAnchorInSpanGrids(rowSpans, colSpans, r, c);
+            const int rs = rowSpans[anchor.row][anchor.col];
+            const int cs = colSpans[anchor.row][anchor.col];
+            if (rs < 1 || cs < 1 || anchor.row < firstRow || anchor.row + rs - 1 > lastRow || anchor.col < firstCol
+                || anchor.col + cs - 1 > lastCol)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool isMergedAnchor(const SelectionState &state, const TableCell &cell)
+{
+    if (!inside(state.rowSpans, cell))
+        return false;
+    const int rs = state.rowSpans[cell.row][cell.col];
+    const int cs = state.colSpans[cell.row][cell.col];
+    return rs >= 1 && cs >= 1 && (rs >= 2 || cs >= 2);
+}
+
+std::string cellText(const Json &contents, const TableCell &cell)
+{
+    return contents[cell.row][cell.col].get<std::string>();
+}
+
+// Weights of a new length: entries that still apply and are positive numbers survive.
+Json resizedWeights(const Json &element, const char *key, int count)
+{
+    const Json *old = findMapValue(element, key);
+    Json weights = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const bool kept = old && old->is_array() && i < static_cast<int>(old->size()) && (*old)[i].is_number()
+            && (*old)[i].get<double>() > 0;
+        weights.push_back(kept ? (*old)[i].get<double>() : 1.0);
+    }
+    return weights;
+}
+
+double cellMetric(const Json &element, const char *cellKey, const char *sizeKey, int count, double fallback)
+{
+    const std::optional<double> cell = readOptionalNumber(element, cellKey);
+    const std::optional<double> size = readOptionalNumber(element, sizeKey);
+    if (cell && *cell > 0)
+        return *cell;
+    if (size && *size > 0)
+        return *size / count;
+    return fallback;
+}
+
+} // namespace
+
+std::optional<TableMergeRect> tableMergeableRectangleParams(const Json &element)
+{
+    const SelectionState state = readSelectionState(element);
+    if (state.anchors.size() < 2)
+        return std::nullopt;
+    int firstRow = tableReadRowCount(element);
+    int firstCol = tableReadColCount(element);
+    int lastRow = -1;
+    int lastCol = -1;
+    for (const TableCell &anchor : state.anchors) {
+        if (!inside(state.rowSpans, anchor))
+            return std::nullopt;
+        const int rs = state.rowSpans[anchor.row][anchor.col];
+        const int cs = state.colSpans[anchor.row][anchor.col];
+        if (rs < 1 || cs < 1)
+            return std::nullopt;
+        firstRow = std::min(firstRow, anchor.row);
+        firstCol = std::min(firstCol, anchor.col);
+        lastRow = std::max(lastRow, anchor.row + rs - 1);
+        lastCol = std::max(lastCol, anchor.col + cs - 1);
+    }
+    if (!_tableMergeRectEveryCellOwnedFullyInside(firstRow, lastRow, firstCol, lastCol, state.rowSpans, state.colSpans))
+        return std::nullopt;
+    return TableMergeRect{firstRow, firstCol, lastRow - firstRow + 1, lastCol - firstCol + 1};
+}
+
+bool tableCanMergeSelection(const Json &element) { return tableMergeableRectangleParams(element).has_value(); }
+
+bool tableTryMergeSelection(Json &element)
+{
+    const std::optional<TableMergeRect> rect = tableMergeableRectangleParams(element);
+    if (!rect)
+        return false;
+    Json &contents = tableEnsureCellContents(element);
+    std::string merged;
+    for (int r = rect->firstRow; r < rect->firstRow + rect->rowCount; ++r) {
+        if (r > rect->firstRow)
+            merged += '\n';
+        for (int c = rect->firstCol; c < rect->firstCol + rect->colCount; ++c)
+            merged += cellText(contents, {r, c});
+    }
+    for (int r = rect->firstRow; r < rect->firstRow + rect->rowCount; ++r)
+        for (int c = rect->firstCol; c < rect->firstCol + rect->colCount; ++c)
+            contents[r][c] = "";
+    contents[rect->firstRow][rect->firstCol] = merged;
+
+    tableEnsureSpanGrids(element);
+    Json &rowSpans = element["tableCellRowSpan"];
+    Json &colSpans = element["tableCellColSpan"];
+    for (int r = rect->firstRow; r < rect->firstRow + rect->rowCount; ++r) {
+        for (int c = rect->firstCol; c < rect->firstCol + rect->colCount; ++c) {
+            rowSpans[r][c] = 0;
+            colSpans[r][c] = 0;
+        }
+    }
+    rowSpans[rect->firstRow][rect->firstCol] = rect->rowCount;
+    colSpans[rect->firstRow][rect->firstCol] = rect->colCount;
+
+    tableWriteCellSelection(element, {{rect->firstRow, rect->firstCol}});
+    tableWriteCellAnchor(element, rect->firstRow, rect->firstCol);
+
+    tableEnsureCellTextStyleGrid(element);
+    Json &styles = element["tableCellTextStyle"];
+    for (int r = rect->firstRow; r < rect->firstRow + rect->rowCount; ++r)
+        for (int c = rect->firstCol; c < rect->firstCol + rect->colCount; ++c)
+            if (r != rect->firstRow || c != rect->firstCol)
+                styles[r][c] = nullptr;
+    return true;
+}
+
+bool tableCanSplitSelection(const Json &element)
+{
+    const SelectionState state = readSelectionState(element);
+    return std::any_of(state.anchors.begin(), state.anchors.end(),
+                       [&](const TableCell &anchor) { return isMergedAnchor(state, anchor); });
+}
+
+bool tableTrySplitSelection(Json &element)
+{
+    const std::vector<TableCell> selection = tableParseCellSelection(element);
+    const SelectionState state = readSelectionState(element);
+    std::vector<TableCell> mergedAnchors;
+    std::copy_if(state.anchors.begin(), state.anchors.end(), std::back_inserter(mergedAnchors),
+                 [&](const TableCell &anchor) { return isMergedAnchor(state, anchor); });
+    if (mergedAnchors.empty())
+        return false;
+
+    Json &contents = tableEnsureCellContents(element);
+    for (const TableCell &anchor : mergedAnchors) {
+        const int rs = state.rowSpans[anchor.row][anchor.col];
+        const int cs = state.colSpans[anchor.row][anchor.col];
+        for (int r = anchor.row; r < anchor.row + rs; ++r)
+            for (int c = anchor.col; c < anchor.col + cs; ++c)
+                if (r != anchor.row || c != anchor.col)
+                    contents[r][c] = "";
+    }
+    tableEnsureSpanGrids(element);
+    Json &rowSpans = element["tableCellRowSpan"];
+    Json &colSpans = element["tableCellColSpan"];
+    for (const TableCell &anchor : mergedAnchors) {
+        const int rs = state.rowSpans[anchor.row][anchor.col];
+        const int cs = state.colSpans[anchor.row][anchor.col];
+        for (int r = anchor.row; r < anchor.row + rs; ++r) {
+            for (int c = anchor.col; c < anchor.col + cs; ++c) {
+                rowSpans[r][c] = 1;
+                colSpans[r][c] = 1;
+            }
+        }
+    }
+
+    const std::vector<TableCell> newSelection = tableDedupeSelectionAnchors(element, selection);
+    tableWriteCellSelection(element, newSelection);
+    tableWriteCellAnchor(element, newSelection.front().row, newSelection.front().col);
+    return true;
+}
+
+void tableSetSelectedCellsText(Json &element, const QString &text)
+{
+    const std::vector<TableCell> selection = tableParseCellSelection(element);
+    if (selection.empty())
+        return;
+    const std::vector<TableCell> anchors = tableDedupeSelectionAnchors(element, selection);
+    const TableSpanGrid grid = tableReadRowSpanSnapshot(element);
+    Json &contents = tableEnsureCellContents(element);
+    for (const TableCell &anchor : anchors)
+        if (inside(grid, anchor))
+            contents[anchor.row][anchor.col] = toStdString(text);
+}
+
+void tablePatchTextStyleOnSelectedAnchors(Json &element, const std::function<void(Json &style)> &patch)
+{
+    const SelectionState state = readSelectionState(element);
+    tableEnsureCellTextStyleGrid(element);
+    if (state.anchors.empty()) {
+        Json tableStyle = Json::object();
+        patch(tableStyle);
+        for (auto &[key, value] : tableStyle.items())
+            element[key] = value;
+        return;
+    }
+    Json &styles = element["tableCellTextStyle"];
+    for (const TableCell &anchor : state.anchors) {
+        if (!inside(state.rowSpans, anchor))
+            continue;
+        Json &cellStyle = styles[anchor.row][anchor.col];
+        if (!cellStyle.is_object())
+            cellStyle = Json::object();
+        patch(cellStyle);
+    }
+}
+
+void tableResizeColRowWeightsForLayout(Json &element)
+{
+    const int rows = tableReadRowCount(element);
+    const int cols = tableReadColCount(element);
+    Json colWeights = resizedWeights(element, "tableColWeights", cols);
+    Json rowWeights = resizedWeights(element, "tableRowWeights", rows);
+    element["tableColWeights"] = std::move(colWeights);
+    element["tableRowWeights"] = std::move(rowWeights);
+}
+
+void tableResizeCellGridForLayout(Json &element)
+{
+    // Every step reads keys that may be of a wrong kind; working on a copy keeps the element whole
+    // when one of them is.
+    Json working = element;
+    const int rows = tableReadRowCount(working);
+    const int cols = tableReadColCount(working);
+    tableEnsureCellContents(working);
+    const TableSpanGrid plainSpans(rows, std::vector<int>(cols, 1));
+    working["tableCellRowSpan"] = Json(plainSpans);
+    working["tableCellColSpan"] = Json(plainSpans);
+    tableResizeColRowWeightsForLayout(working);
+    tableSyncElementBoundsFromCellMetrics(working);
+    tableNormalizeSelectionToGrid(working);
+    tableClampCellAnchorToGrid(working);
+    tableEnsureCellTextStyleGrid(working);
+    element = std::move(working);
+}
+
+void tableSyncElementBoundsFromCellMetrics(Json &element)
+{
+    const int cols = tableReadColCount(element);
+    const int rows = tableReadRowCount(element);
+    const double cellWidth = cellMetric(element, "tableCellWidth", "width", cols, 40);
+    const double cellHeight = cellMetric(element, "tableCellHeight", "height", rows, 30);
+    writeNumber(element, "tableCellWidth", cellWidth);
+    writeNumber(element, "tableCellHeight", cellHeight);
+    writeNumber(element, "width", cellWidth * cols);
+    writeNumber(element, "height", cellHeight * rows);
+}
+
+void tableNormalizeSelectionToGrid(Json &element)
+{
+    const int rows = tableReadRowCount(element);
+    const int cols = tableReadColCount(element);
+    std::vector<TableCell> kept = tableParseCellSelection(element);
+    std::erase_if(kept, [&](const TableCell &cell) {
+        return cell.row < 0 || cell.row >= rows || cell.col < 0 || cell.col >= cols;
+    });
+    tableWriteCellSelection(element, tableDedupeSelectionAnchors(element, kept));
+}
+
+void tableClampCellAnchorToGrid(Json &element)
+{
+    const int rows = tableReadRowCount(element);
+    const int cols = tableReadColCount(element);
+    const std::optional<TableCell> anchor = tableParseCellAnchor(element);
+    if (anchor && (anchor->row < 0 || anchor->row >= rows || anchor->col < 0 || anchor->col >= cols))
+        element.erase("tableCellAnchor");
+}
+
+bool tableClearCellInteractionForDeselectedTables(Json &labelData, const QSet<QString> &selectedIds)
+{
+    Json *elements = labelData.is_object() && labelData.contains("elements") ? &labelData["elements"] : nullptr;
+    if (!elements || elements->is_null())
+        return false;
+    if (!elements->is_array())
+        throw LabelDataTypeError("elements", "a list");
+    // Every element is checked before the first one changes, so a wrong kind leaves the label whole.
+    std::vector<Json *> tables;
+    for (Json &element : *elements) {
+        if (element.is_null())
+            continue;
+        if (!element.is_object())
+            throw LabelDataTypeError("elements", "a list of element maps");
+        const Json *type = findMapValue(element, "type");
+        const Json *id = findMapValue(element, "id");
+        if (!type || *type != "table" || !id || !id->is_string())
+            continue;
+        if (selectedIds.contains(toQString(id->get<std::string>())))
+            continue;
+        const Json *selection = findMapValue(element, "tableCellSelection");
+        if (selection && !selection->is_array())
+            throw LabelDataTypeError("tableCellSelection", "a list");
+        if ((selection && !selection->empty()) || element.contains("tableCellAnchor"))
+            tables.push_back(&element);
+    }
+    for (Json *table : tables) {
+        const Json *selection = findMapValue(*table, "tableCellSelection");
+        if (selection && !selection->empty())
+            (*table)["tableCellSelection"] = Json::array();
+        table->erase("tableCellAnchor");
+    }
+    return !tables.empty();
+}
+
+QString tableCommonTextForSelection(const Json &element)
+{
+    const SelectionState state = readSelectionState(element);
+    if (state.anchors.empty())
+        return {};
+    const TableTextGrid contents = tableReadCellContentsSnapshot(element);
+    const auto textOf = [&](const TableCell &cell) {
+        return inside(state.rowSpans, cell) ? contents[cell.row][cell.col] : QString();
+    };
+    const QString first = textOf(state.anchors.front());
+    for (const TableCell &anchor : state.anchors)
+        if (textOf(anchor) != first)
+            return {};
+    return first;
+}
+
+QString tableFormSelectionFingerprint(const Json &element)
+{
+    const std::vector<TableCell> selection = tableParseCellSelection(element);
+    if (selection.empty())
+        return QStringLiteral("none");
+    const TableSpanGrid rowSpans = tableReadRowSpanSnapshot(element);
+    const TableSpanGrid colSpans = tableReadColSpanSnapshot(element);
+    QStringList parts;
+    for (const TableCell &cell : selection) {
+        const TableCell anchor = tableAnchorInSpanGrids(rowSpans, colSpans, cell.row, cell.col);
+        parts << QStringLiteral("%1_%2").arg(anchor.row).arg(anchor.col);
+    }
+    parts.sort();
+    return parts.join(QLatin1Char('+'));
+}

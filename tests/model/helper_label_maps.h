@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "model/label_table_data.h"
+
+#include <QString>
+
+#include <vector>
+
+// Maps written as JSON text in test tables, and results turned back into JSON text so that a failing
+// comparison prints both sides readably.
+inline Json jsonFrom(const QString &text) { return decodeLabelJson(text.toStdString()); }
+
+inline QString jsonText(const Json &value) { return QString::fromStdString(value.dump()); }
+
+inline QString cellsText(const std::vector<TableCell> &cells)
+{
+    Json list = Json::array();
+    for (const TableCell &cell : cells)
+        list.push_back(Json::array({cell.row, cell.col}));
+    return jsonText(list);
+}
+
+template <typename T>
+QString listText(const std::vector<T> &values)
+{
+    return jsonText(Json(values));
+}
+
+inline QString textGridText(const TableTextGrid &grid)
+{
+    Json rows = Json::array();
+    for (const auto &row : grid) {
+        Json texts = Json::array();
+        for (const QString &text : row)
+            texts.push_back(text.toStdString());
+        rows.push_back(texts);
+    }
+    return jsonText(rows);
+}
