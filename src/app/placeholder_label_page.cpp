@@ -6,6 +6,7 @@
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 #include <QtDebug>
