@@ -35,7 +35,7 @@ private:
 
 TopBar::TopBar(QWidget *parent) : QWidget(parent)
 {
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     _dragRegion = new DragRegion(this);
     _homeTile = new HomeTile(_dragRegion);
     _addButton = new AddTabButton(_dragRegion);
@@ -124,13 +124,13 @@ void TopBar::_placeTiles()
         // Two pixels of space on either side of each chip.
         const int from = qRound(left);
         const int to = qRound(left + slot);
-        _chipsById.value(id)->setGeometry(from + 2, tileTop, qMax(0, to - from - 4), TopBarItem::height);
+        _chipsById.value(id)->setGeometry(from + 2, tileTop, qMax(0, to - from - 4), TopBarItem::chipHeight);
         left += slot;
     }
     x = qRound(left);
     _addButton->move(x + addButtonSpace, tileTop);
     x += addBox;
-    _gutter->setGeometry(x, 0, qMax(0, regionWidth - x), height);
+    _gutter->setGeometry(x, 0, qMax(0, regionWidth - x), barHeight);
 }
 
 void TopBar::_addNewLabel()

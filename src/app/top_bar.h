@@ -19,7 +19,7 @@ class WindowControlButtons;
 class TopBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int height = 36;
+    static constexpr int barHeight = 36;
     static constexpr int chipSlotWidth = 160;
 
     explicit TopBar(QWidget *parent = nullptr);

@@ -17,7 +17,7 @@ const QColor titleColour(0x0D, 0x0D, 0x0D);
 
 TopBarItem::TopBarItem(QWidget *parent) : WindowDragArea(parent)
 {
-    setFixedHeight(height);
+    setFixedHeight(chipHeight);
 }
 
 void TopBarItem::setTab(const QString &title, bool closable, bool selected)
@@ -36,7 +36,7 @@ TopBarItem::Layout TopBarItem::layoutFor(int width) const
     layout.compact = w < compactBelow;
     const qreal inset = layout.compact ? 4 : 10;
     const qreal inner = qMax<qreal>(0, w - 2 * inset);
-    const qreal middle = height / 2.0;
+    const qreal middle = chipHeight / 2.0;
     if (inner >= (_closable ? 40 : 16)) {
         const qreal gap = layout.compact ? 4 : 6;
         const qreal closeSide = layout.compact ? 16 : 20;
@@ -47,7 +47,7 @@ TopBarItem::Layout TopBarItem::layoutFor(int width) const
         if (w >= titleFrom) {
             x += gap;
             const qreal titleRight = _closable ? closeLeft - gap : end;
-            layout.title = QRectF(x, 0, qMax<qreal>(0, titleRight - x), height);
+            layout.title = QRectF(x, 0, qMax<qreal>(0, titleRight - x), chipHeight);
             layout.titlePixelSize = layout.compact ? 12 : 13;
             x = titleRight;
         }

@@ -10,7 +10,7 @@
 class TopBarItem : public WindowDragArea {
     Q_OBJECT
 public:
-    static constexpr int height = 30;
+    static constexpr int chipHeight = 30;
 
     explicit TopBarItem(QWidget *parent = nullptr);
 
