@@ -201,38 +201,9 @@ int RefreshCounter::trigger()
     return before;
 }
 
-RefreshCounter &cloudFilesRefreshProvider()
-{
-    static RefreshCounter counter;
-    return counter;
-}
-
-RefreshCounter &recentFilesRefreshProvider()
-{
-    static RefreshCounter counter;
-    return counter;
-}
-
-RefreshCounter &cloudAuthLoginSuccessProvider()
-{
-    static RefreshCounter counter;
-    return counter;
-}
-
-void AILastPromptNotifier::setPrompt(const QString &pageId, const QString &prompt)
-{
-    auto prompts = value();
-    prompts.insert(pageId, prompt);
-    set(std::move(prompts));
-}
-
-std::optional<QString> AILastPromptNotifier::prompt(const QString &pageId) const
-{
-    const auto it = value().constFind(pageId);
-    if (it == value().constEnd())
-        return std::nullopt;
-    return *it;
-}
+RefreshCounter &cloudFilesRefreshProvider() { static RefreshCounter counter; return counter; }
+RefreshCounter &recentFilesRefreshProvider() { static RefreshCounter counter; return counter; }
+RefreshCounter &cloudAuthLoginSuccessProvider() { static RefreshCounter counter; return counter; }
 
 AILastPromptNotifier &aiLastPromptProvider()
 {

@@ -2,9 +2,9 @@
 
 #include "model/page_item_model.h"
 #include "platform/auto_released_family.h"
+#include "platform/keyed_state.h"
 #include "platform/observable.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -61,11 +61,10 @@ RefreshCounter &recentFilesRefreshProvider();
 RefreshCounter &cloudAuthLoginSuccessProvider();
 
 // The last AI generation prompt of every label tab, by page id. Entries of closed tabs stay.
-class AILastPromptNotifier : public Observable<QHash<QString, QString>> {
+// A tab that never used AI generation has no entry.
+class AILastPromptNotifier : public KeyedState<QString, QString> {
 public:
-    void setPrompt(const QString &pageId, const QString &prompt);
-    // None for a tab that never used AI generation.
-    std::optional<QString> prompt(const QString &pageId) const;
+    void setPrompt(const QString &pageId, const QString &prompt) { setEntry(pageId, prompt); }
 };
 
 AILastPromptNotifier &aiLastPromptProvider();

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/observable.h"
+#include "platform/keyed_state.h"
 
-#include <QHash>
 #include <QString>
-
-#include <optional>
 
 // The view of one label canvas. The field names are also the label-map keys under which a label's view
 // travels in saved files and print jobs.
@@ -20,11 +17,10 @@ struct LabelCanvasState {
 };
 
 // The last canvas view of every label tab that changed its view, by page id. Entries of closed tabs stay.
-class LabelCanvasStateNotifier : public Observable<QHash<QString, LabelCanvasState>> {
+// A page whose view never changed has no entry.
+class LabelCanvasStateNotifier : public KeyedState<QString, LabelCanvasState> {
 public:
-    void setPageState(const QString &pageId, const LabelCanvasState &canvasState);
-    // None for a page whose view never changed.
-    std::optional<LabelCanvasState> pageState(const QString &pageId) const;
+    void setPageState(const QString &pageId, const LabelCanvasState &canvasState) { setEntry(pageId, canvasState); }
 };
 
 LabelCanvasStateNotifier &labelCanvasStateByPageProvider();

@@ -24,27 +24,27 @@ private Q_SLOTS:
     {
         LabelCanvasStateNotifier &states = labelCanvasStateByPageProvider();
         QSignalSpy spy(&states, &ObservableBase::changed);
-        QVERIFY(!states.pageState(QStringLiteral("page-a")));
+        QVERIFY(!states.entry(QStringLiteral("page-a")));
         const LabelCanvasState zoomed{.panX = 10, .panY = -4, .panX_mm = 0.5, .panY_mm = -0.2, .scale = 2};
         states.setPageState(QStringLiteral("page-a"), zoomed);
         states.setPageState(QStringLiteral("page-a"), zoomed);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(*states.pageState(QStringLiteral("page-a")), zoomed);
+        QCOMPARE(*states.entry(QStringLiteral("page-a")), zoomed);
         states.setPageState(QStringLiteral("page-b"), {});
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(states.pageState(QStringLiteral("page-b"))->scale, 1.0);
-        QCOMPARE(*states.pageState(QStringLiteral("page-a")), zoomed);
+        QCOMPARE(states.entry(QStringLiteral("page-b"))->scale, 1.0);
+        QCOMPARE(*states.entry(QStringLiteral("page-a")), zoomed);
     }
 
     void promptPerPage()
     {
         AILastPromptNotifier &prompts = aiLastPromptProvider();
         QSignalSpy spy(&prompts, &ObservableBase::changed);
-        QVERIFY(!prompts.prompt(QStringLiteral("page-a")));
+        QVERIFY(!prompts.entry(QStringLiteral("page-a")));
         prompts.setPrompt(QStringLiteral("page-a"), QStringLiteral("a price tag"));
         prompts.setPrompt(QStringLiteral("page-b"), QStringLiteral("a shelf label"));
-        QCOMPARE(prompts.prompt(QStringLiteral("page-a")), QStringLiteral("a price tag"));
-        QCOMPARE(prompts.prompt(QStringLiteral("page-b")), QStringLiteral("a shelf label"));
+        QCOMPARE(prompts.entry(QStringLiteral("page-a")), QStringLiteral("a price tag"));
+        QCOMPARE(prompts.entry(QStringLiteral("page-b")), QStringLiteral("a shelf label"));
         QCOMPARE(spy.count(), 2);
     }
 };

@@ -1,0 +1,142 @@
+#include "model/selected_element_style_provider.h"
+
+#include "model/label_table_data.h"
+#include "model/map_readers.h"
+
+#include <cmath>
+
+namespace {
+double pixelsPerMillimetre(double editorFitScale) { return 15.0 * (editorFitScale > 0.01 ? editorFitScale : 1.0); }
+
+bool carriesTextStyle(const QString &type)
+{
+    static const QStringList textLikeTypes{"text", "time", "barcode", "qrcode", "serial_number", "table"};
+    return textLikeTypes.contains(type);
+}
+
+// Aliases draw with the same font as the key they become.
+QString normalisedFontFamily(const QString &family)
+{
+    if (family == QLatin1String("nsimsun"))
+        return QStringLiteral("simsun");
+    if (family == QLatin1String("simhei") || family == QLatin1String("youyuan"))
+        return QStringLiteral("microsoft_yahei");
+    if (family == QLatin1String("lisu"))
+        return QStringLiteral("kaiti");
+    return family;
+}
+} // namespace
+
+SelectedElementStyle SelectedElementStyle::copyWith(const Changes &changes) const
+{
+    SelectedElementStyle copy = *this;
+    copy.fontFamily = changes.fontFamily.value_or(fontFamily);
+    copy.fontSize = changes.fontSize.value_or(fontSize);
+    copy.isBold = changes.isBold.value_or(isBold);
+    copy.isInvert = changes.isInvert.value_or(isInvert);
+    copy.isItalic = changes.isItalic.value_or(isItalic);
+    copy.isStrikethrough = changes.isStrikethrough.value_or(isStrikethrough);
+    copy.isUnderline = changes.isUnderline.value_or(isUnderline);
+    return copy;
+}
+
+bool labelElementIsLocked(const Json *element)
+{
+    if (!element || !element->is_object())
+        return false;
+    const auto locked = element->find("locked");
+    return locked != element->end() && locked->is_boolean() && locked->get<bool>();
+}
+
+LabelElementGeometryMm labelElementGeometryMm(const Json &element, double editorFitScale)
+{
+    const double perMm = pixelsPerMillimetre(editorFitScale);
+    return {
+        .heightMm = readNumber(element, "height", 0) / perMm,
+        .widthMm = readNumber(element, "width", 0) / perMm,
+        .xMm = readNumber(element, "x", 0) / perMm,
+        .yMm = readNumber(element, "y", 0) / perMm,
+    };
+}
+
+LayerOrderAbility layerOrderAbilityForElementId(const Json &elements, const QString &id)
+{
+    if (!elements.is_array())
+        return {};
+    const std::string wanted = id.toStdString();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Json *elementId = findMapValue(elements[i], "id");
+        if (elementId && *elementId == wanted)
+            return {.canSendBackward = i > 0, .canBringForward = i + 1 < elements.size()};
+    }
+    return {};
+}
+
+void SelectedElementStyleNotifier::setSelection(const Json *element, bool canBringForward, bool canSendBackward,
+                                                bool allLocked, int count, double editorFitScale)
+{
+    if (!element) {
+        clearSelection();
+        return;
+    }
+    if (count != 1) {
+        canBringForward = false;
+        canSendBackward = false;
+    }
+    const LabelElementGeometryMm geometry = labelElementGeometryMm(*element, editorFitScale);
+    SelectedElementStyle next{
+        .hasSelection = true,
+        .widthMm = geometry.widthMm,
+        .heightMm = geometry.heightMm,
+        .xMm = geometry.xMm,
+        .yMm = geometry.yMm,
+        .selectionCount = count,
+        .canBringForward = canBringForward,
+        .canSendBackward = canSendBackward,
+        .allLocked = allLocked,
+    };
+    const QString type = readText(*element, "type");
+    if (carriesTextStyle(type)) {
+        const Json styleSource =
+            type == QLatin1String("table") ? tableEffectiveTextStyleForFirstSelection(*element) : *element;
+        const std::int64_t decoration = readInteger(styleSource, "fontDecoration", 0);
+        next.isBold = readBool(styleSource, "fontWeight");
+        next.isItalic = readBool(styleSource, "fontStyle");
+        next.isUnderline = decoration == 1;
+        next.isStrikethrough = decoration == 2;
+        next.isInvert = readBool(styleSource, "invert");
+        next.isTextLike = true;
+        next.fontFamily = normalisedFontFamily(readText(styleSource, "fontFamily", QStringLiteral("simsun")));
+        next.fontSize = QString::number(std::round(readNumber(styleSource, "fontSize", 14)), 'f', 0);
+        next.type = type;
+    }
+    set(std::move(next));
+}
+
+const SelectedElementStyle &SelectedElementStyleNotifier::clearSelection()
+{
+    set({});
+    return value();
+}
+
+void SelectedElementStyleNotifier::updateFont(std::optional<QString> fontFamily, std::optional<QString> fontSize)
+{
+    set(value().copyWith({.fontFamily = std::move(fontFamily), .fontSize = std::move(fontSize)}));
+}
+
+void SelectedElementStyleNotifier::updateStyle(const StyleFlagChanges &flags)
+{
+    set(value().copyWith({
+        .isBold = flags.isBold,
+        .isInvert = flags.isInvert,
+        .isItalic = flags.isItalic,
+        .isStrikethrough = flags.isStrikethrough,
+        .isUnderline = flags.isUnderline,
+    }));
+}
+
+AutoReleasedHolder<SelectedElementStyleNotifier> &selectedElementStyleProvider()
+{
+    static AutoReleasedHolder<SelectedElementStyleNotifier> provider;
+    return provider;
+}
