@@ -43,13 +43,8 @@ static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *wa
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done)
 {
     auto *client = new QNetworkAccessManager;
-    QNetworkReply *reply = nullptr;
-    if (call.method == "GET")
-        reply = client->get(call.request);
-    else if (call.method == "POST")
-        reply = client->post(call.request, call.body);
-    else
-        reply = client->sendCustomRequest(call.request, call.method, call.body);
+    QNetworkReply *reply = call.method == "GET" ? client->get(call.request)
+                                                : client->sendCustomRequest(call.request, call.method, call.body);
     auto *watch = new RequestTimeLimitWatch(reply, call.limits);
 
     auto contextAlive = std::make_shared<bool>(true);

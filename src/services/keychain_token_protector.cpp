@@ -19,11 +19,13 @@ static TokenProtector::Answer answerOf(const QKeychain::Job &job)
     case QKeychain::NoError:
     case QKeychain::EntryNotFound:
         return {TokenProtector::Status::Done, std::nullopt, {}};
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-        return {TokenProtector::Status::Unavailable, std::nullopt, job.errorString()};
-    default:
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+    case QKeychain::CouldNotDeleteEntry:
         return {TokenProtector::Status::Failed, std::nullopt, job.errorString()};
+    default:
+        // No backend, or one that cannot be reached (no D-Bus session, no Secret Service on it).
+        return {TokenProtector::Status::Unavailable, std::nullopt, job.errorString()};
     }
 }
 

@@ -21,6 +21,8 @@ static QString trimmedName(QString name)
         name = name.trimmed();
         while (name.endsWith(QLatin1Char('.')))
             name.chop(1);
+        while (name.startsWith(QLatin1Char('.')))
+            name.remove(0, 1);
         if (name == before)
             return name;
     }

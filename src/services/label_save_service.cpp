@@ -1,6 +1,7 @@
 #include "services/label_save_service.h"
 
 #include "services/atomic_file_write.h"
+#include "services/file_picker_helper.h"
 #include "services/label_file_name.h"
 
 #include <QDir>
@@ -33,6 +34,12 @@ std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return decodeLabelFile(content, path);
+}
+
+std::optional<OpenedLabelFile> LabelSaveService::open(const QString &dialogTitle)
+{
+    const std::optional<QString> path = FilePickerHelper::pickFile({QStringLiteral("qbl")}, dialogTitle);
+    return path ? openByPath(*path) : std::nullopt;
 }
 
 bool LabelSaveService::writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,

@@ -21,6 +21,10 @@ public:
     // The label file at `path`; nothing when there is none or it cannot be read as a label.
     static std::optional<OpenedLabelFile> openByPath(const QString &path);
 
+    // Asks for a ".qbl" file with the open dialog and reads it; nothing when the dialog is cancelled
+    // or the file cannot be read.
+    static std::optional<OpenedLabelFile> open(const QString &dialogTitle);
+
     // Writes the map and its bookkeeping to `path` atomically; on failure the old file stays and
     // `error` tells why.
     static bool writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,
