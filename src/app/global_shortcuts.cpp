@@ -93,7 +93,7 @@ std::optional<PageItemModel> GlobalShortcuts::_selectedLabelTab()
 Json GlobalShortcuts::_labelWithViewKeys(const PageItemModel &tab)
 {
     Json label = *tab.data;
-    if (const std::optional<LabelCanvasState> view = labelCanvasStateByPageProvider().pageState(tab.id)) {
+    if (const std::optional<LabelCanvasState> view = labelCanvasStateByPageProvider().entry(tab.id)) {
         label["panX"] = view->panX;
         label["panY"] = view->panY;
         label["panX_mm"] = view->panX_mm;
