@@ -111,23 +111,6 @@ void repairSpans(TableSpanGrid &rowSpans, TableSpanGrid &colSpans)
     }
 }
 
-struct SpanGrids {
-    TableSpanGrid rows;
-    TableSpanGrid cols;
-};
-
-SpanGrids readSpanGrids(const Json &element)
-{
-    SpanGrids spans{readGrid(element, "tableCellRowSpan", 1, readSpan), readGrid(element, "tableCellColSpan", 1, readSpan)};
-    repairSpans(spans.rows, spans.cols);
-    return spans;
-}
-
-bool insideGrid(const TableSpanGrid &grid, int row, int col)
-{
-    return row >= 0 && col >= 0 && row < static_cast<int>(grid.size()) && col < static_cast<int>(grid[row].size());
-}
-
 Json cellJson(int row, int col) { return Json::array({row, col}); }
 
 TableCell readCellReference(const Json &entry, const char *key)
@@ -209,9 +192,63 @@ TableTextGrid tableReadCellContentsSnapshot(const Json &element)
     return readGrid(element, "tableCellContents", QString(), readCellText);
 }
 
-TableSpanGrid tableReadRowSpanSnapshot(const Json &element) { return readSpanGrids(element).rows; }
+TableSpanGrid tableReadRowSpanSnapshot(const Json &element) { return tableReadRegions(element).rowSpans; }
 
-TableSpanGrid tableReadColSpanSnapshot(const Json &element) { return readSpanGrids(element).cols; }
+TableSpanGrid tableReadColSpanSnapshot(const Json &element) { return tableReadRegions(element).colSpans; }
+
+TableRegions tableReadRegions(const Json &element)
+{
+    TableRegions regions{readGrid(element, "tableCellRowSpan", 1, readSpan), readGrid(element, "tableCellColSpan", 1, readSpan), {}};
+    repairSpans(regions.rowSpans, regions.colSpans);
+    // Repaired regions never overlap, so each covered cell has exactly one anchor.
+    for (int r = 0; r < static_cast<int>(regions.rowSpans.size()); ++r) {
+        regions.anchors.emplace_back();
+        for (int c = 0; c < static_cast<int>(regions.rowSpans[r].size()); ++c)
+            regions.anchors[r].push_back({r, c});
+    }
+    for (int r = 0; r < static_cast<int>(regions.rowSpans.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(regions.rowSpans[r].size()); ++c) {
+            const int rs = regions.rowSpans[r][c];
+            const int cs = regions.colSpans[r][c];
+            if (rs < 1 || cs < 1)
+                continue;
+            for (int i = r; i < r + rs; ++i)
+                for (int j = c; j < c + cs; ++j)
+                    regions.anchors[i][j] = {r, c};
+        }
+    }
+    return regions;
+}
+
+bool TableRegions::contains(int row, int col) const
+{
+    return row >= 0 && col >= 0 && row < static_cast<int>(rowSpans.size()) && col < static_cast<int>(rowSpans[row].size());
+}
+
+bool TableRegions::isMergedAnchor(int row, int col) const
+{
+    if (!contains(row, col))
+        return false;
+    const int rs = rowSpans[row][col];
+    const int cs = colSpans[row][col];
+    return rs >= 1 && cs >= 1 && (rs >= 2 || cs >= 2);
+}
+
+TableCell TableRegions::anchorOf(int row, int col) const
+{
+    return contains(row, col) ? anchors[row][col] : TableCell{row, col};
+}
+
+std::vector<TableCell> TableRegions::distinctAnchors(const std::vector<TableCell> &cells) const
+{
+    std::vector<TableCell> result;
+    for (const TableCell &cell : cells) {
+        const TableCell anchor = anchorOf(cell.row, cell.col);
+        if (std::find(result.begin(), result.end(), anchor) == result.end())
+            result.push_back(anchor);
+    }
+    return result;
+}
 
 const Json *tableReadCellTextStyleOverride(const Json &element, int row, int col)
 {
@@ -274,33 +311,14 @@ std::optional<TableCell> tableParseCellAnchor(const Json &element)
     return readCellReference(*stored, "tableCellAnchor");
 }
 
-TableCell tableAnchorInSpanGrids(const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans, int row, int col)
-{
-    for (int i = 0; i < static_cast<int>(rowSpans.size()) && i <= row; ++i) {
-        for (int j = 0; j < static_cast<int>(rowSpans[i].size()) && j <= col; ++j) {
-            const int rs = rowSpans[i][j];
-            const int cs = colSpans[i][j];
-            if (rs > 0 && cs > 0 && row < i + rs && col < j + cs)
-                return {i, j};
-        }
-    }
-    return {row, col};
-}
-
 TableCell tableAnchorForCell(const Json &element, int row, int col)
 {
-    const SpanGrids spans = readSpanGrids(element);
-    return tableAnchorInSpanGrids(spans.rows, spans.cols, row, col);
+    return tableReadRegions(element).anchorOf(row, col);
 }
 
 bool tableCellIsMergedAnchor(const Json &element, int row, int col)
 {
-    const SpanGrids spans = readSpanGrids(element);
-    if (!insideGrid(spans.rows, row, col))
-        return false;
-    const int rs = spans.rows[row][col];
-    const int cs = spans.cols[row][col];
-    return rs >= 1 && cs >= 1 && (rs >= 2 || cs >= 2);
+    return tableReadRegions(element).isMergedAnchor(row, col);
 }
 
 std::vector<double> tableRowPixelHeights(const Json &element, double height)
@@ -358,9 +376,9 @@ Json &tableEnsureCellContents(Json &element)
 
 void tableEnsureSpanGrids(Json &element)
 {
-    const SpanGrids spans = readSpanGrids(element);
-    element["tableCellRowSpan"] = gridJson(spans.rows);
-    element["tableCellColSpan"] = gridJson(spans.cols);
+    const TableRegions regions = tableReadRegions(element);
+    element["tableCellRowSpan"] = gridJson(regions.rowSpans);
+    element["tableCellColSpan"] = gridJson(regions.colSpans);
 }
 
 void tableEnsureCellTextStyleGrid(Json &element)
@@ -397,30 +415,17 @@ void tableWriteCellAnchor(Json &element, int row, int col) { element["tableCellA
 QRectF tableMergedAnchorCellRect(Json &element, int row, int col, double width, double height)
 {
     tableEnsureSpanGrids(element);
-    const SpanGrids spans = readSpanGrids(element);
-    if (!insideGrid(spans.rows, row, col) || spans.rows[row][col] <= 0 || spans.cols[row][col] <= 0)
+    const TableRegions regions = tableReadRegions(element);
+    if (!regions.contains(row, col) || regions.rowSpans[row][col] <= 0 || regions.colSpans[row][col] <= 0)
         return {};
     const double left = tableColumnLeftEdges(element, width)[col];
     const double top = tableRowTopEdges(element, height)[row];
-    return {left, top, tableSumColWidthsPx(element, col, spans.cols[row][col], width),
-            tableSumRowHeightsPx(element, row, spans.rows[row][col], height)};
-}
-
-std::vector<TableCell> tableDistinctAnchors(const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans,
-                                            const std::vector<TableCell> &cells)
-{
-    std::vector<TableCell> anchors;
-    for (const TableCell &cell : cells) {
-        const TableCell anchor = tableAnchorInSpanGrids(rowSpans, colSpans, cell.row, cell.col);
-        if (std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
-            anchors.push_back(anchor);
-    }
-    return anchors;
+    return {left, top, tableSumColWidthsPx(element, col, regions.colSpans[row][col], width),
+            tableSumRowHeightsPx(element, row, regions.rowSpans[row][col], height)};
 }
 
 std::vector<TableCell> tableDedupeSelectionAnchors(Json &element, const std::vector<TableCell> &cells)
 {
     tableEnsureSpanGrids(element);
-    const SpanGrids spans = readSpanGrids(element);
-    return tableDistinctAnchors(spans.rows, spans.cols, cells);
+    return tableReadRegions(element).distinctAnchors(cells);
 }

@@ -75,7 +75,20 @@ QRectF tableMergedAnchorCellRect(Json &element, int row, int col, double width, 
 // The anchors of the cells, each once, in order of first appearance.
 std::vector<TableCell> tableDedupeSelectionAnchors(Json &element, const std::vector<TableCell> &cells);
 
-// Anchor lookup against span grids already read, for callers that resolve many cells at once.
-TableCell tableAnchorInSpanGrids(const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans, int row, int col);
-std::vector<TableCell> tableDistinctAnchors(const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans,
-                                            const std::vector<TableCell> &cells);
+// The merge spans of a table read once, with the anchor of every cell, for callers that resolve many
+// cells: a lookup through `tableAnchorForCell` reads the grids afresh each time.
+struct TableRegions {
+    TableSpanGrid rowSpans;
+    TableSpanGrid colSpans;
+    std::vector<std::vector<TableCell>> anchors;
+
+    bool contains(int row, int col) const;
+    // Inside the grid, both spans at least 1 and one of them at least 2.
+    bool isMergedAnchor(int row, int col) const;
+    // The anchor of the region covering the cell, else the cell itself (also outside the grid).
+    TableCell anchorOf(int row, int col) const;
+    // The anchors of the cells, each once, in order of first appearance.
+    std::vector<TableCell> distinctAnchors(const std::vector<TableCell> &cells) const;
+};
+
+TableRegions tableReadRegions(const Json &element);

@@ -9,47 +9,31 @@
 namespace {
 
 struct SelectionState {
-    TableSpanGrid rowSpans;
-    TableSpanGrid colSpans;
+    TableRegions regions;
     std::vector<TableCell> anchors;
 };
 
-bool inside(const TableSpanGrid &grid, const TableCell &cell)
-{
-    return cell.row >= 0 && cell.col >= 0 && cell.row < static_cast<int>(grid.size())
-        && cell.col < static_cast<int>(grid[cell.row].size());
-}
-
 SelectionState readSelectionState(const Json &element)
 {
-    SelectionState state{tableReadRowSpanSnapshot(element), tableReadColSpanSnapshot(element), {}};
-    state.anchors = tableDistinctAnchors(state.rowSpans, state.colSpans, tableParseCellSelection(element));
+    SelectionState state{tableReadRegions(element), {}};
+    state.anchors = state.regions.distinctAnchors(tableParseCellSelection(element));
     return state;
 }
 
 bool _tableMergeRectEveryCellOwnedFullyInside(int firstRow, int lastRow, int firstCol, int lastCol,
-                                              const TableSpanGrid &rowSpans, const TableSpanGrid &colSpans)
+                                              const TableRegions &regions)
 {
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstCol; c <= lastCol; ++c) {
-            const TableCell anchor = tableAnchorInSpanGrids(rowSpans, colSpans, r, c);
-            const int rs = rowSpans[anchor.row][anchor.col];
-            const int cs = colSpans[anchor.row][anchor.col];
+            const TableCell anchor = regions.anchorOf(r, c);
+            const int rs = regions.rowSpans[anchor.row][anchor.col];
+            const int cs = regions.colSpans[anchor.row][anchor.col];
             if (rs < 1 || cs < 1 || anchor.row < firstRow || anchor.row + rs - 1 > lastRow || anchor.col < firstCol
                 || anchor.col + cs - 1 > lastCol)
                 return false;
         }
     }
     return true;
-}
-
-bool isMergedAnchor(const SelectionState &state, const TableCell &cell)
-{
-    if (!inside(state.rowSpans, cell))
-        return false;
-    const int rs = state.rowSpans[cell.row][cell.col];
-    const int cs = state.colSpans[cell.row][cell.col];
-    return rs >= 1 && cs >= 1 && (rs >= 2 || cs >= 2);
 }
 
 std::string cellText(const Json &contents, const TableCell &cell)
@@ -93,10 +77,10 @@ std::optional<TableMergeRect> tableMergeableRectangleParams(const Json &element)
     int lastRow = -1;
     int lastCol = -1;
     for (const TableCell &anchor : state.anchors) {
-        if (!inside(state.rowSpans, anchor))
+        if (!state.regions.contains(anchor.row, anchor.col))
             return std::nullopt;
-        const int rs = state.rowSpans[anchor.row][anchor.col];
-        const int cs = state.colSpans[anchor.row][anchor.col];
+        const int rs = state.regions.rowSpans[anchor.row][anchor.col];
+        const int cs = state.regions.colSpans[anchor.row][anchor.col];
         if (rs < 1 || cs < 1)
             return std::nullopt;
         firstRow = std::min(firstRow, anchor.row);
@@ -104,7 +88,7 @@ std::optional<TableMergeRect> tableMergeableRectangleParams(const Json &element)
         lastRow = std::max(lastRow, anchor.row + rs - 1);
         lastCol = std::max(lastCol, anchor.col + cs - 1);
     }
-    if (!_tableMergeRectEveryCellOwnedFullyInside(firstRow, lastRow, firstCol, lastCol, state.rowSpans, state.colSpans))
+    if (!_tableMergeRectEveryCellOwnedFullyInside(firstRow, lastRow, firstCol, lastCol, state.regions))
         return std::nullopt;
     return TableMergeRect{firstRow, firstCol, lastRow - firstRow + 1, lastCol - firstCol + 1};
 }
@@ -157,7 +141,7 @@ bool tableCanSplitSelection(const Json &element)
 {
     const SelectionState state = readSelectionState(element);
     return std::any_of(state.anchors.begin(), state.anchors.end(),
-                       [&](const TableCell &anchor) { return isMergedAnchor(state, anchor); });
+                       [&](const TableCell &anchor) { return state.regions.isMergedAnchor(anchor.row, anchor.col); });
 }
 
 bool tableTrySplitSelection(Json &element)
@@ -166,14 +150,14 @@ bool tableTrySplitSelection(Json &element)
     const SelectionState state = readSelectionState(element);
     std::vector<TableCell> mergedAnchors;
     std::copy_if(state.anchors.begin(), state.anchors.end(), std::back_inserter(mergedAnchors),
-                 [&](const TableCell &anchor) { return isMergedAnchor(state, anchor); });
+                 [&](const TableCell &anchor) { return state.regions.isMergedAnchor(anchor.row, anchor.col); });
     if (mergedAnchors.empty())
         return false;
 
     Json &contents = tableEnsureCellContents(element);
     for (const TableCell &anchor : mergedAnchors) {
-        const int rs = state.rowSpans[anchor.row][anchor.col];
-        const int cs = state.colSpans[anchor.row][anchor.col];
+        const int rs = state.regions.rowSpans[anchor.row][anchor.col];
+        const int cs = state.regions.colSpans[anchor.row][anchor.col];
         for (int r = anchor.row; r < anchor.row + rs; ++r)
             for (int c = anchor.col; c < anchor.col + cs; ++c)
                 if (r != anchor.row || c != anchor.col)
@@ -183,8 +167,8 @@ bool tableTrySplitSelection(Json &element)
     Json &rowSpans = element["tableCellRowSpan"];
     Json &colSpans = element["tableCellColSpan"];
     for (const TableCell &anchor : mergedAnchors) {
-        const int rs = state.rowSpans[anchor.row][anchor.col];
-        const int cs = state.colSpans[anchor.row][anchor.col];
+        const int rs = state.regions.rowSpans[anchor.row][anchor.col];
+        const int cs = state.regions.colSpans[anchor.row][anchor.col];
         for (int r = anchor.row; r < anchor.row + rs; ++r) {
             for (int c = anchor.col; c < anchor.col + cs; ++c) {
                 rowSpans[r][c] = 1;
@@ -205,10 +189,10 @@ void tableSetSelectedCellsText(Json &element, const QString &text)
     if (selection.empty())
         return;
     const std::vector<TableCell> anchors = tableDedupeSelectionAnchors(element, selection);
-    const TableSpanGrid grid = tableReadRowSpanSnapshot(element);
+    const TableRegions regions = tableReadRegions(element);
     Json &contents = tableEnsureCellContents(element);
     for (const TableCell &anchor : anchors)
-        if (inside(grid, anchor))
+        if (regions.contains(anchor.row, anchor.col))
             contents[anchor.row][anchor.col] = toStdString(text);
 }
 
@@ -225,7 +209,7 @@ void tablePatchTextStyleOnSelectedAnchors(Json &element, const std::function<voi
     }
     Json &styles = element["tableCellTextStyle"];
     for (const TableCell &anchor : state.anchors) {
-        if (!inside(state.rowSpans, anchor))
+        if (!state.regions.contains(anchor.row, anchor.col))
             continue;
         Json &cellStyle = styles[anchor.row][anchor.col];
         if (!cellStyle.is_object())
@@ -337,7 +321,7 @@ QString tableCommonTextForSelection(const Json &element)
         return {};
     const TableTextGrid contents = tableReadCellContentsSnapshot(element);
     const auto textOf = [&](const TableCell &cell) {
-        return inside(state.rowSpans, cell) ? contents[cell.row][cell.col] : QString();
+        return state.regions.contains(cell.row, cell.col) ? contents[cell.row][cell.col] : QString();
     };
     const QString first = textOf(state.anchors.front());
     for (const TableCell &anchor : state.anchors)
@@ -351,11 +335,10 @@ QString tableFormSelectionFingerprint(const Json &element)
     const std::vector<TableCell> selection = tableParseCellSelection(element);
     if (selection.empty())
         return QStringLiteral("none");
-    const TableSpanGrid rowSpans = tableReadRowSpanSnapshot(element);
-    const TableSpanGrid colSpans = tableReadColSpanSnapshot(element);
+    const TableRegions regions = tableReadRegions(element);
     QStringList parts;
     for (const TableCell &cell : selection) {
-        const TableCell anchor = tableAnchorInSpanGrids(rowSpans, colSpans, cell.row, cell.col);
+        const TableCell anchor = regions.anchorOf(cell.row, cell.col);
         parts << QStringLiteral("%1_%2").arg(anchor.row).arg(anchor.col);
     }
     parts.sort();

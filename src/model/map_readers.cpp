@@ -83,6 +83,25 @@ QString readText(const Json &map, const char *key, const QString &fallback)
     return readOptionalText(map, key).value_or(fallback);
 }
 
+QString readWholeNumberText(const Json &map, const char *key, const QString &fallback)
+{
+    const Json *value = findMapValue(map, key);
+    if (!value)
+        return fallback;
+    if (value->is_string()) {
+        const QString text = toQString(value->get_ref<const std::string &>());
+        return text.trimmed().isEmpty() ? fallback : text;
+    }
+    if (value->is_number_integer())
+        return QString::number(value->get<std::int64_t>());
+    if (!value->is_number())
+        throw LabelDataTypeError(key, "a whole number or its text");
+    const double real = value->get<double>();
+    if (real == std::trunc(real) && std::abs(real) < 9.0e15)
+        return QString::number(static_cast<std::int64_t>(real));
+    return toQString(value->dump());
+}
+
 QColor parseColourText(const QString &text, const QColor &unreadable)
 {
     QString digits = text;

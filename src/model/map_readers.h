@@ -36,6 +36,9 @@ bool readBool(const Json &map, const char *key);
 // "text".
 QString readText(const Json &map, const char *key, const QString &fallback = {});
 std::optional<QString> readOptionalText(const Json &map, const char *key);
+// "whole number as text": a text, or a number written as its decimal text (a real with no fraction
+// as an integer); a text that is empty after trimming counts as absent.
+QString readWholeNumberText(const Json &map, const char *key, const QString &fallback);
 
 // Colour text "RRGGBB" with or without "#"; every "#" removed, padded on the left with "0" to six
 // characters, the first six read as hexadecimal. Unreadable text gives `unreadable`.

@@ -3,8 +3,10 @@
 #include "model/label_json.h"
 #include "model/label_table_data.h"
 
+#include <QMetaType>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Maps written as JSON text in test tables, and results turned back into JSON text so that a failing
@@ -38,3 +40,7 @@ inline QString textGridText(const TableTextGrid &grid)
     }
     return jsonText(rows);
 }
+
+// A reader call as a row of a test table, for the wrong-kind tables.
+using MapRead = std::function<void(const Json &)>;
+Q_DECLARE_METATYPE(MapRead)

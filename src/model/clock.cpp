@@ -1,0 +1,7 @@
+#include "model/clock.h"
+
+const Clock &systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}

@@ -1,0 +1,46 @@
+#include "model/element_map.h"
+
+#include "model/map_readers.h"
+
+#include <algorithm>
+
+QSizeF labelElementDefaultBoxSize(const QString &type)
+{
+    if (type == QLatin1String("time") || type == QLatin1String("serial_number"))
+        return {160, 24};
+    if (type == QLatin1String("barcode"))
+        return {120, 40};
+    if (type == QLatin1String("qrcode") || type == QLatin1String("image"))
+        return {120, 120};
+    if (type == QLatin1String("shape") || type == QLatin1String("table"))
+        return {80, 60};
+    return {80, 24};
+}
+
+QString labelElementId(const Json &element, qsizetype index)
+{
+    return readOptionalText(element, "id").value_or(QString::number(index));
+}
+
+QString labelElementType(const Json &element) { return readText(element, "type"); }
+
+static QRectF boxWithDefaults(const Json &element, const QSizeF &fallback)
+{
+    return {readNumber(element, "x", 0), readNumber(element, "y", 0), readNumber(element, "width", fallback.width()),
+            readNumber(element, "height", fallback.height())};
+}
+
+QRectF labelElementBox(const Json &element) { return boxWithDefaults(element, {80, 24}); }
+
+QRectF labelElementDrawBox(const Json &element)
+{
+    return boxWithDefaults(element, labelElementDefaultBoxSize(labelElementType(element)));
+}
+
+double labelElementRotation(const Json &element) { return readNumber(element, "rotation", 0); }
+
+std::int64_t labelElementColumn(const Json &element) { return readInteger(element, "column", 0); }
+
+bool labelElementIsShown(const Json &element) { return labelElementColumn(element) < 1; }
+
+double labelElementOpacity(const Json &element) { return std::clamp(readNumber(element, "opacity", 100), 0.0, 100.0); }

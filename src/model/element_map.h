@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+
+// Readers of the keys every element map has. Geometry is in canvas pixels of the editor.
+
+// The box a painter assumes for a type when `width` or `height` is missing.
+QSizeF labelElementDefaultBoxSize(const QString &type);
+
+// The element's `id`, or its list index as decimal text when it has none.
+QString labelElementId(const Json &element, qsizetype index);
+QString labelElementType(const Json &element);
+// The unrotated box with the type-independent size defaults 80 × 24 that hit testing, alignment,
+// distribution and measuring assume.
+QRectF labelElementBox(const Json &element);
+// The unrotated box with the size defaults of the element's type, as painters draw it.
+QRectF labelElementDrawBox(const Json &element);
+// Degrees clockwise about the box centre, not reduced modulo 360.
+double labelElementRotation(const Json &element);
+std::int64_t labelElementColumn(const Json &element);
+// Elements of column 1 or more stay in the label but are never shown, hit or printed.
+bool labelElementIsShown(const Json &element);
+// Percent, clamped to 0..100.
+double labelElementOpacity(const Json &element);

@@ -1,0 +1,103 @@
+#include "model/label_map.h"
+
+#include "model/map_readers.h"
+
+#include <algorithm>
+
+double labelWidthMm(const Json &label) { return readNumber(label, "width", 40); }
+
+double labelHeightMm(const Json &label) { return readNumber(label, "height", 30); }
+
+QString labelName(const Json &label) { return readText(label, "name"); }
+
+QString labelPaper(const Json &label)
+{
+    const QString paper = readText(label, "paper", QStringLiteral("gap"));
+    if (paper == QStringLiteral("间隙纸"))
+        return QStringLiteral("gap");
+    if (paper == QStringLiteral("黑标纸"))
+        return QStringLiteral("black");
+    return paper;
+}
+
+QString labelSizePreset(const Json &label) { return readText(label, "sizePreset", QStringLiteral("40x30mm")); }
+
+int labelColumns(const Json &label)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(readWholeNumber(label, "columns", 1), 1, 10));
+}
+
+std::int64_t labelColumnSpacingMm(const Json &label) { return readWholeNumber(label, "columnSpacing", 2); }
+
+double labelHorizontalOffsetMm(const Json &label) { return readNumber(label, "hOffset", 0); }
+
+double labelVerticalOffsetMm(const Json &label) { return readNumber(label, "vOffset", 0); }
+
+QColor labelBackgroundColour(const Json &label)
+{
+    return readColour(label, "bgColor", QStringLiteral("ffffff"), Qt::white);
+}
+
+double labelBackgroundAlpha(const Json &label) { return readNumber(label, "bgAlpha", 1); }
+
+std::optional<QString> labelBackgroundImagePath(const Json &label) { return readOptionalText(label, "bgImagePath"); }
+
+int labelShape(const Json &label) { return static_cast<int>(readInteger(label, "shape", 0)); }
+
+int labelViewRotationQuarterTurns(const Json &label)
+{
+    const std::int64_t turns = readInteger(label, "viewRotationQuarterTurns", 0) % 4;
+    return static_cast<int>(turns < 0 ? turns + 4 : turns);
+}
+
+double labelElementContentScale(const Json &label)
+{
+    return std::clamp(readNumber(label, "elementContentScale", 1), 0.25, 3.0);
+}
+
+double labelEditorFitScale(const Json &label) { return readNumber(label, "_editorFitScale", 1); }
+
+double labelEditorFitScaleW(const Json &label)
+{
+    return readOptionalNumber(label, "_editorFitScaleW").value_or(labelEditorFitScale(label));
+}
+
+double labelEditorFitScaleH(const Json &label)
+{
+    return readOptionalNumber(label, "_editorFitScaleH").value_or(labelEditorFitScale(label));
+}
+
+double effectiveEditorFit(double editorFitScale) { return editorFitScale > 0.01 ? editorFitScale : 1.0; }
+
+double labelEffectiveEditorFit(const Json &label) { return effectiveEditorFit(labelEditorFitScale(label)); }
+
+double pixelsPerMillimetreAtFit(double editorFitScale)
+{
+    return canvasPixelsPerMillimetre * effectiveEditorFit(editorFitScale);
+}
+
+double labelPixelsPerMillimetre(const Json &label) { return pixelsPerMillimetreAtFit(labelEditorFitScale(label)); }
+
+QSizeF labelCanvasSizePx(const Json &label)
+{
+    const double pixelsPerMm = labelPixelsPerMillimetre(label);
+    return {labelWidthMm(label) * pixelsPerMm, labelHeightMm(label) * pixelsPerMm};
+}
+
+std::vector<const Json *> labelElementMaps(const Json &label)
+{
+    std::vector<const Json *> elements;
+    const Json *stored = findMapValue(label, "elements");
+    if (!stored)
+        return elements;
+    if (!stored->is_array())
+        throw LabelDataTypeError("elements", "a list");
+    for (const Json &element : *stored) {
+        if (element.is_null())
+            continue;
+        if (!element.is_object())
+            throw LabelDataTypeError("elements", "a list of element maps");
+        elements.push_back(&element);
+    }
+    return elements;
+}

@@ -1,0 +1,43 @@
+#include "model/text_element_map.h"
+
+#include "model/element_map.h"
+#include "model/map_readers.h"
+
+static bool isCodeType(const QString &type)
+{
+    return type == QLatin1String("barcode") || type == QLatin1String("qrcode");
+}
+
+LabelTextStyle readLabelTextStyle(const Json &element)
+{
+    const bool caption = isCodeType(labelElementType(element));
+    LabelTextStyle style;
+    style.fontSize = readNumber(element, "fontSize", caption ? 9 : 14);
+    style.textScaleFactor = readNumber(element, "textScaleFactor", 1);
+    style.fontFamily = readOptionalText(element, "fontFamily");
+    style.fontColor = readColour(element, "fontColor", QStringLiteral("000000"), Qt::black);
+    style.lineSpacing = readNumber(element, "lineSpacing", 2);
+    style.letterSpacing = readNumber(element, "letterSpacing", 0);
+    style.textAlign = readInteger(element, "textAlign", caption ? 1 : 0);
+    style.scaleMode = readBool(element, "scaleMode");
+    style.fontWeight = readBool(element, "fontWeight");
+    style.fontStyle = readBool(element, "fontStyle");
+    style.fontDecoration = readInteger(element, "fontDecoration", 0);
+    style.invert = readBool(element, "invert");
+    style.textReversed = readBool(element, "textReversed");
+    return style;
+}
+
+std::optional<QString> labelElementContent(const Json &element)
+{
+    const QString type = labelElementType(element);
+    if (std::optional<QString> stored = readOptionalText(element, "content"))
+        return stored;
+    if (type == QLatin1String("time"))
+        return QString();
+    if (type == QLatin1String("serial_number"))
+        return readText(element, "prefixCode", QStringLiteral("123456"));
+    if (isCodeType(type))
+        return QStringLiteral("123456");
+    return std::nullopt;
+}
