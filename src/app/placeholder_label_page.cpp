@@ -3,6 +3,7 @@
 #include "app/label_selection_nudge.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
+#include "model/label_map.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
 
@@ -91,8 +92,8 @@ void QBLabelPage::paintEvent(QPaintEvent *)
     double heightMm = 30;
     try {
         const Json label = _currentLabelData();
-        widthMm = readNumber(label, "width", 40);
-        heightMm = readNumber(label, "height", 30);
+        widthMm = labelWidthMm(label);
+        heightMm = labelHeightMm(label);
     } catch (const LabelDataTypeError &) {
         // Drawn at the default size; the editor will report the fault.
     }

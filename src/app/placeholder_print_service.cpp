@@ -1,5 +1,6 @@
 #include "app/placeholder_print_service.h"
 
+#include "model/label_map.h"
 #include "model/map_readers.h"
 #include "platform/loading_overlay.h"
 
@@ -18,7 +19,7 @@ QSizeF printableSizeMm(const Json &labelData)
     Json job = deepCopyLabelData(labelData);
     job["hOffset"] = 0;
     job["vOffset"] = 0;
-    const QSizeF size(readNumber(job, "width", 40), readNumber(job, "height", 30));
+    const QSizeF size(labelWidthMm(job), labelHeightMm(job));
     if (size.width() <= 0 || size.height() <= 0)
         throw LabelDataTypeError("width", "a positive size");
     return size;
