@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 
@@ -134,7 +135,53 @@ bool GlobalShortcuts::_saveShortcutKeyHandler(const QKeyEvent &event)
 
 void GlobalShortcuts::_onSaveLabel()
 {
-    // Filled in with the label save service.
+    // A second Ctrl+S while a save runs is handled and does nothing.
+    if (_isSaving)
+        return;
+    const std::optional<PageItemModel> tab = _selectedLabelTab();
+    if (!tab || !tab->data)
+        return;
+    _isSaving = true;
+    const QString tabId = tab->id;
+    // The tab's own map stays as it is: only its path and cloud fields follow the save.
+    try {
+        _saveLabel({tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion}, this,
+                   [this, tabId](const std::optional<LabelSaveOutcome> &outcome) {
+                       _isSaving = false;
+                       if (_isShown())
+                           _afterSave(tabId, outcome);
+                   });
+    } catch (const std::exception &error) {
+        // Nothing may leave a key handler; the next Ctrl+S must be able to try again.
+        _isSaving = false;
+        qWarning().noquote() << "[LabelSave] save failed:" << error.what();
+        _afterSave(tabId, std::nullopt);
+    }
+}
+
+void GlobalShortcuts::_afterSave(const QString &tabId, const std::optional<LabelSaveOutcome> &outcome)
+{
+    const QString failed = trKey(QStringLiteral("save_failed"));
+    if (!outcome) {
+        _showToastAfterNextFrame(failed);
+        return;
+    }
+    HomePageViewModel &tabs = *homePageViewModelProvider().read();
+    if (outcome->localSaved)
+        tabs.updatePageFilePath(tabId, outcome->filePath);
+    tabs.updatePageCloudId(tabId, outcome->cloudId);
+    tabs.updatePageCloudVersion(tabId, outcome->cloudVersion);
+    recentFilesRefreshProvider().trigger();
+    cloudFilesRefreshProvider().trigger();
+    _showToastAfterNextFrame(labelSaveOutcomeToast(*outcome, failed, trKey(QStringLiteral("save_success"))));
+}
+
+void GlobalShortcuts::_showToastAfterNextFrame(const QString &text)
+{
+    QTimer::singleShot(0, this, [this, text] {
+        if (_isShown())
+            Toast::showOver(_window, text);
+    });
 }
 
 bool GlobalShortcuts::_clipboardShortcutKeyHandler(const QKeyEvent &event)

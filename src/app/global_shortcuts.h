@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/arrow_nudge_hold.h"
+#include "app/placeholder_label_save.h"
 #include "model/page_item_model.h"
 
 #include <QObject>
@@ -23,6 +24,10 @@ public:
 
     ArrowNudgeHold &arrowHold() { return _arrowHold; }
 
+    // How a label is saved (the label save service unless replaced).
+    using SaveLabel = std::function<void(const LabelSaveRequest &, QObject *context, LabelSaveDone)>;
+    void setSaveLabel(SaveLabel saveLabel) { _saveLabel = std::move(saveLabel); }
+
 protected:
     // Watches the main window's native window, which every key event of the window passes first.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,10 +47,13 @@ private:
 
     void _onUndoLabel(bool redo);
     void _onSaveLabel();
+    void _afterSave(const QString &tabId, const std::optional<LabelSaveOutcome> &outcome);
+    void _showToastAfterNextFrame(const QString &text);
     void _openPrintPreviewForSelectedLabel();
 
     QPointer<QWidget> _window;
     QPointer<QWidget> _focusNode;
     bool _isSaving = false;
+    SaveLabel _saveLabel = &saveLabelLocally;
     ArrowNudgeHold _arrowHold;
 };

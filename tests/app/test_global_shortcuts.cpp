@@ -4,10 +4,13 @@
 #include "app/placeholder_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "model/home_provider.h"
+#include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -46,6 +49,14 @@ private:
         return {};
     }
     static double elementX(const QString &tabId) { return element(tabId)["x"].get<double>(); }
+    static PageItemModel tabOf(const QString &tabId)
+    {
+        for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+            if (tab.id == tabId)
+                return tab;
+        }
+        return {};
+    }
 
     void registerCanvas(const QString &tabId)
     {
@@ -209,6 +220,78 @@ private Q_SLOTS:
         QTest::qWait(500);
         QTest::keyRelease(native(), Qt::Key_Right);
         QCOMPARE(elementX(id), 0.0);
+    }
+
+    void secondSaveWaitsForTheFirst()
+    {
+        const QString id = openLabel();
+        labelCanvasStateByPageProvider().setPageState(id, {1, 2, 3, 4, 2});
+        QList<LabelSaveRequest> requests;
+        LabelSaveDone pending;
+        _window->shortcuts().setSaveLabel([&](const LabelSaveRequest &request, QObject *, LabelSaveDone done) {
+            requests.append(request);
+            pending = std::move(done);
+        });
+        const int recentBefore = recentFilesRefreshProvider().value();
+        const int cloudBefore = cloudFilesRefreshProvider().value();
+
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(requests.size(), 1);
+        const Json &saved = requests.first().labelData;
+        QCOMPARE(saved["panX"], Json(1.0));
+        QCOMPARE(saved["panY_mm"], Json(4.0));
+        QCOMPARE(saved["scale"], Json(2.0));
+        QCOMPARE(requests.first().title, QStringLiteral("Label"));
+        QVERIFY(!tabOf(id).data->contains("panX")); // the tab's own map is not replaced
+
+        pending(LabelSaveOutcome{.cloudId = "c1", .cloudVersion = 3, .filePath = "/labels/Label.qbl", .localSaved = true});
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        QCOMPARE(tabOf(id).filePath, std::optional<QString>("/labels/Label.qbl"));
+        QCOMPARE(tabOf(id).cloudId, std::optional<QString>("c1"));
+        QCOMPARE(tabOf(id).cloudVersion, std::optional<qint64>(3));
+        QCOMPARE(recentFilesRefreshProvider().value(), recentBefore + 1);
+        QCOMPARE(cloudFilesRefreshProvider().value(), cloudBefore + 1);
+
+        QTest::keyClick(native(), Qt::Key_S, Qt::MetaModifier);
+        QCOMPARE(requests.size(), 2);
+    }
+
+    void saveWithoutOutcomeShowsSaveFailed()
+    {
+        const QString id = openLabel();
+        _window->shortcuts().setSaveLabel(
+            [](const LabelSaveRequest &, QObject *, LabelSaveDone done) { done(std::nullopt); });
+        const int recentBefore = recentFilesRefreshProvider().value();
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saving failed"));
+        QCOMPARE(tabOf(id).filePath, std::nullopt);
+        QCOMPARE(recentFilesRefreshProvider().value(), recentBefore);
+    }
+
+    void saveWritesTheLabelFile()
+    {
+        QTemporaryDir appData;
+        qputenv("APPDATA", appData.path().toUtf8());
+        const QString id = openLabel();
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        const QString path = appData.filePath("label/Label.qbl");
+        QCOMPARE(tabOf(id).filePath, std::optional<QString>(path));
+        const auto readBack = [path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? decodeLabelJson(file.readAll().toStdString()) : Json();
+        };
+        const Json written = readBack();
+        QCOMPARE(written["_sources"], Json(1));
+        QCOMPARE(written["elements"][0]["id"], Json("e1"));
+        QVERIFY(!written.contains("panX")); // a view that never changed adds no view keys
+
+        // Saved again, the label goes back to its own file.
+        homePageViewModelProvider().read()->updateLabelData(decodeLabelJson(R"({"width":70.0})"), id);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(readBack()["width"], Json(70.0));
+        qunsetenv("APPDATA");
     }
 
     void failingPrintShowsPrintFailed()
