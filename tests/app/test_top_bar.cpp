@@ -174,6 +174,30 @@ private Q_SLOTS:
         QCOMPARE(tabs().value(), before);
     }
 
+    void menuDismissedAnswersNone()
+    {
+        std::optional<std::optional<QString>> answer;
+        FadeMenu *menu = FadeMenu::show(_window.get(), {{"1", "One"}}, QPoint(10, 10),
+                                        [&answer](std::optional<QString> value) { answer = value; });
+        menu->close(); // what a press outside the popup does
+        QVERIFY(answer.has_value());
+        QCOMPARE(*answer, std::nullopt);
+    }
+
+    void draggingTheBarMovesTheWindow()
+    {
+        const QString a = addTab("A");
+        addTab("B");
+        const QPoint before = _window->pos();
+        TopBarItem *chipA = bar()->chips().at(0);
+        QTest::mousePress(chipA, Qt::LeftButton, {}, QPoint(20, 15));
+        QTest::mouseMove(chipA, QPoint(80, 25));
+        QTest::mouseRelease(chipA, Qt::LeftButton, {}, QPoint(80, 25));
+        QCOMPARE(_window->pos(), before + QPoint(60, 10));
+        // A drag is no tap: the chip was not selected.
+        QVERIFY(tabs().getSelectPage()->id != a);
+    }
+
     void closeButtonClosesTheWindow()
     {
         QTest::mouseClick(bar()->windowButtons()->findChild<WindowButton *>("closeButton"), Qt::LeftButton);
