@@ -12,10 +12,8 @@ constexpr int menuRowHeight = 44;
 
 } // namespace
 
-DropdownMenuButton::DropdownMenuButton(QWidget *parent) : QAbstractButton(parent)
+DropdownMenuButton::DropdownMenuButton(QWidget *parent) : TitleBarButton(parent)
 {
-    setFixedSize(46, 36);
-    setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, &DropdownMenuButton::_showMenu);
 }
 
@@ -33,22 +31,8 @@ void DropdownMenuButton::_showMenu()
 void DropdownMenuButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (_hovered)
-        painter.fillRect(rect(), QColor(0xD0, 0xD3, 0xD6));
+    if (isHovered())
+        painter.fillRect(rect(), hoverColour());
     const QRectF box(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
     paintTitleBarIcon(painter, TitleBarIcon::Menu, box, titleBarIconColour());
-}
-
-void DropdownMenuButton::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void DropdownMenuButton::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

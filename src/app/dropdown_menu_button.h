@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/fade_menu.h"
+#include "app/title_bar_button.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 // The title bar's menu button: 46 × 36, grey under the pointer. Its menu holds three placeholder
 // entries that do nothing yet.
-class DropdownMenuButton : public QAbstractButton {
+class DropdownMenuButton : public TitleBarButton {
     Q_OBJECT
 public:
     explicit DropdownMenuButton(QWidget *parent = nullptr);
@@ -17,12 +17,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     void _showMenu();
 
-    bool _hovered = false;
     QPointer<FadeMenu> _menu;
 };

@@ -18,10 +18,6 @@ QBDesktopHomePage::QBDesktopHomePage(QWidget *parent) : QWidget(parent)
 {
     // The window itself is the focus node of the shortcuts: pages give the focus back to it.
     setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     _topBar = new TopBar(this);
     _pages = new QStackedWidget(this);

@@ -6,17 +6,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-namespace {
-
-const QColor hoverGrey(0xD0, 0xD3, 0xD6);
-
-} // namespace
-
 WindowButton::WindowButton(TitleBarIcon icon, bool isClose, QWidget *parent)
-    : QAbstractButton(parent), _icon(icon), _isClose(isClose)
+    : TitleBarButton(parent), _icon(icon), _isClose(isClose)
 {
-    setFixedSize(46, 36);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void WindowButton::setIcon(TitleBarIcon icon)
@@ -29,8 +21,8 @@ void WindowButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QColor iconColour = titleBarIconColour();
-    if (_hovered) {
-        painter.fillRect(rect(), _isClose ? QColor(Qt::red) : hoverGrey);
+    if (isHovered()) {
+        painter.fillRect(rect(), _isClose ? QColor(Qt::red) : hoverColour());
         if (_isClose)
             iconColour = Qt::white;
     }
@@ -38,19 +30,7 @@ void WindowButton::paintEvent(QPaintEvent *)
     paintTitleBarIcon(painter, _icon, box, iconColour);
 }
 
-void WindowButton::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
 
-void WindowButton::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
 
 WindowControlButtons::WindowControlButtons(QWidget *parent) : QWidget(parent)
 {

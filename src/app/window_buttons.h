@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/title_bar_button.h"
 #include "app/title_bar_icons.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 // A 46 × 36 title bar button with a 16-pixel icon; grey under the pointer, red with a white icon for
 // the close button.
-class WindowButton : public QAbstractButton {
+class WindowButton : public TitleBarButton {
     Q_OBJECT
 public:
     WindowButton(TitleBarIcon icon, bool isClose, QWidget *parent = nullptr);
@@ -16,13 +16,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     TitleBarIcon _icon;
     bool _isClose;
-    bool _hovered = false;
 };
 
 // Minimise, maximise or restore (its icon follows the window's state) and close.

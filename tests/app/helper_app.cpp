@@ -1,11 +1,13 @@
 #include "helper_app.h"
 
+#include "app/qb_desktop_home_page.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 void loadEnglishTranslations()
@@ -40,4 +42,15 @@ QString shownToast(QWidget *window)
 {
     const Toast *toast = window->findChild<Toast *>();
     return toast ? toast->text() : QString();
+}
+
+std::unique_ptr<QBDesktopHomePage> showFreshMainWindow()
+{
+    resetTabs();
+    auto window = std::make_unique<QBDesktopHomePage>();
+    window->resize(1280, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
 }

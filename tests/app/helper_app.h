@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QBDesktopHomePage;
 class QWidget;
 
 // Loads the English translations from the build's assets.
@@ -16,3 +19,5 @@ int tabCount();
 QString writeLabelFile(const QString &folder, const QString &name, const QByteArray &content);
 // The text of the toast shown over the window, or an empty text.
 QString shownToast(QWidget *window);
+// A new main window at 1280 × 800, shown and exposed, over the home tab alone; none when it never showed.
+std::unique_ptr<QBDesktopHomePage> showFreshMainWindow();

@@ -29,11 +29,8 @@ private Q_SLOTS:
 
     void init()
     {
-        resetTabs();
-        _window = std::make_unique<QBDesktopHomePage>();
-        _window->resize(1280, 800);
-        _window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
     }
 
     void cleanup() { _window.reset(); }
