@@ -64,9 +64,15 @@ SingleInstanceHandler::SingleInstanceHandler(const InstanceChannel &channel, QOb
 bool SingleInstanceHandler::becomeFirstInstance()
 {
     QDir().mkpath(QFileInfo(_channel.lockFilePath).absolutePath());
-    if (!_lock.tryLock(0))
+    if (_lock.tryLock(0)) {
+        _listen();
+        return true;
+    }
+    if (_lock.error() == QLockFile::LockFailedError)
         return false;
-    _listen();
+    // Without a usable lock folder nobody can tell who came first; the program must still start.
+    qWarning().noquote() << "[SingleInstance] cannot take the instance lock" << _channel.lockFilePath
+                         << "; running without hand-overs";
     return true;
 }
 

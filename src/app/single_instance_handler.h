@@ -29,6 +29,7 @@ public:
 
     // Takes the lock without waiting. True when this process is the first instance; it then listens
     // (a channel that cannot be opened is reported on the console and the program runs on without it).
+    // True also, without listening, when the lock cannot be taken at all (no usable folder).
     bool becomeFirstInstance();
 
 Q_SIGNALS:

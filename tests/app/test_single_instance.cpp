@@ -86,6 +86,15 @@ private Q_SLOTS:
         QVERIFY(!second.becomeFirstInstance());
     }
 
+    void unusableLockFolderStillStartsTheProgram()
+    {
+        QTemporaryDir folder;
+        QFile blocker(folder.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        SingleInstanceHandler first(instanceChannelIn(blocker.fileName()));
+        QVERIFY(first.becomeFirstInstance());
+    }
+
     void malformedAndOversizedMessagesDeliverNothing_data()
     {
         QTest::addColumn<QByteArray>("message");
