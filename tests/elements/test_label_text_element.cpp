@@ -5,6 +5,7 @@
 #include "helper_code_reading.h"
 #include "model/label_italic_slant.h"
 #include "model/map_readers.h"
+#include "model/qt_text_engine.h"
 #include "model/text_label_text_metrics.h"
 #include "model/time_content.h"
 #include "platform/translations.h"
@@ -187,6 +188,30 @@ private Q_SLOTS:
         QVERIFY(ink.left() <= 5);
         QVERIFY(ink.right() >= 294);
         QCOMPARE(inkedPixelCount(image.copy(100, 0, 100, 40)), 0);
+    }
+
+    void spreadLinesOfMoreThan180GraphemesAreScaled_data()
+    {
+        QTest::addColumn<int>("graphemes");
+        QTest::addColumn<bool>("gapsBetweenGlyphs");
+        QTest::newRow("180 are moved apart") << 180 << true;
+        QTest::newRow("181 are stretched as one line") << 181 << false;
+    }
+
+    void spreadLinesOfMoreThan180GraphemesAreScaled()
+    {
+        QFETCH(int, graphemes);
+        // Full blocks touch when stretched and stand apart when spread over twice their width.
+        Json element = textElement(R"({"fontSize": 10, "textAlign": 3, "height": 30})");
+        element["content"] = toStdString(QString(graphemes, QChar(0x2588)));
+        const double natural = qtTextEngine().layoutText(QString(graphemes, QChar(0x2588)), {}).width;
+        element["width"] = 2 * natural * 10 / 14 + 6;
+        const QImage image = paintedElement(element);
+        const QRect ink = inkBounds(image);
+        int blankColumns = 0;
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            blankColumns += !isInked(image, x, ink.center().y());
+        QTEST(blankColumns > graphemes / 2, "gapsBetweenGlyphs");
     }
 
     void reversedTextIsARotatedBlockEvenWhenSpread()
