@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-image-formats-plugins libqt6svg6-dev libgl-dev
   nlohmann-json3-dev libzxing-dev qtkeychain-qt6-dev
   libbenchmark-dev googletest
-  fonts-dejavu-core fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming
+  fonts-dejavu-core fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-fs
   cups cups-client cups-bsd printer-driver-cups-pdf
   dbus dbus-x11 gnome-keyring libsecret-tools
   xvfb xauth poppler-utils

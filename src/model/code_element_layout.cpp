@@ -1,0 +1,145 @@
+#include "model/code_element_layout.h"
+
+#include "model/code_element_map.h"
+#include "model/element_map.h"
+#include "model/label_fonts.h"
+#include "model/label_italic_slant.h"
+#include "model/map_readers.h"
+#include "model/text_element_map.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype kLongestItfDigits = 999;
+
+bool isType(const Json &element, const char *type)
+{
+    return labelElementType(element) == QLatin1String(type);
+}
+
+bool hasCaption(const QString &textPosition)
+{
+    return textPosition != QLatin1String("none");
+}
+
+QString keptDigits(const QString &digits, qsizetype count)
+{
+    return digits.size() > count ? digits.right(count) : digits.rightJustified(count, QLatin1Char('0'));
+}
+
+TextLayoutStyle captionStyle(const LabelTextStyle &keys)
+{
+    TextLayoutStyle style;
+    style.family = fontFamilyKeyToPainter(keys.fontFamily);
+    style.fontPx = keys.fontSize;
+    style.bold = keys.fontWeight;
+    style.underline = keys.fontDecoration == 1;
+    style.strikeOut = keys.fontDecoration == 2;
+    return style;
+}
+
+void writeWidthAndHeight(Json &element, double width, double height)
+{
+    writeNumber(element, "height", height);
+    writeNumber(element, "width", width);
+}
+
+} // namespace
+
+QString normalizeBarcodeElementData(const QString &content, const QString &barcodeType)
+{
+    static const QHash<QString, qsizetype> fixedCounts = {
+        {QStringLiteral("ean8"), 7}, {QStringLiteral("ean13"), 12}, {QStringLiteral("upca"), 11}};
+    const bool fixed = fixedCounts.contains(barcodeType);
+    if (!fixed && barcodeType != QLatin1String("itf"))
+        return content;
+    QString digits;
+    for (const QChar c : content)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    if (fixed)
+        return keptDigits(digits, fixedCounts.value(barcodeType));
+    const qsizetype even = std::max<qsizetype>(digits.size() + digits.size() % 2, 2);
+    return keptDigits(digits, std::min(even, kLongestItfDigits));
+}
+
+double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine)
+{
+    const LabelTextStyle keys = readLabelTextStyle(element);
+    const TextLayoutStyle style = captionStyle(keys);
+    const QString text = caption.isEmpty() ? QStringLiteral(" ") : caption;
+    double measured = 0.0;
+    if (keys.textAlign == 3 && text.size() >= 2) {
+        // One text per character, a surrogate pair counting as one.
+        for (const char32_t codePoint : text.toUcs4())
+            measured += engine.layoutText(QString::fromUcs4(&codePoint, 1), style).width;
+    } else {
+        measured = engine.layoutText(text, style).width;
+    }
+    return measured + 2.0 * labelItalicHorizontalBleed(keys.fontStyle, style.fontPx) + 8.0;
+}
+
+void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
+{
+    if (!isType(element, "barcode"))
+        return;
+    const BarcodeSettings settings = readBarcodeSettings(element);
+    if (!hasCaption(settings.textPosition))
+        return;
+    const QString caption = normalizeBarcodeElementData(content, settings.barcodeType);
+    const double need = codeCaptionWidthNeed(element, caption, engine);
+    if (need <= readNumber(element, "width", 120.0) - 6.0 + 0.5)
+        return;
+    // A caption band of fontSize + 5, a symbol of at least 8 and the padding of 6.
+    const double height = std::max(readLabelTextStyle(element).fontSize + 19.0, (need + 6.0) / 3.0);
+    if (3.0 * height - 6.0 < need)
+        writeWidthAndHeight(element, need + 6.0, (need + 6.0) / 3.0);
+    else
+        writeWidthAndHeight(element, 3.0 * height, height);
+}
+
+void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
+{
+    if (!isType(element, "qrcode") || !hasCaption(readQrCodeSettings(element).textPosition))
+        return;
+    const double need = codeCaptionWidthNeed(element, content, engine);
+    if (need > readNumber(element, "width", 120.0) - 6.0 + 0.5)
+        writeNumber(element, "width", need + 6.0);
+}
+
+void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content)
+{
+    if (!isType(element, "qrcode"))
+        return;
+    const double width = readNumber(element, "width", 120.0);
+    const double symbolWidth = std::max(width - 6.0, 8.0);
+    const QrCodeSettings settings = readQrCodeSettings(element);
+    const double band = hasCaption(settings.textPosition) ? readLabelTextStyle(element).fontSize + 5.0 : 0.0;
+    const QString symbology = settings.qrCodeType.toLower();
+    double height = 0.0;
+    if (symbology == QLatin1String("qr_code") || symbology == QLatin1String("qr")) {
+        height = width;
+    } else {
+        double symbolHeight = symbolWidth;
+        if (symbology == QLatin1String("pdf417")) {
+            const double characters = std::max<qsizetype>(content.isEmpty() ? 6 : content.size(), 1);
+            const double rows = std::clamp(characters / 42.0, 0.0, 5.5);
+            symbolHeight = std::clamp(symbolWidth / (rows + 3.75), 0.11 * symbolWidth, 0.42 * symbolWidth);
+        } else if (symbology == QLatin1String("aztec")) {
+            symbolHeight = 0.98 * symbolWidth;
+        }
+        height = band + symbolHeight + 6.0;
+    }
+    writeNumber(element, "height", std::clamp(height, 24.0, 9999.0));
+}
+
+void syncQrCodeLayoutForContent(Json &element, const QString &content, const TextEngine &engine)
+{
+    expandQrCodeWidthForCaptionIfNeeded(element, content, engine);
+    fitQrCodeOuterHeightToSymbology(element, content);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "model/qt_text_engine.h"
+
+// Layout rules that keep the box of a barcode or 2-D code element in step with its caption and symbology. They
+// write only "width" and "height" (in place), and leave elements of another type alone.
+
+// The caption (and data) text of a barcode: for "ean8", "ean13" and "upca" the ASCII digits ("0" when none),
+// their last 7, 12 or 11 or left-padded with "0" to that count; for "itf" the digits left-padded to an even
+// count of at least 2 (at most 999: longer contents keep their last 999); any other symbology the raw content.
+QString normalizeBarcodeElementData(const QString &content, const QString &barcodeType);
+
+// The width a caption needs: its laid-out width (spread captions: the sum of their characters' widths) + twice
+// the italic bleed + 8.
+double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine = qtTextEngine());
+
+// A barcode whose caption does not fit grows to a box of three to one (at least fontSize + 19 high).
+void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine = qtTextEngine());
+// A 2-D code widens for its caption (content used unchanged).
+void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine = qtTextEngine());
+// A 2-D code's height from its width, caption band and symbology, within 24..9999.
+void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content);
+// Widens for the caption, then fits the height.
+void syncQrCodeLayoutForContent(Json &element, const QString &content, const TextEngine &engine = qtTextEngine());

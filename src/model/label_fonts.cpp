@@ -1,0 +1,128 @@
+#include "model/label_fonts.h"
+
+#include "platform/assets.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+// A family the labels name, and the font files (under "assets/fonts", copied there from Debian's font
+// packages by the build) whose families stand in for it, in fallback order.
+struct LabelFamilyFonts {
+    const char *family;
+    QStringList assetFiles;
+};
+
+const QList<LabelFamilyFonts> &labelFamilyFonts()
+{
+    static const QList<LabelFamilyFonts> table = {
+        {"SimSun", {QStringLiteral("assets/fonts/simsun.ttf")}},
+        {"Microsoft YaHei", {QStringLiteral("assets/fonts/msyh.ttf")}},
+        {"KaiTi", {QStringLiteral("assets/fonts/simkai.ttf")}},
+        // The FangSong face covers traditional characters only; simplified ones come from the Song face.
+        {"FangSong", {QStringLiteral("assets/fonts/simfang.ttf"), QStringLiteral("assets/fonts/simsun.ttf")}},
+        // The default face has no Chinese characters; they come from the sans-serif Chinese face.
+        {"DejaVu Sans", {QStringLiteral("assets/fonts/msyh.ttf")}},
+    };
+    return table;
+}
+
+const QStringList &defaultFontFiles()
+{
+    static const QStringList files = {QStringLiteral("assets/fonts/DejaVuSans.ttf"), QStringLiteral("assets/fonts/DejaVuSans-Bold.ttf")};
+    return files;
+}
+
+// Asset file → the family its registration gave.
+QHash<QString, QString> &registeredFamilies()
+{
+    static QHash<QString, QString> families;
+    return families;
+}
+
+void applySubstitutions()
+{
+    for (const LabelFamilyFonts &entry : labelFamilyFonts()) {
+        QStringList substitutes;
+        for (const QString &file : entry.assetFiles) {
+            const QString family = registeredFamilies().value(file);
+            if (!family.isEmpty() && family != QLatin1String(entry.family) && !substitutes.contains(family))
+                substitutes.append(family);
+        }
+        QFont::removeSubstitutions(QLatin1String(entry.family));
+        if (!substitutes.isEmpty())
+            QFont::insertSubstitutions(QLatin1String(entry.family), substitutes);
+    }
+}
+
+void rememberRegistration(const QString &assetFile, int fontId)
+{
+    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+    if (!families.isEmpty())
+        registeredFamilies().insert(assetFile, families.first());
+}
+
+} // namespace
+
+std::optional<QString> fontFamilyKeyToPainter(const std::optional<QString> &key)
+{
+    if (!key)
+        return std::nullopt;
+    static const QHash<QString, QString> families = {
+        {QStringLiteral("microsoft_yahei"), QStringLiteral("Microsoft YaHei")},
+        {QStringLiteral("simhei"), QStringLiteral("Microsoft YaHei")},
+        {QStringLiteral("youyuan"), QStringLiteral("Microsoft YaHei")},
+        {QStringLiteral("simsun"), QStringLiteral("SimSun")},
+        {QStringLiteral("nsimsun"), QStringLiteral("SimSun")},
+        {QStringLiteral("kaiti"), QStringLiteral("KaiTi")},
+        {QStringLiteral("lisu"), QStringLiteral("KaiTi")},
+        {QStringLiteral("fangsong"), QStringLiteral("FangSong")},
+    };
+    return families.value(*key, *key);
+}
+
+QString labelDefaultFontFamily()
+{
+    return QStringLiteral("DejaVu Sans");
+}
+
+QString labelFontFamily(const std::optional<QString> &family)
+{
+    return family.value_or(labelDefaultFontFamily());
+}
+
+void ensureLabelFontsRegistered()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    QStringList files = defaultFontFiles();
+    for (const LabelFamilyFonts &entry : labelFamilyFonts())
+        for (const QString &file : entry.assetFiles)
+            if (!files.contains(file))
+                files.append(file);
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(assetPath(file));
+        if (id < 0)
+            qWarning("[LabelFonts] cannot load font asset %s", qPrintable(file));
+        else
+            rememberRegistration(file, id);
+    }
+    applySubstitutions();
+}
+
+bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes)
+{
+    if (registeredFamilies().contains(assetFile))
+        return true;
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    if (id < 0)
+        return false;
+    rememberRegistration(assetFile, id);
+    applySubstitutions();
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The family the text layout is given for a stored font key: "microsoft_yahei", "simhei" and "youyuan" give
+// "Microsoft YaHei"; "simsun" and "nsimsun" "SimSun"; "kaiti" and "lisu" "KaiTi"; "fangsong" "FangSong"; any other
+// text is itself a family name; none stays none (the label default font).
+std::optional<QString> fontFamilyKeyToPainter(const std::optional<QString> &key);
+
+// The family that text naming no family is laid out in.
+QString labelDefaultFontFamily();
+// The family a style's optional family resolves to.
+QString labelFontFamily(const std::optional<QString> &family);
+
+// Registers the font files under "assets/fonts" and points the label families ("SimSun", "Microsoft YaHei",
+// "KaiTi", "FangSong" and the default) at them through QFont substitutions, so that every QFont naming them
+// finds the shipped fonts, falling back to them for characters a font lacks. Runs once; later calls return at once.
+void ensureLabelFontsRegistered();
+// Registers a font file of the assets from its bytes when it is not registered yet; false when the bytes hold no font.
+bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes);
