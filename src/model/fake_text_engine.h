@@ -13,8 +13,8 @@ public:
     QList<double> graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const override;
     double lineHeight(const TextLayoutStyle &style) const override;
 
+private:
     double advance(const QString &grapheme, const TextLayoutStyle &style) const;
 
-private:
     double _advancePerPx;
 };

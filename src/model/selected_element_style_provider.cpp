@@ -1,13 +1,12 @@
 #include "model/selected_element_style_provider.h"
 
+#include "model/label_map.h"
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
 
 #include <cmath>
 
 namespace {
-double pixelsPerMillimetre(double editorFitScale) { return 15.0 * (editorFitScale > 0.01 ? editorFitScale : 1.0); }
-
 bool carriesTextStyle(const QString &type)
 {
     static const QStringList textLikeTypes{"text", "time", "barcode", "qrcode", "serial_number", "table"};
@@ -50,7 +49,7 @@ bool labelElementIsLocked(const Json *element)
 
 LabelElementGeometryMm labelElementGeometryMm(const Json &element, double editorFitScale)
 {
-    const double perMm = pixelsPerMillimetre(editorFitScale);
+    const double perMm = pixelsPerMillimetreAtFit(editorFitScale);
     return {
         .heightMm = readNumber(element, "height", 0) / perMm,
         .widthMm = readNumber(element, "width", 0) / perMm,
