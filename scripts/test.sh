@@ -6,5 +6,8 @@ build=${QEMBRA_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 "$root/scripts/test-services.sh" start
 trap '"$root/scripts/test-services.sh" stop' EXIT
+set -a
+. "$("$root/scripts/test-services.sh" env)"
+set +a
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

@@ -108,11 +108,12 @@ QColor parseColourText(const QString &text, const QColor &unreadable)
     digits.remove(QLatin1Char('#'));
     if (digits.size() < 6)
         digits = digits.rightJustified(6, QLatin1Char('0'));
+    // A leading sign is read too; a negative number gives the bits of its two's complement.
     bool ok = false;
-    const uint rgb = digits.left(6).toUInt(&ok, 16);
+    const int number = digits.left(6).toInt(&ok, 16);
     if (!ok)
         return unreadable;
-    return QColor::fromRgb(rgb);
+    return QColor::fromRgb(static_cast<QRgb>(number) & 0xFFFFFFu);
 }
 
 QColor readColour(const Json &map, const char *key, const QString &absent, const QColor &unreadable)

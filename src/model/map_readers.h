@@ -41,7 +41,8 @@ std::optional<QString> readOptionalText(const Json &map, const char *key);
 QString readWholeNumberText(const Json &map, const char *key, const QString &fallback);
 
 // Colour text "RRGGBB" with or without "#"; every "#" removed, padded on the left with "0" to six
-// characters, the first six read as hexadecimal. Unreadable text gives `unreadable`.
+// characters, the first six read as hexadecimal (a leading sign allowed; a negative number gives the bits
+// of its two's complement). Unreadable text gives `unreadable`.
 QColor parseColourText(const QString &text, const QColor &unreadable);
 // Reads a colour key: absent gives `absent` parsed, unreadable gives `unreadable`.
 QColor readColour(const Json &map, const char *key, const QString &absent, const QColor &unreadable);

@@ -1,0 +1,94 @@
+#include "elements/element_raster_cache.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 rasterCacheKiB = 96 * 1024;
+constexpr int largestCachedSide = 2048;
+// Sub-pixel placement is kept to a quarter pixel, so that cached and direct drawing differ by at most 1/8 px.
+constexpr qreal phaseSteps = 4;
+
+const char *const placementKeys[] = {"x", "y", "rotation", "column", "id", "locked"};
+
+bool isPlacementKey(const std::string &key)
+{
+    for (const char *placement : placementKeys)
+        if (key == placement)
+            return true;
+    return false;
+}
+
+void appendNumber(QByteArray &key, double value)
+{
+    key.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+} // namespace
+
+QByteArray elementLookKey(const Json &element)
+{
+    QByteArray key;
+    if (!element.is_object())
+        return key;
+    for (const auto &[name, value] : element.items()) {
+        if (isPlacementKey(name))
+            continue;
+        key.append(name.data(), qsizetype(name.size()));
+        key.append('\x1f');
+        const std::string text = value.dump();
+        key.append(text.data(), qsizetype(text.size()));
+        key.append('\x1e');
+    }
+    return key;
+}
+
+bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
+                             const std::function<void(QPainter &)> &paint)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    if (painter.viewTransformEnabled() && painter.window() != painter.viewport())
+        return false;
+    const QTransform toDevice = painter.worldTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0)
+        return false;
+    const qreal sx = toDevice.m11();
+    const qreal sy = toDevice.m22();
+    const QSize size(int(std::ceil((box.width() + 2 * reach) * sx)) + 1, int(std::ceil((box.height() + 2 * reach) * sy)) + 1);
+    if (size.width() > largestCachedSide || size.height() > largestCachedSide || size.isEmpty())
+        return false;
+    const QPointF origin = toDevice.map(QPointF(-reach, -reach));
+    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QPointF phase(std::round((origin.x() - whole.x()) * phaseSteps) / phaseSteps,
+                        std::round((origin.y() - whole.y()) * phaseSteps) / phaseSteps);
+
+    static QCache<QByteArray, QImage> pictures(rasterCacheKiB);
+    QByteArray key = lookKey;
+    for (qreal number : {sx, sy, phase.x(), phase.y(), reach, box.width(), box.height()})
+        appendNumber(key, number);
+    QImage drawn;
+    if (const QImage *kept = pictures.object(key)) {
+        drawn = *kept;
+    } else {
+        drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter offscreen(&drawn);
+        offscreen.translate(phase);
+        offscreen.scale(sx, sy);
+        offscreen.translate(reach, reach);
+        paint(offscreen);
+        offscreen.end();
+        pictures.insert(key, new QImage(drawn), int(std::max<qint64>(1, drawn.sizeInBytes() / 1024)));
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(whole, drawn);
+    painter.restore();
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QByteArray>
+#include <QSizeF>
+
+#include <functional>
+
+class QPainter;
+
+// The text of an element map without the keys that only place its box (x, y, rotation, column) or name
+// it (id, locked): two elements with the same key look the same in their own boxes.
+QByteArray elementLookKey(const Json &element);
+
+// Draws `paint` (which draws into the box at the origin, reaching at most `reach` px past its edges)
+// through a kept picture at the device's resolution, when that gives the same pixels: a raster painter
+// under translation and scaling only. Returns false, drawing nothing, when it does not apply; the caller
+// then paints directly. Patterned outlines and cell texts cost far more to rasterise than to copy.
+bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
+                             const std::function<void(QPainter &)> &paint);

@@ -1,0 +1,141 @@
+#include "elements/label_element_paint.h"
+
+#include "elements/element_raster_cache.h"
+#include "elements/label_image_element.h"
+#include "elements/label_shape_element.h"
+#include "elements/label_table_element.h"
+#include "model/element_map.h"
+#include "model/map_readers.h"
+
+#include <QDebug>
+#include <QPainter>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+using ElementPainter = void (*)(QPainter &, const Json &, const ElementPaintOptions &);
+
+void paintShape(QPainter &painter, const Json &element, const ElementPaintOptions &)
+{
+    paintLabelShapeElement(painter, element);
+}
+
+void paintImage(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelImageElement(painter, element, options.liveImageAdjustment);
+}
+
+void paintTable(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelTableElement(painter, element, options.selected,
+                           options.inlineEditing ? options.editingTableCell : std::nullopt);
+}
+
+// How far past its box a shape can draw: miter joins at the triangle's apex reach twice the stroke width
+// beyond the outline, which sits 8 px in.
+qreal shapeReach(const Json &element)
+{
+    return std::max(0.0, 2 * readNumber(element, "strokeWidth", 2) - 8) + 2;
+}
+
+qreal tableReach(const Json &element)
+{
+    return std::max(0.0, readNumber(element, "tableBorderWidth", 2)) + 2;
+}
+
+using ReachPastBox = qreal (*)(const Json &);
+
+struct TypePainter {
+    std::string_view type;
+    ElementPainter paint;
+    // Set for types whose look depends only on their map and the paint options, never on where the box
+    // stands, its id or the clock: they are drawn through the raster cache.
+    ReachPastBox cachedWithReach = nullptr;
+};
+
+// One row per element type this program draws; any other type is stored but not drawn.
+const TypePainter typePainters[] = {
+    {"image", paintImage},
+    {"shape", paintShape, shapeReach},
+    {"table", paintTable, tableReach},
+};
+
+const TypePainter *painterForType(const Json &element)
+{
+    const Json *type = findMapValue(element, "type");
+    if (!type || !type->is_string())
+        return nullptr;
+    for (const TypePainter &row : typePainters) {
+        if (row.type == type->get_ref<const std::string &>())
+            return &row;
+    }
+    return nullptr;
+}
+
+// Strokes, caps and borders may reach a little past the box; the margin is generous so that nothing
+// that shows is ever skipped.
+constexpr qreal overdrawMargin = 64;
+
+// True when the element's box lies wholly outside what the painter can show, so painting it would be
+// wasted (a zoomed-in canvas shows only a few of a label's elements).
+bool outsideVisibleArea(const QPainter &painter, const QSizeF &box)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return false;
+    const QTransform toDevice = painter.combinedTransform();
+    QRectF visible(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        visible &= toDevice.mapRect(painter.clipBoundingRect());
+    const qreal margin = overdrawMargin + std::max(box.width(), box.height()) * 0.1;
+    const QRectF reach = toDevice.mapRect(QRectF(QPointF(0, 0), box).adjusted(-margin, -margin, margin, margin));
+    return !reach.intersects(visible);
+}
+
+QByteArray lookKey(const Json &element, const ElementPaintOptions &options)
+{
+    QByteArray key = elementLookKey(element);
+    key.append(options.selected ? 'S' : 's');
+    if (options.inlineEditing && options.editingTableCell)
+        key.append(QByteArray::number(options.editingTableCell->row) + ',' + QByteArray::number(options.editingTableCell->col));
+    return key;
+}
+
+class PainterStateKeeper {
+public:
+    explicit PainterStateKeeper(QPainter &painter) : _painter(painter) { _painter.save(); }
+    ~PainterStateKeeper() { _painter.restore(); }
+
+private:
+    QPainter &_painter;
+};
+
+} // namespace
+
+QSizeF labelElementBoxSize(const Json &element)
+{
+    return labelElementDrawBox(element).size();
+}
+
+bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    const TypePainter *row = painterForType(element);
+    if (!row || !row->paint)
+        return false;
+    PainterStateKeeper keeper(painter);
+    try {
+        const QSizeF box = labelElementBoxSize(element);
+        if (outsideVisibleArea(painter, box))
+            return true;
+        const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
+        if (!row->cachedWithReach
+            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint))
+            paint(painter);
+        return true;
+    } catch (const LabelDataTypeError &error) {
+        qWarning().noquote() << "[LabelElementPaint] skipped element:" << error.what();
+        return false;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/image_bcs_live_thumb.h"
+#include "model/label_json.h"
+#include "model/label_table_data.h"
+
+#include <QSizeF>
+
+#include <optional>
+
+class QPainter;
+
+// What the place that shows an element knows about it beyond its map.
+struct ElementPaintOptions {
+    // The element belongs to the canvas selection (a table then shows its selected cells).
+    bool selected = false;
+    // The element is edited in place; the in-place editor draws what lies under it.
+    bool inlineEditing = false;
+    // The table cell under the in-place editor, used only while inlineEditing is true.
+    std::optional<TableCell> editingTableCell;
+    // Brightness, contrast and saturation of an image element while its sliders are dragged; it applies
+    // only to the image element whose id it names.
+    std::optional<ImageBcsLiveThumb> liveImageAdjustment;
+};
+
+// The box a painter draws the element into: its width and height in canvas px, or its type's default size
+// (labelElementDrawBox of model/element_map.h, at the origin).
+QSizeF labelElementBoxSize(const Json &element);
+
+// Paints one element map into its own unrotated box with the origin at (0, 0) and the size of
+// labelElementBoxSize(element); the caller places the box (position, rotation, fit, offsets). The canvas,
+// the export and the thumbnails all paint through here, so what the user sees is what prints.
+// Elements wholly outside the painter's device and clip are skipped. Returns false when the element was not
+// painted for its own sake: a type this program does not draw, or a key of the wrong JSON kind (reported as
+// one "[LabelElementPaint]" console line). The painter's state is left as it was.
+bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options);

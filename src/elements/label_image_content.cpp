@@ -1,0 +1,123 @@
+#include "elements/label_image_content.h"
+
+#include "elements/label_image_color_adjust.h"
+#include "elements/label_picture_store.h"
+#include "elements/picture_variant_cache.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor placeholderGrey(0xE0, 0xE0, 0xE0);
+const QColor brokenMarkGrey(0x9E, 0x9E, 0x9E);
+constexpr qreal brokenMarkSize = 24;
+
+QColor filtered(const QColor &colour, const std::optional<ColorMatrix> &matrix)
+{
+    return matrix ? applyColorMatrix(colour, *matrix) : colour;
+}
+
+// A picture frame with hills, torn along a zigzag, centred in the box.
+void paintBrokenMark(QPainter &painter, const QRectF &box, const QColor &markColour, const QColor &boxColour)
+{
+    const qreal s = std::min({brokenMarkSize, box.width() * 0.6, box.height() * 0.6});
+    if (s <= 0)
+        return;
+    const QRectF frame(box.center() - QPointF(s / 2, s / 2), QSizeF(s, s));
+    const qreal u = s / 12;
+    const auto at = [&](qreal x, qreal y) { return frame.topLeft() + QPointF(x * u, y * u); };
+    QPainterPath mark;
+    mark.addRect(QRectF(at(1, 1), at(11, 11)));
+    mark.moveTo(at(1, 9));
+    mark.lineTo(at(4, 6));
+    mark.lineTo(at(7, 8.5));
+    mark.lineTo(at(9, 6.5));
+    mark.lineTo(at(11, 8));
+    QPainterPath tear;
+    tear.moveTo(at(7, 0));
+    tear.lineTo(at(5, 4));
+    tear.lineTo(at(7.5, 7));
+    tear.lineTo(at(5.5, 12));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(markColour, u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(mark);
+    painter.setPen(QPen(boxColour, 1.5 * u, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPath(tear);
+    painter.restore();
+}
+
+void paintFallback(QPainter &painter, const QRectF &box, const std::optional<ColorMatrix> &matrix)
+{
+    const QColor boxColour = filtered(placeholderGrey, matrix);
+    painter.fillRect(box, boxColour);
+    paintBrokenMark(painter, box, filtered(brokenMarkGrey, matrix), boxColour);
+}
+
+// The device pixels that one unit of the painter's coordinates covers along x and y.
+QSizeF deviceScale(const QPainter &painter)
+{
+    const QTransform t = painter.combinedTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return {std::hypot(t.m11(), t.m12()) * ratio, std::hypot(t.m21(), t.m22()) * ratio};
+}
+
+void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const QImage &picture,
+                  const std::optional<ColorMatrix> &matrix)
+{
+    const QSizeF natural = picture.size();
+    const qreal scale = fit == LabelImageFit::Cover
+        ? std::max(box.width() / natural.width(), box.height() / natural.height())
+        : std::min(box.width() / natural.width(), box.height() / natural.height());
+    if (!(scale > 0))
+        return;
+    QRectF target = box;
+    QRectF source(QPointF(0, 0), natural);
+    if (fit == LabelImageFit::Cover) {
+        const QSizeF shown = box.size() / scale;
+        source = QRectF(QPointF((natural.width() - shown.width()) / 2, (natural.height() - shown.height()) / 2), shown);
+    } else {
+        const QSizeF drawn = natural * scale;
+        target = QRectF(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+    }
+    const QSizeF device = deviceScale(painter);
+    const QSize size(int(std::ceil(target.width() * device.width())), int(std::ceil(target.height() * device.height())));
+    const QImage variant = pictureVariant(picture, source, size, matrix);
+    // A variant made at the device size maps pixel for pixel; smoothing then costs much and changes nothing.
+    const bool resampled = variant.size() != size || painter.combinedTransform().type() > QTransform::TxScale;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
+    painter.drawImage(target, variant);
+    painter.restore();
+}
+
+} // namespace
+
+void paintLabelImageContent(QPainter &painter, const QRectF &box, LabelImageFit fit, const QString &path,
+                            const std::optional<ColorMatrix> &matrix)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    if (path.isEmpty()) {
+        painter.fillRect(box, filtered(placeholderGrey, matrix));
+        return;
+    }
+    const LabelPicture picture = LabelPictureStore::instance().picture(path);
+    switch (picture.state) {
+    case LabelPicture::State::Loading:
+        return;
+    case LabelPicture::State::Failed:
+        paintFallback(painter, box, matrix);
+        return;
+    case LabelPicture::State::Ready:
+        paintPicture(painter, box, fit, picture.image, matrix);
+        return;
+    }
+}

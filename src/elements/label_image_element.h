@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/image_bcs_live_thumb.h"
+#include "model/label_json.h"
+
+#include <optional>
+
+class QPainter;
+
+// Draws an "image" element map (a sticker too) in its unrotated box of width × height: the picture covers
+// the box, through its preset and brightness, contrast and saturation, at its opacity. A live adjustment
+// applies only when its id is the element's id.
+void paintLabelImageElement(QPainter &painter, const Json &element, const std::optional<ImageBcsLiveThumb> &live);

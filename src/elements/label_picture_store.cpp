@@ -1,0 +1,199 @@
+#include "elements/label_picture_store.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QPromise>
+#include <QTimer>
+
+namespace {
+
+constexpr int pictureAllocationLimitMb = 256;
+constexpr qint64 readyCacheKiB = 384 * 1024;
+constexpr qint64 defaultMaxWebBytes = 32 * 1024 * 1024;
+constexpr int defaultWebTimeLimitMs = 30'000;
+constexpr qint64 webRetryPauseMs = 15'000;
+
+QImage decodedPicture(QIODevice *device)
+{
+    // A hostile or broken picture file must not make the decoder ask for gigabytes.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(pictureAllocationLimitMb);
+        return true;
+    }();
+    Q_UNUSED(limited);
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+int costKiB(const QImage &image)
+{
+    return int(std::max<qint64>(1, image.sizeInBytes() / 1024));
+}
+
+} // namespace
+
+// Data addresses can be long: their kind is told from the start without copying or lower-casing them.
+bool labelImagePathIsRemote(const QString &path)
+{
+    const QStringView text = QStringView(path).trimmed();
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+bool labelImagePathIsDataAddress(const QString &path)
+{
+    return QStringView(path).trimmed().startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+}
+
+std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path)
+{
+    // Shared by the editor, the export and the thumbnails; never emptied.
+    static QHash<QString, QImage> decoded;
+    const QString text = path.trimmed();
+    if (const auto it = decoded.constFind(text); it != decoded.constEnd())
+        return *it;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (!labelImagePathIsDataAddress(text) || comma < 0)
+        return std::nullopt;
+    const auto bytes = QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return std::nullopt;
+    QByteArray data = *bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    const QImage image = decodedPicture(&buffer);
+    decoded.insert(text, image);
+    return image;
+}
+
+LabelPictureStore &LabelPictureStore::instance()
+{
+    static QPointer<LabelPictureStore> store;
+    if (!store) {
+        Q_ASSERT(QCoreApplication::instance());
+        store = new LabelPictureStore(QCoreApplication::instance());
+    }
+    return *store;
+}
+
+LabelPictureStore::LabelPictureStore(QObject *parent)
+    : QObject(parent), _maxWebBytes(defaultMaxWebBytes), _webTimeLimitMs(defaultWebTimeLimitMs)
+{
+    _ready.setMaxCost(readyCacheKiB);
+}
+
+LabelPictureStore::~LabelPictureStore() = default;
+
+void LabelPictureStore::setWebLimits(qint64 maxBytes, int timeLimitMs)
+{
+    _maxWebBytes = maxBytes;
+    _webTimeLimitMs = timeLimitMs;
+}
+
+LabelPicture LabelPictureStore::picture(const QString &path)
+{
+    if (labelImagePathIsDataAddress(path)) {
+        const std::optional<QImage> image = labelImageMemoryImageForDataUriPath(path);
+        if (!image || image->isNull())
+            return {LabelPicture::State::Failed, {}};
+        return {LabelPicture::State::Ready, *image};
+    }
+    if (const QImage *image = _ready.object(path))
+        return {LabelPicture::State::Ready, *image};
+    return labelImagePathIsRemote(path) ? webPicture(path) : filePicture(path);
+}
+
+void LabelPictureStore::keepReady(const QString &path, const QImage &image)
+{
+    _failed.remove(path);
+    _ready.insert(path, new QImage(image), costKiB(image));
+}
+
+LabelPicture LabelPictureStore::filePicture(const QString &path)
+{
+    const QFileInfo file(path);
+    if (const auto it = _failed.constFind(path);
+        it != _failed.constEnd() && it->fileModified == file.lastModified() && it->fileSize == file.size())
+        return {LabelPicture::State::Failed, {}};
+    QFile device(path);
+    const QImage image = device.open(QIODevice::ReadOnly) ? decodedPicture(&device) : QImage();
+    if (image.isNull()) {
+        Failure failure;
+        failure.fileModified = file.lastModified();
+        failure.fileSize = file.size();
+        _failed.insert(path, failure);
+        return {LabelPicture::State::Failed, {}};
+    }
+    keepReady(path, image);
+    return {LabelPicture::State::Ready, image};
+}
+
+LabelPicture LabelPictureStore::webPicture(const QString &path)
+{
+    if (_loading.contains(path))
+        return {LabelPicture::State::Loading, {}};
+    if (const auto it = _failed.constFind(path); it != _failed.constEnd() && !it->since.hasExpired(webRetryPauseMs))
+        return {LabelPicture::State::Failed, {}};
+    startDownload(path);
+    return {LabelPicture::State::Loading, {}};
+}
+
+void LabelPictureStore::startDownload(const QString &path)
+{
+    if (!_network)
+        _network = new QNetworkAccessManager(this);
+    QNetworkRequest request(QUrl(path.trimmed()));
+    request.setTransferTimeout(_webTimeLimitMs);
+    QNetworkReply *reply = _network->get(request);
+    _loading.insert(path, reply);
+    const qint64 maxBytes = _maxWebBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            reply->abort();
+    });
+    // The transfer timeout only watches for silence; this bounds the whole download.
+    QTimer::singleShot(_webTimeLimitMs, reply, [reply] { reply->abort(); });
+    connect(reply, &QNetworkReply::finished, this, [this, path, reply] { finishDownload(path, reply); });
+}
+
+void LabelPictureStore::finishDownload(const QString &path, QNetworkReply *reply)
+{
+    reply->deleteLater();
+    _loading.remove(path);
+    const QImage image = reply->error() == QNetworkReply::NoError ? decodedPicture(reply) : QImage();
+    if (image.isNull()) {
+        Failure failure;
+        failure.since.start();
+        _failed.insert(path, failure);
+    } else {
+        keepReady(path, image);
+    }
+    for (const auto &promise : _waiting.take(path))
+        promise->finish();
+    Q_EMIT pictureSettled(path);
+}
+
+QFuture<void> LabelPictureStore::preload(const QString &path)
+{
+    if (picture(path).state != LabelPicture::State::Loading)
+        return QtFuture::makeReadyFuture();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    _waiting[path].append(promise);
+    return promise->future();
+}
+
+QFuture<void> precacheLabelImageForCapture(const QString &path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return QtFuture::makeReadyFuture();
+    return LabelPictureStore::instance().preload(trimmed);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QCache>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+template <typename T> class QPromise;
+
+// A picture path names a web picture when, trimmed and lower-cased, it starts with "http://" or "https://".
+bool labelImagePathIsRemote(const QString &path);
+// ... and a data address when it starts with "data:image".
+bool labelImagePathIsDataAddress(const QString &path);
+
+// The picture of a data address, Base64 after the first comma (the media type is not examined). Each
+// distinct trimmed text is decoded once for the whole run and kept until the program ends. None when the
+// text is no data address or its Base64 does not decode (nothing is kept, so the next call tries again);
+// a null picture when the bytes are no picture.
+std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path);
+
+// What a picture view shows for a path right now.
+struct LabelPicture {
+    enum class State { Loading, Ready, Failed };
+    State state = State::Failed;
+    QImage image; // set when Ready
+};
+
+// Loads and keeps the pictures that labels name: data addresses, local files and web pictures. Files are
+// read on first use; a web picture loads in the background (with a size cap and a time limit) and
+// pictureSettled tells the views to repaint. Lives on the GUI thread, owned by the application object.
+class LabelPictureStore : public QObject {
+    Q_OBJECT
+public:
+    static LabelPictureStore &instance();
+
+    // The picture of the path used exactly as given (a web address starts loading on the first ask).
+    LabelPicture picture(const QString &path);
+    // Completes when the picture of the path is ready or has failed; it never fails itself.
+    QFuture<void> preload(const QString &path);
+
+    // Web downloads larger than maxBytes, or taking longer than timeLimitMs, fail.
+    void setWebLimits(qint64 maxBytes, int timeLimitMs);
+
+Q_SIGNALS:
+    // The web picture of the path has finished loading or has failed.
+    void pictureSettled(const QString &path);
+
+private:
+    explicit LabelPictureStore(QObject *parent);
+    ~LabelPictureStore() override;
+
+    // A failed file is tried again once it changes on disk, a failed web picture after a pause.
+    struct Failure {
+        QElapsedTimer since;
+        QDateTime fileModified;
+        qint64 fileSize = -1;
+    };
+    LabelPicture filePicture(const QString &path);
+    LabelPicture webPicture(const QString &path);
+    void startDownload(const QString &path);
+    void finishDownload(const QString &path, QNetworkReply *reply);
+    void keepReady(const QString &path, const QImage &image);
+
+    QNetworkAccessManager *_network = nullptr;
+    qint64 _maxWebBytes;
+    int _webTimeLimitMs;
+    QCache<QString, QImage> _ready; // cost in KiB; the least recently used pictures go first
+    QHash<QString, Failure> _failed;
+    QHash<QString, QNetworkReply *> _loading;
+    QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
+};
+
+// Loads the picture of a trimmed path ahead of an off-screen capture; completes when it is ready or cannot
+// be loaded, and never fails.
+QFuture<void> precacheLabelImageForCapture(const QString &path);

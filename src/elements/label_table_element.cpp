@@ -1,0 +1,81 @@
+#include "elements/label_table_element.h"
+
+#include "elements/table_cell_text.h"
+#include "model/map_readers.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const QColor selectedCellFill(0xE8, 0xF4, 0xFF);
+const QColor cellOutline(0x2F, 0x31, 0x33);
+
+struct Region {
+    TableCell anchor;
+    QRectF rect;
+};
+
+// The anchors of the grid, row by row, with their pixel rectangles; covered cells have none.
+std::vector<Region> anchorRegions(const Json &element, double width, double height)
+{
+    const TableSpanGrid rowSpans = tableReadRowSpanSnapshot(element);
+    const TableSpanGrid colSpans = tableReadColSpanSnapshot(element);
+    const std::vector<double> colWidths = tableColPixelWidths(element, width);
+    const std::vector<double> rowHeights = tableRowPixelHeights(element, height);
+    const std::vector<double> lefts = tableColumnLeftEdges(element, width);
+    const std::vector<double> tops = tableRowTopEdges(element, height);
+    const auto sum = [](const std::vector<double> &sizes, int first, int count) {
+        const int last = std::min<int>(first + count, int(sizes.size()));
+        double total = 0;
+        for (int i = first; i < last; ++i)
+            total += sizes[i];
+        return total;
+    };
+    std::vector<Region> regions;
+    for (int row = 0; row < int(rowSpans.size()); ++row)
+        for (int col = 0; col < int(rowSpans[row].size()); ++col) {
+            const int rowSpan = rowSpans[row][col];
+            const int colSpan = colSpans[row][col];
+            if (rowSpan <= 0 || colSpan <= 0)
+                continue;
+            regions.push_back({{row, col},
+                               QRectF(lefts[col], tops[row], sum(colWidths, col, colSpan), sum(rowHeights, row, rowSpan))});
+        }
+    return regions;
+}
+
+} // namespace
+
+void paintLabelTableElement(QPainter &painter, const Json &element, bool selected,
+                            const std::optional<TableCell> &editingCell)
+{
+    const double width = readNumber(element, "width", 80);
+    const double height = readNumber(element, "height", 60);
+    const double borderWidth = readNumber(element, "tableBorderWidth", 2);
+    if (width <= 0 || height <= 0)
+        return;
+    const std::vector<Region> regions = anchorRegions(element, width, height);
+    const TableTextGrid contents = tableReadCellContentsSnapshot(element);
+    const std::vector<TableCell> selection = selected ? tableParseCellSelection(element) : std::vector<TableCell>();
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Region &region : regions) {
+        if (std::find(selection.begin(), selection.end(), region.anchor) != selection.end())
+            painter.fillRect(region.rect, selectedCellFill);
+    }
+    QPen outline(cellOutline, std::max(0.0, borderWidth));
+    outline.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    for (const Region &region : regions)
+        painter.drawRect(region.rect);
+    for (const Region &region : regions) {
+        const QString &text = contents[region.anchor.row][region.anchor.col];
+        if (text.isEmpty() || region.anchor == editingCell)
+            continue;
+        const Json style = tableEffectiveTextStyleMapAt(element, region.anchor.row, region.anchor.col);
+        paintTableCellText(painter, text, tableCellTextStyleFromEffectiveMap(style), region.rect);
+    }
+}

@@ -1,0 +1,140 @@
+#include "elements/table_cell_text.h"
+
+#include "model/label_fonts.h"
+#include "model/map_readers.h"
+#include "model/qt_text_engine.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor defaultCellTextColour(0x2F, 0x31, 0x33);
+constexpr qreal smallestFontSize = 6;
+constexpr qreal cellTextInset = 2;
+const qreal italicShear = std::tan(-0.2);
+
+Qt::Alignment alignmentFor(int align)
+{
+    switch (align) {
+    case 0:
+        return Qt::AlignLeft;
+    case 2:
+        return Qt::AlignRight;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignHCenter;
+    }
+}
+
+// Each line reversed; a character outside the basic plane stays whole.
+QString reversedLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        QString reversed;
+        reversed.reserve(line.size());
+        for (qsizetype i = line.size(); i > 0;) {
+            const qsizetype width = (i >= 2 && line[i - 1].isLowSurrogate() && line[i - 2].isHighSurrogate()) ? 2 : 1;
+            i -= width;
+            reversed.append(line.mid(i, width));
+        }
+        line = reversed;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QColor tableParseFontColor(const std::optional<QString> &text)
+{
+    return parseColourText(text.value_or(QStringLiteral("2F3133")), defaultCellTextColour);
+}
+
+int tableTextAlignIndexFromMap(const Json &style)
+{
+    const Json *align = findMapValue(style, "textAlign");
+    if (!align || !align->is_number())
+        return 1;
+    if (align->is_number_integer())
+        return int(std::clamp<std::int64_t>(align->get<std::int64_t>(), 0, 3));
+    return int(std::clamp(std::round(align->get<double>()), 0.0, 3.0));
+}
+
+TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style)
+{
+    TableCellTextStyle out;
+    TextLayoutStyle &text = out.text;
+    text.fontPx = std::max(smallestFontSize, readNumber(style, "fontSize", 9) * readNumber(style, "textScaleFactor", 1));
+    text.family = fontFamilyKeyToPainter(readOptionalText(style, "fontFamily"));
+    text.bold = readBool(style, "fontWeight");
+    text.letterSpacing = readNumber(style, "letterSpacing", 0);
+    text.lineHeight = readNumber(style, "lineSpacing", 2) + text.fontPx;
+    const std::int64_t decoration = readInteger(style, "fontDecoration", 0);
+    text.underline = decoration == 1;
+    text.strikeOut = decoration == 2;
+    text.colour = readBool(style, "invert") ? QColor(Qt::white) : tableParseFontColor(readOptionalText(style, "fontColor"));
+    text.colour.setAlphaF(float(std::clamp(readNumber(style, "opacity", 100), 0.0, 100.0) / 100));
+    out.italic = readBool(style, "fontStyle");
+    out.reversed = readBool(style, "textReversed");
+    out.align = tableTextAlignIndexFromMap(style);
+    return out;
+}
+
+// The text engine lays out neither justified lines nor a line limit, so cells use QTextLayout with the
+// engine's fonts and its sizing (a whole layout pixel size scaled to the fractional one).
+void paintTableCellText(QPainter &painter, const QString &text, const TableCellTextStyle &style, const QRectF &region)
+{
+    const qreal lineHeight = style.text.lineHeight.value_or(style.text.fontPx);
+    const qreal innerWidth = std::max<qreal>(0, region.width() - 2 * cellTextInset);
+    const qreal innerHeight = region.height() - 2 * cellTextInset;
+    const int maxLines = innerHeight > 0 && lineHeight > 0.000001
+        ? std::max(1, int(std::floor(innerHeight / lineHeight)))
+        : 1;
+
+    ensureLabelFontsRegistered();
+    double scale = 1; // layout units to px
+    const QFont font = QtTextEngine::fontForStyle(style.text, &scale);
+    if (!(scale > 0))
+        return;
+    QString shown = style.reversed ? reversedLines(text) : text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option(alignmentFor(style.align));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    int lineCount = 0;
+    layout.beginLayout();
+    while (lineCount < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(innerWidth / scale);
+        // The line box is lineHeight high; the font's ascent and descent share it in proportion.
+        const qreal natural = line.ascent() + line.descent();
+        const qreal baseline = natural > 0 ? line.ascent() * (lineHeight / scale) / natural : line.ascent();
+        line.setPosition(QPointF(0, lineCount * lineHeight / scale + baseline - line.ascent()));
+        ++lineCount;
+    }
+    layout.endLayout();
+    const qreal laidOutHeight = lineCount * lineHeight;
+    const qreal dy = innerHeight > 0 ? std::max<qreal>(0, (innerHeight - laidOutHeight) / 2) : 0;
+
+    painter.save();
+    painter.setClipRect(QRectF(region.topLeft() + QPointF(cellTextInset, cellTextInset),
+                               QSizeF(innerWidth, std::max<qreal>(0, innerHeight))),
+                        Qt::IntersectClip);
+    painter.setPen(style.text.colour);
+    painter.translate(region.topLeft() + QPointF(cellTextInset, cellTextInset + dy));
+    if (style.italic)
+        painter.setTransform(QTransform(1, 0, italicShear, 1, 0, 0), true);
+    painter.scale(scale, scale);
+    for (int i = 0; i < lineCount; ++i)
+        layout.lineAt(i).draw(&painter, QPointF(0, 0));
+    painter.restore();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/service_result.h"
+#include "services/token_protector.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The login token of the whole program: one text or nothing, read and written on the UI thread.
+// The user counts as logged in while it is present and not empty. It is kept by a TokenProtector;
+// when no protected store answers, the token lasts for this session only (one console line says
+// so). The token itself is never written to the console.
+class CloudAuthStorage {
+public:
+    using Done = std::function<void(const ServiceFlag &)>;
+
+    static std::optional<QString> token();
+    static bool isLoggedIn();
+
+    // Makes the stored token, when present and not empty, the current one; else leaves it as it is.
+    static void restore(Done done = {});
+    // Sets the token in memory, then stores it.
+    static void persist(const QString &token, Done done = {});
+    // Forgets the token in memory, then removes the stored one.
+    static void clear(Done done = {});
+
+    // Replaces the store (the platform's by default).
+    static void setProtector(std::unique_ptr<TokenProtector> protector);
+
+private:
+    static TokenProtector &_protector();
+    static ServiceFlag _flagFor(const TokenProtector::Answer &answer, const char *operation);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "services/request_profile.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// What one HTTP exchange gave: an answer (status and body) and/or a transport failure. A status
+// outside 200..299 counts as a transport failure that carries its answer.
+struct HttpAnswer {
+    int status = 0;  // 0 when no answer arrived
+    QByteArray body;
+    QByteArray contentType;
+    bool transportFailed = false;
+    QNetworkReply::NetworkError failureKind = QNetworkReply::NoError;
+    QString failureDescription;  // the client's own words; empty when it has none
+
+    bool hasAnswer() const { return status > 0; }
+};
+
+struct HttpCall {
+    QByteArray method;  // "GET", "POST"
+    QNetworkRequest request;
+    QByteArray body;
+    RequestTimeLimits limits;
+};
+
+// Sends one request through an HTTP client of its own and calls `done` on this thread when the
+// exchange ends. When `context` is destroyed first, the request is aborted and `done` is not called.
+// An exception that escapes `done` is caught here and written to the console.
+void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done);
+
+// A call that never reached the network (a refused address), answered like a transport failure.
+void answerWithoutRequest(const QString &description, QObject *context, std::function<void(const HttpAnswer &)> done);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The cloud link that a ".qbl" file carries after the label data map.
+struct LabelFileBookkeeping {
+    std::optional<QString> cloudId;        // written when not empty
+    std::optional<qint64> cloudVersion;    // written when present
+    qint64 sources = 1;                    // 1 written by the combined save, 0 by a local copy
+};
+
+// A label file as read: the map without its bookkeeping keys, and those keys read leniently.
+struct OpenedLabelFile {
+    std::optional<QString> cloudId;
+    std::optional<qint64> cloudVersion;
+    Json data;
+    std::optional<qint64> sources;
+    QString title;     // the file name without folder and last extension
+    QString filePath;  // the path it was read from
+};
+
+// The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
+// with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it. Raises
+// LabelJsonError for a map that is not an object or holds a number that is not finite.
+QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
+
+// Reads file content; nothing for bad UTF-8, bad JSON, a top level that is not an object or a
+// `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of service
+// answers (a text of digits gives its number, other text nothing).
+std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath);

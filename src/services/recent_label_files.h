@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One entry of the recent-files list: a local label file, or a cloud label ("cloud://" and its id).
+struct RecentLabelFile {
+    std::optional<QString> cloudId;
+    std::optional<qint64> cloudVersion;
+    std::optional<Json> data;  // nothing when the file cannot be read; such files are still listed
+    QString filePath;
+    QDateTime modified;
+    std::optional<qint64> sources;
+    QString title;
+};
+
+inline constexpr int maxRecentLabelFiles = 50;
+
+// The ".qbl" files directly in `folder` (the extension in any case), in name order. A file without
+// a source code of its own but with a cloud id takes the code that `cloudSources` holds for that id.
+QList<RecentLabelFile> listLocalLabelFiles(const QString &folder, const QHash<QString, qint64> &cloudSources = {});
+
+// One list without doubles: local entries keyed by their cloud id, else by their path (a later entry
+// replaces an earlier one of the same key), then the cloud entries whose id is not yet there; newest
+// first, at most 50.
+QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud);

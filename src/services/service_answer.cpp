@@ -1,0 +1,59 @@
+#include "services/service_answer.h"
+
+#include "model/map_readers.h"
+#include "services/service_answer_readers.h"
+#include "services/service_errors.h"
+
+static bool isJsonContentType(const QByteArray &contentType)
+{
+    const QByteArray mediaType = contentType.split(';').first().trimmed().toLower();
+    return mediaType == "application/json" || mediaType == "text/json" || mediaType.endsWith("+json");
+}
+
+std::optional<Json> jsonObjectBody(const HttpAnswer &answer)
+{
+    if (!isJsonContentType(answer.contentType))
+        return std::nullopt;
+    Json body = Json::parse(answer.body.constBegin(), answer.body.constEnd(), nullptr, false);
+    if (!body.is_object())
+        return std::nullopt;
+    return body;
+}
+
+static bool numberEquals(const Json &value, double number)
+{
+    return value.is_number() && value.get<double>() == number;
+}
+
+bool mapIndicatesUnauthorized(const Json &answer)
+{
+    const Json *code = findMapValue(answer, "code");
+    if (!code)
+        return false;
+    return numberEquals(*code, 401) || (code->is_string() && code->get_ref<const std::string &>() == "401");
+}
+
+QString transportFailureText(const HttpAnswer &answer)
+{
+    return answer.failureDescription.isEmpty() ? QString(ServiceError::networkError) : answer.failureDescription;
+}
+
+ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer)
+{
+    const std::optional<Json> body = jsonObjectBody(answer);
+    if (answer.transportFailed) {
+        if (answer.status == 401)
+            return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
+        if (const std::optional<QString> message = body ? readServiceText(*body, "msg") : std::nullopt)
+            return ServiceResult<Json>::failure(*message);
+        return ServiceResult<Json>::failure(transportFailureText(answer));
+    }
+    if (!body)
+        return ServiceResult<Json>::failure(ServiceError::invalidResponse);
+    if (mapIndicatesUnauthorized(*body))
+        return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
+    const Json *code = findMapValue(*body, "code");
+    if (!code || !numberEquals(*code, 200))
+        return ServiceResult<Json>::failure(readServiceText(*body, "msg").value_or(ServiceError::failed));
+    return ServiceResult<Json>::success(*body);
+}

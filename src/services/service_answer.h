@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "services/http_exchange.h"
+#include "services/service_result.h"
+
+#include <optional>
+
+// The answer body as a JSON object, when the answer declares a JSON content type and its body is
+// one; nothing otherwise (a body of another type stays text).
+std::optional<Json> jsonObjectBody(const HttpAnswer &answer);
+
+// True when the answer's "code" is the number 401 or the text "401".
+bool mapIndicatesUnauthorized(const Json &answer);
+
+// The answer rules of the label service (labels, folders, feedback): a transport failure gives
+// "cloud_unauthorized" for HTTP 401, else the answer's "msg", else the client's description or
+// "network error"; a body that is not a JSON object gives "invalid response"; a code 401 gives
+// "cloud_unauthorized"; any code but 200 gives "msg" or "failed". Success gives the whole envelope,
+// whose "data" the operation reads.
+ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer);
+
+// The transport failure's error text: its description, or "network error" when it has none.
+QString transportFailureText(const HttpAnswer &answer);

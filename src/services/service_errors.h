@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// Error texts that the service clients return, exactly as callers compare and store them. Only
+// cloudUnauthorized is also a translation key.
+namespace ServiceError {
+inline constexpr QLatin1StringView cloudUnauthorized("cloud_unauthorized");
+inline constexpr QLatin1StringView invalidResponse("invalid response");
+inline constexpr QLatin1StringView failed("failed");
+inline constexpr QLatin1StringView noData("no data");
+inline constexpr QLatin1StringView noIdInData("no id in data");
+inline constexpr QLatin1StringView noToken("no token");
+inline constexpr QLatin1StringView networkError("network error");
+} // namespace ServiceError

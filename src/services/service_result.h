@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// The outcome of a service operation: a value, or an error text, never an exception. An operation
+// that can end without a value and without an error (a cancelled dialog) leaves both empty.
+template <typename T>
+struct ServiceResult {
+    std::optional<T> value;
+    std::optional<QString> error;
+
+    bool succeeded() const { return !error.has_value(); }
+
+    static ServiceResult success(T result) { return {std::move(result), std::nullopt}; }
+    static ServiceResult failure(QString text) { return {std::nullopt, std::move(text)}; }
+    static ServiceResult nothing() { return {std::nullopt, std::nullopt}; }
+};
+
+// Operations whose value is a flag: true on success, false with the error text on failure.
+using ServiceFlag = ServiceResult<bool>;
+
+inline ServiceFlag serviceFlagSuccess() { return {true, std::nullopt}; }
+inline ServiceFlag serviceFlagFailure(QString text) { return {false, std::move(text)}; }

@@ -1,0 +1,41 @@
+#include "services/service_texts.h"
+
+#include "platform/translations.h"
+#include "services/service_errors.h"
+
+QString localizedCloudError(const std::optional<QString> &error)
+{
+    if (!error || error->isEmpty())
+        return {};
+    if (*error == ServiceError::cloudUnauthorized)
+        return trKey(ServiceError::cloudUnauthorized);
+    return *error;
+}
+
+QString labelSourceDisplayName(qint64 code)
+{
+    switch (code) {
+    case 0:
+        return trKey(QStringLiteral("label_source_local"));
+    case 1:
+        return QStringLiteral("PC");
+    case 2:
+        return QStringLiteral("macOS");
+    case 3:
+        return QStringLiteral("Android");
+    case 4:
+        return QStringLiteral("iOS");
+    case 5:
+        return QStringLiteral("Web");
+    default:
+        return trKey(QStringLiteral("label_source_unknown"));
+    }
+}
+
+QString recentFileSourceLabel(const std::optional<qint64> &code, const std::optional<QString> &cloudId)
+{
+    if (code)
+        return labelSourceDisplayName(*code);
+    const bool linked = cloudId && !cloudId->isEmpty();
+    return trKey(linked ? QStringLiteral("label_source_unknown") : QStringLiteral("label_source_local"));
+}

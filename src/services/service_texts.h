@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What views show for an error text of a cloud operation: empty for none, the translation of
+// "cloud_unauthorized" for that error, any other text unchanged.
+QString localizedCloudError(const std::optional<QString> &error);
+
+// The caption of a client source code: 0 this computer's local copy, 1 "PC", 2 "macOS", 3 "Android",
+// 4 "iOS", 5 "Web", anything else unknown.
+QString labelSourceDisplayName(qint64 code);
+
+// The source caption of a recent file: its code's caption; without a code, unknown for a file linked
+// to the cloud and local otherwise.
+QString recentFileSourceLabel(const std::optional<qint64> &code, const std::optional<QString> &cloudId);

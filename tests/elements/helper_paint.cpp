@@ -1,0 +1,48 @@
+#include "helper_paint.h"
+
+#include "elements/label_element_paint.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+QImage paintedOnWhite(QSize size, const std::function<void(QPainter &)> &paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter);
+    painter.end();
+    return image;
+}
+
+QImage paintedElement(const Json &element, bool selected)
+{
+    const QSize size = labelElementBoxSize(element).toSize();
+    return paintedOnWhite(size, [&](QPainter &painter) {
+        ElementPaintOptions options;
+        options.selected = selected;
+        paintLabelElement(painter, element, options);
+    });
+}
+
+bool isInked(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+int inkedPixelCount(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isInked(image, x, y);
+    return count;
+}
+
+bool coloursClose(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+#include <functional>
+
+class QPainter;
+
+// A white picture of the given size painted by `paint`.
+QImage paintedOnWhite(QSize size, const std::function<void(QPainter &)> &paint);
+// Paints an element through the shared dispatch onto white, at its own box size.
+QImage paintedElement(const Json &element, bool selected = false);
+// Pixels that are clearly not white.
+int inkedPixelCount(const QImage &image);
+bool isInked(const QImage &image, int x, int y);
+// Colours compared per channel within a small tolerance (antialiasing, rounding).
+bool coloursClose(QColor a, QColor b, int tolerance = 3);

@@ -1,0 +1,149 @@
+#include "elements/element_raster_cache.h"
+#include "elements/label_element_paint.h"
+#include "elements/label_shape_element.h"
+#include "elements/label_table_element.h"
+#include "helper_paint.h"
+
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+Json dashedEllipse()
+{
+    return decodeLabelJson(R"({"type":"shape","id":"s","x":5.0,"shapeType":"ellipse","lineStyle":"dashdot",
+        "strokeColor":"204080","strokeWidth":3.0,"width":120.0,"height":80.0})");
+}
+
+Json mergedTable()
+{
+    return decodeLabelJson(R"({"type":"table","width":120.0,"height":80.0,"tableRows":2,"tableCols":3,"fontSize":14.0,
+        "tableCellContents":[["Name","","7"],["a","b","c"]],"tableCellRowSpan":[[1,0,1],[1,1,1]],
+        "tableCellColSpan":[[2,0,1],[1,1,1]],"tableCellSelection":[[1,1]]})");
+}
+
+// Pixels whose colour differs by more than a quarter of the range.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64
+                || std::abs(qBlue(p) - qBlue(q)) > 64;
+        }
+    return count;
+}
+
+QImage onCanvas(const std::function<void(QPainter &)> &placeAndPaint)
+{
+    return paintedOnWhite(QSize(260, 180), placeAndPaint);
+}
+
+} // namespace
+
+class TestElementRasterCache : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookKeyLeavesOutPlacement()
+    {
+        Json a = dashedEllipse();
+        Json b = a;
+        b["x"] = 99.0;
+        b["y"] = 3.0;
+        b["rotation"] = 45.0;
+        b["id"] = "other";
+        QCOMPARE(elementLookKey(a), elementLookKey(b));
+        b["strokeWidth"] = 2.0;
+        QVERIFY(elementLookKey(a) != elementLookKey(b));
+    }
+
+    void cachedDrawingMatchesDirectDrawing_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<qreal>("zoom");
+        QTest::newRow("whole pixels") << QPointF(10, 20) << 1.0;
+        QTest::newRow("fractional place") << QPointF(10.3, 7.6) << 1.0;
+        QTest::newRow("zoomed") << QPointF(3.55, 2.2) << 1.7;
+    }
+    void cachedDrawingMatchesDirectDrawing()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(qreal, zoom);
+        for (const Json &element : {dashedEllipse(), mergedTable()}) {
+            ElementPaintOptions options;
+            options.selected = true;
+            const auto place = [&](QPainter &painter) {
+                painter.translate(offset);
+                painter.scale(zoom, zoom);
+            };
+            // Twice through the dispatch: the second copy comes from the cache.
+            onCanvas([&](QPainter &painter) { place(painter); paintLabelElement(painter, element, options); });
+            const QImage cached =
+                onCanvas([&](QPainter &painter) { place(painter); paintLabelElement(painter, element, options); });
+            const QImage direct = onCanvas([&](QPainter &painter) {
+                place(painter);
+                if (element["type"] == "shape")
+                    paintLabelShapeElement(painter, element);
+                else
+                    paintLabelTableElement(painter, element, true, std::nullopt);
+            });
+            QVERIFY(inkedPixelCount(direct) > 200);
+            QVERIFY2(differingPixels(cached, direct) <= inkedPixelCount(direct) / 50,
+                     qPrintable(QString::number(differingPixels(cached, direct))));
+        }
+    }
+
+    void aChangedElementIsDrawnAnew()
+    {
+        Json element = dashedEllipse();
+        const QImage dashed = paintedElement(element);
+        element["lineStyle"] = "solid";
+        const QImage solid = paintedElement(element);
+        const QImage direct = paintedOnWhite(solid.size(), [&](QPainter &p) { paintLabelShapeElement(p, element); });
+        QCOMPARE(differingPixels(solid, direct), 0);
+        QVERIFY(differingPixels(solid, dashed) > 50);
+        element["strokeColor"] = "ff0000";
+        QVERIFY(qRed(paintedElement(element).pixel(8, 40)) > 200);
+    }
+
+    void selectionIsPartOfTheLook()
+    {
+        const QImage unselected = paintedElement(mergedTable());
+        const QImage selected = paintedElement(mergedTable(), true);
+        QCOMPARE(QColor(unselected.pixel(45, 45)), QColor(Qt::white));
+        QCOMPARE(QColor(selected.pixel(45, 45)), QColor(0xE8, 0xF4, 0xFF));
+    }
+
+    void partlyVisibleElementsArePainted()
+    {
+        const Json element = decodeLabelJson(R"({"type":"shape","shapeType":"rect","strokeColor":"000000",
+            "strokeWidth":2.0,"width":120.0,"height":80.0})");
+        const QImage image = paintedOnWhite(QSize(50, 80), [&](QPainter &p) {
+            p.translate(-110, 0);
+            QVERIFY(paintLabelElement(p, element, {}));
+        });
+        QVERIFY(isInked(image, 2, 40));
+        const QImage nothing = paintedOnWhite(QSize(50, 80), [&](QPainter &p) {
+            p.translate(-400, 0);
+            QVERIFY(paintLabelElement(p, element, {}));
+        });
+        QCOMPARE(inkedPixelCount(nothing), 0);
+    }
+
+    void rotatedPaintersDrawDirectly()
+    {
+        const Json element = dashedEllipse();
+        const auto turned = [](QPainter &painter) {
+            painter.translate(130, 90);
+            painter.rotate(30);
+            painter.translate(-60, -40);
+        };
+        const QImage viaDispatch = onCanvas([&](QPainter &p) { turned(p); paintLabelElement(p, element, {}); });
+        const QImage direct = onCanvas([&](QPainter &p) { turned(p); paintLabelShapeElement(p, element); });
+        QCOMPARE(viaDispatch, direct);
+    }
+};
+
+QTEST_MAIN(TestElementRasterCache)
+#include "test_element_raster_cache.moc"

@@ -1,0 +1,233 @@
+#include "elements/label_element_paint.h"
+#include "elements/label_image_content.h"
+#include "elements/label_picture_store.h"
+#include "helper_paint.h"
+#include "helper_picture_server.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QColor grey(0xE0, 0xE0, 0xE0);
+
+Json imageElement(const QString &path, double width = 100, double height = 100)
+{
+    Json element = decodeLabelJson(R"({"type":"image","id":"img-1"})");
+    element["imagePath"] = path.toStdString();
+    element["width"] = width;
+    element["height"] = height;
+    return element;
+}
+
+// The grey box with the broken-picture mark: grey at the edges, darker strokes in the middle.
+bool showsBrokenPicture(const QImage &image)
+{
+    if (!coloursClose(image.pixel(1, 1), grey) || !coloursClose(image.pixel(image.width() - 2, image.height() - 2), grey))
+        return false;
+    int marked = 0;
+    for (int y = image.height() / 2 - 12; y < image.height() / 2 + 12; ++y)
+        for (int x = image.width() / 2 - 12; x < image.width() / 2 + 12; ++x)
+            marked += qGray(image.pixel(x, y)) < 200;
+    return marked > 20;
+}
+
+// A 200 × 100 picture in four vertical bands: green, red, blue, green.
+QString bandedPicture()
+{
+    QImage image(200, 100, QImage::Format_ARGB32);
+    const QColor bands[] = {Qt::green, Qt::red, Qt::blue, Qt::green};
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 100; ++y)
+            image.setPixelColor(x, y, bands[x / 50]);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return dataAddress(png);
+}
+
+} // namespace
+
+class TestImageElement : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void remoteAndDataAddresses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<bool>("data");
+        QTest::newRow("http") << " HTTP://a/b.png" << true << false;
+        QTest::newRow("https") << "https://a" << true << false;
+        QTest::newRow("ftp") << "ftp://a" << false << false;
+        QTest::newRow("data") << "  Data:Image/png;base64,AA==" << false << true;
+        QTest::newRow("file") << "/tmp/a.png" << false << false;
+    }
+    void remoteAndDataAddresses()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, remote);
+        QFETCH(bool, data);
+        QCOMPARE(labelImagePathIsRemote(path), remote);
+        QCOMPARE(labelImagePathIsDataAddress(path), data);
+    }
+
+    void dataAddressIsDecodedOncePerTrimmedText()
+    {
+        const QString address = dataAddress(pngOfColour(QSize(3, 2), Qt::red));
+        const std::optional<QImage> first = labelImageMemoryImageForDataUriPath(address);
+        QVERIFY(first && !first->isNull());
+        QCOMPARE(first->size(), QSize(3, 2));
+        const std::optional<QImage> again = labelImageMemoryImageForDataUriPath("  " + address + "\n");
+        QCOMPARE(again->cacheKey(), first->cacheKey());
+    }
+
+    void badDataAddresses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no comma") << "data:image/png;base64";
+        QTest::newRow("not Base64") << "data:image/png;base64,@@@@";
+        QTest::newRow("not a data address") << "data:text/plain,aGVsbG8=";
+    }
+    void badDataAddresses()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(labelImageMemoryImageForDataUriPath(path), std::nullopt);
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(path))));
+    }
+
+    void dataAddressOfBytesThatAreNoPicture()
+    {
+        const QString path = "data:image/png;base64," + QString::fromLatin1(QByteArray("hello").toBase64());
+        const std::optional<QImage> image = labelImageMemoryImageForDataUriPath(path);
+        QVERIFY(image && image->isNull());
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(path))));
+    }
+
+    void emptyPathIsPlainGrey()
+    {
+        const QImage image = paintedElement(imageElement(""));
+        QVERIFY(!showsBrokenPicture(image));
+        QCOMPARE(inkedPixelCount(image), 0);
+        QVERIFY(coloursClose(image.pixel(50, 50), grey));
+        Json filtered = imageElement("");
+        filtered["imageSimpleFilter"] = "bw";
+        filtered["imageBrightness"] = 0.0;
+        QVERIFY(coloursClose(paintedElement(filtered).pixel(50, 50), grey));
+    }
+
+    void brokenFiles()
+    {
+        QTemporaryDir dir;
+        const QString garbage = dir.filePath("garbage.png");
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is not a picture");
+        file.close();
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(garbage))));
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(dir.filePath("missing.png")))));
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement("   "))));
+
+        // Once the file becomes a picture, it is shown.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pngOfColour(QSize(4, 4), Qt::blue));
+        file.close();
+        QVERIFY(coloursClose(paintedElement(imageElement(garbage)).pixel(50, 50), Qt::blue));
+    }
+
+    void pictureCoversTheBox()
+    {
+        const QImage image = paintedElement(imageElement(bandedPicture()));
+        QVERIFY(coloursClose(image.pixel(2, 50), Qt::red));
+        QVERIFY(coloursClose(image.pixel(97, 50), Qt::blue));
+        QVERIFY(coloursClose(image.pixel(25, 2), Qt::red));
+    }
+
+    void pictureContainedInTheBox()
+    {
+        const QImage image = paintedOnWhite(QSize(100, 100), [](QPainter &painter) {
+            paintLabelImageContent(painter, QRectF(0, 0, 100, 100), LabelImageFit::Contain, bandedPicture());
+        });
+        QCOMPARE(QColor(image.pixel(50, 10)), QColor(Qt::white));
+        QVERIFY(coloursClose(image.pixel(2, 50), Qt::green));
+        QVERIFY(coloursClose(image.pixel(40, 50), Qt::red));
+        QCOMPARE(QColor(image.pixel(50, 90)), QColor(Qt::white));
+    }
+
+    void presetAndOpacity()
+    {
+        Json element = imageElement(dataAddress(pngOfColour(QSize(8, 8), QColor(200, 0, 0))));
+        element["imageSimpleFilter"] = "bw";
+        const int grey = qRound(0.2126 * 200);
+        QVERIFY(coloursClose(paintedElement(element).pixel(50, 50), QColor(grey, grey, grey)));
+        element["opacity"] = 50;
+        const int blended = (grey + 255) / 2;
+        QVERIFY(coloursClose(paintedElement(element).pixel(50, 50), QColor(blended, blended, blended), 2));
+    }
+
+    void liveAdjustmentAppliesOnlyToItsElement()
+    {
+        const Json element = imageElement(dataAddress(pngOfColour(QSize(8, 8), QColor(100, 100, 100))));
+        const auto painted = [&](const QString &liveId) {
+            return paintedOnWhite(QSize(100, 100), [&](QPainter &painter) {
+                ElementPaintOptions options;
+                options.liveImageAdjustment = ImageBcsLiveThumb(liveId, 1.0, 0.5, 0.5);
+                paintLabelElement(painter, element, options);
+            });
+        };
+        QVERIFY(coloursClose(painted("other").pixel(50, 50), QColor(100, 100, 100)));
+        QVERIFY(coloursClose(painted("img-1").pixel(50, 50), QColor(208, 208, 208)));
+    }
+
+    void webPictureArrives()
+    {
+        PictureServer server(pngOfColour(QSize(4, 4), Qt::blue));
+        const QString address = server.address("blue.png");
+        QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
+        QCOMPARE(inkedPixelCount(paintedElement(imageElement(address))), 0); // loading: nothing yet
+        QVERIFY(settled.wait(5000));
+        QCOMPARE(settled.first().first().toString(), address);
+        QVERIFY(coloursClose(paintedElement(imageElement(address)).pixel(50, 50), Qt::blue));
+    }
+
+    void unreachableWebAddressIsBroken()
+    {
+        const QString address = QStringLiteral("http://127.0.0.1:%1/x.png").arg(refusedLoopbackPort());
+        QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
+        paintedElement(imageElement(address));
+        QVERIFY(settled.wait(5000));
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(address))));
+    }
+
+    void webLimits()
+    {
+        LabelPictureStore &store = LabelPictureStore::instance();
+        store.setWebLimits(1000, 400);
+        PictureServer large(QByteArray(5000, 'x'));
+        PictureServer silent(QByteArray(), false);
+        PictureServer notPicture(QByteArray("<html></html>"));
+        for (const QString &address : {large.address("big.png"), silent.address("slow.png"), notPicture.address("p")}) {
+            QFuture<void> loaded = precacheLabelImageForCapture(" " + address + " ");
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
+            QVERIFY2(showsBrokenPicture(paintedElement(imageElement(address))), qPrintable(address));
+        }
+        store.setWebLimits(32 * 1024 * 1024, 30'000);
+    }
+
+    void precacheNeverFails()
+    {
+        QVERIFY(precacheLabelImageForCapture("").isFinished());
+        QVERIFY(precacheLabelImageForCapture("/no/such/file.png").isFinished());
+        QVERIFY(precacheLabelImageForCapture("data:image/png;base64,@@").isFinished());
+        PictureServer server(pngOfColour(QSize(4, 4), Qt::green));
+        QFuture<void> loaded = precacheLabelImageForCapture(server.address("g.png"));
+        QVERIFY(!loaded.isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
+        QCOMPARE(LabelPictureStore::instance().picture(server.address("g.png")).state, LabelPicture::State::Ready);
+    }
+};
+
+QTEST_MAIN(TestImageElement)
+#include "test_image_element.moc"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+// Keeps the value that an asynchronous operation hands to its callback.
+template <typename T>
+class Caught {
+public:
+    std::function<void(const T &)> callback()
+    {
+        return [this](const T &value) { _value = value; };
+    }
+    bool wait(int timeoutMs = 15000)
+    {
+        return QTest::qWaitFor([this] { return _value.has_value(); }, timeoutMs);
+    }
+    bool arrived() const { return _value.has_value(); }
+    const T &value() const { return *_value; }
+
+private:
+    std::optional<T> _value;
+};
+
+// Collects every console line written while it lives.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    const QStringList &lines() const { return _lines; }
+    QString text() const { return _lines.join(QLatin1Char('\n')); }
+
+private:
+    static void _handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QStringList _lines;
+    QtMessageHandler _previous;
+};
+
+// Points the settings store at a fresh temporary folder for the life of the test program.
+class SettingsSandbox {
+public:
+    SettingsSandbox();
+
+private:
+    QTemporaryDir _folder;
+};

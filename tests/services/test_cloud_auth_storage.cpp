@@ -1,0 +1,138 @@
+#include "helper_service_test.h"
+#include "helper_token_doubles.h"
+
+#include "services/cloud_auth_storage.h"
+#include "services/keychain_token_protector.h"
+
+#include <QtTest>
+
+static const QString secret = QStringLiteral("tok-5f1e2d3c4b5a");
+static const QString otherSecret = QStringLiteral("tok-9a8b7c6d5e4f");
+
+class TestCloudAuthStorage : public QObject {
+    Q_OBJECT
+private:
+    static ServiceFlag run(const std::function<void(CloudAuthStorage::Done)> &operation)
+    {
+        Caught<ServiceFlag> flag;
+        operation(flag.callback());
+        if (!flag.wait())
+            qFatal("the token store did not answer");
+        return flag.value();
+    }
+    static ServiceFlag persist(const QString &token)
+    {
+        return run([&token](CloudAuthStorage::Done done) { CloudAuthStorage::persist(token, std::move(done)); });
+    }
+    static ServiceFlag restore() { return run([](CloudAuthStorage::Done done) { CloudAuthStorage::restore(std::move(done)); }); }
+    static ServiceFlag clear() { return run([](CloudAuthStorage::Done done) { CloudAuthStorage::clear(std::move(done)); }); }
+
+    static TokenProtector::Answer readDirectly(TokenProtector &store)
+    {
+        Caught<TokenProtector::Answer> answer;
+        store.read(answer.callback());
+        if (!answer.wait())
+            qFatal("the credential store did not answer");
+        return answer.value();
+    }
+
+    static bool credentialStoreRuns()
+    {
+        KeychainTokenProtector probe(QStringLiteral("QembraTest"));
+        return readDirectly(probe).status == TokenProtector::Status::Done;
+    }
+
+    // Persist, restore and clear through a store that keeps nothing: the token lives in memory only.
+    static void checkSessionOnly(ConsoleCapture &console)
+    {
+        QVERIFY(persist(secret).succeeded());
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>(secret));
+        QVERIFY(CloudAuthStorage::isLoggedIn());
+        QVERIFY(restore().succeeded());
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>(secret));
+        QVERIFY(clear().succeeded());
+        QVERIFY(!CloudAuthStorage::token());
+        QVERIFY(restore().succeeded());
+        QVERIFY(!CloudAuthStorage::isLoggedIn());
+        const QStringList notes = console.lines().filter(QStringLiteral("session only"));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(notes.first().startsWith(QLatin1String("[CloudAuthStorage]")));
+    }
+
+private Q_SLOTS:
+    void init() { CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Done)); }
+
+    void sessionOnlyWhenNoStoreAnswers()
+    {
+        ConsoleCapture console;
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Unavailable));
+        checkSessionOnly(console);
+        QVERIFY(!console.text().contains(secret));
+    }
+
+    void aFailingStoreIsAnErrorButTheMemoryTokenIsSet()
+    {
+        ConsoleCapture console;
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Failed));
+        const ServiceFlag persisted = persist(secret);
+        QVERIFY(!persisted.succeeded());
+        QCOMPARE(persisted.value, std::optional<bool>(false));
+        QCOMPARE(persisted.error, std::optional<QString>(QStringLiteral("store says no")));
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>(secret));
+        QVERIFY(!clear().succeeded());
+        QVERIFY(!CloudAuthStorage::token());
+        QVERIFY(!console.text().contains(secret));
+    }
+
+    void restoringAnEmptyTokenLeavesNone()
+    {
+        QVERIFY(clear().succeeded());
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Done, QString()));
+        QVERIFY(restore().succeeded());
+        QVERIFY(!CloudAuthStorage::token());
+    }
+
+    void restoreTakesTheStoredToken()
+    {
+        QVERIFY(clear().succeeded());
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Done, secret));
+        QVERIFY(restore().succeeded());
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>(secret));
+    }
+
+    // Through the OS credential store when one runs (scripts/test-services.sh starts a Secret Service
+    // for the tests), else the session-only road of the same real store.
+    void roundTripThroughTheRealStore()
+    {
+        ConsoleCapture console;
+        const QString service = QStringLiteral("QembraTest-%1").arg(QCoreApplication::applicationPid());
+        CloudAuthStorage::setProtector(std::make_unique<KeychainTokenProtector>(service));
+        if (!credentialStoreRuns()) {
+            qInfo("no credential store runs here: checking the session-only road");
+            checkSessionOnly(console);
+            QVERIFY(!console.text().contains(secret));
+            return;
+        }
+        KeychainTokenProtector store(service);
+        QVERIFY(persist(secret).succeeded());
+        QCOMPARE(readDirectly(store).token, std::optional<QString>(secret));
+
+        // Another program run: the stored token comes back.
+        Caught<TokenProtector::Answer> written;
+        store.write(otherSecret, written.callback());
+        QVERIFY(written.wait());
+        QVERIFY(restore().succeeded());
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>(otherSecret));
+
+        QVERIFY(clear().succeeded());
+        QVERIFY(!CloudAuthStorage::token());
+        QVERIFY(!readDirectly(store).token);
+        QVERIFY(restore().succeeded());
+        QVERIFY(!CloudAuthStorage::token());
+        QVERIFY(!console.text().contains(secret));
+        QVERIFY(!console.text().contains(otherSecret));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudAuthStorage)
+#include "test_cloud_auth_storage.moc"

@@ -1,0 +1,369 @@
+#include "helper_service_test.h"
+
+#include "services/label_file_name.h"
+#include "services/label_save_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+
+// Caps the size of files this process may write; the kernel enforces it for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, _old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &_old); }
+
+private:
+    rlimit _old{};
+};
+#endif
+
+static QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+static void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class TestLabelFiles : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _appData;
+    QString _folder;
+
+private Q_SLOTS:
+    void init()
+    {
+        qputenv("APPDATA", _appData.path().toUtf8());
+        _folder = LabelSaveService::getSaveDir();
+        QDir(_folder).removeRecursively();
+        QVERIFY(LabelSaveService::ensureSaveDir());
+    }
+
+    void labelFolderIsUnderAppDataElseApplicationSupport()
+    {
+        QCOMPARE(LabelSaveService::getSaveDir(), QDir(_appData.path()).filePath("label"));
+        qunsetenv("APPDATA");
+        QCOMPARE(LabelSaveService::getSaveDir(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("label"));
+        qputenv("APPDATA", _appData.path().toUtf8());
+    }
+
+    void writesByteExactContentAndReadsBackTheSameKinds()
+    {
+        const Json map = Json::parse(
+            R"({"width":40.0,"height":30,"name":"标签 ✓ é","bgAlpha":0.5,"elements":[{"id":"a","x":1.5,"locked":false,"content":null}]})");
+        const QString path = QDir(_folder).filePath("kinds.qbl");
+        QString error;
+        QVERIFY(LabelSaveService::writeLabelFile(path, map, {QStringLiteral("c-1"), 3, 1}, &error));
+        QCOMPARE(readAll(path),
+                 QByteArray(R"({"width":40.0,"height":30,"name":"标签 ✓ é","bgAlpha":0.5,"elements":[{"id":"a","x":1.5,"locked":false,"content":null}],"_cloudId":"c-1","_cloudVersion":3,"_sources":1})"));
+
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        QCOMPARE(encodeLabelJson(opened->data), encodeLabelJson(map));
+        QVERIFY(opened->data["width"].is_number_float());
+        QVERIFY(opened->data["height"].is_number_integer());
+        QCOMPARE(opened->cloudId, std::optional<QString>("c-1"));
+        QCOMPARE(opened->cloudVersion, std::optional<qint64>(3));
+        QCOMPARE(opened->sources, std::optional<qint64>(1));
+        QCOMPARE(opened->title, QStringLiteral("kinds"));
+    }
+
+    void bookkeepingIsWrittenOnlyWhenKnownAndReplacedInPlace()
+    {
+        const QString path = QDir(_folder).filePath("copy.qbl");
+        QString error;
+        QVERIFY(LabelSaveService::writeLabelFile(path, Json::parse(R"({"_sources":1,"w":1})"), {QString(), std::nullopt, 0}, &error));
+        QCOMPARE(readAll(path), QByteArray(R"({"_sources":0,"w":1})"));
+    }
+
+    void openByPathFailures_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("bad JSON") << QByteArray("{\"width\":") << false;
+        QTest::newRow("top level list") << QByteArray("[1]") << false;
+        QTest::newRow("top level text") << QByteArray("\"x\"") << false;
+        QTest::newRow("bad UTF-8 in a text") << QByteArray("{\"name\":\"\xff\xfe\"}") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("cloud id a number") << QByteArray(R"({"_cloudId":12})") << false;
+        QTest::newRow("cloud id null") << QByteArray(R"({"_cloudId":null})") << true;
+        QTest::newRow("plain map") << QByteArray(R"({"width":40.0})") << true;
+    }
+
+    void openByPathFailures()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, opens);
+        const QString path = QDir(_folder).filePath("case.qbl");
+        writeRaw(path, content);
+        QCOMPARE(LabelSaveService::openByPath(path).has_value(), opens);
+    }
+
+    void openByPathOfNothingOrAFolder()
+    {
+        QVERIFY(!LabelSaveService::openByPath(QDir(_folder).filePath("missing.qbl")));
+        QVERIFY(!LabelSaveService::openByPath(_folder));
+        QVERIFY(!LabelSaveService::openByPath(QString()));
+    }
+
+    void bookkeepingIsReadLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::optional<qint64>>("version");
+        QTest::addColumn<std::optional<qint64>>("sources");
+        QTest::newRow("integers") << QByteArray(R"({"_cloudVersion":4,"_sources":0})") << std::optional<qint64>(4)
+                                  << std::optional<qint64>(0);
+        QTest::newRow("texts of digits") << QByteArray(R"({"_cloudVersion":"7","_sources":"1"})")
+                                         << std::optional<qint64>(7) << std::optional<qint64>(1);
+        QTest::newRow("reals cut toward zero") << QByteArray(R"({"_cloudVersion":3.9,"_sources":-1.5})")
+                                               << std::optional<qint64>(3) << std::optional<qint64>(-1);
+        QTest::newRow("other text and kinds") << QByteArray(R"({"_cloudVersion":"v2","_sources":true})")
+                                              << std::optional<qint64>() << std::optional<qint64>();
+        QTest::newRow("absent") << QByteArray("{}") << std::optional<qint64>() << std::optional<qint64>();
+    }
+
+    void bookkeepingIsReadLeniently()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(std::optional<qint64>, version);
+        QFETCH(std::optional<qint64>, sources);
+        const QString path = QDir(_folder).filePath("lenient.qbl");
+        writeRaw(path, content);
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->cloudVersion, version);
+        QCOMPARE(opened->sources, sources);
+        QVERIFY(!opened->data.contains("_cloudVersion") && !opened->data.contains("_sources"));
+    }
+
+    void titleKeepsAllButTheLastExtension()
+    {
+        const QString path = QDir(_folder).filePath("shop.v2.qbl");
+        writeRaw(path, "{}");
+        QCOMPARE(LabelSaveService::openByPath(path)->title, QStringLiteral("shop.v2"));
+    }
+
+    void hostileTitlesStayInTheFolder_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("parent folder") << "../x" << "_x.qbl";
+        QTest::newRow("hidden name") << ".profile" << "profile.qbl";
+        QTest::newRow("separator") << "a/b" << "a_b.qbl";
+        QTest::newRow("drive and backslash") << "C:\\x" << "C__x.qbl";
+        QTest::newRow("device name") << "con" << "_con.qbl";
+        QTest::newRow("device name with extension") << "LPT1.txt" << "_LPT1.txt.qbl";
+        QTest::newRow("empty") << "" << "untitled.qbl";
+        QTest::newRow("blanks") << "  " << "untitled.qbl";
+        QTest::newRow("dot") << "." << "untitled.qbl";
+        QTest::newRow("dot dot") << ".." << "untitled.qbl";
+        QTest::newRow("only separators") << "//" << "__.qbl";
+        QTest::newRow("control characters") << "a\tb\nc\x7f" << "a_b_c_.qbl";
+        QTest::newRow("reserved characters") << "a<b>c:d\"e|f?g*h" << "a_b_c_d_e_f_g_h.qbl";
+        QTest::newRow("trailing dots and blanks") << " shop . . " << "shop.qbl";
+        QTest::newRow("absolute path") << "/etc/passwd" << "_etc_passwd.qbl";
+        QTest::newRow("non-ASCII kept") << "价签 ✓" << "价签 ✓.qbl";
+    }
+
+    void hostileTitlesStayInTheFolder()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, fileName);
+        const std::optional<QString> path = labelFilePathForTitle(_folder, title);
+        QVERIFY(path);
+        QCOMPARE(QFileInfo(*path).fileName(), fileName);
+        QCOMPARE(QFileInfo(*path).absolutePath(), QDir(_folder).absolutePath());
+        QString error;
+        QVERIFY2(LabelSaveService::writeLabelFile(*path, Json::object(), {}, &error), qPrintable(error));
+        QCOMPARE(QDir(_folder).entryList(QDir::Files | QDir::Hidden), QStringList(fileName));
+    }
+
+    void longTitlesAreCutToAFileNameEveryDiskTakes()
+    {
+        const QString title = QString(300, QChar(0x6807));  // 标 × 300: 900 bytes of UTF-8
+        const QString path = *labelFilePathForTitle(_folder, title);
+        QVERIFY(QFileInfo(path).fileName().toUtf8().size() <= 255);
+        QString error;
+        QVERIFY2(LabelSaveService::writeLabelFile(path, Json::object(), {}, &error), qPrintable(error));
+        const QString emoji = QString(120, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F600"));
+        const QString emojiName = labelFileBaseName(emoji);
+        QVERIFY(!emojiName.back().isHighSurrogate());
+        QCOMPARE(emojiName.toUtf8().size() % 4, 0);
+    }
+
+    void aWriteWhoseFolderCannotHoldFilesFails()
+    {
+        // Running as root, permissions do not stop a write; a "folder" that is a regular file does.
+        const QString blocker = QDir(_folder).filePath("not-a-folder");
+        writeRaw(blocker, "x");
+        QString error;
+        QVERIFY(!LabelSaveService::writeLabelFile(blocker + "/label.qbl", Json::object(), {}, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(blocker), QByteArray("x"));
+    }
+
+    void aFailedWriteKeepsTheOldFile()
+    {
+#ifdef Q_OS_UNIX
+        const QString path = QDir(_folder).filePath("keep.qbl");
+        writeRaw(path, R"({"old":1})");
+        Json big = Json::object();
+        big["name"] = std::string(64 * 1024, 'x');
+        QString error;
+        bool written = true;
+        {
+            const FileSizeLimit limit(1024);  // the disk "fills up" after 1 KiB; root is bound too
+            written = LabelSaveService::writeLabelFile(path, big, {}, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(path), QByteArray(R"({"old":1})"));
+        QCOMPARE(QDir(_folder).entryList(QDir::Files | QDir::Hidden), QStringList("keep.qbl"));
+#else
+        QSKIP("the file-size limit is a Unix facility");
+#endif
+    }
+
+    void aMapThatCannotBeEncodedKeepsTheOldFile()
+    {
+        const QString path = QDir(_folder).filePath("nan.qbl");
+        writeRaw(path, "{}");
+        Json map = Json::object();
+        map["x"] = std::numeric_limits<double>::quiet_NaN();
+        QString error;
+        QVERIFY(!LabelSaveService::writeLabelFile(path, map, {}, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(path), QByteArray("{}"));
+    }
+
+    void renameToTheSameNameLeavesTheFile()
+    {
+        const QString path = *labelFilePathForTitle(_folder, "same");
+        writeRaw(path, "{}");
+        QCOMPARE(LabelSaveService::renameFile(path, "same"), std::optional<QString>(path));
+        QCOMPARE(readAll(path), QByteArray("{}"));
+    }
+
+    void renameMovesTheFileInsideTheFolder()
+    {
+        const QString path = *labelFilePathForTitle(_folder, "old");
+        writeRaw(path, R"({"a":1})");
+        const std::optional<QString> renamed = LabelSaveService::renameFile(path, "../new");
+        QCOMPARE(renamed, std::optional<QString>(QDir(_folder).filePath("_new.qbl")));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(readAll(*renamed), QByteArray(R"({"a":1})"));
+    }
+
+    void renameNeverReplacesAnotherFile()
+    {
+        const QString path = *labelFilePathForTitle(_folder, "first");
+        const QString other = *labelFilePathForTitle(_folder, "second");
+        writeRaw(path, "1");
+        writeRaw(other, "2");
+        QVERIFY(!LabelSaveService::renameFile(path, "second"));
+        QCOMPARE(readAll(path), QByteArray("1"));
+        QCOMPARE(readAll(other), QByteArray("2"));
+    }
+
+    void renameOfAMissingFileGivesNothing()
+    {
+        QVERIFY(!LabelSaveService::renameFile(QDir(_folder).filePath("gone.qbl"), "new"));
+    }
+
+    void deleteFile()
+    {
+        const QString path = *labelFilePathForTitle(_folder, "doomed");
+        writeRaw(path, "{}");
+        QVERIFY(LabelSaveService::deleteFile(QStringLiteral("cloud://") + path));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(LabelSaveService::deleteFile(path));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(LabelSaveService::deleteFile(path));
+        QVERIFY(!LabelSaveService::deleteFile(_folder));
+        QVERIFY(QDir(_folder).exists());
+    }
+
+    void recentFilesListTheFolder()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto put = [this, now](const QString &name, const QByteArray &content, int minutesAgo) {
+            const QString path = QDir(_folder).filePath(name);
+            writeRaw(path, content);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(now.addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
+        };
+        put("A.QBL", R"({"w":1})", 5);
+        put("b.qbl.bak", "{}", 1);
+        put("broken.qbl", "{", 3);
+        put("linked-1.qbl", R"({"_cloudId":"c9","_sources":2})", 2);
+        put("linked-2.qbl", R"({"_cloudId":"c9"})", 9);
+        put("plain.qbl", R"({"_cloudId":"c7"})", 1);
+        QDir(_folder).mkdir("inner.qbl");
+
+        const QList<RecentLabelFile> files = mergeRecentLabelFiles(listLocalLabelFiles(_folder, {{"c7", 4}}), {});
+        QStringList titles;
+        for (const RecentLabelFile &file : files)
+            titles << file.title;
+        // Newest first; "linked-2" replaced "linked-1" (same cloud id, listed later).
+        QCOMPARE(titles, QStringList({"plain", "broken", "A", "linked-2"}));
+        QCOMPARE(files[0].sources, std::optional<qint64>(4));
+        QVERIFY(!files[1].data);
+        QCOMPARE(files[2].data->dump(), std::string(R"({"w":1})"));
+        QVERIFY(!files[3].sources);
+    }
+
+    void recentFilesKeepTheNewestFifty()
+    {
+        for (int i = 0; i < 55; ++i)
+            writeRaw(QDir(_folder).filePath(QStringLiteral("f%1.qbl").arg(i)), "{}");
+        QCOMPARE(LabelSaveService::listLocalRecentFiles().size(), 50);
+    }
+
+    void recentFilesWithoutAFolderAreNone()
+    {
+        QDir(_folder).removeRecursively();
+        QVERIFY(LabelSaveService::listLocalRecentFiles().isEmpty());
+    }
+
+    void cloudEntriesJoinUnlessALocalFileHasTheirId()
+    {
+        RecentLabelFile local;
+        local.cloudId = "c1";
+        local.filePath = "/x/a.qbl";
+        local.modified = QDateTime::currentDateTime().addDays(-1);
+        RecentLabelFile cloudSame;
+        cloudSame.cloudId = "c1";
+        cloudSame.filePath = "cloud://c1";
+        cloudSame.modified = QDateTime::currentDateTime();
+        RecentLabelFile cloudOther = cloudSame;
+        cloudOther.cloudId = "c2";
+        cloudOther.filePath = "cloud://c2";
+        const QList<RecentLabelFile> merged = mergeRecentLabelFiles({local}, {cloudSame, cloudOther});
+        QCOMPARE(merged.size(), 2);
+        QCOMPARE(merged[0].filePath, QStringLiteral("cloud://c2"));
+        QCOMPARE(merged[1].filePath, QStringLiteral("/x/a.qbl"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLabelFiles)
+#include "test_label_files.moc"

@@ -1,0 +1,243 @@
+#include "helper_http_server.h"
+#include "helper_service_test.h"
+
+#include "services/service_call.h"
+#include "services/service_errors.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+// The answer rules of the label service, against a real HTTP server on 127.0.0.1.
+class TestLabelServiceAnswers : public QObject {
+    Q_OBJECT
+private:
+    TestHttpServer *_server = nullptr;
+
+    ServiceResult<Json> call(const QString &path = QStringLiteral("/app/flutter/label/list"))
+    {
+        Caught<ServiceResult<Json>> result;
+        ServiceCall request;
+        request.path = path;
+        callLabelService(request, this, result.callback());
+        if (!result.wait())
+            qFatal("no answer arrived");
+        return result.value();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        setRequestTimeLimitScale(1.0);
+        _server = new TestHttpServer;
+        qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
+    }
+
+    void cleanup()
+    {
+        delete _server;
+        setRequestTimeLimitScale(1.0);
+    }
+
+    void answerRules_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");  // empty: success; "*": the client's own description
+
+        const QByteArray json = "application/json";
+        QTest::newRow("HTTP 401 with a text body") << 401 << QByteArray("text/plain") << QByteArray("nope")
+                                                   << "cloud_unauthorized";
+        QTest::newRow("HTTP 401 with a JSON msg") << 401 << json << QByteArray(R"({"msg":"expired"})")
+                                                  << "cloud_unauthorized";
+        QTest::newRow("code text 401 at 200") << 200 << json << QByteArray(R"({"code":"401"})") << "cloud_unauthorized";
+        QTest::newRow("code 401 before its msg") << 200 << json << QByteArray(R"({"code":401,"msg":"m"})")
+                                                 << "cloud_unauthorized";
+        QTest::newRow("code 500 without msg") << 200 << json << QByteArray(R"({"code":500})") << "failed";
+        QTest::newRow("code 500 with null msg") << 200 << json << QByteArray(R"({"code":500,"msg":null})") << "failed";
+        QTest::newRow("numeric msg") << 200 << json << QByteArray(R"({"code":500,"msg":12})") << "12";
+        QTest::newRow("code 200 as text is no success") << 200 << json << QByteArray(R"({"code":"200"})") << "failed";
+        QTest::newRow("HTTP 500 with a JSON msg") << 500 << json << QByteArray(R"({"msg":"server down"})")
+                                                  << "server down";
+        QTest::newRow("HTTP 500 without msg") << 500 << json << QByteArray(R"({"code":500})") << "*";
+        QTest::newRow("HTTP 500 with a msg in a text body") << 500 << QByteArray("text/plain")
+                                                            << QByteArray(R"({"msg":"x"})") << "*";
+        QTest::newRow("JSON in a text body") << 200 << QByteArray("text/plain") << QByteArray(R"({"code":200})")
+                                             << "invalid response";
+        QTest::newRow("malformed JSON") << 200 << json << QByteArray("{\"code\":") << "invalid response";
+        QTest::newRow("a JSON list") << 200 << json << QByteArray("[1,2]") << "invalid response";
+        QTest::newRow("an empty body") << 200 << json << QByteArray() << "invalid response";
+        QTest::newRow("success") << 200 << json << QByteArray(R"({"code":200,"data":{"id":"a"}})") << "";
+        QTest::newRow("success with a real 200 and charset") << 200 << QByteArray("application/json; charset=utf-8")
+                                                             << QByteArray(R"({"code":200.0})") << "";
+    }
+
+    void answerRules()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        _server->answerInOrder({{status, body, contentType}});
+
+        const ServiceResult<Json> result = call();
+        if (error.isEmpty()) {
+            QVERIFY2(result.succeeded(), qPrintable(result.error.value_or(QString())));
+            QCOMPARE(result.value->dump(), Json::parse(body.toStdString()).dump());
+        } else if (error == QLatin1String("*")) {
+            QVERIFY(!result.succeeded());
+            QVERIFY(!result.error->isEmpty());
+            QVERIFY(!result.error->contains(QLatin1String("msg")));
+            QVERIFY(*result.error != ServiceError::networkError && *result.error != ServiceError::invalidResponse);
+        } else {
+            QCOMPARE(result.error, std::optional<QString>(error));
+            QVERIFY(!result.value);
+        }
+    }
+
+    void refusedConnection()
+    {
+        qputenv("QEMBRA_LABEL_SERVICE_URL", QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()).toUtf8());
+        const ServiceResult<Json> result = call();
+        QVERIFY(!result.succeeded());
+        QVERIFY2(result.error->contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(*result.error));
+    }
+
+    void connectionClosedWithoutAnswer()
+    {
+        _server->answerInOrder({{200, {}, {}, 0, true}});
+        const ServiceResult<Json> result = call();
+        QVERIFY(!result.succeeded());
+        QVERIFY(!result.error->isEmpty());
+        // Qt's HTTP layer itself sends an idempotent request once more over a fresh connection.
+        QVERIFY(!_server->requests().isEmpty());
+    }
+
+    void receiveTimeOutWithScaledLimits()
+    {
+        setRequestTimeLimitScale(0.005);  // 60 s to receive becomes 300 ms
+        _server->answerInOrder({{200, R"({"code":200})", "application/json", 5000}});
+        const ServiceResult<Json> result = call();
+        QVERIFY(!result.succeeded());
+        QVERIFY2(result.error->contains(QLatin1String("Timed out while receiving")), qPrintable(*result.error));
+    }
+
+    void unconfiguredAddressSendsNothing()
+    {
+        qunsetenv("QEMBRA_LABEL_SERVICE_URL");
+        const ServiceResult<Json> result = call();
+        QCOMPARE(result.error, std::optional<QString>(QStringLiteral("the service address is not configured")));
+        QVERIFY(_server->requests().isEmpty());
+    }
+
+    void tokenIsNotSentInTheClear_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://labels.example" << true;
+        QTest::newRow("http on loopback") << "http://127.0.0.1:8080" << true;
+        QTest::newRow("http on localhost") << "http://localhost" << true;
+        QTest::newRow("http elsewhere") << "http://labels.example" << false;
+        QTest::newRow("another scheme") << "ftp://127.0.0.1" << false;
+        QTest::newRow("no host") << "https://" << false;
+    }
+
+    void tokenIsNotSentInTheClear()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, accepted);
+        const ServiceAddress address = serviceAddress(base, QStringLiteral("/app/flutter/label/list"));
+        QCOMPARE(address.refusal.isEmpty(), accepted);
+        QCOMPARE(address.url.isValid(), accepted);
+    }
+
+    void labelIdIsOnePathSegment_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("rawPath");
+        QTest::newRow("plain") << "abc-1" << QByteArray("/app/flutter/label/abc-1");
+        QTest::newRow("slash and question mark") << "../a/b?c#d" << QByteArray("/app/flutter/label/..%2Fa%2Fb%3Fc%23d");
+        QTest::newRow("blank and percent") << "a b%20" << QByteArray("/app/flutter/label/a%20b%2520");
+        QTest::newRow("non-ASCII") << "标签" << QByteArray("/app/flutter/label/%E6%A0%87%E7%AD%BE");
+    }
+
+    void labelIdIsOnePathSegment()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, rawPath);
+        _server->answerInOrder({ScriptedAnswer::json(R"({"code":200,"data":{}})")});
+        const std::optional<QString> path = appendPathSegment(QStringLiteral("/app/flutter/label"), id);
+        QVERIFY(path);
+        QVERIFY(call(*path).succeeded());
+        QCOMPARE(_server->requests().first().rawPath, rawPath);
+    }
+
+    void emptyOrDotIdIsRefused()
+    {
+        for (const QString &id : {QString(), QStringLiteral("."), QStringLiteral("..")})
+            QVERIFY(!appendPathSegment(QStringLiteral("/app/flutter/label"), id));
+    }
+
+    void queryParametersKeepOrderAndPlus()
+    {
+        _server->answerInOrder({ScriptedAnswer::json(R"({"code":200})")});
+        Caught<ServiceResult<Json>> result;
+        ServiceCall request;
+        request.path = QStringLiteral("/app/flutter/label/list");
+        request.query = {{"pageSize", "50"}, {"pageNum", "1"}, {"title", "a+b &c=d/é"}};
+        callLabelService(request, this, result.callback());
+        QVERIFY(result.wait());
+        const RecordedRequest &seen = _server->requests().first();
+        QCOMPARE(seen.queryKeys(), QStringList({"pageSize", "pageNum", "title"}));
+        QCOMPARE(seen.queryValue("title"), QStringLiteral("a+b &c=d/é"));
+        QVERIFY(seen.rawQuery.contains("a%2Bb"));
+    }
+
+    void jsonBodyKeepsNumberKinds()
+    {
+        _server->answerInOrder({ScriptedAnswer::json(R"({"code":200})")});
+        Caught<ServiceResult<Json>> result;
+        ServiceCall request;
+        request.method = "POST";
+        request.path = QStringLiteral("/app/flutter/label/save");
+        request.jsonBody = Json::parse(R"({"width":40.0,"columns":1,"title":"标签"})");
+        callLabelService(request, this, result.callback());
+        QVERIFY(result.wait());
+        QCOMPARE(_server->requests().first().method, QByteArray("POST"));
+        QCOMPARE(_server->requests().first().body, QByteArray(R"({"width":40.0,"columns":1,"title":"标签"})"));
+    }
+
+    void destroyedContextGetsNoAnswer()
+    {
+        _server->answerInOrder({{200, R"({"code":200})", "application/json", 300}});
+        auto *context = new QObject;
+        bool called = false;
+        ServiceCall request;
+        request.path = QStringLiteral("/app/flutter/label/list");
+        callLabelService(request, context, [&called](const ServiceResult<Json> &) { called = true; });
+        QTRY_COMPARE(_server->requests().size(), 1);
+        delete context;
+        QTest::qWait(600);
+        QVERIFY(!called);
+    }
+
+    void anErrorInACallbackStaysOutOfTheEventLoop()
+    {
+        _server->answerInOrder({ScriptedAnswer::json(R"({"code":200})")});
+        ConsoleCapture console;
+        bool called = false;
+        ServiceCall request;
+        request.path = QStringLiteral("/app/flutter/label/list");
+        callLabelService(request, this, [&called](const ServiceResult<Json> &) {
+            called = true;
+            throw std::runtime_error("unexpected shape");
+        });
+        QTRY_VERIFY(called);
+        QVERIFY(console.text().contains(QLatin1String("[ServiceCall]")));
+        QVERIFY(console.text().contains(QLatin1String("unexpected shape")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLabelServiceAnswers)
+#include "test_label_service_answers.moc"

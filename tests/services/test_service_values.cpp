@@ -1,0 +1,94 @@
+#include "platform/translations.h"
+#include "services/service_answer.h"
+#include "services/service_answer_readers.h"
+#include "services/service_texts.h"
+
+#include <QtTest>
+
+class TestServiceValues : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+    }
+
+    void integerReading_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<std::optional<qint64>>("integer");
+        QTest::newRow("integer") << QByteArray("3") << std::optional<qint64>(3);
+        QTest::newRow("real cut toward zero") << QByteArray("3.9") << std::optional<qint64>(3);
+        QTest::newRow("negative real") << QByteArray("-3.9") << std::optional<qint64>(-3);
+        QTest::newRow("text of digits") << QByteArray("\"12\"") << std::optional<qint64>(12);
+        QTest::newRow("text with blanks") << QByteArray("\" 7 \"") << std::optional<qint64>(7);
+        QTest::newRow("text of a real") << QByteArray("\"1.5\"") << std::optional<qint64>();
+        QTest::newRow("other text") << QByteArray("\"v2\"") << std::optional<qint64>();
+        QTest::newRow("boolean") << QByteArray("true") << std::optional<qint64>();
+        QTest::newRow("null") << QByteArray("null") << std::optional<qint64>();
+        QTest::newRow("huge real") << QByteArray("1e30") << std::optional<qint64>();
+    }
+
+    void integerReading()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(std::optional<qint64>, integer);
+        QCOMPARE(serviceInteger(Json::parse(value.toStdString())), integer);
+    }
+
+    void textForm()
+    {
+        const Json answer = Json::parse(R"({"a":"x","b":12,"c":1.5,"d":false,"e":null,"f":{"k":[1]}})");
+        QCOMPARE(readServiceText(answer, "a"), std::optional<QString>("x"));
+        QCOMPARE(readServiceText(answer, "b"), std::optional<QString>("12"));
+        QCOMPARE(readServiceText(answer, "c"), std::optional<QString>("1.5"));
+        QCOMPARE(readServiceText(answer, "d"), std::optional<QString>("false"));
+        QCOMPARE(readServiceText(answer, "e"), std::optional<QString>());
+        QCOMPARE(readServiceText(answer, "f"), std::optional<QString>(R"({"k":[1]})"));
+        QCOMPARE(readServiceText(answer, "missing"), std::optional<QString>());
+    }
+
+    void unauthorizedCodes_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("unauthorized");
+        QTest::newRow("number") << QByteArray(R"({"code":401})") << true;
+        QTest::newRow("real") << QByteArray(R"({"code":401.0})") << true;
+        QTest::newRow("text") << QByteArray(R"({"code":"401"})") << true;
+        QTest::newRow("text with blank") << QByteArray(R"({"code":" 401"})") << false;
+        QTest::newRow("other code") << QByteArray(R"({"code":403})") << false;
+        QTest::newRow("no code") << QByteArray(R"({"msg":"401"})") << false;
+    }
+
+    void unauthorizedCodes()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, unauthorized);
+        QCOMPARE(mapIndicatesUnauthorized(Json::parse(answer.toStdString())), unauthorized);
+    }
+
+    void cloudErrorsShownToTheUser()
+    {
+        QCOMPARE(localizedCloudError(std::nullopt), QString());
+        QCOMPARE(localizedCloudError(QString()), QString());
+        QCOMPARE(localizedCloudError(QStringLiteral("failed")), QStringLiteral("failed"));
+        const QString shown = localizedCloudError(QStringLiteral("cloud_unauthorized"));
+        QVERIFY(shown != QLatin1String("cloud_unauthorized"));
+        QCOMPARE(shown, trKey("cloud_unauthorized"));
+    }
+
+    void sourceCaptions()
+    {
+        QCOMPARE(labelSourceDisplayName(1), QStringLiteral("PC"));
+        QCOMPARE(labelSourceDisplayName(5), QStringLiteral("Web"));
+        QCOMPARE(labelSourceDisplayName(0), trKey("label_source_local"));
+        QCOMPARE(labelSourceDisplayName(7), trKey("label_source_unknown"));
+        QVERIFY(trKey("label_source_unknown") != QLatin1String("label_source_unknown"));
+        QCOMPARE(recentFileSourceLabel(std::nullopt, QString()), trKey("label_source_local"));
+        QCOMPARE(recentFileSourceLabel(std::nullopt, QStringLiteral("c1")), trKey("label_source_unknown"));
+        QCOMPARE(recentFileSourceLabel(3, QStringLiteral("c1")), QStringLiteral("Android"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceValues)
+#include "test_service_values.moc"
