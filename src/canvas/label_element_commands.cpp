@@ -1,0 +1,186 @@
+#include "canvas/label_element_commands.h"
+
+#include "canvas/canvas_element_geometry.h"
+#include "canvas/label_clip_text.h"
+#include "model/element_map.h"
+#include "model/label_preview_edit_bridge.h"
+#include "model/map_readers.h"
+#include "model/selected_element_style_provider.h"
+
+#include <QUuid>
+
+#include <optional>
+
+namespace {
+
+QString newElementId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+Json &elementList(Json &label)
+{
+    Json &elements = label["elements"];
+    if (!elements.is_array())
+        elements = Json::array();
+    return elements;
+}
+
+std::optional<QString> textId(const Json &element)
+{
+    if (!element.is_object())
+        return std::nullopt;
+    const auto id = element.find("id");
+    if (id == element.end() || !id->is_string())
+        return std::nullopt;
+    return toQString(id->get<std::string>());
+}
+
+// A copy moved by the offset; raises LabelDataTypeError before anything is inserted when x or y is no number.
+Json shiftedCopyWithNewId(const Json &element, double offset)
+{
+    Json copy = deepCopyLabelData(element);
+    copy["id"] = newElementId().toStdString();
+    writeNumber(copy, "x", readNumber(element, "x", 0) + offset);
+    writeNumber(copy, "y", readNumber(element, "y", 0) + offset);
+    return copy;
+}
+
+} // namespace
+
+std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSet &ids) const
+{
+    std::vector<Json> snapshot;
+    if (ids.isEmpty())
+        return snapshot;
+    const Json *elements = findMapValue(_target.labelData(), "elements");
+    if (!elements || !elements->is_array())
+        return snapshot;
+    for (const Json &element : *elements) {
+        const std::optional<QString> id = textId(element);
+        if (id && ids.contains(*id))
+            snapshot.push_back(deepCopyLabelData(element));
+    }
+    return snapshot;
+}
+
+void LabelElementCommands::copySnapshot(const std::vector<Json> &snapshot)
+{
+    _pasteCount = 0;
+    LabelPreviewEditBridge::setSessionClip(snapshot);
+    _clipboard.writeText(encodeLabelClipText(snapshot));
+}
+
+void LabelElementCommands::performCopy()
+{
+    const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
+    if (!snapshot.empty())
+        copySnapshot(snapshot);
+}
+
+void LabelElementCommands::performCut()
+{
+    const ElementIdSet selection = _target.selection();
+    const std::vector<Json> snapshot = snapshotElementsForIds(selection);
+    if (snapshot.empty())
+        return;
+    _pasteCount = 0;
+    LabelPreviewEditBridge::setSessionClip(snapshot);
+    removeElementsByIds(selection);
+    _clipboard.writeText(encodeLabelClipText(snapshot));
+}
+
+void LabelElementCommands::performPaste()
+{
+    std::optional<std::vector<Json>> clip;
+    if (const std::optional<QString> text = _clipboard.readText())
+        clip = decodeLabelClipText(*text);
+    if (!clip)
+        clip = LabelPreviewEditBridge::clonedSessionOrNull();
+    if (!clip || clip->empty())
+        return;
+
+    const double offset = (_pasteCount + 1) * pasteStep;
+    std::vector<Json> pasted;
+    pasted.reserve(clip->size());
+    for (const Json &entry : *clip)
+        pasted.push_back(shiftedCopyWithNewId(entry, offset));
+
+    Json &elements = elementList(_target.labelData());
+    ElementIdSet ids;
+    for (Json &element : pasted) {
+        ids.insert(toQString(element["id"].get<std::string>()));
+        elements.push_back(std::move(element));
+    }
+    ++_pasteCount;
+    _target.setSelection(ids);
+    _target.changed();
+}
+
+void LabelElementCommands::performDelete()
+{
+    const ElementIdSet selection = _target.selection();
+    if (!selection.isEmpty())
+        removeElementsByIds(selection);
+}
+
+void LabelElementCommands::handleElementCopy(const QString &id)
+{
+    Json &elements = elementList(_target.labelData());
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < qsizetype(elements.size()); ++i) {
+        if (textId(elements[i]) == id) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
+        return;
+    Json copy = shiftedCopyWithNewId(elements[index], pasteStep);
+    const QString copyId = toQString(copy["id"].get<std::string>());
+    copySnapshot(snapshotElementsForIds({id}));
+    elements.insert(elements.begin() + index + 1, std::move(copy));
+    _target.setSelection({copyId});
+    _target.changed();
+}
+
+void LabelElementCommands::handleElementDelete(const QString &id) { removeElementsByIds({id}); }
+
+void LabelElementCommands::removeElementsByIds(const ElementIdSet &ids)
+{
+    if (ids.isEmpty())
+        return;
+    Json &elements = elementList(_target.labelData());
+    ElementIdSet removable;
+    for (const Json &element : elements) {
+        const std::optional<QString> id = textId(element);
+        if (id && ids.contains(*id) && !labelElementIsLocked(&element))
+            removable.insert(*id);
+    }
+    if (removable.isEmpty())
+        return;
+    for (qsizetype i = qsizetype(elements.size()) - 1; i >= 0; --i) {
+        const std::optional<QString> id = textId(elements[i]);
+        if (id && removable.contains(*id))
+            elements.erase(elements.begin() + i);
+    }
+    ElementIdSet remaining;
+    const Json &label = _target.labelData();
+    for (const QString &id : _target.selection()) {
+        if (findElementById(label, id))
+            remaining.insert(id);
+    }
+    _target.setSelection(remaining);
+    _target.changed();
+}
+
+ElementIdSet selectAllCanvasIds(const Json &label)
+{
+    ElementIdSet ids;
+    const Json *elements = findMapValue(label, "elements");
+    if (!elements || !elements->is_array())
+        return ids;
+    for (qsizetype i = 0; i < qsizetype(elements->size()); ++i) {
+        const Json &element = (*elements)[i];
+        if (element.is_object() && labelElementColumn(element) < 1)
+            ids.insert(labelElementId(element, i));
+    }
+    return ids;
+}
