@@ -1,8 +1,8 @@
 #include "canvas/inline_edit_requests.h"
 
 #include "canvas/canvas_element_geometry.h"
-#include "canvas/table_cell_press.h"
 #include "model/element_map.h"
+#include "model/label_table_editing.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
@@ -11,21 +11,7 @@
 namespace {
 
 // Clears the cell selection and anchor of every table but the one with this id.
-bool clearOtherTables(Json &label, const QString &id)
-{
-    ElementIdSet others;
-    if (const Json *elements = findMapValue(label, "elements"); elements && elements->is_array()) {
-        for (qsizetype i = 0; i < qsizetype(elements->size()); ++i) {
-            const Json &element = (*elements)[i];
-            if (element.is_object() && labelElementType(element) == QLatin1String("table")) {
-                const QString otherId = labelElementId(element, i);
-                if (otherId != id)
-                    others.insert(otherId);
-            }
-        }
-    }
-    return clearTableCellInteractionForIds(label, others);
-}
+bool clearOtherTables(Json &label, const QString &id) { return tableClearCellInteractionForDeselectedTables(label, {id}); }
 
 QString serialNumberShownText(const Json &element)
 {
