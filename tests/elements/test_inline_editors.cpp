@@ -2,6 +2,7 @@
 
 #include "elements/label_canvas_inline_text_editor.h"
 #include "elements/label_table_cell_inline_editor.h"
+#include "elements/table_cell_edit.h"
 #include "model/label_table_data.h"
 
 #include <QApplication>
@@ -237,6 +238,19 @@ private Q_SLOTS:
         editor->setSourceText("from the form");
         QCOMPARE(editor->text(), QString("from the form"));
         QCOMPARE(editor->cursorPosition(), 13);
+    }
+
+    void cellCommitStoresTheTextOfTheAnchor()
+    {
+        Json table = element(R"({"type":"table","width":100,"height":60,"tableRows":2,"tableCols":2,
+            "tableCellRowSpan":[[1,1],[1,1]],"tableCellColSpan":[[2,0],[1,1]]})");
+        QVERIFY(!tableCellEditorPlacement(table, 0, 1)); // covered by the merged region at (0, 0)
+        const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(table, 0, 0);
+        QVERIFY(placement);
+        QCOMPARE(placement->area, QRectF(2, 2, 96, 26));
+        storeTableCellText(table, 0, 0, "two\nlines");
+        storeTableCellText(table, 5, 0, "outside");
+        QCOMPARE(tableReadCellContentsSnapshot(table), TableTextGrid({{"two\nlines", ""}, {"", ""}}));
     }
 
     void dragOnTheEditorDoesNotReachTheCanvas()
