@@ -30,9 +30,9 @@ void applyInlineEditorColours(QWidget &widget, const TextLayoutStyle &style);
 
 // The behaviour both in-place editors share over their text field: after the first frame it takes the focus
 // with the caret at the end; every change of text, caret or selection schedules one live sync for the end
-// of the frame; losing the focus after having had it commits and finishes, once; Home and End go to the
-// very start and end of the whole text; Ctrl or Meta with B, I or U toggles bold, italic or underline.
-// Removal commits nothing. Key repeats pass on unchanged.
+// of the frame; losing the focus within the window after having had it commits and finishes, once; Home
+// and End go to the very start and end of the whole text; Ctrl or Meta with B, I or U toggles bold, italic
+// or underline. Removal commits nothing. Key repeats pass on unchanged.
 template <typename Field>
 class InlineEditorBase : public Field {
 public:
@@ -90,7 +90,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         Field::focusOutEvent(event);
-        if (!_hadFocus || !this->isVisible())
+        // The window losing activation or a context menu opening leaves the focus with the editor.
+        const bool focusStays = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+        if (!_hadFocus || focusStays || !this->isVisible())
             return;
         _hadFocus = false;
         if (_actions.commit)

@@ -122,6 +122,25 @@ private Q_SLOTS:
         QCOMPARE(recorded.commits.size(), 1);
     }
 
+    void switchingWindowsKeepsTheEdit()
+    {
+        Json text = element(R"({"type":"text","content":"ab"})");
+        RecordedEditorActions recorded;
+        EditorWindow shown;
+        auto *editor = new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
+        QVERIFY(shown.showAndSettle());
+        QVERIFY(editor->hasFocus());
+        QWidget otherWindow;
+        otherWindow.show();
+        otherWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        QVERIFY(recorded.commits.isEmpty());
+        shown.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        shown.other->setFocus();
+        QCOMPARE(recorded.commits, QStringList({"ab"}));
+    }
+
     void editorThatNeverHadFocusCommitsNothing()
     {
         Json text = element(R"({"type":"text","content":"ab"})");
