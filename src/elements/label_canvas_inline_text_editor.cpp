@@ -1,8 +1,9 @@
 #include "elements/label_canvas_inline_text_editor.h"
 
+#include "elements/label_text_like_elements.h"
+
 #include "model/element_map.h"
 #include "model/map_readers.h"
-#include "model/text_label_text_metrics.h"
 
 #include <QValidator>
 
@@ -75,18 +76,12 @@ void LabelCanvasInlineTextEditor::liveSync()
 {
     const QString edited = text();
     const QString type = labelElementType(_element);
-    if (type == QLatin1String("text")) {
-        _element["content"] = edited.toStdString();
-        expandTextLabelWidthForContentIfNeeded(_element, edited);
-        recalcTextLabelHeight(_element);
-    } else if (type == QLatin1String("time")) {
-        _element["content"] = edited.toStdString();
-        recalcTimeLabelElementBounds(_element);
-    } else if (type == QLatin1String("serial_number")) {
-        _element["content"] = edited.toStdString();
-        _element["prefixCode"] = edited.toStdString();
-        recalcSerialNumberLabelElementBounds(_element);
-    }
+    if (type == QLatin1String("text"))
+        LabelTextElement::commitInlineEdit(_element, edited);
+    else if (type == QLatin1String("time"))
+        LabelTimeElement::commitInlineEdit(_element, edited);
+    else if (type == QLatin1String("serial_number"))
+        LabelSerialNumberElement::commitInlineEdit(_element, edited);
     if (actions().layoutChanged)
         actions().layoutChanged();
 }

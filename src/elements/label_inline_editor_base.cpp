@@ -2,7 +2,17 @@
 
 #include "model/qt_text_engine.h"
 
+#include <QDebug>
 #include <QPalette>
+
+void runInlineEditorStep(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const LabelDataTypeError &error) {
+        qWarning().noquote() << "[InlineEdit]" << error.what();
+    }
+}
 
 QFont inlineEditorFont(const TextLayoutStyle &style, const QWidget &widget)
 {

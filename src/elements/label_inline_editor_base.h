@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/map_readers.h"
 #include "model/text_layout_style.h"
 
 #include <QFocusEvent>
@@ -22,6 +23,9 @@ enum class InlineStyleToggle { bold, italic, underline };
 
 // The new `fontDecoration` of an underline toggle: 0 from 1, otherwise 1 (a line-through becomes an underline).
 inline int toggledFontDecoration(int current) { return current == 1 ? 0 : 1; }
+
+// Runs one editor step; a key of the wrong JSON kind ends only that step, with one console line.
+void runInlineEditorStep(const std::function<void()> &step);
 
 // The font an editor shows a label text style in, at its fractional pixel size.
 QFont inlineEditorFont(const TextLayoutStyle &style, const QWidget &widget);
@@ -77,7 +81,7 @@ protected:
         QTimer::singleShot(0, this, [this] {
             _syncScheduled = false;
             if (this->isVisible())
-                liveSync();
+                runInlineEditorStep([this] { liveSync(); });
         });
     }
 
@@ -95,8 +99,10 @@ protected:
         if (!_hadFocus || focusStays || !this->isVisible())
             return;
         _hadFocus = false;
-        if (_actions.commit)
-            _actions.commit(editedText());
+        runInlineEditorStep([this] {
+            if (_actions.commit)
+                _actions.commit(editedText());
+        });
         if (_actions.finish)
             _actions.finish();
     }
@@ -122,9 +128,11 @@ protected:
             Field::keyPressEvent(event);
             return;
         }
-        toggleStyle(*toggle);
-        if (_actions.styleChanged)
-            _actions.styleChanged();
+        runInlineEditorStep([&] {
+            toggleStyle(*toggle);
+            if (_actions.styleChanged)
+                _actions.styleChanged();
+        });
         scheduleSync();
         this->update();
         event->accept();

@@ -213,6 +213,25 @@ private Q_SLOTS:
         QCOMPARE(map["fontDecoration"].get<int>(), expected);
     }
 
+    void wrongKindEndsOnlyThatStep()
+    {
+        Json map = element(R"({"type":"text","content":"x","fontDecoration":"under"})");
+        RecordedEditorActions recorded;
+        EditorWindow shown;
+        auto *editor = new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        QVERIFY(shown.showAndSettle());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[InlineEdit\\] .*fontDecoration"));
+        QTest::keyClick(editor, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(map["fontDecoration"].get<std::string>(), std::string("under"));
+        QVERIFY(!recorded.calls.contains("style"));
+        // Measuring reads the decoration too: the sync leaves the element as it was, the edit goes on.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[InlineEdit\\] .*fontDecoration"));
+        QTest::keyClicks(editor, "y");
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->text(), QString("xy"));
+        QCOMPARE(map["content"].get<std::string>(), std::string("x"));
+    }
+
     void boldToggleReportsTheStyleThenTheLayout()
     {
         Json map = element(R"({"type":"text","content":"x"})");
