@@ -7,6 +7,7 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
+#include <QDebug>
 #include <QUuid>
 
 #include <optional>
@@ -43,6 +44,20 @@ Json shiftedCopyWithNewId(const Json &element, double offset)
     return copy;
 }
 
+// The commands run straight from shortcuts and handles: a key of the wrong kind, or a number JSON cannot
+// carry, ends the command with one console line and the label as it was.
+template <typename Command>
+void runGuarded(Command &&command)
+{
+    try {
+        command();
+    } catch (const LabelDataTypeError &error) {
+        qWarning().noquote() << "[Clipboard]" << error.what();
+    } catch (const LabelJsonError &error) {
+        qWarning().noquote() << "[Clipboard]" << error.what();
+    }
+}
+
 } // namespace
 
 std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSet &ids) const
@@ -70,78 +85,91 @@ void LabelElementCommands::copySnapshot(const std::vector<Json> &snapshot)
 
 void LabelElementCommands::performCopy()
 {
-    const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
-    if (!snapshot.empty())
-        copySnapshot(snapshot);
+    runGuarded([&] {
+        const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
+        if (!snapshot.empty())
+            copySnapshot(snapshot);
+    });
 }
 
 void LabelElementCommands::performCut()
 {
-    const ElementIdSet selection = _target.selection();
-    const std::vector<Json> snapshot = snapshotElementsForIds(selection);
-    if (snapshot.empty())
-        return;
-    _pasteCount = 0;
-    LabelPreviewEditBridge::setSessionClip(snapshot);
-    removeElementsByIds(selection);
-    _clipboard.writeText(encodeLabelClipText(snapshot));
+    runGuarded([&] {
+        const ElementIdSet selection = _target.selection();
+        const std::vector<Json> snapshot = snapshotElementsForIds(selection);
+        if (snapshot.empty())
+            return;
+        _pasteCount = 0;
+        LabelPreviewEditBridge::setSessionClip(snapshot);
+        removeElementsByIds(selection);
+        _clipboard.writeText(encodeLabelClipText(snapshot));
+    });
 }
 
 void LabelElementCommands::performPaste()
 {
-    std::optional<std::vector<Json>> clip;
-    if (const std::optional<QString> text = _clipboard.readText())
-        clip = decodeLabelClipText(*text);
-    if (!clip)
-        clip = LabelPreviewEditBridge::clonedSessionOrNull();
-    if (!clip || clip->empty())
-        return;
+    runGuarded([&] {
+        std::optional<std::vector<Json>> clip;
+        if (const std::optional<QString> text = _clipboard.readText())
+            clip = decodeLabelClipText(*text);
+        if (!clip)
+            clip = LabelPreviewEditBridge::clonedSessionOrNull();
+        if (!clip || clip->empty())
+            return;
 
-    const double offset = (_pasteCount + 1) * pasteStep;
-    std::vector<Json> pasted;
-    pasted.reserve(clip->size());
-    for (const Json &entry : *clip)
-        pasted.push_back(shiftedCopyWithNewId(entry, offset));
+        const double offset = (_pasteCount + 1) * pasteStep;
+        std::vector<Json> pasted;
+        pasted.reserve(clip->size());
+        for (const Json &entry : *clip)
+            pasted.push_back(shiftedCopyWithNewId(entry, offset));
 
-    Json &elements = elementList(_target.labelData());
-    ElementIdSet ids;
-    for (Json &element : pasted) {
-        ids.insert(toQString(element["id"].get<std::string>()));
-        elements.push_back(std::move(element));
-    }
-    ++_pasteCount;
-    _target.setSelection(ids);
-    _target.changed();
+        Json &elements = elementList(_target.labelData());
+        ElementIdSet ids;
+        for (Json &element : pasted) {
+            ids.insert(toQString(element["id"].get<std::string>()));
+            elements.push_back(std::move(element));
+        }
+        ++_pasteCount;
+        _target.setSelection(ids);
+        _target.changed();
+    });
 }
 
 void LabelElementCommands::performDelete()
 {
-    const ElementIdSet selection = _target.selection();
-    if (!selection.isEmpty())
-        removeElementsByIds(selection);
+    runGuarded([&] {
+        const ElementIdSet selection = _target.selection();
+        if (!selection.isEmpty())
+            removeElementsByIds(selection);
+    });
 }
 
 void LabelElementCommands::handleElementCopy(const QString &id)
 {
-    Json &elements = elementList(_target.labelData());
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < qsizetype(elements.size()); ++i) {
-        if (textId(elements[i]) == id) {
-            index = i;
-            break;
+    runGuarded([&] {
+        Json &elements = elementList(_target.labelData());
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < qsizetype(elements.size()); ++i) {
+            if (textId(elements[i]) == id) {
+                index = i;
+                break;
+            }
         }
-    }
-    if (index < 0)
-        return;
-    Json copy = shiftedCopyWithNewId(elements[index], pasteStep);
-    const QString copyId = toQString(copy["id"].get<std::string>());
-    copySnapshot(snapshotElementsForIds({id}));
-    elements.insert(elements.begin() + index + 1, std::move(copy));
-    _target.setSelection({copyId});
-    _target.changed();
+        if (index < 0)
+            return;
+        Json copy = shiftedCopyWithNewId(elements[index], pasteStep);
+        const QString copyId = toQString(copy["id"].get<std::string>());
+        copySnapshot(snapshotElementsForIds({id}));
+        elements.insert(elements.begin() + index + 1, std::move(copy));
+        _target.setSelection({copyId});
+        _target.changed();
+    });
 }
 
-void LabelElementCommands::handleElementDelete(const QString &id) { removeElementsByIds({id}); }
+void LabelElementCommands::handleElementDelete(const QString &id)
+{
+    runGuarded([&] { removeElementsByIds({id}); });
+}
 
 void LabelElementCommands::removeElementsByIds(const ElementIdSet &ids)
 {

@@ -22,7 +22,8 @@ struct CanvasCommandTarget {
 // as text and to the in-program clip shared by all tabs; paste prefers readable clipboard text and falls
 // back to the in-program clip. Each command that changes the label reports exactly one change; copy and
 // commands that find nothing to do report none. Repeated pastes of one copy land 10, 20, 30 ... px right
-// of and below the copied elements.
+// of and below the copied elements. A key of the wrong kind ends a command with one "[Clipboard]" console
+// line, leaving the label as it was.
 class LabelElementCommands {
 public:
     static constexpr double pasteStep = 10;

@@ -200,7 +200,8 @@ private Q_SLOTS:
         MemoryClipboardPort clipboard;
         LabelElementCommands commands(clipboard, canvas.target());
         const Json before = canvas.label;
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, commands.performPaste());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Clipboard\\] .*\"x\""));
+        commands.performPaste();
         QCOMPARE(canvas.label, before);
         QCOMPARE(canvas.commits, 0);
     }
