@@ -136,8 +136,10 @@ void CanvasContentLayers::drawLayer(QPainter &painter, Layer &layer, const Canva
     std::optional<QPointF> shift = layer.key == key && layer.range == range ? panShift(layer, scene) : std::nullopt;
     if (!shift) {
         const qreal dpr = scene.devicePixelRatio;
-        const QSize logical = scene.areaSize + QSize(2 * layerMargin, 2 * layerMargin);
-        layer.image = QImage(logical * dpr, QImage::Format_ARGB32_Premultiplied);
+        const QSize pixels = (scene.areaSize + QSize(2 * layerMargin, 2 * layerMargin)) * dpr;
+        // The picture's memory is kept from one drawing to the next: fresh pages cost more than clearing.
+        if (layer.image.size() != pixels)
+            layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         layer.image.setDevicePixelRatio(dpr);
         layer.image.fill(Qt::transparent);
         layer.areaOrigin = QPointF(-layerMargin, -layerMargin);
@@ -181,7 +183,7 @@ void CanvasContentLayers::paint(QPainter &painter, const CanvasContentScene &sce
     const QByteArray key = sceneKey(scene);
     if (lastMoving < 0) {
         drawLayer(painter, _below, scene, key, {0, count, true});
-        _above = {};
+        _above.key.clear();
         return;
     }
     drawLayer(painter, _below, scene, key, {0, firstMoving, true});
