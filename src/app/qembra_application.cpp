@@ -1,21 +1,78 @@
 #include "app/qembra_application.h"
 
+#include "app/launch_args.h"
+#include "app/window_options.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
+#include "services/cloud_auth_storage.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+
+// A token store that waits for the user (a locked keyring asking for its password) must not keep
+// the window from showing.
+constexpr int tokenRestoreWaitMs = 3000;
+
+void applyApplicationLook()
+{
+    QApplication::setApplicationDisplayName(trKey(QStringLiteral("Qembra")));
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("SimSun")});
+    QApplication::setFont(font);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Highlight, QColor(0x67, 0x3A, 0xB7));
+    palette.setColor(QPalette::Link, QColor(0x67, 0x3A, 0xB7));
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
+std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const InstanceChannel &channel)
+{
+    pendingQblPaths() = labelPathsAmong(arguments);
+    auto session = std::make_unique<QembraSession>();
+    session->instance = ensureSingleInstance(arguments, channel);
+    if (!session->instance)
+        return nullptr;
+    Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
+    applyApplicationLook();
+
+    session->window = std::make_unique<QBDesktopHomePage>();
+    QBDesktopHomePage *window = session->window.get();
+    QObject::connect(session->instance.get(), &SingleInstanceHandler::argumentsReceived, window,
+                     [window](const QStringList &handedOver) {
+                         publishHandedOverLabelPaths(handedOver);
+                         bringToFront(*window);
+                     });
+    auto shown = std::make_shared<bool>(false);
+    auto showOnce = [shown, window = QPointer<QBDesktopHomePage>(window)](const char *lateNote) {
+        if (std::exchange(*shown, true) || !window)
+            return;
+        if (lateNote)
+            qWarning().noquote() << lateNote;
+        showMainWindow(*window);
+    };
+    QTimer::singleShot(tokenRestoreWaitMs, window, [showOnce] {
+        showOnce("[Startup] the token store has not answered yet; showing the window");
+    });
+    CloudAuthStorage::restore([showOnce](const ServiceFlag &) { showOnce(nullptr); });
+    return session;
+}
 
 int runQembra(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
-    Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
-
-    QWidget window;
-    window.setWindowTitle(trKey(QStringLiteral("Qembra")));
-    window.setMinimumSize(1280, 800);
-    window.show();
+    const std::unique_ptr<QembraSession> session =
+        startQembra(application.arguments().mid(1), defaultInstanceChannel());
+    // A later start has handed its arguments over.
+    if (!session)
+        return 0;
     return application.exec();
 }

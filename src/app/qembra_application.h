@@ -1,4 +1,24 @@
 #pragma once
 
-// Runs the whole program: start-up in its fixed order, then the event loop. Returns the exit code.
+#include "app/qb_desktop_home_page.h"
+#include "app/single_instance_handler.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// The running program once started: the first instance's end of the hand-over channel and the main
+// window.
+struct QembraSession {
+    std::unique_ptr<SingleInstanceHandler> instance;
+    std::unique_ptr<QBDesktopHomePage> window;
+};
+
+// Start-up after the toolkit, in its fixed order: the label paths among the arguments become the
+// pending files; a later start hands its arguments to the running instance and gets none back; the
+// first instance loads its translations, restores the login token and then shows the main window.
+// The application object must exist; the event loop runs the rest.
+std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const InstanceChannel &channel);
+
+// The whole program: the toolkit, start-up and the event loop. Returns the exit code.
 int runQembra(int argc, char **argv);

@@ -1,9 +1,12 @@
 #include "elements/label_element_paint.h"
 
 #include "elements/element_raster_cache.h"
+#include "elements/label_barcode_element.h"
 #include "elements/label_image_element.h"
+#include "elements/label_qrcode_element.h"
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
+#include "elements/label_text_like_paint.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 
@@ -33,6 +36,27 @@ void paintTable(QPainter &painter, const Json &element, const ElementPaintOption
                            options.inlineEditing ? options.editingTableCell : std::nullopt);
 }
 
+void paintTextLike(QPainter &painter, const Json &element, const ElementPaintOptions &options)
+{
+    paintLabelTextLikeElement(painter, element, options.inlineEditing);
+}
+
+void paintBarcode(QPainter &painter, const Json &element, const ElementPaintOptions &)
+{
+    LabelBarcodeElement::paint(painter, element);
+}
+
+void paintQrCode(QPainter &painter, const Json &element, const ElementPaintOptions &)
+{
+    LabelQrCodeElement::paint(painter, element);
+}
+
+// Text and codes stay inside their padded box; only antialiased edges reach past it.
+qreal edgeReach(const Json &)
+{
+    return 2;
+}
+
 // How far past its box a shape can draw: miter joins at the triangle's apex reach twice the stroke width
 // beyond the outline, which sits 8 px in.
 qreal shapeReach(const Json &element)
@@ -57,6 +81,12 @@ struct TypePainter {
 
 // One row per element type this program draws; any other type is stored but not drawn.
 const TypePainter typePainters[] = {
+    {"text", paintTextLike, edgeReach},
+    {"rect", paintTextLike, edgeReach},
+    {"time", paintTextLike}, // follows the clock
+    {"serial_number", paintTextLike, edgeReach},
+    {"barcode", paintBarcode, edgeReach},
+    {"qrcode", paintQrCode, edgeReach},
     {"image", paintImage},
     {"shape", paintShape, shapeReach},
     {"table", paintTable, tableReach},

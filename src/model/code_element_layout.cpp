@@ -30,7 +30,15 @@ QString keptDigits(const QString &digits, qsizetype count)
     return digits.size() > count ? digits.right(count) : digits.rightJustified(count, QLatin1Char('0'));
 }
 
-TextLayoutStyle captionStyle(const LabelTextStyle &keys)
+void writeWidthAndHeight(Json &element, double width, double height)
+{
+    writeNumber(element, "height", height);
+    writeNumber(element, "width", width);
+}
+
+} // namespace
+
+TextLayoutStyle codeCaptionLayoutStyle(const LabelTextStyle &keys)
 {
     TextLayoutStyle style;
     style.family = fontFamilyKeyToPainter(keys.fontFamily);
@@ -40,14 +48,6 @@ TextLayoutStyle captionStyle(const LabelTextStyle &keys)
     style.strikeOut = keys.fontDecoration == 2;
     return style;
 }
-
-void writeWidthAndHeight(Json &element, double width, double height)
-{
-    writeNumber(element, "height", height);
-    writeNumber(element, "width", width);
-}
-
-} // namespace
 
 QString normalizeBarcodeElementData(const QString &content, const QString &barcodeType)
 {
@@ -71,7 +71,7 @@ QString normalizeBarcodeElementData(const QString &content, const QString &barco
 double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine)
 {
     const LabelTextStyle keys = readLabelTextStyle(element);
-    const TextLayoutStyle style = captionStyle(keys);
+    const TextLayoutStyle style = codeCaptionLayoutStyle(keys);
     const QString text = caption.isEmpty() ? QStringLiteral(" ") : caption;
     double measured = 0.0;
     if (keys.textAlign == 3 && text.size() >= 2) {

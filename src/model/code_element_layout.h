@@ -3,6 +3,8 @@
 #include "model/label_json.h"
 #include "model/qt_text_engine.h"
 
+struct LabelTextStyle;
+
 // Layout rules that keep the box of a barcode or 2-D code element in step with its caption and symbology. They
 // write only "width" and "height" (in place), and leave elements of another type alone.
 
@@ -10,6 +12,10 @@
 // their last 7, 12 or 11 or left-padded with "0" to that count; for "itf" the digits left-padded to an even
 // count of at least 2 (at most 999: longer contents keep their last 999); any other symbology the raw content.
 QString normalizeBarcodeElementData(const QString &content, const QString &barcodeType);
+
+// The style a caption is measured and drawn in: black, upright (italic is a slant), the caption's size, weight,
+// decoration and family.
+TextLayoutStyle codeCaptionLayoutStyle(const LabelTextStyle &keys);
 
 // The width a caption needs: its laid-out width (spread captions: the sum of their characters' widths) + twice
 // the italic bleed + 8.

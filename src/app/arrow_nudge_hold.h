@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+
+// The arrow keys of the main window: every accepted press nudges the selected label's selection by
+// 0.5 mm; while keys stay held past 350 ms the selection moves on at 15 mm per second, once per frame.
+class ArrowNudgeHold : public QObject {
+    Q_OBJECT
+public:
+    using Clock = std::function<std::chrono::microseconds()>;
+    // Nudges the selection of the selected label tab by millimetres: none when no label tab is
+    // selected, else whether something moved.
+    using NudgeSelected = std::function<std::optional<bool>(double dxMm, double dyMm)>;
+
+    static constexpr double stepMm = 0.5;
+    static constexpr double speedMmPerSecond = 15.0;
+    static constexpr int holdDelayMs = 350;
+
+    ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> editableTextFocused,
+                   std::function<void()> refocus, QObject *parent = nullptr);
+
+    // Press and release of the four arrow keys; true when the event was handled.
+    bool handleKey(const QKeyEvent &event);
+    void stopHold();
+
+    bool isMoving() const { return _ticker.isActive(); }
+    void setClock(Clock clock) { _clock = std::move(clock); }
+
+private:
+    void _startHold();
+    void _tick();
+
+    NudgeSelected _nudgeSelected;
+    std::function<bool()> _editableTextFocused;
+    std::function<void()> _refocus;
+    Clock _clock;
+    std::vector<int> _heldArrowKeys; // in press order
+    QTimer _arrowHoldDelayTimer;
+    QTimer _ticker;
+    std::optional<std::chrono::microseconds> _arrowHoldLastTick;
+};

@@ -1,0 +1,111 @@
+#include "app/qb_desktop_home_page.h"
+
+#include "app/global_shortcuts.h"
+#include "app/launch_args.h"
+#include "app/placeholder_home_page.h"
+#include "app/placeholder_label_page.h"
+#include "app/top_bar.h"
+#include "model/home_provider.h"
+#include "platform/save_shortcut_focus.h"
+#include "services/label_save_service.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+QBDesktopHomePage::QBDesktopHomePage(QWidget *parent) : QWidget(parent)
+{
+    // The window itself is the focus node of the shortcuts: pages give the focus back to it.
+    setFocusPolicy(Qt::StrongFocus);
+
+    _topBar = new TopBar(this);
+    _pages = new QStackedWidget(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_topBar);
+    column->addWidget(_pages, 1);
+
+    _shortcuts = new GlobalShortcuts(this, this);
+    saveShortcutFocusNodeProvider().set(this);
+    _tabsObservation = homePageViewModelProvider().observe(this, [this] { _followTabs(); });
+    _followTabs();
+    connect(&secondInstanceFilesController(), &SecondInstanceFilesController::filesArrived, this,
+            &QBDesktopHomePage::openFilesByPaths);
+}
+
+QBDesktopHomePage::~QBDesktopHomePage()
+{
+    if (saveShortcutFocusNodeProvider().value() == this)
+        saveShortcutFocusNodeProvider().set(nullptr);
+}
+
+QWidget *QBDesktopHomePage::getIndexPage(const PageItemModel &tab)
+{
+    if (tab.pageType == HomePageType::label)
+        return new QBLabelPage(tab.id, tab.data ? std::optional<Json>(*tab.data) : std::nullopt);
+    return new QBHomePage;
+}
+
+void QBDesktopHomePage::_followTabs()
+{
+    const HomePageViewModel &tabs = *homePageViewModelProvider().read();
+    QHash<QString, QPointer<QWidget>> kept;
+    int index = 0;
+    for (const PageItemModel &tab : tabs.value()) {
+        // A page belongs to its tab for the tab's whole life; a new tab always gets a new page.
+        QPointer<QWidget> page = _pagesById.take(tab.id);
+        if (!page)
+            page = getIndexPage(tab);
+        if (_pages->indexOf(page) != index) {
+            _pages->removeWidget(page);
+            _pages->insertWidget(index, page);
+        }
+        kept.insert(tab.id, page);
+        ++index;
+    }
+    for (const QPointer<QWidget> &closed : std::as_const(_pagesById)) {
+        if (closed) {
+            _pages->removeWidget(closed);
+            closed->deleteLater();
+        }
+    }
+    _pagesById = kept;
+    _pages->setCurrentIndex(tabs.getPageIndex());
+}
+
+void QBDesktopHomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_shownOnce)
+        return;
+    _shownOnce = true;
+    // Every key event of the window passes its native window first, whichever widget has the focus.
+    windowHandle()->installEventFilter(_shortcuts);
+    setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, &QBDesktopHomePage::_openPendingFiles);
+}
+
+void QBDesktopHomePage::_openPendingFiles()
+{
+    const QStringList paths = std::exchange(pendingQblPaths(), {});
+    openFilesByPaths(paths);
+    Q_EMIT pendingFilesOpened();
+}
+
+void QBDesktopHomePage::openFilesByPaths(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    for (const QString &path : paths) {
+        // Label files are small and read whole; one that cannot be read is skipped without a message.
+        if (std::optional<OpenedLabelFile> label = LabelSaveService::openByPath(path))
+            homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(label->data), label->title, path,
+                                                                      label->cloudId, label->cloudVersion);
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            setFocus(Qt::OtherFocusReason);
+    });
+}

@@ -1,0 +1,29 @@
+#include "elements/label_barcode_element.h"
+
+#include "elements/label_code_element.h"
+#include "model/code_element_layout.h"
+#include "model/code_element_map.h"
+#include "model/text_element_map.h"
+
+void LabelBarcodeElement::paint(QPainter &painter, const Json &element)
+{
+    const BarcodeSettings settings = readBarcodeSettings(element);
+    const QString data =
+        normalizeBarcodeElementData(labelElementContent(element).value_or(QString()), settings.barcodeType);
+    paintLabelCodeElement(painter, element, {{_getBarcode(settings.barcodeType)}, settings.textPosition, data, data});
+}
+
+LabelSymbology LabelBarcodeElement::_getBarcode(const QString &barcodeType)
+{
+    if (barcodeType == QLatin1String("ean13"))
+        return LabelSymbology::Ean13;
+    if (barcodeType == QLatin1String("ean8"))
+        return LabelSymbology::Ean8;
+    if (barcodeType == QLatin1String("code39"))
+        return LabelSymbology::Code39;
+    if (barcodeType == QLatin1String("upca"))
+        return LabelSymbology::UpcA;
+    if (barcodeType == QLatin1String("itf"))
+        return LabelSymbology::Itf;
+    return LabelSymbology::Code128;
+}

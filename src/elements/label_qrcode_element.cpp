@@ -1,0 +1,38 @@
+#include "elements/label_qrcode_element.h"
+
+#include "elements/label_code_element.h"
+#include "model/code_element_map.h"
+#include "model/text_element_map.h"
+
+void LabelQrCodeElement::paint(QPainter &painter, const Json &element)
+{
+    const QrCodeSettings settings = readQrCodeSettings(element);
+    const QString content = labelElementContent(element).value_or(QString());
+    paintLabelCodeElement(painter, element,
+                          {_getBarcode(settings.qrCodeType, _barcodeQrCorrectionLevel(settings.errorCorrectionLevel)),
+                           settings.textPosition, content, content});
+}
+
+LabelSymbolOptions LabelQrCodeElement::_getBarcode(const QString &qrCodeType, QrErrorCorrection level)
+{
+    const QString name = qrCodeType.toLower();
+    if (name == QLatin1String("pdf417"))
+        return {LabelSymbology::Pdf417};
+    if (name == QLatin1String("data_matrix"))
+        return {LabelSymbology::DataMatrix};
+    if (name == QLatin1String("aztec"))
+        return {LabelSymbology::Aztec};
+    return {LabelSymbology::QrCode, level};
+}
+
+QrErrorCorrection LabelQrCodeElement::_barcodeQrCorrectionLevel(const QString &text)
+{
+    const QString letter = text.toUpper();
+    if (letter == QLatin1String("L"))
+        return QrErrorCorrection::Low;
+    if (letter == QLatin1String("Q"))
+        return QrErrorCorrection::Quartile;
+    if (letter == QLatin1String("H"))
+        return QrErrorCorrection::High;
+    return QrErrorCorrection::Medium;
+}

@@ -1,0 +1,223 @@
+#include "elements/label_symbol_generator.h"
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/CharacterSet.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <QCache>
+#include <QDebug>
+#include <QHash>
+#include <QMutex>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+ZXing::BarcodeFormat zxingFormat(LabelSymbology symbology)
+{
+    switch (symbology) {
+    case LabelSymbology::Code128: return ZXing::BarcodeFormat::Code128;
+    case LabelSymbology::Code39: return ZXing::BarcodeFormat::Code39;
+    case LabelSymbology::Ean13: return ZXing::BarcodeFormat::EAN13;
+    case LabelSymbology::Ean8: return ZXing::BarcodeFormat::EAN8;
+    case LabelSymbology::UpcA: return ZXing::BarcodeFormat::UPCA;
+    case LabelSymbology::Itf: return ZXing::BarcodeFormat::ITF;
+    case LabelSymbology::QrCode: return ZXing::BarcodeFormat::QRCode;
+    case LabelSymbology::Pdf417: return ZXing::BarcodeFormat::PDF417;
+    case LabelSymbology::DataMatrix: return ZXing::BarcodeFormat::DataMatrix;
+    case LabelSymbology::Aztec: return ZXing::BarcodeFormat::Aztec;
+    }
+    return ZXing::BarcodeFormat::Code128;
+}
+
+bool isLinear(LabelSymbology symbology)
+{
+    switch (symbology) {
+    case LabelSymbology::QrCode:
+    case LabelSymbology::Pdf417:
+    case LabelSymbology::DataMatrix:
+    case LabelSymbology::Aztec: return false;
+    default: return true;
+    }
+}
+
+// The writer's error-correction scale runs 0..8; QR reads it as pairs (1-2 L, 3-4 M, 5-6 Q, 7-8 H).
+int qrEccLevel(QrErrorCorrection level)
+{
+    switch (level) {
+    case QrErrorCorrection::Low: return 2;
+    case QrErrorCorrection::Medium: return 4;
+    case QrErrorCorrection::Quartile: return 6;
+    case QrErrorCorrection::High: return 8;
+    }
+    return 4;
+}
+
+ZXing::MultiFormatWriter writerFor(const LabelSymbolOptions &options, const QString &data)
+{
+    ZXing::MultiFormatWriter writer(zxingFormat(options.symbology));
+    writer.setMargin(0);
+    if (options.symbology == LabelSymbology::QrCode)
+        writer.setEccLevel(qrEccLevel(options.qrLevel));
+    else if (options.symbology == LabelSymbology::Pdf417)
+        writer.setEccLevel(2);
+    // Aztec keeps the writer's own 33 % error correction and chooses its size itself.
+    const bool ascii = std::all_of(data.cbegin(), data.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+    return writer;
+}
+
+// Dark runs of each row, with equal runs of consecutive rows joined into one taller rectangle.
+QVector<QRectF> mergedDarkAreas(const ZXing::BitMatrix &matrix)
+{
+    QVector<QRectF> areas;
+    QHash<std::pair<int, int>, qsizetype> openRuns; // (start, length) of a run in the row above → index in areas
+    for (int y = 0; y < matrix.height(); ++y) {
+        QHash<std::pair<int, int>, qsizetype> rowRuns;
+        for (int x = 0; x < matrix.width();) {
+            if (!matrix.get(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < matrix.width() && matrix.get(x, y))
+                ++x;
+            const std::pair run{start, x - start};
+            const auto above = openRuns.constFind(run);
+            if (above != openRuns.cend()) {
+                areas[*above].setBottom(y + 1);
+                rowRuns.insert(run, *above);
+            } else {
+                areas.append(QRectF(start, y, x - start, 1));
+                rowRuns.insert(run, areas.size() - 1);
+            }
+        }
+        openRuns = std::move(rowRuns);
+    }
+    return areas;
+}
+
+QPainterPath outlineOf(const QVector<QRectF> &areas)
+{
+    QPainterPath path;
+    for (const QRectF &area : areas)
+        path.addRect(area);
+    return path;
+}
+
+// Under translation and scaling on a raster device every module edge is rounded to a whole device pixel
+// once, so that neighbouring modules meet exactly (Qt rounds a rectangle's position and size apart).
+void fillSnappedToPixels(QPainter &painter, const QVector<QRectF> &areas)
+{
+    const QTransform toDevice = painter.combinedTransform();
+    QVector<QRect> pixels;
+    pixels.reserve(areas.size());
+    for (const QRectF &area : areas) {
+        const QRectF mapped = toDevice.mapRect(area);
+        const QPoint topLeft(qRound(mapped.left()), qRound(mapped.top()));
+        const QPoint bottomRight(qRound(mapped.right()), qRound(mapped.bottom()));
+        if (bottomRight.x() > topLeft.x() && bottomRight.y() > topLeft.y())
+            pixels.append(QRect(topLeft, bottomRight - QPoint(1, 1)));
+    }
+    painter.resetTransform();
+    painter.drawRects(pixels.constData(), int(pixels.size()));
+}
+
+struct CacheKey {
+    int symbology;
+    int qrLevel;
+    QString data;
+    friend bool operator==(const CacheKey &, const CacheKey &) = default;
+};
+
+size_t qHash(const CacheKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.symbology, key.qrLevel, key.data);
+}
+
+struct SymbolCache {
+    QMutex mutex;
+    QCache<CacheKey, LabelSymbolResult> results{1024};
+};
+
+SymbolCache &symbolCache()
+{
+    static SymbolCache cache;
+    return cache;
+}
+
+} // namespace
+
+LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QString &data)
+{
+    if (data.isEmpty())
+        throw LabelSymbolError("no data to encode");
+    ZXing::BitMatrix matrix;
+    try {
+        matrix = writerFor(options, data).encode(data.toStdWString(), 0, 0);
+    } catch (const std::exception &error) {
+        throw LabelSymbolError(error.what());
+    }
+    if (matrix.width() <= 0 || matrix.height() <= 0)
+        throw LabelSymbolError("the generator made an empty symbol");
+    LabelSymbolModules symbol;
+    symbol.columns = matrix.width();
+    symbol.rows = matrix.height();
+    symbol.linear = isLinear(options.symbology);
+    symbol.darkAreas = mergedDarkAreas(matrix);
+    symbol.darkOutline = outlineOf(symbol.darkAreas);
+    return symbol;
+}
+
+LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QString &data)
+{
+    const CacheKey key{int(options.symbology), int(options.qrLevel), data};
+    SymbolCache &cache = symbolCache();
+    QMutexLocker lock(&cache.mutex);
+    if (const LabelSymbolResult *found = cache.results.object(key))
+        return *found;
+    auto *result = new LabelSymbolResult;
+    try {
+        result->modules = std::make_shared<const LabelSymbolModules>(encodeLabelSymbol(options, data));
+    } catch (const LabelSymbolError &error) {
+        result->refusal = QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("[LabelSymbolGenerator] %1 refused the data: %2")
+                                    .arg(QString::fromUtf8(ZXing::ToString(zxingFormat(options.symbology))),
+                                         result->refusal);
+    }
+    const LabelSymbolResult copy = *result;
+    cache.results.insert(key, result);
+    return copy;
+}
+
+void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol)
+{
+    if (symbol.columns <= 0 || symbol.rows <= 0 || area.width() <= 0 || area.height() <= 0)
+        return;
+    painter.save();
+    if (symbol.linear) {
+        painter.translate(area.topLeft());
+        painter.scale(area.width() / symbol.columns, area.height() / symbol.rows);
+    } else {
+        const double module = std::min(area.width() / symbol.columns, area.height() / symbol.rows);
+        painter.translate(area.center());
+        painter.scale(module, module);
+        painter.translate(-symbol.columns / 2.0, -symbol.rows / 2.0);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (!raster)
+        painter.drawPath(symbol.darkOutline);
+    else if (painter.combinedTransform().type() <= QTransform::TxScale)
+        fillSnappedToPixels(painter, symbol.darkAreas);
+    else
+        painter.drawRects(symbol.darkAreas.constData(), int(symbol.darkAreas.size()));
+    painter.restore();
+}

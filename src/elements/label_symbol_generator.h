@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+class QPainter;
+
+// The symbologies that barcode and 2-D code elements draw.
+enum class LabelSymbology { Code128, Code39, Ean13, Ean8, UpcA, Itf, QrCode, Pdf417, DataMatrix, Aztec };
+
+enum class QrErrorCorrection { Low, Medium, Quartile, High };
+
+struct LabelSymbolOptions {
+    LabelSymbology symbology = LabelSymbology::Code128;
+    // Read for QR Code only.
+    QrErrorCorrection qrLevel = QrErrorCorrection::Medium;
+
+    friend bool operator==(const LabelSymbolOptions &, const LabelSymbolOptions &) = default;
+};
+
+// The generator refuses data that the symbology cannot carry (characters outside its set, too much data,
+// an odd digit count for ITF, no data at all).
+class LabelSymbolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One symbol as its dark modules, merged into rectangles in module units (one unit per module; PDF417 rows
+// are several units high). A 1-D symbol is one unit high: its bars span whatever height it is given. The same
+// rectangles as one outline serve vector devices, whose viewers would show seams between separate ones.
+struct LabelSymbolModules {
+    int columns = 0;
+    int rows = 0;
+    bool linear = false;
+    QVector<QRectF> darkAreas;
+    QPainterPath darkOutline;
+};
+
+// Encodes data without a quiet zone; EAN-13, EAN-8 and UPC-A take 12, 7 and 11 digits and get their check
+// digit added. Throws LabelSymbolError on refusal.
+LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QString &data);
+
+// What painting needs of one symbol: its modules, or the generator's refusal.
+struct LabelSymbolResult {
+    std::shared_ptr<const LabelSymbolModules> modules;
+    QString refusal;
+};
+
+// encodeLabelSymbol behind a program-wide cache keyed by the options and the data, so that painting at
+// any zoom never encodes twice. A refusal is written to the console once, when it is first met, and is
+// cached like a symbol.
+LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QString &data);
+
+// Fills the dark modules in opaque black, aliased so that bars print without grey fringes: a 1-D symbol spreads
+// its modules over the area's whole width with bars as high as the area; a 2-D symbol keeps its proportions,
+// as large as fits and centred both ways.
+void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol);

@@ -1,0 +1,71 @@
+#include "elements/label_text_like_elements.h"
+
+#include "model/element_change.h"
+#include "model/element_map.h"
+#include "model/serial_number_content.h"
+#include "model/text_element_map.h"
+#include "model/text_label_text_metrics.h"
+#include "model/time_content.h"
+#include "platform/translations.h"
+
+QString LabelTextElement::shownText(const Json &element)
+{
+    return labelElementContent(element).value_or(trKey(QStringLiteral("text_label_edit_hint")));
+}
+
+void LabelTextElement::commitInlineEdit(Json &element, const QString &text)
+{
+    applyTextLabelContentChange(element, text);
+}
+
+void LabelTextElement::inlineStyleChanged(Json &element)
+{
+    recalcTextLabelHeight(element);
+}
+
+QString LabelTimeElement::shownText(const Json &element)
+{
+    return formatTimeLabelElementContent(element);
+}
+
+void LabelTimeElement::commitInlineEdit(Json &element, const QString &text)
+{
+    changeElementWholly(element, [&](Json &changed) {
+        changed["content"] = toStdString(text);
+        recalcTimeLabelElementBounds(changed);
+    });
+}
+
+void LabelTimeElement::inlineStyleChanged(Json &element)
+{
+    recalcTimeLabelElementBounds(element);
+}
+
+QString LabelSerialNumberElement::shownText(const Json &element)
+{
+    return serialNumberShownText(element);
+}
+
+void LabelSerialNumberElement::commitInlineEdit(Json &element, const QString &text)
+{
+    changeElementWholly(element, [&](Json &changed) {
+        changed["content"] = toStdString(text);
+        changed["prefixCode"] = toStdString(text);
+        recalcSerialNumberLabelElementBounds(changed);
+    });
+}
+
+void LabelSerialNumberElement::inlineStyleChanged(Json &element)
+{
+    recalcSerialNumberLabelElementBounds(element);
+}
+
+QString labelTextLikeShownText(const Json &element)
+{
+    const QString type = labelElementType(element);
+    if (type == QLatin1String("time"))
+        return LabelTimeElement::shownText(element);
+    if (type == QLatin1String("serial_number"))
+        return LabelSerialNumberElement::shownText(element);
+    return LabelTextElement::shownText(element);
+}

@@ -1,0 +1,117 @@
+#include "helper_app.h"
+
+#include "app/launch_args.h"
+#include "app/placeholder_home_page.h"
+#include "app/placeholder_label_page.h"
+#include "app/qb_desktop_home_page.h"
+#include "model/home_provider.h"
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _folder;
+
+    static PageItemModel selectedTab() { return *homePageViewModelProvider().read()->getSelectPage(); }
+
+private Q_SLOTS:
+    void init() { resetTabs(); }
+
+    void opensPendingFilesAfterTheFirstFrame()
+    {
+        const QString good = writeLabelFile(_folder.path(), "Shelf.qbl", R"({"width":50.0,"height":20.0,"elements":[]})");
+        const QString missing = _folder.filePath("missing.qbl");
+        pendingQblPaths() = {good, missing};
+        QBDesktopHomePage window;
+        QSignalSpy opened(&window, &QBDesktopHomePage::pendingFilesOpened);
+        QCOMPARE(tabCount(), 1);
+        window.show();
+        QVERIFY(opened.wait());
+        QVERIFY(pendingQblPaths().isEmpty());
+        QCOMPARE(tabCount(), 2);
+        QCOMPARE(selectedTab().title, QStringLiteral("Shelf"));
+        QCOMPARE(selectedTab().filePath, std::optional<QString>(good));
+        QCOMPARE((*selectedTab().data)["width"], Json(50.0));
+        // The missing file is skipped without a message.
+        QCOMPARE(shownToast(&window), QString());
+        auto *page = qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
+        QVERIFY(page);
+        QCOMPARE(page->pageId(), selectedTab().id);
+    }
+
+    void samePathOpensOneTab()
+    {
+        const QString path = writeLabelFile(_folder.path(), "Twice.qbl", R"({"width":40.0,"height":30.0})");
+        const QString otherSpelling = _folder.path() + "/./Twice.qbl";
+        QBDesktopHomePage window;
+        window.openFilesByPaths({path, otherSpelling});
+        QCOMPARE(tabCount(), 2);
+        homePageViewModelProvider().read()->selectPage(PageItemModel::homeId);
+        window.openFilesByPaths({path});
+        QCOMPARE(tabCount(), 2);
+        QCOMPARE(selectedTab().title, QStringLiteral("Twice"));
+    }
+
+    void unreadableFilesAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not json") << QByteArray("label, but not JSON");
+        QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("cloud id not text") << QByteArray(R"({"width":40.0,"_cloudId":5})");
+        QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}");
+    }
+
+    void unreadableFilesAreSkipped()
+    {
+        QFETCH(QByteArray, content);
+        const QString bad = writeLabelFile(_folder.path(), "bad.qbl", content);
+        const QString good = writeLabelFile(_folder.path(), "good.qbl", R"({"width":40.0})");
+        QBDesktopHomePage window;
+        window.openFilesByPaths({bad, good});
+        QCOMPARE(tabCount(), 2);
+        QCOMPARE(selectedTab().title, QStringLiteral("good"));
+    }
+
+    void handedOverFilesOpenAsTabs()
+    {
+        const QString first = writeLabelFile(_folder.path(), "One.qbl", R"({"width":40.0})");
+        const QString second = writeLabelFile(_folder.path(), "Two.qbl", R"({"width":60.0})");
+        QBDesktopHomePage window;
+        publishHandedOverLabelPaths({"--x", first, "readme.txt", second});
+        QCOMPARE(tabCount(), 3);
+        // The last file that could be opened ends up selected.
+        QCOMPARE(selectedTab().title, QStringLiteral("Two"));
+    }
+
+    void pagesLiveAsLongAsTheirTabs()
+    {
+        HomePageViewModel &tabs = *homePageViewModelProvider().read();
+        QBDesktopHomePage window;
+        const QString a = tabs.addPage(decodeLabelJson(R"({"width":40.0})"), "A");
+        const QString b = tabs.addPage(decodeLabelJson(R"({"width":40.0})"), "B");
+        QPointer<QWidget> pageA = window.pageOf(a);
+        QPointer<QWidget> pageB = window.pageOf(b);
+        QVERIFY(pageA && pageB);
+        QCOMPARE(window.pageStack()->count(), 3);
+        QCOMPARE(window.pageStack()->currentWidget(), pageB.data());
+
+        tabs.selectPage(PageItemModel::homeId);
+        QVERIFY(qobject_cast<QBHomePage *>(window.pageStack()->currentWidget()));
+        QCOMPARE(window.pageOf(a), pageA.data()); // switching keeps every page
+        QCOMPARE(window.pageOf(b), pageB.data());
+
+        tabs.selectPage(b);
+        tabs.removePage(b);
+        QTRY_VERIFY(!pageB);
+        QVERIFY(pageA);
+        QCOMPARE(window.pageStack()->currentWidget(), pageA.data());
+        QCOMPARE(window.pageStack()->count(), 2);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
