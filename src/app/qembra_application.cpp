@@ -2,6 +2,7 @@
 
 #include "app/launch_args.h"
 #include "app/window_options.h"
+#include "model/label_fonts.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -21,6 +22,8 @@ constexpr int tokenRestoreWaitMs = 3000;
 void applyApplicationLook()
 {
     QApplication::setApplicationDisplayName(trKey(QStringLiteral("Qembra")));
+    // The shipped label fonts must be known before any widget asks for "SimSun".
+    ensureLabelFontsRegistered();
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("SimSun")});
     QApplication::setFont(font);
