@@ -160,8 +160,9 @@ LabelCanvasState pannedView(const LabelCanvasState &view, QPointF innerDelta, do
     LabelCanvasState panned = view;
     panned.panX += innerDelta.x();
     panned.panY += innerDelta.y();
-    panned.panX_mm += innerDelta.x() / (canvasPixelsPerMillimetre * fitW);
-    panned.panY_mm += innerDelta.y() / (canvasPixelsPerMillimetre * fitH);
+    // The millimetres follow from the pan itself, so that a pan back to where it started is the same view.
+    panned.panX_mm = panned.panX / (canvasPixelsPerMillimetre * fitW);
+    panned.panY_mm = panned.panY / (canvasPixelsPerMillimetre * fitH);
     return panned;
 }
 
