@@ -1,6 +1,7 @@
 #include "canvas/canvas_element_commands.h"
 
 #include "canvas/canvas_element_geometry.h"
+#include "canvas/label_clip_text.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
@@ -34,13 +35,6 @@ Json *elementList(Json &label)
 
 } // namespace
 
-QString labelClipText(const std::vector<Json> &elements)
-{
-    Json clip = Json::object();
-    clip["elements"] = Json(elements);
-    return QString::fromLatin1(labelClipPrefix) + toQString(encodeLabelJson(clip));
-}
-
 CanvasElementCommands::CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content, QObject *parent)
     : QObject(parent), _document(document), _content(content)
 {
@@ -63,7 +57,7 @@ std::vector<Json> CanvasElementCommands::snapshotElementsForIds(const ElementIdS
 void CanvasElementCommands::writeLabelClipToSystemClipboard(const std::vector<Json> &elements)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(labelClipText(elements));
+        clipboard->setText(encodeLabelClipText(elements));
 }
 
 void CanvasElementCommands::duplicateElement(const QString &id)

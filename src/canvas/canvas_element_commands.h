@@ -10,11 +10,6 @@
 
 #include <vector>
 
-// The text under which copied elements travel on the system clipboard.
-inline constexpr char labelClipPrefix[] = "qembra_label_clip:";
-// The prefix followed by the compact JSON object {"elements": [...]}.
-QString labelClipText(const std::vector<Json> &elements);
-
 // Element commands of one canvas that change the label and hand it to the page's commit, one undo step
 // each. Locked elements are never removed.
 class CanvasElementCommands : public QObject {

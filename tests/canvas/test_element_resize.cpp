@@ -1,7 +1,7 @@
 #include "helper_canvas.h"
 
 #include "canvas/element_resize.h"
-#include "canvas/rotate_handle_tracker.h"
+#include "canvas/selection_handles_overlay.h"
 #include "model/fake_text_engine.h"
 #include "model/map_readers.h"
 #include "model/text_label_text_metrics.h"
@@ -174,7 +174,6 @@ private Q_SLOTS:
             largestStep = std::max(largestStep, std::abs(*degrees));
             rotateElementBy(label, "a", *degrees);
         }
-        tracker.end();
         QVERIFY(near(num(label, "rotation"), 370, 1e-9));
         QVERIFY(largestStep < 5 + 1e-9);
     }
@@ -185,8 +184,7 @@ private Q_SLOTS:
         RotateHandleTracker tracker;
         tracker.start(centre + QPointF(10, 0), centre);
         QVERIFY(!tracker.move(centre + QPointF(1.9, 0), centre));
-        QVERIFY(!RotateHandleTracker::pointerAngleRad(centre + QPointF(1.4, 1.4), centre));
-        QVERIFY(RotateHandleTracker::pointerAngleRad(centre + QPointF(2, 0), centre));
+        QVERIFY(!tracker.move(centre + QPointF(1.4, 1.4), centre));
         // Measured from the angle taken before the pointer entered the dead zone.
         const std::optional<double> degrees = tracker.move(centre + QPointF(0, 10), centre);
         QVERIFY(degrees);
