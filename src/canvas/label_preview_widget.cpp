@@ -47,6 +47,7 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
     SelectionHandlesCallbacks handles;
     handles.onDelete = [this](const QString &id) { _commands.deleteElement(id); };
     handles.onDuplicate = [this](const QString &id) { _commands.duplicateElement(id); };
+    addResizeAndRotateHandles(handles);
     _area->setHandlesCallbacks(std::move(handles));
 
     // The live view goes to the page's holder; the page's holder (an undo) comes back without a report.
@@ -230,4 +231,34 @@ bool LabelPreviewWidget::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched->isWindowType())
         _zoom.handleKeyboardZoomShortcut(static_cast<const QKeyEvent &>(*event));
     return QWidget::eventFilter(watched, event);
+}
+
+void LabelPreviewWidget::addResizeAndRotateHandles(SelectionHandlesCallbacks &handles)
+{
+    // A key of the wrong kind leaves the element as it was for that movement.
+    const auto guarded = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const LabelDataTypeError &error) {
+            reportCanvasProblem(QStringLiteral("handle gesture: %1").arg(QString::fromUtf8(error.what())));
+        }
+    };
+    handles.onExpandStart = [this, guarded](const QString &id) { guarded([&] { _resize.expandStart(_document.label(), id); }); };
+    handles.onExpandUpdate = [this, guarded](const QString &id, QPointF movement) {
+        guarded([&] {
+            if (_resize.expandUpdate(_document.label(), id, movement, geometry()))
+                _document.raiseDataVersion();
+        });
+    };
+    handles.onExpandEnd = [this](const QString &id) {
+        _resize.expandEnd(id);
+        _document.commit();
+    };
+    handles.onRotateUpdate = [this, guarded](const QString &id, double degrees) {
+        guarded([&] {
+            if (rotateElementBy(_document.label(), id, degrees))
+                _document.raiseDataVersion();
+        });
+    };
+    handles.onRotateEnd = [this](const QString &) { _document.commit(); };
 }

@@ -8,6 +8,7 @@
 #include "canvas/canvas_view_state.h"
 #include "canvas/canvas_zoom_controller.h"
 #include "canvas/element_id_set.h"
+#include "canvas/element_resize.h"
 #include "model/image_bcs_live_thumb.h"
 #include "model/label_canvas_state.h"
 #include "model/label_json.h"
@@ -81,6 +82,8 @@ private:
     void updateRulers();
     void mirrorViewToPage();
     void registerWithEditBridge();
+    // Resize and rotate handles: the element follows every movement, the gesture's end commits once.
+    void addResizeAndRotateHandles(SelectionHandlesCallbacks &handles);
 
     QString _pageId;
     LabelPreviewHolders _holders;
@@ -92,6 +95,7 @@ private:
     CanvasContentHost _content;
     CanvasElementInteraction _interaction;
     CanvasElementCommands _commands;
+    ElementResizeSession _resize;
     CanvasZoomController _zoom;
     CanvasAreaWidget *_area;
     CanvasRuler *_horizontalRuler;

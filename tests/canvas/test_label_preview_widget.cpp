@@ -258,6 +258,45 @@ private Q_SLOTS:
         QVERIFY(harness.canvas->canvasArea().handlesOverlay().has_value());
     }
 
+    void resizeHandleDragCommitsOnce()
+    {
+        CanvasHarness harness(labelWith(oneShape));
+        harness.canvas->content().setSelection({QStringLiteral("a")});
+        // The resize handle sits on the bottom-right corner (180, 140); the centre (140, 120) stays.
+        const QPoint from = harness.areaPoint(180, 140);
+        const QPoint to = harness.areaPoint(200, 150);
+        harness.press(from);
+        harness.moveTo(from, to);
+        harness.release(to);
+        const Json &shape = harness.element(0);
+        QVERIFY(near(shape["width"].get<double>(), 100, 1.01));
+        QVERIFY(near(shape["height"].get<double>(), 50, 1.01));
+        QVERIFY(near(shape["x"].get<double>() + shape["width"].get<double>() / 2, 140, 1e-9));
+        QCOMPARE(harness.commits.size(), 1);
+        QCOMPARE(harness.commits.first()["elements"][0]["width"], shape["width"]);
+    }
+
+    void rotateHandleTurnsAQuarterWithOneCommit()
+    {
+        CanvasHarness harness(labelWith(oneShape));
+        harness.canvas->content().setSelection({QStringLiteral("a")});
+        // The rotate handle sits on the top-right corner (180, 100); turn it about the centre (140, 120).
+        const QPointF centre = harness.areaPoint(140, 120);
+        const QPointF start = harness.areaPoint(180, 100);
+        const QPointF arm = start - centre;
+        harness.press(start.toPoint());
+        for (int step = 1; step <= 18; ++step) {
+            const double angle = qDegreesToRadians(step * 5.0);
+            const QPointF turned(arm.x() * std::cos(angle) - arm.y() * std::sin(angle),
+                                 arm.x() * std::sin(angle) + arm.y() * std::cos(angle));
+            QTest::mouseEvent(QTest::MouseMove, harness.area(), Qt::NoButton, {}, (centre + turned).toPoint());
+        }
+        const QPointF endArm(-arm.y(), arm.x());
+        harness.release((centre + endArm).toPoint());
+        QVERIFY(near(harness.element(0)["rotation"].get<double>(), 90, 2));
+        QCOMPARE(harness.commits.size(), 1);
+    }
+
     void handleTapsDeleteAndDuplicate()
     {
         CanvasHarness harness(labelWith(oneShape));
