@@ -2,7 +2,6 @@
 
 #include "canvas/canvas_element_geometry.h"
 #include "canvas/label_clip_text.h"
-#include "model/element_map.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -135,42 +134,6 @@ void LabelElementCommands::performPaste()
     });
 }
 
-void LabelElementCommands::performDelete()
-{
-    runGuarded([&] {
-        const ElementIdSet selection = _target.selection();
-        if (!selection.isEmpty())
-            removeElementsByIds(selection);
-    });
-}
-
-void LabelElementCommands::handleElementCopy(const QString &id)
-{
-    runGuarded([&] {
-        Json &elements = elementList(_target.labelData());
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < qsizetype(elements.size()); ++i) {
-            if (textId(elements[i]) == id) {
-                index = i;
-                break;
-            }
-        }
-        if (index < 0)
-            return;
-        Json copy = shiftedCopyWithNewId(elements[index], pasteStep);
-        const QString copyId = toQString(copy["id"].get<std::string>());
-        copySnapshot(snapshotElementsForIds({id}));
-        elements.insert(elements.begin() + index + 1, std::move(copy));
-        _target.setSelection({copyId});
-        _target.changed();
-    });
-}
-
-void LabelElementCommands::handleElementDelete(const QString &id)
-{
-    runGuarded([&] { removeElementsByIds({id}); });
-}
-
 void LabelElementCommands::removeElementsByIds(const ElementIdSet &ids)
 {
     if (ids.isEmpty())
@@ -197,18 +160,4 @@ void LabelElementCommands::removeElementsByIds(const ElementIdSet &ids)
     }
     _target.setSelection(remaining);
     _target.changed();
-}
-
-ElementIdSet selectAllCanvasIds(const Json &label)
-{
-    ElementIdSet ids;
-    const Json *elements = findMapValue(label, "elements");
-    if (!elements || !elements->is_array())
-        return ids;
-    for (qsizetype i = 0; i < qsizetype(elements->size()); ++i) {
-        const Json &element = (*elements)[i];
-        if (element.is_object() && labelElementColumn(element) < 1)
-            ids.insert(labelElementId(element, i));
-    }
-    return ids;
 }

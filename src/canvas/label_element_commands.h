@@ -18,7 +18,7 @@ struct CanvasCommandTarget {
     std::function<void()> changed;
 };
 
-// Copy, cut, paste, delete and duplicate of one canvas. Copied elements go both to the system clipboard
+// Copy, cut and paste of one canvas (delete, duplicate and select all are CanvasElementCommands'). Copied elements go both to the system clipboard
 // as text and to the in-program clip shared by all tabs; paste prefers readable clipboard text and falls
 // back to the in-program clip. Each command that changes the label reports exactly one change; copy and
 // commands that find nothing to do report none. Repeated pastes of one copy land 10, 20, 30 ... px right
@@ -37,10 +37,6 @@ public:
     // Locked elements are copied but stay in the label, and stay selected.
     void performCut();
     void performPaste();
-    void performDelete();
-    // Duplicates one element just above it in the drawing order and copies it.
-    void handleElementCopy(const QString &id);
-    void handleElementDelete(const QString &id);
 
     int pasteCount() const { return _pasteCount; }
 
@@ -56,7 +52,3 @@ private:
     CanvasCommandTarget _target;
     int _pasteCount = 0;
 };
-
-// The ids select-all takes: every element of column 0, locked ones included, the list index as decimal
-// text for an element without `id`.
-ElementIdSet selectAllCanvasIds(const Json &label);

@@ -30,6 +30,10 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
       _content(_document, {_selectedIdsNotifier, _boxSelectNotifier, _inlineEditingIdNotifier}),
       _interaction(_document, _content, _view, [this](std::function<void()> step) { _area->afterNextFrame(std::move(step)); }),
       _commands(_document, _content),
+      _clipboardCommands(_systemClipboard, {[this]() -> Json & { return _document.label(); },
+                                            [this] { return _content.selection(); },
+                                            [this](const ElementIdSet &ids) { _content.setSelection(ids); },
+                                            [this] { _document.changed(); }}),
       _zoom(_view, [this] { return _area->primaryButtonDown(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -105,6 +109,9 @@ void LabelPreviewWidget::registerWithEditBridge()
         };
     };
     LabelPreviewEditFns fns;
+    fns.copy = guarded("copy", [this] { _clipboardCommands.performCopy(); });
+    fns.cut = guarded("cut", [this] { _clipboardCommands.performCut(); });
+    fns.paste = guarded("paste", [this] { _clipboardCommands.performPaste(); });
     fns.deleteSelection = guarded("delete", [this] { _commands.deleteSelection(); });
     fns.selectAll = guarded("select all", [this] { _commands.selectAll(); });
     fns.tryClearSelection = [this] {

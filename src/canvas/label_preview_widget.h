@@ -7,8 +7,10 @@
 #include "canvas/canvas_label_document.h"
 #include "canvas/canvas_view_state.h"
 #include "canvas/canvas_zoom_controller.h"
+#include "canvas/clipboard_port.h"
 #include "canvas/element_id_set.h"
 #include "canvas/element_resize.h"
+#include "canvas/label_element_commands.h"
 #include "model/image_bcs_live_thumb.h"
 #include "model/label_canvas_state.h"
 #include "model/label_json.h"
@@ -96,6 +98,8 @@ private:
     CanvasElementInteraction _interaction;
     CanvasElementCommands _commands;
     ElementResizeSession _resize;
+    SystemClipboardPort _systemClipboard;
+    LabelElementCommands _clipboardCommands;
     CanvasZoomController _zoom;
     CanvasAreaWidget *_area;
     CanvasRuler *_horizontalRuler;

@@ -152,30 +152,7 @@ private Q_SLOTS:
         QCOMPARE(canvas.commits, 2);
     }
 
-    void duplicateInsertsAfterItsSource()
-    {
-        FakeCanvas canvas{threeElements(), {"a", "c"}};
-        MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
-        commands.handleElementCopy("b");
-        QCOMPARE(canvas.commits, 1);
-        QCOMPARE(canvas.label["elements"].size(), size_t(5));
-        QCOMPARE(idAt(canvas, 1), QString("b"));
-        const QString copy = idAt(canvas, 2);
-        QCOMPARE(idAt(canvas, 3), QString("c"));
-        QCOMPARE(canvas.label["elements"][2]["x"].get<double>(), 20.0);
-        QCOMPARE(canvas.label["elements"][2]["y"].get<double>(), 30.0);
-        QCOMPARE(canvas.selection, ElementIdSet({copy}));
-        // The duplicate also copied its source: the next paste lands 10 px from the source, at the end.
-        commands.performPaste();
-        QCOMPARE(canvas.label["elements"][5]["x"].get<double>(), 20.0);
-        QCOMPARE(canvas.commits, 2);
-
-        commands.handleElementCopy("missing");
-        QCOMPARE(canvas.commits, 2);
-    }
-
-    void deleteOfLockedElementsChangesNothing()
+    void cutOfOnlyLockedElementsChangesNothing()
     {
         FakeCanvas canvas{threeElements(), {"a", "b"}};
         canvas.label["elements"][0]["locked"] = true;
@@ -183,14 +160,11 @@ private Q_SLOTS:
         MemoryClipboardPort clipboard;
         LabelElementCommands commands(clipboard, canvas.target());
         const Json before = canvas.label;
-        commands.performDelete();
-        commands.handleElementDelete("a");
+        commands.performCut();
         QCOMPARE(canvas.label, before);
         QCOMPARE(canvas.commits, 0);
-
-        commands.handleElementDelete("d");
-        QCOMPARE(canvas.commits, 1);
-        QCOMPARE(canvas.label["elements"].size(), size_t(3));
+        QCOMPARE(canvas.selection, ElementIdSet({"a", "b"}));
+        QCOMPARE(clipboard.writes.size(), 1); // copied all the same
     }
 
     void pasteWithBadGeometryInSessionClipInsertsNothing()
@@ -204,12 +178,6 @@ private Q_SLOTS:
         commands.performPaste();
         QCOMPARE(canvas.label, before);
         QCOMPARE(canvas.commits, 0);
-    }
-
-    void selectAllSkipsLaterColumns()
-    {
-        const Json label = jsonFrom(R"({"elements":[{"id":"a","locked":true},{"id":"b","column":1},{"type":"text"}]})");
-        QCOMPARE(selectAllCanvasIds(label), ElementIdSet({"a", "2"}));
     }
 
     void systemClipboardRoundTrip()

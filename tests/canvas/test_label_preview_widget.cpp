@@ -347,6 +347,23 @@ private Q_SLOTS:
         LabelPreviewEditBridge::selectAll(QStringLiteral("bridge-page"));
     }
 
+    void bridgeCopiesAndPastesThroughTheSystemClipboard()
+    {
+        CanvasHarness harness(labelWith(oneShape), QStringLiteral("clip-page"));
+        harness.canvas->content().setSelection({QStringLiteral("a")});
+        LabelPreviewEditBridge::copy(QStringLiteral("clip-page"));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("qembra_label_clip:")));
+        QVERIFY(harness.commits.isEmpty());
+        LabelPreviewEditBridge::paste(QStringLiteral("clip-page"));
+        QCOMPARE(harness.commits.size(), 1);
+        QCOMPARE(harness.element(1)["x"].get<double>(), 110.0);
+        const QString pastedId = QString::fromStdString(harness.element(1)["id"].get<std::string>());
+        QCOMPARE(harness.selectedIds.value(), ElementIdSet{pastedId});
+        LabelPreviewEditBridge::cut(QStringLiteral("clip-page"));
+        QCOMPARE(harness.canvas->labelData()["elements"].size(), std::size_t(1));
+        QCOMPARE(harness.commits.size(), 2);
+    }
+
     void badElementDataEndsTheGestureWithoutCommit()
     {
         CanvasHarness harness(labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0},
