@@ -1,0 +1,166 @@
+#include "canvas/canvas_content_host.h"
+
+#include "canvas/canvas_element_geometry.h"
+#include "model/element_map.h"
+#include "model/label_map.h"
+#include "model/label_table_editing.h"
+#include "model/map_readers.h"
+#include "model/selected_element_style_provider.h"
+#include "model/serial_number_content.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool isTextLike(const QString &type)
+{
+    return type == QLatin1String("text") || type == QLatin1String("time") || type == QLatin1String("serial_number");
+}
+
+bool spansLines(const QString &text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
+
+} // namespace
+
+CanvasContentHost::CanvasContentHost(CanvasLabelDocument &document, CanvasContentHolders holders, QObject *parent)
+    : QObject(parent), _document(document), _holders(holders), _wallClockMs([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
+
+void CanvasContentHost::setSelection(const ElementIdSet &ids)
+{
+    const std::optional<QString> &editing = inlineEditingId();
+    const bool closing = editing && !(ids.size() == 1 && ids.contains(*editing));
+    if (closing)
+        _holders.inlineEditingId.set(std::nullopt);
+    if (tableClearCellInteractionForDeselectedTables(_document.label(), ids.toSet()))
+        _document.raiseDataVersion();
+    if (closing)
+        _inlineEditingCell.reset();
+    _holders.selectedIds.set(ids);
+    notifyProviderOfSelection(ids);
+}
+
+void CanvasContentHost::setBoxSelectStart(QPointF innerPoint)
+{
+    _boxSelectStart = innerPoint;
+    _holders.boxSelect.set(BoxSelectBand{innerPoint, innerPoint});
+}
+
+void CanvasContentHost::setBoxSelectCurrent(QPointF innerPoint)
+{
+    if (_boxSelectStart)
+        _holders.boxSelect.set(BoxSelectBand{*_boxSelectStart, innerPoint});
+}
+
+void CanvasContentHost::setBoxSelectEnd(const ElementIdSet &ids)
+{
+    _boxSelectStart.reset();
+    _holders.boxSelect.set(std::nullopt);
+    setSelection(ids);
+}
+
+void CanvasContentHost::clearCellInteractionOfTablesExcept(const QString &id)
+{
+    if (tableClearCellInteractionForDeselectedTables(_document.label(), {id}))
+        _document.raiseDataVersion();
+}
+
+void CanvasContentHost::openInlineEdit(const QString &id, std::optional<QString> editingId, std::optional<TableCell> cell)
+{
+    _inlineEditingCell = cell;
+    const ElementIdSet selection{id};
+    _holders.selectedIds.set(selection);
+    _holders.inlineEditingId.set(std::move(editingId));
+    notifyProviderOfSelection(selection);
+}
+
+void CanvasContentHost::requestInlineTextEdit(const QString &id)
+{
+    const Json *element = findElementById(_document.label(), id);
+    if (!element || !isTextLike(labelElementType(*element)) || labelElementIsLocked(element))
+        return;
+    const bool multiLineSerial = labelElementType(*element) == QLatin1String("serial_number")
+                                 && spansLines(serialNumberShownText(*element));
+    clearCellInteractionOfTablesExcept(id);
+    openInlineEdit(id, multiLineSerial ? std::nullopt : std::optional<QString>(id), std::nullopt);
+}
+
+void CanvasContentHost::requestInlineTableCellEdit(const QString &id, int row, int column)
+{
+    Json *table = findElementById(_document.label(), id);
+    if (!table || labelElementType(*table) != QLatin1String("table") || labelElementIsLocked(table))
+        return;
+    clearCellInteractionOfTablesExcept(id);
+    Json changed = *table;
+    tableEnsureCellContents(changed);
+    tableEnsureSpanGrids(changed);
+    const TableCell anchor = tableAnchorForCell(changed, row, column);
+    tableWriteCellAnchor(changed, anchor.row, anchor.col);
+    tableWriteCellSelection(changed, tableDedupeSelectionAnchors(changed, {anchor}));
+    *table = std::move(changed);
+    _document.raiseDataVersion();
+    openInlineEdit(id, id, anchor);
+}
+
+void CanvasContentHost::finishInlineTextEdit()
+{
+    if (!inlineEditingId())
+        return;
+    _holders.inlineEditingId.set(std::nullopt);
+    _inlineEditingCell.reset();
+}
+
+void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt::MouseButtons buttons,
+                                       QPointF windowPosition, Qt::KeyboardModifiers modifiers)
+{
+    const Json *element = findElementById(_document.label(), id);
+    if (!element)
+        return;
+    const QString type = labelElementType(*element);
+    const bool table = type == QLatin1String("table");
+    if (!table && !isTextLike(type))
+        return;
+    // Every press of a table reaches the canvas first, both presses of a double click included.
+    if (table && (buttons & Qt::LeftButton) && _tableCellPointer)
+        _tableCellPointer(id, localPoint, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
+    if (!_doubleClickDetectors[id].press(buttons, windowPosition, _wallClockMs()))
+        return;
+    if (table)
+        cellDoubleTap(id, localPoint);
+    else
+        requestInlineTextEdit(id);
+}
+
+void CanvasContentHost::cellDoubleTap(const QString &id, QPointF localPoint)
+{
+    Json *table = findElementById(_document.label(), id);
+    if (!table || labelElementIsLocked(table))
+        return;
+    const double width = readNumber(*table, "width", 80);
+    const double height = readNumber(*table, "height", 60);
+    if (width <= 0 || height <= 0)
+        return;
+    const TableCell cell = tableHitTestCellIndex(*table, width, height, localPoint.x(), localPoint.y());
+    tableEnsureCellContents(*table);
+    tableEnsureSpanGrids(*table);
+    const TableCell anchor = tableAnchorForCell(*table, cell.row, cell.col);
+    requestInlineTableCellEdit(id, anchor.row, anchor.col);
+}
+
+void CanvasContentHost::notifyProviderOfSelection(const ElementIdSet &ids)
+{
+    const auto style = selectedElementStyleProvider().read();
+    if (ids.isEmpty()) {
+        style->clearSelection();
+        return;
+    }
+    const Json &label = _document.label();
+    const Json *elements = findMapValue(label, "elements");
+    const Json *first = findElementById(label, ids.first());
+    const LayerOrderAbility layers = elements ? layerOrderAbilityForElementId(*elements, ids.first()) : LayerOrderAbility{};
+    bool allLocked = true;
+    for (const QString &id : ids)
+        allLocked = allLocked && labelElementIsLocked(findElementById(label, id));
+    style->setSelection(first, layers.canBringForward, layers.canSendBackward, allLocked, int(ids.size()),
+                        labelEditorFitScale(label));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/label_canvas_state.h"
+#include "model/label_json.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+// Coordinates of the canvas, from the inside out:
+// - label box pixels: element geometry, the label's top-left corner at the origin, 15 × fit px per mm;
+// - the inner frame: the canvas area before the view's quarter turns, where the pan, the zoom, hit
+//   rectangles, the rubber band and the handles live;
+// - canvas area: the part of the canvas view right of and below the rulers, origin at its top-left corner.
+
+inline constexpr double canvasRulerThickness = 20;
+inline constexpr double canvasMinZoom = 0.1;
+inline constexpr double canvasMaxZoom = 30;
+
+// How the label sits in the canvas area at zoom 1.
+struct CanvasFit {
+    double viewportW = 1;
+    double viewportH = 1;
+    double fitW = 1;
+    double fitH = 1;
+    double labelDisplayW = 1;
+    double labelDisplayH = 1;
+    // A blank band above the label box, positive only when the canvas area is less than 101 px high.
+    double topInset = 0;
+
+    bool operator==(const CanvasFit &) const = default;
+};
+
+// The fit of a label of widthMm × heightMm into a canvas view of viewW × viewH px (rulers included): the
+// label keeps 100 px of margin inside the canvas area and is shrunk to fit, never enlarged.
+CanvasFit computeCanvasFit(double viewW, double viewH, double widthMm, double heightMm);
+
+// The fit the canvas uses for a label. Element geometry is stored in pixels of the fit the label was first
+// laid out with, so a label that carries `_editorFitScale` (above 0.01) keeps its recorded fit whatever the
+// window size; only a label without one gets the computed fit. Zooming adapts the view to the window.
+CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH);
+// Whether the label has no usable recorded fit yet.
+bool labelNeedsEditorFit(const Json &label);
+// Writes `_editorFitScaleW`, `_editorFitScaleH` and `_editorFitScale` (the smaller).
+void recordEditorFit(Json &label, const CanvasFit &fit);
+
+// Everything the mappings between label box pixels, the inner frame and the canvas area depend on.
+struct CanvasViewGeometry {
+    CanvasFit fit;
+    double hOffsetMm = 0;
+    double vOffsetMm = 0;
+    int quarterTurns = 0; // 0..3, clockwise
+    LabelCanvasState view;
+
+    QPointF centre() const { return {fit.viewportW / 2, fit.viewportH / 2}; }
+    double scale() const { return view.scale; }
+    // Pan plus label offsets: the shift of the label in the inner frame, not multiplied by the zoom.
+    QPointF translation() const;
+
+    QTransform boxToInner() const;
+    QTransform innerToArea() const;
+    QTransform boxToArea() const { return boxToInner() * innerToArea(); }
+
+    QPointF boxToInner(QPointF box) const;
+    QPointF innerToArea(QPointF inner) const;
+    // `_toInnerViewCoords`: a canvas-area point in the inner frame.
+    QPointF toInnerViewCoords(QPointF area) const;
+    // `_mapViewportDeltaToContent`: a canvas-area movement in the inner frame.
+    QPointF mapViewportDeltaToContent(QPointF delta) const;
+    // The inner-frame rectangle of an element box given in label box pixels, before its rotation.
+    QRectF elementRect(const QRectF &box) const;
+    // The angle by which an element of this rotation is turned in the inner frame, in degrees.
+    double screenAngle(double rotation) const { return rotation - quarterTurns * 90.0; }
+    // Label millimetres from the top-left corner to label box pixels.
+    QPointF labelMmToBox(double mx, double my) const;
+};
+
+// Turns a vector clockwise on screen by a whole number of quarter turns, exactly.
+QPointF rotateQuarterTurns(QPointF vector, int quarterTurns);
+
+// `_applyZoom`: the zoom clamped to 0.1..30, the pan scaled with it and its millimetres recomputed.
+LabelCanvasState zoomedView(const LabelCanvasState &view, double scale, double fitW, double fitH);
+// The view panned by an inner-frame movement.
+LabelCanvasState pannedView(const LabelCanvasState &view, QPointF innerDelta, double fitW, double fitH);
+// The view a label stores under its view keys; a zoom that is not a positive number counts as 1.
+LabelCanvasState labelStoredView(const Json &label);
+// Any of the five numbers differs (a value that is not a number counts as different).
+inline bool canvasViewsDiffer(const LabelCanvasState &a, const LabelCanvasState &b) { return !(a == b); }

@@ -1,0 +1,163 @@
+#include "canvas/label_element_commands.h"
+
+#include "canvas/canvas_element_geometry.h"
+#include "canvas/label_clip_text.h"
+#include "model/label_preview_edit_bridge.h"
+#include "model/map_readers.h"
+#include "model/selected_element_style_provider.h"
+
+#include <QDebug>
+#include <QUuid>
+
+#include <optional>
+
+namespace {
+
+QString newElementId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+Json &elementList(Json &label)
+{
+    Json &elements = label["elements"];
+    if (!elements.is_array())
+        elements = Json::array();
+    return elements;
+}
+
+std::optional<QString> textId(const Json &element)
+{
+    if (!element.is_object())
+        return std::nullopt;
+    const auto id = element.find("id");
+    if (id == element.end() || !id->is_string())
+        return std::nullopt;
+    return toQString(id->get<std::string>());
+}
+
+// A copy moved by the offset; raises LabelDataTypeError before anything is inserted when x or y is no number.
+Json shiftedCopyWithNewId(const Json &element, double offset)
+{
+    Json copy = deepCopyLabelData(element);
+    copy["id"] = newElementId().toStdString();
+    writeNumber(copy, "x", readNumber(element, "x", 0) + offset);
+    writeNumber(copy, "y", readNumber(element, "y", 0) + offset);
+    return copy;
+}
+
+// The commands run straight from shortcuts and handles: a key of the wrong kind, or a number JSON cannot
+// carry, ends the command with one console line and the label as it was.
+template <typename Command>
+void runGuarded(Command &&command)
+{
+    try {
+        command();
+    } catch (const LabelDataTypeError &error) {
+        qWarning().noquote() << "[Clipboard]" << error.what();
+    } catch (const LabelJsonError &error) {
+        qWarning().noquote() << "[Clipboard]" << error.what();
+    }
+}
+
+} // namespace
+
+std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSet &ids) const
+{
+    std::vector<Json> snapshot;
+    if (ids.isEmpty())
+        return snapshot;
+    const Json *elements = findMapValue(_target.labelData(), "elements");
+    if (!elements || !elements->is_array())
+        return snapshot;
+    for (const Json &element : *elements) {
+        const std::optional<QString> id = textId(element);
+        if (id && ids.contains(*id))
+            snapshot.push_back(deepCopyLabelData(element));
+    }
+    return snapshot;
+}
+
+void LabelElementCommands::copySnapshot(const std::vector<Json> &snapshot)
+{
+    _pasteCount = 0;
+    LabelPreviewEditBridge::setSessionClip(snapshot);
+    _clipboard.writeText(encodeLabelClipText(snapshot));
+}
+
+void LabelElementCommands::performCopy()
+{
+    runGuarded([&] {
+        const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
+        if (!snapshot.empty())
+            copySnapshot(snapshot);
+    });
+}
+
+void LabelElementCommands::performCut()
+{
+    runGuarded([&] {
+        const ElementIdSet selection = _target.selection();
+        const std::vector<Json> snapshot = snapshotElementsForIds(selection);
+        if (snapshot.empty())
+            return;
+        _pasteCount = 0;
+        LabelPreviewEditBridge::setSessionClip(snapshot);
+        removeElementsByIds(selection);
+        _clipboard.writeText(encodeLabelClipText(snapshot));
+    });
+}
+
+void LabelElementCommands::performPaste()
+{
+    runGuarded([&] {
+        std::optional<std::vector<Json>> clip;
+        if (const std::optional<QString> text = _clipboard.readText())
+            clip = decodeLabelClipText(*text);
+        if (!clip)
+            clip = LabelPreviewEditBridge::clonedSessionOrNull();
+        if (!clip || clip->empty())
+            return;
+
+        const double offset = (_pasteCount + 1) * pasteStep;
+        std::vector<Json> pasted;
+        pasted.reserve(clip->size());
+        for (const Json &entry : *clip)
+            pasted.push_back(shiftedCopyWithNewId(entry, offset));
+
+        Json &elements = elementList(_target.labelData());
+        ElementIdSet ids;
+        for (Json &element : pasted) {
+            ids.insert(toQString(element["id"].get<std::string>()));
+            elements.push_back(std::move(element));
+        }
+        ++_pasteCount;
+        _target.setSelection(ids);
+        _target.changed();
+    });
+}
+
+void LabelElementCommands::removeElementsByIds(const ElementIdSet &ids)
+{
+    if (ids.isEmpty())
+        return;
+    Json &elements = elementList(_target.labelData());
+    ElementIdSet removable;
+    for (const Json &element : elements) {
+        const std::optional<QString> id = textId(element);
+        if (id && ids.contains(*id) && !labelElementIsLocked(&element))
+            removable.insert(*id);
+    }
+    if (removable.isEmpty())
+        return;
+    for (qsizetype i = qsizetype(elements.size()) - 1; i >= 0; --i) {
+        const std::optional<QString> id = textId(elements[i]);
+        if (id && removable.contains(*id))
+            elements.erase(elements.begin() + i);
+    }
+    ElementIdSet remaining;
+    const Json &label = _target.labelData();
+    for (const QString &id : _target.selection()) {
+        if (findElementById(label, id))
+            remaining.insert(id);
+    }
+    _target.setSelection(remaining);
+    _target.changed();
+}

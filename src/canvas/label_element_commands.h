@@ -1,0 +1,54 @@
+#pragma once
+
+#include "canvas/clipboard_port.h"
+#include "canvas/element_id_set.h"
+#include "model/label_json.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// What the element commands act on: the canvas's own label data map (changed in place), its selection, and
+// the change report that redraws and hands the map to the page for one commit.
+struct CanvasCommandTarget {
+    std::function<Json &()> labelData;
+    std::function<ElementIdSet()> selection;
+    std::function<void(const ElementIdSet &)> setSelection;
+    std::function<void()> changed;
+};
+
+// Copy, cut and paste of one canvas (delete, duplicate and select all are CanvasElementCommands'). Copied elements go both to the system clipboard
+// as text and to the in-program clip shared by all tabs; paste prefers readable clipboard text and falls
+// back to the in-program clip. Each command that changes the label reports exactly one change; copy and
+// commands that find nothing to do report none. Repeated pastes of one copy land 10, 20, 30 ... px right
+// of and below the copied elements. A key of the wrong kind ends a command with one "[Clipboard]" console
+// line, leaving the label as it was.
+class LabelElementCommands {
+public:
+    static constexpr double pasteStep = 10;
+
+    LabelElementCommands(ClipboardPort &clipboard, CanvasCommandTarget target)
+        : _clipboard(clipboard), _target(std::move(target))
+    {
+    }
+
+    void performCopy();
+    // Locked elements are copied but stay in the label, and stay selected.
+    void performCut();
+    void performPaste();
+
+    int pasteCount() const { return _pasteCount; }
+
+    // Deep copies of the elements with these ids, in drawing order, locked ones included.
+    std::vector<Json> snapshotElementsForIds(const ElementIdSet &ids) const;
+
+private:
+    void copySnapshot(const std::vector<Json> &snapshot);
+    // Removes the unlocked elements among the ids; nothing is reported when none is removable.
+    void removeElementsByIds(const ElementIdSet &ids);
+
+    ClipboardPort &_clipboard;
+    CanvasCommandTarget _target;
+    int _pasteCount = 0;
+};

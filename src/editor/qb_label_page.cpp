@@ -1,0 +1,155 @@
+#include "editor/qb_label_page.h"
+
+#include "canvas/canvas_element_geometry.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_selection_nudge.h"
+#include "model/home_provider.h"
+#include "model/label_map.h"
+#include "model/label_preview_edit_bridge.h"
+#include "model/label_undo_provider.h"
+#include "model/map_readers.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+std::shared_ptr<const Json> newLabelData()
+{
+    static const auto label = std::make_shared<const Json>(decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})"));
+    return label;
+}
+
+} // namespace
+
+QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent)
+    : QWidget(parent), _pageId(pageId),
+      _initialData(labelData ? std::make_shared<const Json>(std::move(*labelData)) : nullptr)
+{
+    setObjectName(QStringLiteral("labelPage"));
+    connect(&_canvasStateNotifier, &ObservableBase::changed, this,
+            [this] { labelCanvasStateByPageProvider().setPageState(_pageId, _canvasStateNotifier.value()); });
+
+    _shownData = _currentLabelData();
+    _canvas = new LabelPreviewWidget(
+        *_shownData, _pageId, {_canvasStateNotifier, _selectedIdsNotifier, _imageBcsLiveNotifier},
+        [this](const Json &label) { _commitLabelData(label); },
+        [this](const LabelCanvasState &before, const LabelCanvasState &after) { _onCanvasUserCommitted(before, after); },
+        this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_canvas);
+
+    _tabsObservation = homePageViewModelProvider().observe(this, [this] { _rebuild(); });
+    LabelPreviewEditBridge::registerSelectionNudge(_pageId, [this](double dx, double dy) {
+        return _tryNudgeSelectionMm(dx, dy);
+    });
+    QTimer::singleShot(0, this, [this] {
+        labelUndoApplierProvider(_pageId).applySnapshot = [this](const LabelEditSnapshot &snapshot) {
+            _applyUndoSnapshot(snapshot);
+        };
+    });
+}
+
+QBLabelPage::~QBLabelPage()
+{
+    LabelPreviewEditBridge::unregisterSelectionNudge(_pageId);
+    labelUndoApplierProvider(_pageId).applySnapshot = nullptr;
+}
+
+std::shared_ptr<const Json> QBLabelPage::_currentLabelData() const
+{
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.id == _pageId && tab.data && !tab.data->empty())
+            return tab.data;
+    }
+    if (_initialData && !_initialData->empty())
+        return _initialData;
+    return newLabelData();
+}
+
+void QBLabelPage::_rebuild()
+{
+    const std::shared_ptr<const Json> current = _currentLabelData();
+    if (current == _shownData)
+        return;
+    _shownData = current;
+    _canvas->setLabelData(*current);
+}
+
+bool QBLabelPage::_isApplyingSnapshot() const
+{
+    return _sinceSnapshotApplied.isValid() && _sinceSnapshotApplied.elapsed() < snapshotQuietMs;
+}
+
+void QBLabelPage::_commitLabelData(const Json &labelData)
+{
+    if (_isApplyingSnapshot())
+        return;
+    try {
+        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
+        history->bootstrap(*_currentLabelData(), _canvasStateNotifier.value());
+        homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
+        history->recordAfter(labelData, _canvasStateNotifier.value());
+    } catch (const LabelJsonError &error) {
+        qWarning().noquote() << "[QBLabelPage] change not stored:" << error.what();
+    }
+}
+
+void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after)
+{
+    if (_isApplyingSnapshot())
+        return;
+    try {
+        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
+        const std::shared_ptr<const Json> current = _currentLabelData();
+        history->bootstrap(*current, before);
+        history->recordAfter(*current, after);
+    } catch (const LabelJsonError &error) {
+        qWarning().noquote() << "[QBLabelPage] view change not recorded:" << error.what();
+    }
+}
+
+void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
+{
+    _sinceSnapshotApplied.start();
+    homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(snapshot.labelSnapshot()), _pageId);
+    _canvasStateNotifier.set(snapshot.canvasState());
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            _syncSelectionWithData();
+    });
+}
+
+void QBLabelPage::_syncSelectionWithData()
+{
+    ElementIdSet kept;
+    const Json &label = _canvas->labelData();
+    for (const QString &id : _selectedIdsNotifier.value()) {
+        if (findElementById(label, id))
+            kept.insert(id);
+    }
+    _selectedIdsNotifier.set(kept);
+    try {
+        _canvas->content().notifyProviderOfSelection(kept);
+    } catch (const LabelDataTypeError &error) {
+        qWarning().noquote() << "[QBLabelPage] toolbar not updated:" << error.what();
+    }
+}
+
+bool QBLabelPage::_tryNudgeSelectionMm(double dxMm, double dyMm)
+{
+    if (LabelPreviewEditBridge::isInlineLabelTextEditing(_pageId) || _selectedIdsNotifier.value().isEmpty())
+        return false;
+    try {
+        Json label = withEditorFitOf(*_currentLabelData(), _canvas->labelData());
+        if (!nudgeSelectedElements(label, _selectedIdsNotifier.value(), dxMm, dyMm, labelPixelsPerMillimetre(label)))
+            return false;
+        _commitLabelData(label);
+        return true;
+    } catch (const LabelDataTypeError &error) {
+        qWarning().noquote() << "[QBLabelPage] nudge refused:" << error.what();
+        return false;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "canvas/element_id_set.h"
+#include "model/image_bcs_live_thumb.h"
+#include "model/label_canvas_state.h"
+#include "model/label_json.h"
+#include "platform/observable.h"
+#include "platform/observation.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class LabelEditSnapshot;
+class LabelPreviewWidget;
+
+// The editor page of one label tab, as far as its canvas needs it: it shows the canvas of its tab's
+// label, commits every change the canvas hands over into its own tab with one undo step, records the
+// pans and zooms the user finishes, applies undo and redo snapshots (ignoring the canvas's reports for
+// 450 ms afterwards) and registers the keyboard nudge of its selection with the edit bridge.
+class QBLabelPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int snapshotQuietMs = 450;
+
+    QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr);
+    ~QBLabelPage() override;
+
+    const QString &pageId() const { return _pageId; }
+    LabelPreviewWidget &canvas() const { return *_canvas; }
+    StateHolder<LabelCanvasState> &canvasStateNotifier() { return _canvasStateNotifier; }
+    StateHolder<ElementIdSet> &selectedIdsNotifier() { return _selectedIdsNotifier; }
+    StateHolder<std::optional<ImageBcsLiveThumb>> &imageBcsLiveNotifier() { return _imageBcsLiveNotifier; }
+
+private:
+    // The page's own tab's label, or the map it was made with, or a new 40 × 30 mm label.
+    std::shared_ptr<const Json> _currentLabelData() const;
+    void _rebuild();
+    bool _isApplyingSnapshot() const;
+    void _commitLabelData(const Json &labelData);
+    void _onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after);
+    void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
+    void _syncSelectionWithData();
+    bool _tryNudgeSelectionMm(double dxMm, double dyMm);
+
+    QString _pageId;
+    std::shared_ptr<const Json> _initialData;
+    StateHolder<LabelCanvasState> _canvasStateNotifier;
+    StateHolder<ElementIdSet> _selectedIdsNotifier;
+    StateHolder<std::optional<ImageBcsLiveThumb>> _imageBcsLiveNotifier;
+    LabelPreviewWidget *_canvas = nullptr;
+    std::shared_ptr<const Json> _shownData;
+    QElapsedTimer _sinceSnapshotApplied;
+    Observation _tabsObservation;
+};

@@ -1,0 +1,45 @@
+#include "elements/table_cell_edit.h"
+
+#include "model/label_table_data.h"
+#include "model/map_readers.h"
+
+namespace {
+
+constexpr double editorInset = 2;
+
+} // namespace
+
+std::optional<TableCellEditorPlacement> tableCellEditorPlacement(Json &table, int row, int col)
+{
+    const double width = readNumber(table, "width", 80);
+    const double height = readNumber(table, "height", 60);
+    const QRectF region = tableMergedAnchorCellRect(table, row, col, width, height);
+    if (!(region.width() > 0 && region.height() > 0))
+        return std::nullopt;
+    const TableTextGrid contents = tableReadCellContentsSnapshot(table);
+    const bool inside = row >= 0 && col >= 0 && row < int(contents.size()) && col < int(contents[row].size());
+    return TableCellEditorPlacement{region.adjusted(editorInset, editorInset, -editorInset, -editorInset),
+                                    inside ? contents[row][col] : QString(),
+                                    tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(table, row, col))};
+}
+
+Qt::Alignment tableCellEditorAlignment(int alignIndex)
+{
+    switch (alignIndex) {
+    case 0:
+        return Qt::AlignLeft;
+    case 2:
+        return Qt::AlignRight;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignHCenter;
+    }
+}
+
+void storeTableCellText(Json &table, int row, int col, const QString &text)
+{
+    Json &contents = tableEnsureCellContents(table);
+    if (row >= 0 && col >= 0 && row < int(contents.size()) && col < int(contents[row].size()))
+        contents[row][col] = text.toStdString();
+}

@@ -1,0 +1,194 @@
+#include "helper_canvas.h"
+#include "helper_clipboard.h"
+
+#include "canvas/label_clip_text.h"
+#include "canvas/label_element_commands.h"
+#include "model/label_preview_edit_bridge.h"
+#include "model/map_readers.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+namespace {
+
+// A canvas stand-in: its label, its selection and how many changes it handed on for commit.
+struct FakeCanvas {
+    Json label;
+    ElementIdSet selection;
+    int commits = 0;
+
+    CanvasCommandTarget target()
+    {
+        return {[this]() -> Json & { return label; }, [this] { return selection; },
+                [this](const ElementIdSet &ids) { selection = ids; }, [this] { ++commits; }};
+    }
+};
+
+Json threeElements()
+{
+    return jsonFrom(QStringLiteral(R"({"width":40,"height":30,"elements":[
+        {"id":"a","type":"text","x":1,"y":2,"content":"A"},
+        {"id":"b","type":"shape","x":10,"y":20},
+        {"id":"c","type":"image","x":5,"y":5,"imagePath":"/tmp/picture.png"},
+        {"id":"d","type":"shape","x":0,"y":0}]})"));
+}
+
+QString idAt(const FakeCanvas &canvas, int index)
+{
+    return QString::fromStdString(canvas.label["elements"][index]["id"].get<std::string>());
+}
+
+} // namespace
+
+class TestLabelElementCommands : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { LabelPreviewEditBridge::setSessionClip({}); }
+
+    void copyThreePasteTwice()
+    {
+        FakeCanvas canvas{threeElements(), {"c", "a", "b"}};
+        MemoryClipboardPort clipboard;
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performCopy();
+        QCOMPARE(canvas.commits, 0);
+        QCOMPARE(clipboard.writes.size(), 1);
+        QVERIFY(clipboard.writes.first().startsWith("qembra_label_clip:{\"elements\":[{\"id\":\"a\""));
+
+        for (int paste = 1; paste <= 2; ++paste) {
+            commands.performPaste();
+            QCOMPARE(canvas.commits, paste);
+            const Json &elements = canvas.label["elements"];
+            QCOMPARE(elements.size(), size_t(4 + 3 * paste));
+            ElementIdSet expectedSelection;
+            // Pasted in drawing order a, b, c, on top of everything.
+            const double sourceX[] = {1, 10, 5};
+            for (int i = 0; i < 3; ++i) {
+                const int index = 4 + 3 * (paste - 1) + i;
+                const QString id = idAt(canvas, index);
+                QVERIFY(!QStringList({"a", "b", "c", "d"}).contains(id));
+                QCOMPARE(QUuid::fromString(id).version(), QUuid::Random);
+                QCOMPARE(elements[index]["x"].get<double>(), sourceX[i] + 10 * paste);
+                expectedSelection.insert(id);
+            }
+            QCOMPARE(canvas.selection, expectedSelection);
+        }
+        QCOMPARE(commands.pasteCount(), 2);
+        // The picture path is carried as text; the paste reads nothing from it.
+        QCOMPARE(canvas.label["elements"][9]["imagePath"].get<std::string>(), std::string("/tmp/picture.png"));
+    }
+
+    void unusableClipboardTextFallsBackToTheSessionClip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain text of another program") << "hello";
+        QTest::newRow("body not json") << "qembra_label_clip:{not json";
+        QTest::newRow("number among objects") << R"(qembra_label_clip:{"elements":[{"id":"x"},3]})";
+        QTest::newRow("elements missing") << R"(qembra_label_clip:{"other":[]})";
+        QTest::newRow("elements null") << R"(qembra_label_clip:{"elements":null})";
+        QTest::newRow("body not an object") << R"(qembra_label_clip:[1])";
+        QTest::newRow("geometry not numeric") << R"(qembra_label_clip:{"elements":[{"id":"x","x":1},{"id":"y","x":"5"}]})";
+        QTest::newRow("prefix not at the start") << R"( qembra_label_clip:{"elements":[{"id":"x"}]})";
+    }
+    void unusableClipboardTextFallsBackToTheSessionClip()
+    {
+        QFETCH(QString, text);
+        FakeCanvas canvas{threeElements(), {"b"}};
+        MemoryClipboardPort clipboard;
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performCopy();
+        clipboard.text = text;
+        commands.performPaste();
+        QCOMPARE(canvas.commits, 1);
+        QCOMPARE(canvas.label["elements"].size(), size_t(5));
+        QCOMPARE(canvas.label["elements"][4]["type"].get<std::string>(), std::string("shape"));
+        QCOMPARE(canvas.label["elements"][4]["x"].get<double>(), 20.0);
+    }
+
+    void emptyClipPastesNothing()
+    {
+        FakeCanvas canvas{threeElements(), {"b"}};
+        MemoryClipboardPort clipboard;
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performCopy();
+        clipboard.text = R"(qembra_label_clip:{"elements":[]})";
+        const Json before = canvas.label;
+        commands.performPaste();
+        QCOMPARE(canvas.label, before);
+        QCOMPARE(canvas.commits, 0);
+        QCOMPARE(canvas.selection, ElementIdSet({"b"}));
+    }
+
+    void pasteFromAnotherProgramsClipText()
+    {
+        FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
+        MemoryClipboardPort clipboard;
+        clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"q","type":"image","imagePath":"C:/secret.png","locked":true,"column":0}]})";
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+        QCOMPARE(canvas.commits, 1);
+        const Json &pasted = canvas.label["elements"][0];
+        QCOMPARE(pasted["x"].get<double>(), 10.0);
+        QCOMPARE(pasted["y"].get<double>(), 10.0);
+        QCOMPARE(pasted["locked"].get<bool>(), true);
+        QCOMPARE(pasted["imagePath"].get<std::string>(), std::string("C:/secret.png"));
+    }
+
+    void cutKeepsLockedElements()
+    {
+        FakeCanvas canvas{threeElements(), {"a", "b"}};
+        canvas.label["elements"][1]["locked"] = true;
+        MemoryClipboardPort clipboard;
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performCut();
+        QCOMPARE(canvas.commits, 1);
+        QCOMPARE(canvas.label["elements"].size(), size_t(3));
+        QCOMPARE(idAt(canvas, 0), QString("b"));
+        QCOMPARE(canvas.selection, ElementIdSet({"b"}));
+        commands.performPaste();
+        QCOMPARE(canvas.label["elements"].size(), size_t(5));
+        QCOMPARE(canvas.label["elements"][4]["locked"].get<bool>(), true);
+        QCOMPARE(canvas.commits, 2);
+    }
+
+    void cutOfOnlyLockedElementsChangesNothing()
+    {
+        FakeCanvas canvas{threeElements(), {"a", "b"}};
+        canvas.label["elements"][0]["locked"] = true;
+        canvas.label["elements"][1]["locked"] = true;
+        MemoryClipboardPort clipboard;
+        LabelElementCommands commands(clipboard, canvas.target());
+        const Json before = canvas.label;
+        commands.performCut();
+        QCOMPARE(canvas.label, before);
+        QCOMPARE(canvas.commits, 0);
+        QCOMPARE(canvas.selection, ElementIdSet({"a", "b"}));
+        QCOMPARE(clipboard.writes.size(), 1); // copied all the same
+    }
+
+    void pasteWithBadGeometryInSessionClipInsertsNothing()
+    {
+        FakeCanvas canvas{threeElements(), {}};
+        LabelPreviewEditBridge::setSessionClip({jsonFrom(R"({"id":"x","x":1})"), jsonFrom(R"({"id":"y","x":"far"})")});
+        MemoryClipboardPort clipboard;
+        LabelElementCommands commands(clipboard, canvas.target());
+        const Json before = canvas.label;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Clipboard\\] .*\"x\""));
+        commands.performPaste();
+        QCOMPARE(canvas.label, before);
+        QCOMPARE(canvas.commits, 0);
+    }
+
+    void systemClipboardRoundTrip()
+    {
+        SystemClipboardPort port;
+        const QString text = encodeLabelClipText({jsonFrom(R"({"id":"a","x":40.0})")});
+        port.writeText(text);
+        QCOMPARE(port.readText(), std::optional<QString>(text));
+        QCOMPARE(text, QString(R"(qembra_label_clip:{"elements":[{"id":"a","x":40.0}]})"));
+    }
+};
+
+QTEST_MAIN(TestLabelElementCommands)
+#include "test_label_element_commands.moc"
