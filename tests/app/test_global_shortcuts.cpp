@@ -1,7 +1,7 @@
 #include "helper_app.h"
 
 #include "app/global_shortcuts.h"
-#include "app/placeholder_label_page.h"
+#include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
@@ -33,7 +33,7 @@ private:
         const QByteArray text = "{" + extraKeys + R"("width":40.0,"height":30.0,
             "elements":[{"id":"e1","type":"text","x":0.0,"y":0.0,"width":80.0,"height":24.0}]})";
         const QString id = homePageViewModelProvider().read()->addPage(decodeLabelJson(text.toStdString()), "Label");
-        qobject_cast<QBLabelPage *>(_window->pageOf(id))->setSelectedIds({"e1"});
+        qobject_cast<QBLabelPage *>(_window->pageOf(id))->selectedIdsNotifier().set(ElementIdSet{"e1"});
         if (history)
             *history = labelUndoProvider().observe(id, this, [] {});
         QTest::qWait(1); // the page takes up its undo callback after its first frame

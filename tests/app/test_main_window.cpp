@@ -2,7 +2,7 @@
 
 #include "app/launch_args.h"
 #include "app/placeholder_home_page.h"
-#include "app/placeholder_label_page.h"
+#include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "model/home_provider.h"
 

@@ -1,0 +1,42 @@
+# Fonts and pictures of the program are freely licensed files of Debian packages (scripts/install-deps.sh
+# installs them), copied into build/assets under the names the program knows them by; they are not kept in git.
+
+# qembra_system_assets(<target> <folder under assets> "name=/system/path" ...)
+function(qembra_system_assets target folder)
+  set(outputs)
+  foreach(entry ${ARGN})
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 name)
+    list(GET pair 1 source)
+    if(NOT EXISTS "${source}")
+      message(FATAL_ERROR "${source} is missing: run scripts/install-deps.sh")
+    endif()
+    set(output "${PROJECT_BINARY_DIR}/assets/${folder}/${name}")
+    add_custom_command(OUTPUT "${output}" COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${output}" DEPENDS "${source}"
+      COMMENT "Copying ${folder}/${name}")
+    list(APPEND outputs "${output}")
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
+
+qembra_system_assets(qembra_fonts fonts
+  "simsun.ttf=/usr/share/fonts/truetype/arphic/uming.ttc"             # fonts-arphic-uming: Song (Ming) face
+  "simkai.ttf=/usr/share/fonts/truetype/arphic/ukai.ttc"              # fonts-arphic-ukai: Kai face
+  "msyh.ttf=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"           # fonts-wqy-microhei: sans-serif face
+  "simfang.ttf=/usr/share/fonts/truetype/cwtex/cwfs.ttf"              # fonts-cwtex-fs: FangSong face
+  "DejaVuSans.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"    # fonts-dejavu-core: the default face
+  "DejaVuSans-Bold.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+
+# Canvas handle and zoom icons from adwaita-icon-theme.
+set(adwaita /usr/share/icons/Adwaita/64x64)
+qembra_system_assets(qembra_icons icon
+  "default.png=${adwaita}/actions/zoom-original-symbolic.symbolic.png"
+  "zoom.png=${adwaita}/actions/zoom-fit-best-symbolic.symbolic.png"
+  "magnify.png=${adwaita}/actions/zoom-in-symbolic.symbolic.png"
+  "reduce.png=${adwaita}/actions/zoom-out-symbolic.symbolic.png"
+  "label_del.png=${adwaita}/actions/edit-delete-symbolic.symbolic.png"
+  "label_copying.png=${adwaita}/actions/edit-copy-symbolic.symbolic.png"
+  "label_roate.png=${adwaita}/actions/object-rotate-right-symbolic.symbolic.png"
+  "label_com_lock.png=${adwaita}/status/changes-prevent-symbolic.symbolic.png"
+  "label_expand.png=${adwaita}/actions/view-fullscreen-symbolic.symbolic.png"
+  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png")
