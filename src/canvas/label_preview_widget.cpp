@@ -81,6 +81,15 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
     });
     connect(&_boxSelectNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     connect(&_inlineEditingIdNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
+    _inlineEditors = std::make_unique<CanvasInlineEditorOverlay>(
+        _document, _content, *_area, [this](const QString &id) { return elementToAreaTransform(id); });
+    const auto syncEditors = [this] { _inlineEditors->sync(); };
+    const auto followEditors = [this] { _inlineEditors->follow(); };
+    connect(&_inlineEditingIdNotifier, &ObservableBase::changed, this, syncEditors);
+    connect(&_selectedIdsNotifier, &ObservableBase::changed, this, syncEditors);
+    connect(&_document.dataVersion(), &ObservableBase::changed, this, syncEditors);
+    connect(&_view.live(), &ObservableBase::changed, this, followEditors);
+    connect(&_interaction.dragOffset(), &ObservableBase::changed, this, followEditors);
     QTimer::singleShot(0, this, &LabelPreviewWidget::mirrorViewToPage);
     qApp->installEventFilter(this);
     registerWithEditBridge();
@@ -136,6 +145,8 @@ void LabelPreviewWidget::setLabelData(Json labelData)
 {
     if (labelData == _document.label())
         return;
+    // The editor writes into the element map it was opened on: it reopens on the new map.
+    _inlineEditors->discard();
     _document.replaceLabel(std::move(labelData));
     rebuild();
 }
@@ -156,6 +167,7 @@ void LabelPreviewWidget::rebuild()
     }
     layoutChildren();
     updateRulers();
+    _inlineEditors->follow();
     _area->update();
 }
 

@@ -4,6 +4,7 @@
 #include "canvas/canvas_content_host.h"
 #include "canvas/canvas_element_commands.h"
 #include "canvas/canvas_element_interaction.h"
+#include "canvas/canvas_inline_editor_overlay.h"
 #include "canvas/canvas_label_document.h"
 #include "canvas/canvas_view_state.h"
 #include "canvas/canvas_zoom_controller.h"
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CanvasRuler;
@@ -64,6 +66,7 @@ public:
     CanvasContentHost &content() { return _content; }
     CanvasElementInteraction &interaction() { return _interaction; }
     CanvasElementCommands &commands() { return _commands; }
+    CanvasInlineEditorOverlay &inlineEditors() const { return *_inlineEditors; }
     CanvasZoomController &zoom() { return _zoom; }
     CanvasZoomControls &zoomControls() const { return *_zoomControls; }
     CanvasRuler &horizontalRuler() const { return *_horizontalRuler; }
@@ -105,6 +108,7 @@ private:
     CanvasRuler *_horizontalRuler;
     CanvasRuler *_verticalRuler;
     CanvasZoomControls *_zoomControls;
+    std::unique_ptr<CanvasInlineEditorOverlay> _inlineEditors;
     // The fit is recorded into the label only once the view has its real size.
     bool _hasLayoutSize = false;
 };

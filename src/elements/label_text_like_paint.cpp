@@ -170,3 +170,15 @@ QRectF labelTextLikeDrawnBlock(const Json &element, bool inlineEditing)
 {
     return layOutTextLike(element, labelTextLikeShownText(element), inlineEditing).block;
 }
+
+LabelTextLikeEditorPlacement labelTextLikeEditorPlacement(const Json &element)
+{
+    const TextLikeLayout layout = layOutTextLike(element, labelTextLikeShownText(element), true);
+    const LabelTextStyle &keys = layout.labelStyle;
+    LabelTextLikeEditorPlacement placement;
+    placement.area = QRectF(layout.block.topLeft() + QPointF(layout.bleed, 0), layout.childSize);
+    placement.style = layout.drawStyle;
+    placement.align = keys.textAlign == 1 ? Qt::AlignHCenter : keys.textAlign == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    placement.slanted = keys.fontStyle && !keys.textReversed;
+    return placement;
+}

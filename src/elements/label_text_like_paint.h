@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/text_layout_style.h"
 
 #include <QRectF>
 #include <QString>
@@ -20,3 +21,14 @@ void paintLabelTextLikeElement(QPainter &painter, const Json &element, bool inli
 // Where paintLabelTextLikeElement puts the block (text or editor with its margins and inverted ground), in
 // the element's own coordinates: the part of the box that takes a double click.
 QRectF labelTextLikeDrawnBlock(const Json &element, bool inlineEditing);
+
+// What the in-place editor of a text-like element shows: the area the painter leaves to it (the block less
+// the italic bleed, in the element's own coordinates), the upright drawing style, the alignment and
+// whether the area is sheared like italic text.
+struct LabelTextLikeEditorPlacement {
+    QRectF area;
+    TextLayoutStyle style;
+    Qt::Alignment align;
+    bool slanted = false;
+};
+LabelTextLikeEditorPlacement labelTextLikeEditorPlacement(const Json &element);

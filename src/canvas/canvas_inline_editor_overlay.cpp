@@ -1,0 +1,215 @@
+#include "canvas/canvas_inline_editor_overlay.h"
+
+#include "canvas/canvas_diagnostics.h"
+#include "canvas/canvas_element_geometry.h"
+#include "elements/label_canvas_inline_text_editor.h"
+#include "elements/label_table_cell_inline_editor.h"
+#include "elements/label_text_like_elements.h"
+#include "elements/label_text_like_paint.h"
+#include "elements/table_cell_edit.h"
+#include "model/element_map.h"
+#include "model/label_italic_slant.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeyEvent>
+
+#include <cmath>
+
+namespace {
+
+void commitTextLike(Json &element, const QString &text)
+{
+    const QString type = labelElementType(element);
+    if (type == QLatin1String("time"))
+        LabelTimeElement::commitInlineEdit(element, text);
+    else if (type == QLatin1String("serial_number"))
+        LabelSerialNumberElement::commitInlineEdit(element, text);
+    else
+        LabelTextElement::commitInlineEdit(element, text);
+}
+
+void textLikeStyleChanged(Json &element)
+{
+    const QString type = labelElementType(element);
+    if (type == QLatin1String("time"))
+        LabelTimeElement::inlineStyleChanged(element);
+    else if (type == QLatin1String("serial_number"))
+        LabelSerialNumberElement::inlineStyleChanged(element);
+    else
+        LabelTextElement::inlineStyleChanged(element);
+}
+
+} // namespace
+
+CanvasInlineEditorOverlay::CanvasInlineEditorOverlay(CanvasLabelDocument &document, CanvasContentHost &content,
+                                                     QWidget &area, ElementToArea elementToArea, QObject *parent)
+    : QObject(parent), _document(document), _content(content), _area(area), _elementToArea(std::move(elementToArea))
+{
+    // A click on the canvas takes the focus, so that the editor loses it and commits.
+    _area.setFocusPolicy(Qt::ClickFocus);
+}
+
+CanvasInlineEditorOverlay::~CanvasInlineEditorOverlay() { discard(); }
+
+QWidget *CanvasInlineEditorOverlay::editor() const { return _open ? _open->editor : nullptr; }
+
+void CanvasInlineEditorOverlay::sync()
+{
+    const std::optional<QString> &editingId = _content.inlineEditingId();
+    const std::optional<TableCell> &cell = _content.inlineEditingCell();
+    if (_open && (editingId != _open->id || cell != _open->cell))
+        close();
+    if (editingId && !_open)
+        open(*editingId, cell);
+    follow();
+}
+
+void CanvasInlineEditorOverlay::discard() { close(); }
+
+void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<TableCell> &cell)
+{
+    Json *element = findElementById(_document.label(), id);
+    if (!element)
+        return;
+    const int generation = ++_generation;
+    InlineEditorActions actions;
+    actions.layoutChanged = [this, generation] {
+        if (isCurrent(generation))
+            _document.raiseDataVersion();
+    };
+    actions.finish = [this, generation] {
+        if (isCurrent(generation))
+            _content.finishInlineTextEdit();
+    };
+    // The element is looked up anew by every action: the map may have been reshaped since the editor opened.
+    QWidget *editor = nullptr;
+    try {
+        if (cell) {
+            const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(*element, cell->row, cell->col);
+            if (!placement)
+                return;
+            actions.commit = [this, generation, id, cell = *cell](const QString &text) {
+                if (!isCurrent(generation))
+                    return;
+                if (Json *table = findElementById(_document.label(), id)) {
+                    storeTableCellText(*table, cell.row, cell.col, text);
+                    _document.changed();
+                }
+            };
+            actions.styleChanged = [this, generation] {
+                if (isCurrent(generation))
+                    _document.changed();
+            };
+            editor = new LabelTableCellInlineEditor(placement->text, placement->style.text,
+                                                    tableCellEditorAlignment(placement->style.align), *element,
+                                                    cell->row, cell->col, std::move(actions));
+        } else {
+            const LabelTextLikeEditorPlacement placement = labelTextLikeEditorPlacement(*element);
+            actions.commit = [this, generation, id](const QString &text) {
+                if (!isCurrent(generation))
+                    return;
+                if (Json *current = findElementById(_document.label(), id)) {
+                    commitTextLike(*current, text);
+                    _document.changed();
+                }
+            };
+            actions.styleChanged = [this, generation, id] {
+                if (!isCurrent(generation))
+                    return;
+                if (Json *current = findElementById(_document.label(), id)) {
+                    textLikeStyleChanged(*current);
+                    _document.changed();
+                }
+            };
+            editor = new LabelCanvasInlineTextEditor(labelTextLikeShownText(*element), placement.style, placement.align,
+                                                     *element, std::move(actions));
+        }
+    } catch (const LabelDataTypeError &error) {
+        reportCanvasProblem(QStringLiteral("in-place editor not opened: %1").arg(QString::fromUtf8(error.what())));
+        return;
+    }
+
+    auto *view = new QGraphicsView(&_area);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view->setStyleSheet(QStringLiteral("background: transparent"));
+    view->viewport()->setAutoFillBackground(false);
+    view->setBackgroundBrush(Qt::NoBrush);
+    view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    auto *scene = new QGraphicsScene(view);
+    view->setScene(scene);
+    QGraphicsProxyWidget *proxy = scene->addWidget(editor);
+    editor->installEventFilter(this);
+    _open = OpenEditor{id, cell, view, proxy, editor, generation};
+    follow();
+    view->show();
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+void CanvasInlineEditorOverlay::close()
+{
+    if (!_open)
+        return;
+    // Forgotten first, so that the focus leaving the hidden editor commits nothing.
+    const OpenEditor closing = *std::exchange(_open, std::nullopt);
+    closing.editor->removeEventFilter(this);
+    closing.proxy->hide();
+    closing.view->hide();
+    closing.view->deleteLater();
+}
+
+std::optional<std::pair<QRectF, QTransform>> CanvasInlineEditorOverlay::placeEditor(Json &element)
+{
+    if (_open->cell) {
+        const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(element, _open->cell->row, _open->cell->col);
+        if (!placement)
+            return std::nullopt;
+        return std::pair(placement->area, labelItalicSlantTransform(placement->style.italic, placement->area));
+    }
+    const LabelTextLikeEditorPlacement placement = labelTextLikeEditorPlacement(element);
+    auto &field = static_cast<LabelCanvasInlineTextEditor &>(*_open->editor);
+    field.placeInArea(placement.area);
+    return std::pair(QRectF(field.geometry()), labelItalicSlantTransform(placement.slanted, placement.area));
+}
+
+void CanvasInlineEditorOverlay::follow()
+{
+    if (!_open)
+        return;
+    Json *element = findElementById(_document.label(), _open->id);
+    const std::optional<QTransform> toArea = _elementToArea(_open->id);
+    if (!element || !toArea)
+        return;
+    std::optional<std::pair<QRectF, QTransform>> placed;
+    try {
+        placed = placeEditor(*element);
+    } catch (const LabelDataTypeError &error) {
+        reportCanvasProblemOnce(QStringLiteral("in-place editor not placed: %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (!placed)
+        return;
+    const auto &[box, shear] = *placed;
+    const QSizeF size(std::ceil(box.width()), std::ceil(box.height()));
+    _open->proxy->setPos(0, 0);
+    _open->proxy->resize(size);
+    const QTransform toScene = QTransform::fromTranslate(box.left(), box.top()) * shear * *toArea;
+    _open->proxy->setTransform(toScene);
+    const QRect bounds = toScene.mapRect(QRectF(QPointF(), size)).toAlignedRect().adjusted(-2, -2, 2, 2);
+    _open->view->setSceneRect(bounds);
+    _open->view->setGeometry(bounds);
+}
+
+bool CanvasInlineEditorOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape ends the edit as leaving the editor does: the text typed is kept and committed.
+    if (_open && watched == _open->editor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        _area.setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
