@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_element_geometry.h"
 #include "canvas/label_clip_text.h"
+#include "elements/label_picture_store.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -21,6 +22,17 @@ Json &elementList(Json &label)
     if (!elements.is_array())
         elements = Json::array();
     return elements;
+}
+
+// Clipboard text is outside input: the picture paths it names are kept as text, and nothing is read from
+// a path this program has not read itself until the label is saved.
+void holdOutsidePicturePaths(const std::vector<Json> &clip)
+{
+    for (const Json &entry : clip) {
+        const auto path = entry.find("imagePath");
+        if (path != entry.end() && path->is_string())
+            LabelPictureStore::instance().holdUnlessKnown(toQString(path->get<std::string>()));
+    }
 }
 
 std::optional<QString> textId(const Json &element)
@@ -109,8 +121,11 @@ void LabelElementCommands::performPaste()
 {
     runGuarded([&] {
         std::optional<std::vector<Json>> clip;
-        if (const std::optional<QString> text = _clipboard.readText())
+        if (const std::optional<QString> text = _clipboard.readText()) {
             clip = decodeLabelClipText(*text);
+            if (clip)
+                holdOutsidePicturePaths(*clip);
+        }
         if (!clip)
             clip = LabelPreviewEditBridge::clonedSessionOrNull();
         if (!clip || clip->empty())
