@@ -19,8 +19,10 @@ QString newElementId() { return QUuid::createUuid().toString(QUuid::WithoutBrace
 Json &elementList(Json &label)
 {
     Json &elements = label["elements"];
-    if (!elements.is_array())
+    if (elements.is_null())
         elements = Json::array();
+    else if (!elements.is_array())
+        throw LabelDataTypeError("elements", "a list");
     return elements;
 }
 
@@ -87,7 +89,7 @@ std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSe
     return snapshot;
 }
 
-void LabelElementCommands::copySnapshot(const std::vector<Json> &snapshot)
+void LabelElementCommands::copyToClipboards(const std::vector<Json> &snapshot)
 {
     _pasteCount = 0;
     LabelPreviewEditBridge::setSessionClip(snapshot);
@@ -99,7 +101,7 @@ void LabelElementCommands::performCopy()
     runGuarded([&] {
         const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
         if (!snapshot.empty())
-            copySnapshot(snapshot);
+            copyToClipboards(snapshot);
     });
 }
 
@@ -110,10 +112,8 @@ void LabelElementCommands::performCut()
         const std::vector<Json> snapshot = snapshotElementsForIds(selection);
         if (snapshot.empty())
             return;
-        _pasteCount = 0;
-        LabelPreviewEditBridge::setSessionClip(snapshot);
+        copyToClipboards(snapshot);
         removeElementsByIds(selection);
-        _clipboard.writeText(encodeLabelClipText(snapshot));
     });
 }
 

@@ -165,6 +165,17 @@ private Q_SLOTS:
         QCOMPARE(store.picture(unseen).state, LabelPicture::State::Ready);
     }
 
+    void pasteIntoAWrongKindElementListChangesNothing()
+    {
+        FakeCanvas canvas{jsonFrom(R"({"elements":{"a":1}})"), {}};
+        MemoryClipboardPort clipboard;
+        clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"p","type":"text","x":1.0}]})";
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+        QCOMPARE(canvas.commits, 0);
+        QCOMPARE(canvas.label, jsonFrom(R"({"elements":{"a":1}})"));
+    }
+
     void cutKeepsLockedElements()
     {
         FakeCanvas canvas{threeElements(), {"a", "b"}};
