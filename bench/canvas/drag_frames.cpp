@@ -1,5 +1,7 @@
 #include "canvas/label_preview_widget.h"
 
+#include "bench_pictures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,25 +14,12 @@
 
 namespace {
 
-std::string photoDataAddress()
-{
-    QImage image(320, 240, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y, QColor::fromHsl((x + y) % 360, 200, 60 + y / 4));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return "data:image/png;base64," + png.toBase64().toStdString();
-}
-
 // A 100 × 150 mm label with 200 elements: shapes of every kind and line style, some turned, 3 × 3 tables
 // with a merged region, pictures with presets, and texts.
 Json twoHundredElementLabel()
 {
     Json label = decodeLabelJson(R"({"width":100.0,"height":150.0,"bgColor":"ffffff","shape":1})");
-    const std::string photo = photoDataAddress();
+    const std::string photo = benchPhotoDataAddress(320, 240);
     const char *shapes[] = {"line", "rect", "circle", "ellipse", "triangle"};
     const char *styles[] = {"solid", "dashed", "dotted", "dashdot"};
     Json elements = Json::array();

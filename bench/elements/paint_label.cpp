@@ -1,6 +1,8 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
 
+#include "bench_pictures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -12,25 +14,12 @@
 
 namespace {
 
-std::string photoDataAddress()
-{
-    QImage image(640, 480, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y, QColor::fromHsl((x + y) % 360, 200, 60 + y / 4));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return "data:image/png;base64," + png.toBase64().toStdString();
-}
-
 // 200 elements: 120 shapes in every type and line style, 40 tables of 3 × 3 with text and a merged
 // region, 40 pictures with presets and adjustments.
 Json twoHundredElementLabel()
 {
     Json label = decodeLabelJson(R"({"width":100.0,"height":150.0,"bgColor":"ffffff","bgAlpha":1.0,"shape":1})");
-    const std::string photo = photoDataAddress();
+    const std::string photo = benchPhotoDataAddress(640, 480);
     const char *types[] = {"line", "rect", "circle", "ellipse", "triangle"};
     const char *styles[] = {"solid", "dashed", "dotted", "dashdot"};
     const char *presets[] = {"none", "bw", "vintage", "vivid"};

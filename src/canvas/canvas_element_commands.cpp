@@ -1,14 +1,10 @@
 #include "canvas/canvas_element_commands.h"
 
 #include "canvas/canvas_element_geometry.h"
-#include "canvas/label_clip_text.h"
-#include "model/label_preview_edit_bridge.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QUuid>
 
 #include <string>
@@ -35,29 +31,10 @@ Json *elementList(Json &label)
 
 } // namespace
 
-CanvasElementCommands::CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content, QObject *parent)
-    : QObject(parent), _document(document), _content(content)
+CanvasElementCommands::CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content,
+                                             LabelElementCommands &clipboardCommands, QObject *parent)
+    : QObject(parent), _document(document), _content(content), _clipboardCommands(clipboardCommands)
 {
-}
-
-std::vector<Json> CanvasElementCommands::snapshotElementsForIds(const ElementIdSet &ids) const
-{
-    std::vector<Json> snapshot;
-    const Json *elements = findMapValue(_document.label(), "elements");
-    if (ids.isEmpty() || !elements || !elements->is_array())
-        return snapshot;
-    for (const Json &element : *elements) {
-        const std::optional<std::string> id = textId(element);
-        if (id && ids.contains(toQString(*id)))
-            snapshot.push_back(deepCopyLabelData(element));
-    }
-    return snapshot;
-}
-
-void CanvasElementCommands::writeLabelClipToSystemClipboard(const std::vector<Json> &elements)
-{
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(encodeLabelClipText(elements));
 }
 
 void CanvasElementCommands::duplicateElement(const QString &id)
@@ -78,40 +55,10 @@ void CanvasElementCommands::duplicateElement(const QString &id)
     writeNumber(copy, "x", readNumber(source, "x", 0) + duplicateOffset);
     writeNumber(copy, "y", readNumber(source, "y", 0) + duplicateOffset);
 
-    const std::vector<Json> snapshot = snapshotElementsForIds({id});
-    _pasteCount = 0;
-    LabelPreviewEditBridge::setSessionClip(snapshot);
-    writeLabelClipToSystemClipboard(snapshot);
+    _clipboardCommands.copyToClipboards(_clipboardCommands.snapshotElementsForIds({id}));
 
     elements->insert(elements->begin() + std::ptrdiff_t(index) + 1, std::move(copy));
     _content.setSelection({copyId});
-    _document.changed();
-}
-
-void CanvasElementCommands::removeElementsByIds(const ElementIdSet &ids)
-{
-    Json *elements = elementList(_document.label());
-    if (ids.isEmpty() || !elements)
-        return;
-    ElementIdSet removable;
-    for (const Json &element : *elements) {
-        const std::optional<std::string> id = textId(element);
-        if (id && ids.contains(toQString(*id)) && !labelElementIsLocked(&element))
-            removable.insert(toQString(*id));
-    }
-    if (removable.isEmpty())
-        return;
-    for (std::size_t i = elements->size(); i-- > 0;) {
-        const std::optional<std::string> id = textId((*elements)[i]);
-        if (id && removable.contains(toQString(*id)))
-            elements->erase(elements->begin() + std::ptrdiff_t(i));
-    }
-    ElementIdSet remaining;
-    for (const QString &selected : _content.selection()) {
-        if (!removable.contains(selected))
-            remaining.insert(selected);
-    }
-    _content.setSelection(remaining);
     _document.changed();
 }
 

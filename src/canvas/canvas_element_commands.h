@@ -3,6 +3,7 @@
 #include "canvas/canvas_content_host.h"
 #include "canvas/canvas_label_document.h"
 #include "canvas/element_id_set.h"
+#include "canvas/label_element_commands.h"
 #include "model/label_json.h"
 
 #include <QObject>
@@ -15,7 +16,8 @@
 class CanvasElementCommands : public QObject {
     Q_OBJECT
 public:
-    CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content, QObject *parent = nullptr);
+    CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content,
+                          LabelElementCommands &clipboardCommands, QObject *parent = nullptr);
 
     // The duplicate handle: copies the element to the clipboards and inserts a copy 10 px right of and
     // below it, just above it, as the only selected element.
@@ -29,17 +31,10 @@ public:
     // Ends a rubber band and empties the selection; false when there was neither.
     bool tryClearSelection();
     // Removes the unlocked elements among the ids; a selected locked element stays selected.
-    void removeElementsByIds(const ElementIdSet &ids);
-    // Deep copies of the elements with those ids, in drawing order, locked ones included.
-    std::vector<Json> snapshotElementsForIds(const ElementIdSet &ids) const;
-    // Puts the elements on the system clipboard as clip text; a refusal of the clipboard is ignored.
-    static void writeLabelClipToSystemClipboard(const std::vector<Json> &elements);
-
-    // Spaces repeated pastes of one copy apart; every copy, cut and duplicate starts it again.
-    int pasteCount() const { return _pasteCount; }
+    void removeElementsByIds(const ElementIdSet &ids) { _clipboardCommands.removeElementsByIds(ids); }
 
 private:
     CanvasLabelDocument &_document;
     CanvasContentHost &_content;
-    int _pasteCount = 0;
+    LabelElementCommands &_clipboardCommands;
 };

@@ -103,7 +103,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
                     _document.changed();
             };
             editor = new LabelTableCellInlineEditor(placement->text, placement->style.text,
-                                                    tableCellEditorAlignment(placement->style.align), *element,
+                                                    tableCellTextAlignment(placement->style.align), *element,
                                                     cell->row, cell->col, std::move(actions));
         } else {
             const LabelTextLikeEditorPlacement placement = labelTextLikeEditorPlacement(*element);

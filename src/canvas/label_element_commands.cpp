@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_element_geometry.h"
 #include "canvas/label_clip_text.h"
+#include "elements/label_picture_store.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -18,9 +19,22 @@ QString newElementId() { return QUuid::createUuid().toString(QUuid::WithoutBrace
 Json &elementList(Json &label)
 {
     Json &elements = label["elements"];
-    if (!elements.is_array())
+    if (elements.is_null())
         elements = Json::array();
+    else if (!elements.is_array())
+        throw LabelDataTypeError("elements", "a list");
     return elements;
+}
+
+// Clipboard text is outside input: the picture paths it names are kept as text, and nothing is read from
+// a path this program has not read itself until the label is saved.
+void holdOutsidePicturePaths(const std::vector<Json> &clip)
+{
+    for (const Json &entry : clip) {
+        const auto path = entry.find("imagePath");
+        if (path != entry.end() && path->is_string())
+            LabelPictureStore::instance().holdUnlessKnown(toQString(path->get<std::string>()));
+    }
 }
 
 std::optional<QString> textId(const Json &element)
@@ -75,7 +89,7 @@ std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSe
     return snapshot;
 }
 
-void LabelElementCommands::copySnapshot(const std::vector<Json> &snapshot)
+void LabelElementCommands::copyToClipboards(const std::vector<Json> &snapshot)
 {
     _pasteCount = 0;
     LabelPreviewEditBridge::setSessionClip(snapshot);
@@ -87,7 +101,7 @@ void LabelElementCommands::performCopy()
     runGuarded([&] {
         const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
         if (!snapshot.empty())
-            copySnapshot(snapshot);
+            copyToClipboards(snapshot);
     });
 }
 
@@ -98,10 +112,8 @@ void LabelElementCommands::performCut()
         const std::vector<Json> snapshot = snapshotElementsForIds(selection);
         if (snapshot.empty())
             return;
-        _pasteCount = 0;
-        LabelPreviewEditBridge::setSessionClip(snapshot);
+        copyToClipboards(snapshot);
         removeElementsByIds(selection);
-        _clipboard.writeText(encodeLabelClipText(snapshot));
     });
 }
 
@@ -109,8 +121,11 @@ void LabelElementCommands::performPaste()
 {
     runGuarded([&] {
         std::optional<std::vector<Json>> clip;
-        if (const std::optional<QString> text = _clipboard.readText())
+        if (const std::optional<QString> text = _clipboard.readText()) {
             clip = decodeLabelClipText(*text);
+            if (clip)
+                holdOutsidePicturePaths(*clip);
+        }
         if (!clip)
             clip = LabelPreviewEditBridge::clonedSessionOrNull();
         if (!clip || clip->empty())

@@ -18,7 +18,8 @@ struct CanvasCommandTarget {
     std::function<void()> changed;
 };
 
-// Copy, cut and paste of one canvas (delete, duplicate and select all are CanvasElementCommands'). Copied elements go both to the system clipboard
+// Copy, cut and paste of one canvas (delete, duplicate and select all are CanvasElementCommands', which
+// share the clip writing and removal below). Copied elements go both to the system clipboard
 // as text and to the in-program clip shared by all tabs; paste prefers readable clipboard text and falls
 // back to the in-program clip. Each command that changes the label reports exactly one change; copy and
 // commands that find nothing to do report none. Repeated pastes of one copy land 10, 20, 30 ... px right
@@ -42,11 +43,12 @@ public:
 
     // Deep copies of the elements with these ids, in drawing order, locked ones included.
     std::vector<Json> snapshotElementsForIds(const ElementIdSet &ids) const;
-
-private:
-    void copySnapshot(const std::vector<Json> &snapshot);
+    // Puts the elements on both clipboards and starts the paste offsets again.
+    void copyToClipboards(const std::vector<Json> &snapshot);
     // Removes the unlocked elements among the ids; nothing is reported when none is removable.
     void removeElementsByIds(const ElementIdSet &ids);
+
+private:
 
     ClipboardPort &_clipboard;
     CanvasCommandTarget _target;

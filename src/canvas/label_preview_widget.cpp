@@ -29,7 +29,7 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
       _view(LabelCanvasState{}, std::move(onCanvasUserCommitted)),
       _content(_document, {_selectedIdsNotifier, _boxSelectNotifier, _inlineEditingIdNotifier}),
       _interaction(_document, _content, _view, [this](std::function<void()> step) { _area->afterNextFrame(std::move(step)); }),
-      _commands(_document, _content),
+      _commands(_document, _content, _clipboardCommands),
       _clipboardCommands(_systemClipboard, {[this]() -> Json & { return _document.label(); },
                                             [this] { return _content.selection(); },
                                             [this](const ElementIdSet &ids) { _content.setSelection(ids); },

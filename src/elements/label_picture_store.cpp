@@ -107,8 +107,20 @@ LabelPicture LabelPictureStore::picture(const QString &path)
     }
     if (const QImage *image = _ready.object(path))
         return {LabelPicture::State::Ready, *image};
+    if (_held.contains(path))
+        return {LabelPicture::State::Failed, {}};
     return labelImagePathIsRemote(path) ? webPicture(path) : filePicture(path);
 }
+
+void LabelPictureStore::holdUnlessKnown(const QString &path)
+{
+    if (path.trimmed().isEmpty() || labelImagePathIsDataAddress(path) || _ready.contains(path) ||
+        _failed.contains(path) || _loading.contains(path))
+        return;
+    _held.insert(path);
+}
+
+void LabelPictureStore::release(const QString &path) { _held.remove(path); }
 
 void LabelPictureStore::keepReady(const QString &path, const QImage &image)
 {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -47,6 +48,13 @@ public:
     // Completes when the picture of the path is ready or has failed; it never fails itself.
     QFuture<void> preload(const QString &path);
 
+    // A picture path that arrived from outside (another program's clipboard text) and has not been read
+    // yet is held: it shows as failed and nothing is read from it until it is released (saving decides
+    // what such a path may become). Paths already read or loading stay as they are.
+    void holdUnlessKnown(const QString &path);
+    void release(const QString &path);
+    bool isHeld(const QString &path) const { return _held.contains(path); }
+
     // Web downloads larger than maxBytes, or taking longer than timeLimitMs, fail.
     void setWebLimits(qint64 maxBytes, int timeLimitMs);
 
@@ -76,6 +84,7 @@ private:
     QCache<QString, QImage> _ready; // cost in KiB; the least recently used pictures go first
     QHash<QString, Failure> _failed;
     QHash<QString, QNetworkReply *> _loading;
+    QSet<QString> _held;
     QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
 };
 

@@ -23,20 +23,6 @@ std::optional<TableCellEditorPlacement> tableCellEditorPlacement(Json &table, in
                                     tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(table, row, col))};
 }
 
-Qt::Alignment tableCellEditorAlignment(int alignIndex)
-{
-    switch (alignIndex) {
-    case 0:
-        return Qt::AlignLeft;
-    case 2:
-        return Qt::AlignRight;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignHCenter;
-    }
-}
-
 void storeTableCellText(Json &table, int row, int col, const QString &text)
 {
     Json &contents = tableEnsureCellContents(table);

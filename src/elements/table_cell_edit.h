@@ -18,7 +18,5 @@ struct TableCellEditorPlacement {
 // None when the cell is no anchor or lies outside the grid, or the region is empty; stores the normalised
 // span grids in the element.
 std::optional<TableCellEditorPlacement> tableCellEditorPlacement(Json &table, int row, int col);
-// Qt alignment of an alignment index (0 left, 1 centre, 2 right, 3 justified).
-Qt::Alignment tableCellEditorAlignment(int alignIndex);
 // The editor's commit: stores the normalised contents grid and the cell's text when the cell lies inside it.
 void storeTableCellText(Json &table, int row, int col, const QString &text);

@@ -17,20 +17,6 @@ constexpr qreal smallestFontSize = 6;
 constexpr qreal cellTextInset = 2;
 const qreal italicShear = std::tan(-0.2);
 
-Qt::Alignment alignmentFor(int align)
-{
-    switch (align) {
-    case 0:
-        return Qt::AlignLeft;
-    case 2:
-        return Qt::AlignRight;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignHCenter;
-    }
-}
-
 // Each line reversed; a character outside the basic plane stays whole.
 QString reversedLines(const QString &text)
 {
@@ -104,7 +90,7 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     QString shown = style.reversed ? reversedLines(text) : text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(shown, font);
-    QTextOption option(alignmentFor(style.align));
+    QTextOption option(tableCellTextAlignment(style.align));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
@@ -137,4 +123,18 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     for (int i = 0; i < lineCount; ++i)
         layout.lineAt(i).draw(&painter, QPointF(0, 0));
     painter.restore();
+}
+
+Qt::Alignment tableCellTextAlignment(int alignIndex)
+{
+    switch (alignIndex) {
+    case 0:
+        return Qt::AlignLeft;
+    case 2:
+        return Qt::AlignRight;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignHCenter;
+    }
 }

@@ -28,6 +28,8 @@ QColor tableParseFontColor(const std::optional<QString> &text);
 int tableTextAlignIndexFromMap(const Json &style);
 // Raises LabelDataTypeError for a value of another kind than its key takes.
 TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style);
+// The text alignment of a cell (0 left, 1 centre, 2 right, 3 spread), shared by painting and editing.
+Qt::Alignment tableCellTextAlignment(int alignIndex);
 
 // Lays out and paints a cell's text inside its region rectangle, 2 px in from every side: as many lines
 // as the region's height holds, centred vertically, clipped to the inner rectangle.

@@ -3,10 +3,13 @@
 
 #include "canvas/label_clip_text.h"
 #include "canvas/label_element_commands.h"
+#include "elements/label_picture_store.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -133,6 +136,44 @@ private Q_SLOTS:
         QCOMPARE(pasted["y"].get<double>(), 10.0);
         QCOMPARE(pasted["locked"].get<bool>(), true);
         QCOMPARE(pasted["imagePath"].get<std::string>(), std::string("C:/secret.png"));
+    }
+
+    void picturesNamedByOutsideClipTextAreNotRead()
+    {
+        QTemporaryDir dir;
+        const QString unseen = dir.filePath("unseen.png");
+        const QString shown = dir.filePath("shown.png");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(unseen) && picture.save(shown));
+        LabelPictureStore &store = LabelPictureStore::instance();
+        QCOMPARE(store.picture(shown).state, LabelPicture::State::Ready); // already on some label
+
+        FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
+        MemoryClipboardPort clipboard;
+        Json clip = jsonFrom(R"({"elements":[{"id":"u","type":"image"},{"id":"s","type":"image"}]})");
+        clip["elements"][0]["imagePath"] = unseen.toStdString();
+        clip["elements"][1]["imagePath"] = shown.toStdString();
+        clipboard.text = QStringLiteral("qembra_label_clip:") + toQString(encodeLabelJson(clip));
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+
+        QCOMPARE(canvas.label["elements"].size(), size_t(2));
+        QCOMPARE(store.picture(unseen).state, LabelPicture::State::Failed);
+        QCOMPARE(store.picture(shown).state, LabelPicture::State::Ready);
+        store.release(unseen);
+        QCOMPARE(store.picture(unseen).state, LabelPicture::State::Ready);
+    }
+
+    void pasteIntoAWrongKindElementListChangesNothing()
+    {
+        FakeCanvas canvas{jsonFrom(R"({"elements":{"a":1}})"), {}};
+        MemoryClipboardPort clipboard;
+        clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"p","type":"text","x":1.0}]})";
+        LabelElementCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+        QCOMPARE(canvas.commits, 0);
+        QCOMPARE(canvas.label, jsonFrom(R"({"elements":{"a":1}})"));
     }
 
     void cutKeepsLockedElements()

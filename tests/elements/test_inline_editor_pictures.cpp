@@ -63,7 +63,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(200, 100);
         LabelTableCellInlineEditor editor(placement->text, placement->style.text,
-                                          tableCellEditorAlignment(placement->style.align), table, 1, 1, {}, &window);
+                                          tableCellTextAlignment(placement->style.align), table, 1, 1, {}, &window);
         editor.setGeometry(placement->area.toAlignedRect());
         QVERIFY(focusEditor(window, editor));
         QTest::keyClicks(&editor, "B2");
