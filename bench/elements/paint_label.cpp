@@ -1,7 +1,7 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
 
-#include "bench_pictures.h"
+#include "bench_labels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,11 +40,7 @@ Json twoHundredElementLabel()
             element["imagePath"] = photo;
             element["imageSimpleFilter"] = presets[(i / 5) % 4];
         }
-        element["id"] = "element-" + std::to_string(i);
-        element["x"] = 20.0 + (i % 10) * 140;
-        element["y"] = 20.0 + (i / 10) * 110;
-        element["width"] = 130.0;
-        element["height"] = 100.0;
+        benchPlaceInGrid(element, i);
         elements.push_back(std::move(element));
     }
     label["elements"] = std::move(elements);

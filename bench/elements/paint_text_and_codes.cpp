@@ -1,6 +1,8 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
 
+#include "bench_labels.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -39,11 +41,7 @@ Json mixedLabel()
     Json elements = Json::array();
     for (int i = 0; i < 200; ++i) {
         Json element = decodeLabelJson(kinds[i % std::size(kinds)]);
-        element["id"] = "element-" + std::to_string(i);
-        element["x"] = 20.0 + (i % 10) * 140;
-        element["y"] = 20.0 + (i / 10) * 110;
-        element["width"] = 130.0;
-        element["height"] = 100.0;
+        benchPlaceInGrid(element, i);
         elements.push_back(std::move(element));
     }
     label["elements"] = std::move(elements);

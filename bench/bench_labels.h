@@ -20,3 +20,16 @@ inline std::string benchPhotoDataAddress(int width, int height)
     image.save(&buffer, "PNG");
     return "data:image/png;base64," + png.toBase64().toStdString();
 }
+
+#include "model/label_json.h"
+
+// Places element i of a 200-element benchmark label in a 10-column grid of 130 × 100 px cells and gives
+// it an id.
+inline void benchPlaceInGrid(Json &element, int i)
+{
+    element["id"] = "element-" + std::to_string(i);
+    element["x"] = 20.0 + (i % 10) * 140;
+    element["y"] = 20.0 + (i / 10) * 110;
+    element["width"] = 130.0;
+    element["height"] = 100.0;
+}
