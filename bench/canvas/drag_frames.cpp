@@ -1,6 +1,6 @@
 #include "canvas/label_preview_widget.h"
 
-#include "bench_labels.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
 
-#include "bench_labels.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 
