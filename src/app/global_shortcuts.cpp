@@ -4,6 +4,7 @@
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
+#include "model/label_save_running.h"
 #include "model/label_undo_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -135,25 +136,26 @@ bool GlobalShortcuts::_saveShortcutKeyHandler(const QKeyEvent &event)
 
 void GlobalShortcuts::_onSaveLabel()
 {
-    // A second Ctrl+S while a save runs is handled and does nothing.
-    if (_isSaving)
-        return;
     const std::optional<PageItemModel> tab = _selectedLabelTab();
     if (!tab || !tab->data)
         return;
-    _isSaving = true;
+    // A second Ctrl+S while the same tab saves is handled and does nothing; other tabs save freely.
+    LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
+    if (saving.running)
+        return;
+    saving.running = true;
     const QString tabId = tab->id;
     // The tab's own map stays as it is: only its path and cloud fields follow the save.
     try {
         _saveLabel({tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion}, this,
                    [this, tabId](const std::optional<LabelSaveOutcome> &outcome) {
-                       _isSaving = false;
+                       labelSaveRunningProvider(tabId).running = false;
                        if (_isShown())
                            _afterSave(tabId, outcome);
                    });
     } catch (const std::exception &error) {
         // Nothing may leave a key handler; the next Ctrl+S must be able to try again.
-        _isSaving = false;
+        saving.running = false;
         qWarning().noquote() << "[LabelSave] save failed:" << error.what();
         _afterSave(tabId, std::nullopt);
     }

@@ -53,7 +53,6 @@ private:
 
     QPointer<QWidget> _window;
     QPointer<QWidget> _focusNode;
-    bool _isSaving = false;
     SaveLabel _saveLabel = &saveLabelLocally;
     ArrowNudgeHold _arrowHold;
 };

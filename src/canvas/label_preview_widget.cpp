@@ -160,6 +160,8 @@ void LabelPreviewWidget::rebuild()
         if (needsFit && _hasLayoutSize)
             recordEditorFit(label, fit);
         _view.setFit(fit);
+        if (_holders.displayedSize && _hasLayoutSize)
+            _holders.displayedSize->set(LabelDisplayedSize{fit.labelDisplayH, fit.labelDisplayW});
         _view.setLabelPlacement(labelHorizontalOffsetMm(label), labelVerticalOffsetMm(label),
                                 labelViewRotationQuarterTurns(label));
     } catch (const LabelDataTypeError &error) {

@@ -1,155 +1,192 @@
 #include "editor/qb_label_page.h"
 
-#include "canvas/canvas_element_geometry.h"
 #include "canvas/label_preview_widget.h"
-#include "editor/label_selection_nudge.h"
+#include "editor/label_bottom_bar.h"
+#include "editor/label_page_defaults.h"
+#include "editor/label_page_services.h"
 #include "model/home_provider.h"
-#include "model/label_map.h"
 #include "model/label_preview_edit_bridge.h"
-#include "model/label_undo_provider.h"
-#include "model/map_readers.h"
+#include "platform/save_shortcut_focus.h"
+#include "services/sticker_recent_store.h"
 
-#include <QTimer>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
-#include <QtDebug>
 
 namespace {
 
-std::shared_ptr<const Json> newLabelData()
+constexpr QRgb dividerColour = 0xFFE6EBF0;
+constexpr QRgb pageColour = 0xFFFFFFFF;
+
+void paintBackground(QWidget *widget, QRgb colour)
 {
-    static const auto label = std::make_shared<const Json>(decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})"));
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(colour));
+    widget->setPalette(palette);
+}
+
+// A 1-pixel line between two parts of the page.
+QWidget *divider(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    paintBackground(line, dividerColour);
+    return line;
+}
+
+// An empty place that a bar or the panel takes.
+QWidget *slot(const QString &objectName, QWidget *parent)
+{
+    auto *place = new QWidget(parent);
+    place->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return place;
+}
+
+// The page's default label stands in for a tab without one.
+std::shared_ptr<const Json> shownLabelOf(std::shared_ptr<const Json> stored)
+{
+    if (!stored->empty())
+        return stored;
+    static const auto label = std::make_shared<const Json>(labelPageDefaultData());
     return label;
 }
 
 } // namespace
 
 QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent)
-    : QWidget(parent), _pageId(pageId),
-      _initialData(labelData ? std::make_shared<const Json>(std::move(*labelData)) : nullptr)
+    : QWidget(parent), _state(pageId, std::move(labelData))
 {
     setObjectName(QStringLiteral("labelPage"));
-    connect(&_canvasStateNotifier, &ObservableBase::changed, this,
-            [this] { labelCanvasStateByPageProvider().setPageState(_pageId, _canvasStateNotifier.value()); });
-
-    _shownData = _currentLabelData();
-    _canvas = new LabelPreviewWidget(
-        *_shownData, _pageId, {_canvasStateNotifier, _selectedIdsNotifier, _imageBcsLiveNotifier},
-        [this](const Json &label) { _commitLabelData(label); },
-        [this](const LabelCanvasState &before, const LabelCanvasState &after) { _onCanvasUserCommitted(before, after); },
-        this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_canvas);
-
+    paintBackground(this, pageColour);
+    _state._registerUndoApplier();
+    LabelPreviewEditBridge::registerSelectionNudge(pageId, [this](double dx, double dy) {
+        return _commands._tryNudgeSelectionMm(dx, dy);
+    });
+    _build();
+    _state.setCanvasLabelReader([this] { return &_canvas->labelData(); });
+    connect(&_state, &QBLabelPageState::commitDropped, this, [this] { _rebuild(true); });
+    connect(&_state.activeAddType(), &ObservableBase::changed, this, [this] {
+        _showStickerColumn(_state.activeAddType().value() == LabelEditAddType::stickers);
+    });
     _tabsObservation = homePageViewModelProvider().observe(this, [this] { _rebuild(); });
-    LabelPreviewEditBridge::registerSelectionNudge(_pageId, [this](double dx, double dy) {
-        return _tryNudgeSelectionMm(dx, dy);
-    });
-    QTimer::singleShot(0, this, [this] {
-        labelUndoApplierProvider(_pageId).applySnapshot = [this](const LabelEditSnapshot &snapshot) {
-            _applyUndoSnapshot(snapshot);
-        };
-    });
 }
 
 QBLabelPage::~QBLabelPage()
 {
-    LabelPreviewEditBridge::unregisterSelectionNudge(_pageId);
-    labelUndoApplierProvider(_pageId).applySnapshot = nullptr;
+    _state.dispose();
+    LabelPreviewEditBridge::unregisterSelectionNudge(_state.pageId());
+    // The canvas shares the state's holders: it goes before them.
+    delete _canvas;
+    _canvas = nullptr;
 }
 
-std::shared_ptr<const Json> QBLabelPage::_currentLabelData() const
+void QBLabelPage::_build()
 {
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.id == _pageId && tab.data && !tab.data->empty())
-            return tab.data;
-    }
-    if (_initialData && !_initialData->empty())
-        return _initialData;
-    return newLabelData();
+    _shownData = shownLabelOf(_state._storedLabelData());
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(slot(QStringLiteral("labelEditBarSlot"), this));
+    page->addWidget(divider(Qt::Horizontal, this));
+
+    _workArea = new QWidget(this);
+    auto *work = new QHBoxLayout(_workArea);
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    QWidget *addBar = slot(QStringLiteral("labelAddBarSlot"), _workArea);
+    addBar->setFixedWidth(addBarWidth);
+    work->addWidget(addBar);
+    work->addWidget(divider(Qt::Vertical, _workArea));
+
+    auto *centre = new QWidget(_workArea);
+    auto *centreColumn = new QVBoxLayout(centre);
+    centreColumn->setContentsMargins(0, 0, 0, 0);
+    centreColumn->setSpacing(0);
+    centreColumn->addWidget(slot(QStringLiteral("labelElementBarSlot"), centre));
+    centreColumn->addWidget(divider(Qt::Horizontal, centre));
+    LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(), _state.imageBcsLiveNotifier(),
+                                &_state.canvasSizeNotifier()};
+    _canvas = new LabelPreviewWidget(
+        *_shownData, _state.pageId(), holders, [this](const Json &label) { _state._commitLabelData(label); },
+        [this](const LabelCanvasState &previous, const LabelCanvasState &current) {
+            _state._onCanvasUserCommitted(previous, current);
+        },
+        centre);
+    centreColumn->addWidget(_canvas, 1);
+    work->addWidget(centre, 1);
+    work->addWidget(divider(Qt::Vertical, _workArea));
+    QWidget *panel = slot(QStringLiteral("labelPropertiesPanelSlot"), _workArea);
+    panel->setFixedWidth(panelWidth);
+    work->addWidget(panel);
+    page->addWidget(_workArea, 1);
+
+    page->addWidget(divider(Qt::Horizontal, this));
+    _bottomBar = new LabelBottomBar(*_shownData, _state.canvasStateNotifier(), this);
+    page->addWidget(_bottomBar);
 }
 
-void QBLabelPage::_rebuild()
+void QBLabelPage::_rebuild(bool force)
 {
-    const std::shared_ptr<const Json> current = _currentLabelData();
-    if (current == _shownData)
+    const std::shared_ptr<const Json> shown = shownLabelOf(_state._storedLabelData());
+    if (shown == _shownData && !force)
         return;
-    _shownData = current;
-    _canvas->setLabelData(*current);
+    _shownData = shown;
+    _canvas->setLabelData(*shown);
+    _bottomBar->setLabelData(*shown);
 }
 
-bool QBLabelPage::_isApplyingSnapshot() const
-{
-    return _sinceSnapshotApplied.isValid() && _sinceSnapshotApplied.elapsed() < snapshotQuietMs;
-}
+void QBLabelPage::_selectAddType(LabelEditAddType type) { _state.activeAddType().set(type); }
 
-void QBLabelPage::_commitLabelData(const Json &labelData)
+void QBLabelPage::_showStickerColumn(bool shown)
 {
-    if (_isApplyingSnapshot())
+    if (!shown) {
+        if (_stickerColumn)
+            _stickerColumn->hide();
         return;
-    try {
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
-        history->bootstrap(*_currentLabelData(), _canvasStateNotifier.value());
-        homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
-        history->recordAfter(labelData, _canvasStateNotifier.value());
-    } catch (const LabelJsonError &error) {
-        qWarning().noquote() << "[QBLabelPage] change not stored:" << error.what();
     }
+    if (!_stickerColumn) {
+        // Made when first asked for and kept, hidden, with what it shows, while other kinds are added.
+        _stickerColumn = new QWidget(_workArea);
+        _stickerColumn->setObjectName(QStringLiteral("labelStickerColumn"));
+        auto *column = new QHBoxLayout(_stickerColumn);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(divider(Qt::Vertical, _stickerColumn));
+        if (const auto &sidebar = labelPageServices().stickerCatalogSidebar) {
+            std::optional<QString> cloudId;
+            std::optional<QString> filePath;
+            for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+                if (tab.id == _state.pageId() && tab.pageType == HomePageType::label) {
+                    cloudId = tab.cloudId;
+                    filePath = tab.filePath;
+                    break;
+                }
+            }
+            const QString recentKey = StickerRecentStore::prefsKeyForDocument(cloudId, filePath, _state.pageId());
+            column->addWidget(sidebar(recentKey, [this](const QString &address) { _commands._addStickerImageFromUrl(address); },
+                                      _stickerColumn));
+        }
+        // Right of the add-element bar and its separator.
+        static_cast<QHBoxLayout *>(_workArea->layout())->insertWidget(1, _stickerColumn);
+    }
+    _stickerColumn->show();
 }
 
-void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after)
+void QBLabelPage::mousePressEvent(QMouseEvent *event)
 {
-    if (_isApplyingSnapshot())
-        return;
-    try {
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
-        const std::shared_ptr<const Json> current = _currentLabelData();
-        history->bootstrap(*current, before);
-        history->recordAfter(*current, after);
-    } catch (const LabelJsonError &error) {
-        qWarning().noquote() << "[QBLabelPage] view change not recorded:" << error.what();
-    }
+    _returnFocus();
+    QWidget::mousePressEvent(event);
 }
 
-void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
+void QBLabelPage::_returnFocus()
 {
-    _sinceSnapshotApplied.start();
-    homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(snapshot.labelSnapshot()), _pageId);
-    _canvasStateNotifier.set(snapshot.canvasState());
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            _syncSelectionWithData();
-    });
-}
-
-void QBLabelPage::_syncSelectionWithData()
-{
-    ElementIdSet kept;
-    const Json &label = _canvas->labelData();
-    for (const QString &id : _selectedIdsNotifier.value()) {
-        if (findElementById(label, id))
-            kept.insert(id);
-    }
-    _selectedIdsNotifier.set(kept);
-    try {
-        _canvas->content().notifyProviderOfSelection(kept);
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[QBLabelPage] toolbar not updated:" << error.what();
-    }
-}
-
-bool QBLabelPage::_tryNudgeSelectionMm(double dxMm, double dyMm)
-{
-    if (LabelPreviewEditBridge::isInlineLabelTextEditing(_pageId) || _selectedIdsNotifier.value().isEmpty())
-        return false;
-    try {
-        Json label = withEditorFitOf(*_currentLabelData(), _canvas->labelData());
-        if (!nudgeSelectedElements(label, _selectedIdsNotifier.value(), dxMm, dyMm, labelPixelsPerMillimetre(label)))
-            return false;
-        _commitLabelData(label);
-        return true;
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[QBLabelPage] nudge refused:" << error.what();
-        return false;
-    }
+    if (QWidget *node = saveShortcutFocusNodeProvider().value())
+        node->setFocus(Qt::OtherFocusReason);
 }
