@@ -1,5 +1,6 @@
 #include "app/qembra_application.h"
 
+#include "app/label_page_services_setup.h"
 #include "app/launch_args.h"
 #include "app/window_options.h"
 #include "model/label_fonts.h"
@@ -44,6 +45,7 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
         return nullptr;
     Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     applyApplicationLook();
+    setUpLabelPageServices();
 
     session->window = std::make_unique<QBDesktopHomePage>();
     QBDesktopHomePage *window = session->window.get();

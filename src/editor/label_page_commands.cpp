@@ -1,7 +1,6 @@
 #include "editor/label_page_commands.h"
 
 #include "editor/label_element_patch.h"
-#include "editor/label_page_defaults.h"
 #include "editor/page_step_guard.h"
 #include "editor/qb_label_page_state.h"
 #include "model/element_map.h"
@@ -263,9 +262,7 @@ void LabelPageCommands::_addStickerImageFromUrl(const QString &address)
 void LabelPageCommands::_addElement(LabelEditAddType kind, const NewLabelElementOptions &given)
 {
     guardedPageStep("add element", [&] {
-        Json label = _state._labelDataSnapshot();
-        if (label.empty())
-            label = labelPageDefaultData();
+        Json label = _state._labelDataOrDefault();
         Json elements = labelElementList(label);
         NewLabelElementOptions options = given;
         if (const std::optional<QSizeF> size = labelCanvasSizeForNewElement(label)) {

@@ -71,7 +71,8 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     });
     _build();
     _state.setCanvasLabelReader([this] { return &_canvas->labelData(); });
-    connect(&_state, &QBLabelPageState::commitDropped, this, [this] { _rebuild(true); });
+    // Not at once: the canvas is still inside the gesture that handed the change over.
+    connect(&_state, &QBLabelPageState::commitDropped, this, [this] { _state._afterNextFrame([this] { _rebuild(true); }); });
     connect(&_state.activeAddType(), &ObservableBase::changed, this, [this] {
         _showStickerColumn(_state.activeAddType().value() == LabelEditAddType::stickers);
     });

@@ -32,6 +32,8 @@ public:
     QBLabelPageState &state() { return _state; }
     LabelPageCommands &commands() { return _commands; }
     LabelPreviewWidget &canvas() const { return *_canvas; }
+    StateHolder<LabelCanvasState> &canvasStateNotifier() { return _state.canvasStateNotifier(); }
+    StateHolder<ElementIdSet> &selectedIdsNotifier() { return _state.selectedIdsNotifier(); }
     LabelBottomBar &bottomBar() const { return *_bottomBar; }
     // Shown only while the add-element bar's kind is stickers; none until first shown.
     QWidget *stickerColumn() const { return _stickerColumn; }

@@ -2,6 +2,7 @@
 
 #include "editor/label_editor_fit.h"
 #include "editor/label_element_patch.h"
+#include "editor/label_page_defaults.h"
 #include "editor/page_step_guard.h"
 #include "model/element_map.h"
 #include "model/home_provider.h"
@@ -47,12 +48,18 @@ std::shared_ptr<const Json> QBLabelPageState::_storedLabelData() const
     return _givenData;
 }
 
-Json QBLabelPageState::_labelDataSnapshot() const
+Json QBLabelPageState::_labelDataSnapshot() const { return _withCanvasFit(*_storedLabelData()); }
+
+Json QBLabelPageState::_labelDataOrDefault() const
+{
+    const std::shared_ptr<const Json> stored = _storedLabelData();
+    return _withCanvasFit(stored->empty() ? labelPageDefaultData() : *stored);
+}
+
+Json QBLabelPageState::_withCanvasFit(const Json &labelData) const
 {
     const Json *canvasLabel = _canvasLabel ? _canvasLabel() : nullptr;
-    if (!canvasLabel)
-        return *_storedLabelData();
-    return withEditorFitOf(*_storedLabelData(), *canvasLabel);
+    return canvasLabel ? withEditorFitOf(labelData, *canvasLabel) : labelData;
 }
 
 void QBLabelPageState::_store(Json labelData)
@@ -178,8 +185,7 @@ void QBLabelPageState::_resyncSelectedElementStyle(const Json &labelData, const 
         if (!element.is_object() || labelElementId(element, qsizetype(i)) != ids.first())
             continue;
         const LayerOrderAbility layers = layerOrderAbilityForElementId(elements, ids.first());
-        const Json *canvasLabel = _canvasLabel ? _canvasLabel() : nullptr;
-        const double fit = labelEditorFitScale(canvasLabel ? withEditorFitOf(labelData, *canvasLabel) : labelData);
+        const double fit = labelEditorFitScale(_withCanvasFit(labelData));
         selectedElementStyleProvider().read()->setSelection(&element, layers.canBringForward, layers.canSendBackward,
                                                             _computeSelectionAllLocked(elements, ids), int(ids.size()), fit);
         return;

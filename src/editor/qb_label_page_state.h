@@ -59,6 +59,8 @@ public:
     // The page's own tab's label (else the label the page was given, else an empty map), with the editor
     // fit of the canvas's copy while the tab has none.
     Json _labelDataSnapshot() const;
+    // The same, with the page's default label standing in for a label without entries.
+    Json _labelDataOrDefault() const;
     // The own tab's label as stored, without the canvas's fit (else the given label, else an empty map).
     std::shared_ptr<const Json> _storedLabelData() const;
     void _commitLabelData(const Json &labelData);
@@ -86,6 +88,7 @@ Q_SIGNALS:
     void undoBlockEnded();
 
 private:
+    Json _withCanvasFit(const Json &labelData) const;
     void _store(Json labelData);
     void _syncCanvasToProvider();
 

@@ -1,10 +1,11 @@
 #include "canvas/label_preview_widget.h"
-#include "editor/label_selection_nudge.h"
+#include "editor/label_element_patch.h"
 #include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 #include "platform/observation.h"
+#include "platform/timer_scheduler.h"
 
 #include <QtTest>
 
@@ -92,7 +93,10 @@ private Q_SLOTS:
 
     void appliedSnapshotBlocksReportsFor450Ms()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         PageHarness harness(jsonFrom(oneShapeLabel));
+        timers.advance(0);
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
         QTRY_VERIFY(labelUndoApplierProvider(harness.pageId).applySnapshot);
@@ -104,7 +108,7 @@ private Q_SLOTS:
         // A zoom right after the undo is not recorded; after 450 ms it is.
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
-        QTest::qWait(QBLabelPage::snapshotQuietMs + 50);
+        timers.advance(QBLabelPageState::undoBlockMs);
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
         QCOMPARE(harness.undo().currentIndex, 1);
@@ -123,14 +127,15 @@ private Q_SLOTS:
 
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
-        // 100 × 150 mm in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
+        // 100 × 150 mm on a 1000 × 700 page, whose canvas is 661 px high under the bars and over the bottom bar:
+        // fit (661 - 20 - 100) / 2250, so 0.5 mm is 7.5 × fit px.
         PageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});
         QVERIFY(LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, -1));
         const Json stored = harness.storedLabel();
-        const double fit = 580.0 / 2250;
+        const double fit = 541.0 / 2250;
         QVERIFY(std::abs(stored["elements"][0]["x"].get<double>() - (10 + 7.5 * fit)) < 1e-9);
         QVERIFY(std::abs(stored["elements"][0]["y"].get<double>() - (10 - 15 * fit)) < 1e-9);
         QCOMPARE(stored["elements"][1]["x"].get<double>(), 10.0);
@@ -151,7 +156,8 @@ private Q_SLOTS:
         QFETCH(QString, selection);
         QFETCH(bool, moved);
         Json label = jsonFrom(R"({"_editorFitScale":0.5,"elements":[{"id":"a","x":0.0},{"x":0.0}]})");
-        QCOMPARE(nudgeSelectedElements(label, {selection}, 1, 0, 7.5), moved);
+        QCOMPARE(patchUnlockedElements(label, {selection}, [](Json &element) { element["x"] = element["x"].get<double>() + 7.5; }),
+                 moved);
         QCOMPARE(label["elements"][1]["x"].get<double>(), moved ? 7.5 : 0.0);
     }
 };
