@@ -1,4 +1,5 @@
 #include "bench_label_maps.h"
+#include "bench_support.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
 #include "model/home_provider.h"
@@ -47,12 +48,4 @@ void BM_CommitWithRebuild(benchmark::State &state)
 
 BENCHMARK(BM_CommitWithRebuild)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runOffscreenBenchmarks<QApplication>(argc, argv); }

@@ -42,46 +42,40 @@ bool isAddableKind(LabelEditAddType kind) { return kind != LabelEditAddType::sti
 void LabelPageCommands::_handleToolbarFontChange(const std::optional<QString> &fontFamily,
                                                  const std::optional<QString> &fontSize)
 {
-    guardedPageStep("font", [&] {
-        _state._updateSelectedElements([&](Json &element) {
-            patchTextStyle(element, [&](Json &style) {
-                if (fontFamily)
-                    style["fontFamily"] = toStdString(*fontFamily);
-                if (fontSize) {
-                    bool ok = false;
-                    const double size = fontSize->trimmed().toDouble(&ok);
-                    writeNumber(style, "fontSize", ok && std::isfinite(size) ? size : fallbackFontSize);
-                }
-            });
+    _state._updateSelectedElements([&](Json &element) {
+        patchTextStyle(element, [&](Json &style) {
+            if (fontFamily)
+                style["fontFamily"] = toStdString(*fontFamily);
+            if (fontSize) {
+                bool ok = false;
+                const double size = fontSize->trimmed().toDouble(&ok);
+                writeNumber(style, "fontSize", ok && std::isfinite(size) ? size : fallbackFontSize);
+            }
         });
     });
 }
 
 void LabelPageCommands::_handleToolbarStyleChange(const LabelStyleChange &change)
 {
-    guardedPageStep("style", [&] {
-        _state._updateSelectedElements([&](Json &element) {
-            patchTextStyle(element, [&](Json &style) {
-                if (change.fontWeight)
-                    style["fontWeight"] = *change.fontWeight;
-                if (change.fontStyle)
-                    style["fontStyle"] = *change.fontStyle;
-                if (change.fontDecoration)
-                    style["fontDecoration"] = *change.fontDecoration;
-                if (change.invert)
-                    style["invert"] = *change.invert;
-            });
+    _state._updateSelectedElements([&](Json &element) {
+        patchTextStyle(element, [&](Json &style) {
+            if (change.fontWeight)
+                style["fontWeight"] = *change.fontWeight;
+            if (change.fontStyle)
+                style["fontStyle"] = *change.fontStyle;
+            if (change.fontDecoration)
+                style["fontDecoration"] = *change.fontDecoration;
+            if (change.invert)
+                style["invert"] = *change.invert;
         });
     });
 }
 
 void LabelPageCommands::_handleToolbarRotate90()
 {
-    guardedPageStep("rotation", [&] {
-        _state._updateSelectedElements([](Json &element) {
-            // Not wrapped: 300 degrees turn to 390.
-            writeNumber(element, "rotation", labelElementRotation(element) + rotationStep);
-        });
+    _state._updateSelectedElements([](Json &element) {
+        // Not wrapped: 300 degrees turn to 390.
+        writeNumber(element, "rotation", labelElementRotation(element) + rotationStep);
     });
 }
 

@@ -29,41 +29,34 @@ void writeSize(Json &element, double width, double height)
     writeNumber(element, "height", height);
 }
 
+// An image or 2-D code becomes a square of the edited side.
+void writeSquare(Json &element, double value, double w, double h, const TextEngine &engine)
+{
+    const double side = clampSide(value);
+    if (w > 0 && h > 0)
+        scaleElementContentWhenToolbarWOrHResized(element, side / w, side / h, engine);
+    writeSize(element, side, side);
+}
+
 void writeWidth(Json &element, ToolbarBoxShape shape, double value, double w, double h, const TextEngine &engine)
 {
-    const bool sized = w > 0 && h > 0;
-    switch (shape) {
-    case ToolbarBoxShape::threeToOne: {
-        const double width = clampSide(value);
-        if (sized)
+    const double width = clampSide(value);
+    if (shape == ToolbarBoxShape::threeToOne) {
+        if (w > 0 && h > 0)
             scaleElementContentWhenToolbarWOrHResized(element, width / w, width / 3 / h, engine);
         writeSize(element, width, width / 3);
         return;
     }
-    case ToolbarBoxShape::square: {
-        const double side = clampSide(value);
-        if (sized)
-            scaleElementContentWhenToolbarWOrHResized(element, side / w, side / h, engine);
-        writeSize(element, side, side);
-        return;
-    }
-    case ToolbarBoxShape::free: {
-        const double width = clampSide(value);
-        if (w > 0)
-            scaleElementContentWhenToolbarWOrHResized(element, width / w, 1, engine);
-        writeNumber(element, "width", width);
-        return;
-    }
-    }
+    if (w > 0)
+        scaleElementContentWhenToolbarWOrHResized(element, width / w, 1, engine);
+    writeNumber(element, "width", width);
 }
 
 void writeHeight(Json &element, ToolbarBoxShape shape, double value, double w, double h, const TextEngine &engine)
 {
-    const bool sized = w > 0 && h > 0;
-    switch (shape) {
-    case ToolbarBoxShape::threeToOne: {
+    if (shape == ToolbarBoxShape::threeToOne) {
         const double height = clampSide(value, barcodeMaxHeight);
-        if (sized)
+        if (w > 0 && h > 0)
             scaleElementContentWhenToolbarWOrHResized(element, 3 * height / w, height / h, engine);
         if (value > barcodeMaxHeight) {
             element["width"] = std::int64_t(3 * barcodeMaxHeight);
@@ -73,21 +66,10 @@ void writeHeight(Json &element, ToolbarBoxShape shape, double value, double w, d
         }
         return;
     }
-    case ToolbarBoxShape::square: {
-        const double side = clampSide(value);
-        if (sized)
-            scaleElementContentWhenToolbarWOrHResized(element, side / w, side / h, engine);
-        writeSize(element, side, side);
-        return;
-    }
-    case ToolbarBoxShape::free: {
-        const double height = clampSide(value);
-        if (h > 0)
-            scaleElementContentWhenToolbarWOrHResized(element, 1, height / h, engine);
-        writeNumber(element, "height", height);
-        return;
-    }
-    }
+    const double height = clampSide(value);
+    if (h > 0)
+        scaleElementContentWhenToolbarWOrHResized(element, 1, height / h, engine);
+    writeNumber(element, "height", height);
 }
 
 } // namespace
@@ -114,6 +96,11 @@ void writeLabelToolbarFieldValue(Json &element, LabelToolbarMmField field, doubl
     const double w = labelToolbarFieldValue(element, LabelToolbarMmField::width);
     const double h = labelToolbarFieldValue(element, LabelToolbarMmField::height);
     const ToolbarBoxShape shape = toolbarBoxShape(labelElementType(element));
+    const bool side = field == LabelToolbarMmField::width || field == LabelToolbarMmField::height;
+    if (side && shape == ToolbarBoxShape::square) {
+        writeSquare(element, value, w, h, engine);
+        return;
+    }
     switch (field) {
     case LabelToolbarMmField::width:
         writeWidth(element, shape, value, w, h, engine);

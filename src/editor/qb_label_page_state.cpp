@@ -67,14 +67,19 @@ void QBLabelPageState::_store(Json labelData)
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
 
-void QBLabelPageState::_commitLabelData(const Json &labelData)
+bool QBLabelPageState::_storesAllowed()
 {
     if (_disposed)
-        return;
-    if (_isApplyingUndo) {
+        return false;
+    if (_isApplyingUndo)
         Q_EMIT commitDropped();
+    return !_isApplyingUndo;
+}
+
+void QBLabelPageState::_commitLabelData(const Json &labelData)
+{
+    if (!_storesAllowed())
         return;
-    }
     guardedPageStep("change", [&] {
         Json stored = deepCopyLabelData(labelData);
         const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
@@ -87,12 +92,8 @@ void QBLabelPageState::_commitLabelData(const Json &labelData)
 
 void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
 {
-    if (_disposed)
+    if (!_storesAllowed())
         return;
-    if (_isApplyingUndo) {
-        Q_EMIT commitDropped();
-        return;
-    }
     guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData)); });
 }
 
@@ -130,12 +131,14 @@ void QBLabelPageState::_syncCanvasToProvider()
 
 void QBLabelPageState::_patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change)
 {
-    Json label = _labelDataSnapshot();
-    if (!patchUnlockedElements(label, ids, change))
-        return;
-    _commitLabelData(label);
-    _afterNextFrame([this, label = std::move(label)] {
-        guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(label); });
+    guardedPageStep("element change", [&] {
+        Json label = _labelDataSnapshot();
+        if (!patchUnlockedElements(label, ids, change))
+            return;
+        _commitLabelData(label);
+        _afterNextFrame([this, label = std::move(label)] {
+            guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(label); });
+        });
     });
 }
 
@@ -149,11 +152,13 @@ void QBLabelPageState::_updateSelectedElements(const ElementChange &change)
     const ElementIdSet ids = _selectedIdsNotifier.value();
     if (ids.isEmpty())
         return;
-    Json label = _labelDataSnapshot();
-    if (!patchUnlockedElements(label, ids, change))
-        return;
-    _commitLabelData(label);
-    _resyncSelectedElementStyle(label, ids);
+    guardedPageStep("selection change", [&] {
+        Json label = _labelDataSnapshot();
+        if (!patchUnlockedElements(label, ids, change))
+            return;
+        _commitLabelData(label);
+        _resyncSelectedElementStyle(label, ids);
+    });
 }
 
 void QBLabelPageState::_syncToolbarSelectionAfterData(const Json &labelData)

@@ -89,6 +89,8 @@ Q_SIGNALS:
 
 private:
     Json _withCanvasFit(const Json &labelData) const;
+    // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
+    bool _storesAllowed();
     void _store(Json labelData);
     void _syncCanvasToProvider();
 

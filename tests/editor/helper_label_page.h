@@ -14,6 +14,23 @@
 
 inline Json jsonFrom(const char *text) { return decodeLabelJson(text); }
 
+// The canvas-area point of a point in label box pixels.
+inline QPoint canvasAreaPoint(const LabelPreviewWidget &canvas, double x, double y)
+{
+    const CanvasViewGeometry geometry = canvas.geometry();
+    return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
+}
+
+// A press, two movements and a release of the left button on the canvas area.
+inline void dragOnCanvas(const LabelPreviewWidget &canvas, QPoint from, QPoint to)
+{
+    QWidget *area = &canvas.canvasArea();
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, from + (to - from) / 2);
+    QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, to);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+}
+
 // A label tab with its page at 1000 × 700 on the fake timers: its history and the toolbar style kept observed
 // as the edit bar keeps them. Nothing of "after the next frame" or of the undo block runs until the test
 // steps the timers.
@@ -71,17 +88,6 @@ struct FakeTimedPage {
         QVERIFY(labelUndoApplierProvider(pageId).applySnapshot);
         labelUndoApplierProvider(pageId).applySnapshot(*previous);
     }
-    QPoint areaPoint(double x, double y) const
-    {
-        const CanvasViewGeometry geometry = canvas().geometry();
-        return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
-    }
-    void drag(QPoint from, QPoint to)
-    {
-        QWidget *area = &canvas().canvasArea();
-        QTest::mousePress(area, Qt::LeftButton, {}, from);
-        QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, from + (to - from) / 2);
-        QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, to);
-        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
-    }
+    QPoint areaPoint(double x, double y) const { return canvasAreaPoint(canvas(), x, y); }
+    void drag(QPoint from, QPoint to) { dragOnCanvas(canvas(), from, to); }
 };

@@ -1,3 +1,5 @@
+#include "helper_label_page.h"
+
 #include "canvas/label_preview_widget.h"
 #include "editor/label_element_patch.h"
 #include "editor/qb_label_page.h"
@@ -12,8 +14,6 @@
 #include <memory>
 
 namespace {
-
-Json jsonFrom(const char *text) { return decodeLabelJson(text); }
 
 // A label tab with one page showing it at 1000 × 700, its history kept observed as the editor bar would.
 struct PageHarness {
@@ -43,19 +43,8 @@ struct PageHarness {
         return {};
     }
     LabelPreviewWidget &canvas() const { return page->canvas(); }
-    QPoint areaPoint(double x, double y) const
-    {
-        const CanvasViewGeometry geometry = canvas().geometry();
-        return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
-    }
-    void drag(QPoint from, QPoint to)
-    {
-        QWidget *area = &canvas().canvasArea();
-        QTest::mousePress(area, Qt::LeftButton, {}, from);
-        QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, from + (to - from) / 2);
-        QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, to);
-        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
-    }
+    QPoint areaPoint(double x, double y) const { return canvasAreaPoint(canvas(), x, y); }
+    void drag(QPoint from, QPoint to) { dragOnCanvas(canvas(), from, to); }
 };
 
 const char *oneShapeLabel = R"({"width":40.0,"height":30.0,"elements":[
