@@ -73,6 +73,8 @@ private Q_SLOTS:
         QVERIFY(std::abs(longestWhiteRun(image, true, centre.y(), canvas.left() + 21, canvas.right()) - 600) <= 1);
         QVERIFY(std::abs(longestWhiteRun(image, false, centre.x(), canvas.top() + 21, canvas.bottom()) - 450) <= 1);
         QVERIFY(!page.page->stickerColumn());
+        // The canvas publishes the size at which it shows the label.
+        QCOMPARE(page.state().canvasSizeNotifier().value(), (LabelDisplayedSize{450, 600}));
     }
 
     void theStickerColumnShowsWhileStickersAreAdded()
