@@ -1,6 +1,7 @@
 #include "model/code_element_layout.h"
 
 #include "model/code_element_map.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_fonts.h"
 #include "model/label_italic_slant.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr qsizetype kLongestItfDigits = 999;
-
-bool isType(const Json &element, const char *type)
-{
-    return labelElementType(element) == QLatin1String(type);
-}
 
 bool hasCaption(const QString &textPosition)
 {
@@ -86,7 +82,7 @@ double codeCaptionWidthNeed(const Json &element, const QString &caption, const T
 
 void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
 {
-    if (!isType(element, "barcode"))
+    if (labelElementKind(element) != ElementKind::Barcode)
         return;
     const BarcodeSettings settings = readBarcodeSettings(element);
     if (!hasCaption(settings.textPosition))
@@ -105,7 +101,7 @@ void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &conte
 
 void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
 {
-    if (!isType(element, "qrcode") || !hasCaption(readQrCodeSettings(element).textPosition))
+    if (labelElementKind(element) != ElementKind::QrCode || !hasCaption(readQrCodeSettings(element).textPosition))
         return;
     const double need = codeCaptionWidthNeed(element, content, engine);
     if (need > readNumber(element, "width", 120.0) - 6.0 + 0.5)
@@ -114,7 +110,7 @@ void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, 
 
 void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content)
 {
-    if (!isType(element, "qrcode"))
+    if (labelElementKind(element) != ElementKind::QrCode)
         return;
     const double width = readNumber(element, "width", 120.0);
     const double symbolWidth = std::max(width - 6.0, 8.0);
