@@ -32,7 +32,7 @@ QLineEdit *cardInput(QWidget *parent)
     auto *input = new QLineEdit(parent);
     input->setFixedHeight(24);
     input->setFont(pixelFont(input, textPx));
-    input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: 3px; padding: 0 4px;"
+    input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: 3px; padding: 0 2px;"
                                         " background: white; color: #2F3133; }"));
     return input;
 }

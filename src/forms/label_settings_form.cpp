@@ -342,6 +342,10 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     };
     const auto pair = [layout](QWidget *first, QWidget *second) -> QLayout * {
         if (layout == LabelFormLayout::twoColumn) {
+            // Equal columns: each as wide as the wider one needs; a narrow form scrolls sideways.
+            const int least = std::max(first->minimumSizeHint().width(), second->minimumSizeHint().width());
+            first->setMinimumWidth(least);
+            second->setMinimumWidth(least);
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
             row->addWidget(first, 1);
@@ -395,7 +399,8 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(layout == LabelFormLayout::singleColumn ? Qt::ScrollBarAlwaysOff
+                                                                                 : Qt::ScrollBarAsNeeded);
     scroll->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     scroll->setWidget(content);
     return scroll;

@@ -13,7 +13,10 @@
 std::unique_ptr<QWidget> showHostWindow(QSize size)
 {
     auto window = std::make_unique<QWidget>();
-    window->setStyleSheet(QStringLiteral("background: #F5F6F7;"));
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(0xF5, 0xF6, 0xF7));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
     window->resize(size);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
