@@ -3,6 +3,7 @@
 #include "editor/label_element_patch.h"
 #include "editor/page_step_guard.h"
 #include "editor/qb_label_page_state.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_align.h"
 #include "model/label_map.h"
@@ -23,7 +24,7 @@ constexpr double fallbackFontSize = 14;
 // and every other element directly.
 void patchTextStyle(Json &element, const std::function<void(Json &style)> &change)
 {
-    if (labelElementType(element) == QLatin1String("table"))
+    if (labelElementKind(element) == ElementKind::Table)
         tablePatchTextStyleOnSelectedAnchors(element, change);
     else
         change(element);

@@ -1,7 +1,7 @@
 #include "editor/label_toolbar_geometry.h"
 
 #include "canvas/element_resize.h"
-#include "model/element_map.h"
+#include "model/element_kinds.h"
 #include "model/label_content_scaling.h"
 #include "model/map_readers.h"
 
@@ -9,15 +9,21 @@
 
 namespace {
 
-// How the toolbar's size fields keep an element's box.
+// How the toolbar's size fields keep an element's box: as the canvas's corner drag keeps it, except that a
+// text-like element changes the edited side alone.
 enum class ToolbarBoxShape { threeToOne, square, free };
 
-ToolbarBoxShape toolbarBoxShape(const QString &type)
+ToolbarBoxShape toolbarBoxShape(const Json &element)
 {
-    if (type == QLatin1String("barcode"))
+    switch (labelElementTraits(element).resize) {
+    case ElementResize::WideBarcode:
         return ToolbarBoxShape::threeToOne;
-    if (type == QLatin1String("image") || type == QLatin1String("qrcode"))
+    case ElementResize::Proportional:
         return ToolbarBoxShape::square;
+    case ElementResize::Free:
+    case ElementResize::TextLike:
+        break;
+    }
     return ToolbarBoxShape::free;
 }
 
@@ -95,7 +101,7 @@ void writeLabelToolbarFieldValue(Json &element, LabelToolbarMmField field, doubl
 {
     const double w = labelToolbarFieldValue(element, LabelToolbarMmField::width);
     const double h = labelToolbarFieldValue(element, LabelToolbarMmField::height);
-    const ToolbarBoxShape shape = toolbarBoxShape(labelElementType(element));
+    const ToolbarBoxShape shape = toolbarBoxShape(element);
     const bool side = field == LabelToolbarMmField::width || field == LabelToolbarMmField::height;
     if (side && shape == ToolbarBoxShape::square) {
         writeSquare(element, value, w, h, engine);

@@ -1,4 +1,4 @@
-#include "helper_app.h"
+#include "support/main_window.h"
 
 #include "app/global_shortcuts.h"
 #include "app/label_page_services_setup.h"

@@ -1,51 +1,16 @@
-#include "helper_label_page.h"
-
 #include "canvas/label_preview_widget.h"
 #include "editor/label_element_patch.h"
 #include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
-#include "platform/observation.h"
 #include "platform/timer_scheduler.h"
+#include "support/json_text.h"
+#include "support/label_page_harness.h"
 
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-// A label tab with one page showing it at 1000 × 700, its history kept observed as the editor bar would.
-struct PageHarness {
-    Observation tabs;
-    Observation history;
-    QString pageId;
-    std::unique_ptr<QBLabelPage> page;
-
-    explicit PageHarness(const Json &label)
-    {
-        tabs = homePageViewModelProvider().observe(qApp, [] {});
-        pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
-        history = labelUndoProvider().observe(pageId, qApp, [] {});
-        page = std::make_unique<QBLabelPage>(pageId, label);
-        page->resize(1000, 700);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    }
-    ~PageHarness() { homePageViewModelProvider().read()->removePage(pageId); }
-
-    const LabelUndoState &undo() const { return labelUndoProvider().read(pageId)->value(); }
-    Json storedLabel() const
-    {
-        for (const PageItemModel &tab : homePageViewModelProvider().read()->value())
-            if (tab.id == pageId)
-                return *tab.data;
-        return {};
-    }
-    LabelPreviewWidget &canvas() const { return page->canvas(); }
-    QPoint areaPoint(double x, double y) const { return canvasAreaPoint(canvas(), x, y); }
-    void drag(QPoint from, QPoint to) { dragOnCanvas(canvas(), from, to); }
-};
 
 const char *oneShapeLabel = R"({"width":40.0,"height":30.0,"elements":[
     {"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})";
@@ -57,7 +22,7 @@ class TestQBLabelPage : public QObject {
 private Q_SLOTS:
     void everyMoveIsOneUndoStep()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
         // The state before the first change comes first, then the change.
@@ -71,7 +36,7 @@ private Q_SLOTS:
 
     void viewReportsAreUndoStepsWithoutDataChange()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
         QCOMPARE(harness.undo().snapshots[0].canvasState().scale, 1.0);
@@ -84,7 +49,7 @@ private Q_SLOTS:
     {
         FakeTimerScheduler timers;
         ScopedProgramTimers installed(timers);
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         timers.advance(0);
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
@@ -106,7 +71,7 @@ private Q_SLOTS:
 
     void undoRestoresTheViewWithoutReport()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.canvas().zoom().zoomByButton(true);
         QTRY_VERIFY(labelUndoApplierProvider(harness.pageId).applySnapshot);
         labelUndoApplierProvider(harness.pageId).applySnapshot(*labelUndoProvider().read(harness.pageId)->undo());
@@ -118,7 +83,7 @@ private Q_SLOTS:
     {
         // 100 × 150 mm on a 1000 × 700 page, whose canvas is 661 px high under the bars and over the bottom bar:
         // fit (661 - 20 - 100) / 2250, so 0.5 mm is 7.5 × fit px.
-        PageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
+        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});
@@ -144,9 +109,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, selection);
         QFETCH(bool, moved);
-        Json label = jsonFrom(R"({"_editorFitScale":0.5,"elements":[{"id":"a","x":0.0},{"x":0.0}]})");
-        QCOMPARE(patchUnlockedElements(label, {selection}, [](Json &element) { element["x"] = element["x"].get<double>() + 7.5; }),
-                 moved);
+        // Elements are known as the canvas knows them: by id, or by index without one.
+        Json label = jsonFrom(R"({"elements":[{"id":"a","x":0.0},{"x":0.0}]})");
+        QCOMPARE(patchUnlockedElements(label, {selection}, [](Json &element) { element["x"] = 7.5; }), moved);
         QCOMPARE(label["elements"][1]["x"].get<double>(), moved ? 7.5 : 0.0);
     }
 };
