@@ -101,28 +101,41 @@ private Q_SLOTS:
         QCOMPARE(page.storedElement(0)["rotation"].get<double>(), 90.0);
     }
 
+    void undoRemovingTheSelectedElementPrunesItAndResetsTheStyle_data()
+    {
+        QTest::addColumn<bool>("alsoSelectA");
+        QTest::newRow("only the added element selected") << false;
+        QTest::newRow("another element selected too") << true;
+    }
     void undoRemovingTheSelectedElementPrunesItAndResetsTheStyle()
     {
+        QFETCH(bool, alsoSelectA);
         FakeTimedPage page(jsonFrom(twoShapes));
         page.commands()._handleAddItem({LabelEditAddType::text});
-        page.timers.advance(0);
-        QCOMPARE(page.state().selectedIdsNotifier().value().size(), 1);
-        const SelectedElementStyle &style = selectedElementStyleProvider().read()->value();
-        QVERIFY(style.hasSelection);
-        page.select({page.state().selectedIdsNotifier().value().first(), QStringLiteral("a")});
-        page.applyUndo();
-        QCOMPARE(page.state().selectedIdsNotifier().value().size(), 2);
-        page.timers.advance(0);
-        QCOMPARE(page.state().selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("a")});
-        // With the last selected element gone as well, the style is the default one.
-        page.select({QStringLiteral("gone")});
-        page.timers.advance(450);
-        page.state()._patchLabelElementById(QStringLiteral("a"), [](Json &element) { element["x"] = 1.0; });
-        page.timers.advance(0);
         QVERIFY(page.state().selectedIdsNotifier().value().isEmpty());
-        QVERIFY(!selectedElementStyleProvider().read()->value().hasSelection);
-        QCOMPARE(selectedElementStyleProvider().read()->value().fontFamily, QStringLiteral("simsun"));
-        QCOMPARE(selectedElementStyleProvider().read()->value().fontSize, QStringLiteral("14"));
+        page.timers.advance(0);
+        const QString added = page.state().selectedIdsNotifier().value().first();
+        page.commands()._handleToolbarFontChange(QStringLiteral("kaiti"), QStringLiteral("30"));
+        const SelectedElementStyle &style = selectedElementStyleProvider().read()->value();
+        QCOMPARE(style.fontFamily, QStringLiteral("kaiti"));
+        if (alsoSelectA)
+            page.select({added, QStringLiteral("a")});
+        // Back to before the text was added.
+        page.applyUndo();
+        page.timers.advance(QBLabelPageState::undoBlockMs);
+        page.applyUndo();
+        QVERIFY(page.state().selectedIdsNotifier().value().contains(added));
+        page.timers.advance(0);
+        const SelectedElementStyle &after = selectedElementStyleProvider().read()->value();
+        if (alsoSelectA) {
+            QCOMPARE(page.state().selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("a")});
+            QVERIFY(after.hasSelection);
+        } else {
+            QVERIFY(page.state().selectedIdsNotifier().value().isEmpty());
+            QVERIFY(!after.hasSelection);
+        }
+        QCOMPARE(after.fontFamily, QStringLiteral("simsun"));
+        QCOMPARE(after.fontSize, QStringLiteral("14"));
     }
 
     void lockedOrMissingIdsRecordNothing_data()
