@@ -41,7 +41,11 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_canvas);
 
-    _tabsObservation = homePageViewModelProvider().observe(this, [this] { _rebuild(); });
+    _tabsObservation = homePageViewModelProvider().observe(this, [this] {
+        _followSelection();
+        _rebuild();
+    });
+    _followSelection();
     LabelPreviewEditBridge::registerSelectionNudge(_pageId, [this](double dx, double dy) {
         return _tryNudgeSelectionMm(dx, dy);
     });
@@ -76,6 +80,16 @@ void QBLabelPage::_rebuild()
         return;
     _shownData = current;
     _canvas->setLabelData(*current);
+}
+
+void QBLabelPage::_followSelection()
+{
+    const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
+    const bool isSelected = selected && selected->id == _pageId;
+    if (isSelected && !_historyObservation.isActive())
+        _historyObservation = labelUndoProvider().observe(_pageId, this, [] {});
+    else if (!isSelected && _historyObservation.isActive())
+        _historyObservation = Observation();
 }
 
 bool QBLabelPage::_isApplyingSnapshot() const

@@ -19,7 +19,8 @@ class LabelPreviewWidget;
 // The editor page of one label tab, as far as its canvas needs it: it shows the canvas of its tab's
 // label, commits every change the canvas hands over into its own tab with one undo step, records the
 // pans and zooms the user finishes, applies undo and redo snapshots (ignoring the canvas's reports for
-// 450 ms afterwards) and registers the keyboard nudge of its selection with the edit bridge.
+// 450 ms afterwards) and registers the keyboard nudge of its selection with the edit bridge. While its tab
+// is selected it observes the tab's undo history, which would otherwise be released at the next turn.
 class QBLabelPage : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ private:
     // The page's own tab's label, or the map it was made with, or a new 40 × 30 mm label.
     std::shared_ptr<const Json> _currentLabelData() const;
     void _rebuild();
+    // Keeps this tab's undo history alive while the tab is selected (the edit bar will observe it too).
+    void _followSelection();
     bool _isApplyingSnapshot() const;
     void _commitLabelData(const Json &labelData);
     void _onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after);
@@ -54,4 +57,5 @@ private:
     std::shared_ptr<const Json> _shownData;
     QElapsedTimer _sinceSnapshotApplied;
     Observation _tabsObservation;
+    Observation _historyObservation;
 };

@@ -14,10 +14,9 @@ namespace {
 
 Json jsonFrom(const char *text) { return decodeLabelJson(text); }
 
-// A label tab with one page showing it at 1000 × 700, its history kept observed as the editor bar would.
+// A label tab with one page showing it at 1000 × 700.
 struct PageHarness {
     Observation tabs;
-    Observation history;
     QString pageId;
     std::unique_ptr<QBLabelPage> page;
 
@@ -25,7 +24,6 @@ struct PageHarness {
     {
         tabs = homePageViewModelProvider().observe(qApp, [] {});
         pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
-        history = labelUndoProvider().observe(pageId, qApp, [] {});
         page = std::make_unique<QBLabelPage>(pageId, label);
         page->resize(1000, 700);
         page->show();
@@ -123,8 +121,8 @@ private Q_SLOTS:
 
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
-        // 100 × 150 mm in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
-        PageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
+        // 100 × 150 mm laid out in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
+        PageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"_editorFitScale":0.25777777777777777,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});
