@@ -254,14 +254,8 @@ bool LabelPreviewWidget::eventFilter(QObject *watched, QEvent *event)
 
 void LabelPreviewWidget::addResizeAndRotateHandles(SelectionHandlesCallbacks &handles)
 {
-    // A key of the wrong kind leaves the element as it was for that movement.
-    const auto guarded = [](const std::function<void()> &step) {
-        try {
-            step();
-        } catch (const LabelDataTypeError &error) {
-            reportCanvasProblem(QStringLiteral("handle gesture: %1").arg(QString::fromUtf8(error.what())));
-        }
-    };
+    // A damaged element stays as it was for that movement.
+    const auto guarded = [](const std::function<void()> &step) { guardCanvasStep(QStringLiteral("handle gesture"), step); };
     handles.onExpandStart = [this, guarded](const QString &id) { guarded([&] { _resize.expandStart(_document.label(), id); }); };
     handles.onExpandUpdate = [this, guarded](const QString &id, QPointF movement) {
         guarded([&] {
