@@ -79,6 +79,8 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
         if (canvasViewsDiffer(_holders.canvasState.value(), _view.view()))
             _view.setView(_holders.canvasState.value());
     });
+    // The band and the zero of the rulers follow the selection's box through every change of the data.
+    connect(&_document.dataVersion(), &ObservableBase::changed, this, &LabelPreviewWidget::updateRulers);
     connect(&_boxSelectNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     connect(&_inlineEditingIdNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     _inlineEditors = std::make_unique<CanvasInlineEditorOverlay>(
@@ -197,10 +199,11 @@ void LabelPreviewWidget::updateRulers()
     inputs.areaH = geometry.fit.viewportH;
     inputs.hOffsetMm = geometry.hOffsetMm;
     inputs.vOffsetMm = geometry.vOffsetMm;
-    inputs.fitW = geometry.fit.fitW;
-    inputs.fitH = geometry.fit.fitH;
+    // The rulers measure the view: the window's fit, and the band in canvas-area pixels at zoom 1.
+    inputs.fitW = geometry.fit.viewFitW();
+    inputs.fitH = geometry.fit.viewFitH();
     inputs.quarterTurns = geometry.quarterTurns;
-    inputs.topInset = geometry.fit.topInset;
+    inputs.topInset = geometry.fit.topInset * geometry.fit.viewFactor;
     try {
         const Json &label = _document.label();
         inputs.labelWidthMm = labelWidthMm(label);
