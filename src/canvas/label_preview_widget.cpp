@@ -125,6 +125,7 @@ void LabelPreviewWidget::registerWithEditBridge()
     fns.paste = guarded("paste", [this] { _clipboardCommands.performPaste(); });
     fns.deleteSelection = guarded("delete", [this] { _commands.deleteSelection(); });
     fns.selectAll = guarded("select all", [this] { _commands.selectAll(); });
+    fns.commitInlineEdit = [this] { _inlineEditors->commitOpenEditor(); };
     fns.tryClearSelection = [this] {
         try {
             return _commands.tryClearSelection();
