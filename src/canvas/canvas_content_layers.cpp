@@ -47,7 +47,7 @@ void paintSelectionFrame(QPainter &painter, const QSizeF &box)
 
 void paintOneElement(QPainter &painter, const Json &element, qsizetype index, const CanvasContentScene &scene)
 {
-    if (!labelElementIsShown(element))
+    if (!labelElementIsShown(element) || !labelElementDrawnOnCanvas(element))
         return;
     const QString id = labelElementId(element, index);
     const bool selected = scene.selection.contains(id);
