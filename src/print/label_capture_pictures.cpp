@@ -2,6 +2,7 @@
 
 #include "elements/label_picture_store.h"
 #include "model/label_guard.h"
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 
 #include <QEventLoop>
@@ -33,7 +34,7 @@ void precacheLabelImagesForCapture(const Json &labelData)
             if (!element.is_object())
                 continue;
             guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("picture not loaded"), [&] {
-                if (readText(element, "type") == QLatin1String("image"))
+                if (labelElementKind(element) == ElementKind::Image)
                     waitRunningEvents(precacheLabelImageForCapture(readText(element, "imagePath")));
             });
         }
