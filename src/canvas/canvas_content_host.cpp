@@ -8,8 +8,8 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "model/serial_number_content.h"
+#include "platform/timer_scheduler.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -18,7 +18,7 @@ bool spansLines(const QString &text) { return text.contains(QLatin1Char('\n')) |
 } // namespace
 
 CanvasContentHost::CanvasContentHost(CanvasLabelDocument &document, CanvasContentHolders holders, QObject *parent)
-    : QObject(parent), _document(document), _holders(holders), _wallClockMs([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QObject(parent), _document(document), _holders(holders)
 {
 }
 
@@ -119,7 +119,7 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
     // Every press of a table reaches the canvas first, both presses of a double click included.
     if (table && (buttons & Qt::LeftButton) && _tableCellPointer)
         _tableCellPointer(id, localPoint, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
-    if (!_doubleClickDetectors[id].press(buttons, windowPosition, _wallClockMs()))
+    if (!_doubleClickDetectors[id].press(buttons, windowPosition, programTimers().nowMs()))
         return;
     if (table)
         cellDoubleTap(id, localPoint);

@@ -7,7 +7,6 @@
 #include "platform/observable.h"
 #include "platform/observation.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +51,7 @@ private:
     StateHolder<std::optional<ImageBcsLiveThumb>> _imageBcsLiveNotifier;
     LabelPreviewWidget *_canvas = nullptr;
     std::shared_ptr<const Json> _shownData;
-    QElapsedTimer _sinceSnapshotApplied;
+    // When an undo or redo snapshot was last applied, on the program's timers.
+    std::optional<qint64> _snapshotAppliedAtMs;
     Observation _tabsObservation;
 };
