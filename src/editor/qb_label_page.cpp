@@ -8,6 +8,7 @@
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
+#include "platform/timer_scheduler.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,7 +95,7 @@ void QBLabelPage::_followSelection()
 
 bool QBLabelPage::_isApplyingSnapshot() const
 {
-    return _sinceSnapshotApplied.isValid() && _sinceSnapshotApplied.elapsed() < snapshotQuietMs;
+    return _snapshotAppliedAtMs && programTimers().nowMs() - *_snapshotAppliedAtMs < snapshotQuietMs;
 }
 
 void QBLabelPage::_commitLabelData(const Json &labelData)
@@ -127,7 +128,7 @@ void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const L
 
 void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
 {
-    _sinceSnapshotApplied.start();
+    _snapshotAppliedAtMs = programTimers().nowMs();
     homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(snapshot.labelSnapshot()), _pageId);
     _canvasStateNotifier.set(snapshot.canvasState());
     QTimer::singleShot(0, this, [this] {

@@ -7,7 +7,6 @@
 #include "platform/observable.h"
 #include "platform/observation.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -55,7 +54,8 @@ private:
     StateHolder<std::optional<ImageBcsLiveThumb>> _imageBcsLiveNotifier;
     LabelPreviewWidget *_canvas = nullptr;
     std::shared_ptr<const Json> _shownData;
-    QElapsedTimer _sinceSnapshotApplied;
+    // When an undo or redo snapshot was last applied, on the program's timers.
+    std::optional<qint64> _snapshotAppliedAtMs;
     Observation _tabsObservation;
     Observation _historyObservation;
 };
