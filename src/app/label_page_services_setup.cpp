@@ -8,7 +8,7 @@
 void setUpLabelPageServices()
 {
     LabelPageServices &services = labelPageServices();
-    services.openPrintPreview = &LabelPrintService::openPrintPreview;
+    services.openPrintPreview = &PlaceholderPrintService::openPrintPreview;
     services.showNewLabelDialog = &NewLabelDialog::show;
     services.stickerCatalogSidebar = [](const QString &recentKey, LabelPageServices::StickerPick onPick, QWidget *parent) {
         return new StickerCatalogSidebar(recentKey, std::move(onPick), parent);

@@ -4,8 +4,10 @@
 #include "editor/label_bottom_bar.h"
 #include "editor/label_page_defaults.h"
 #include "editor/label_page_services.h"
+#include "forms/label_settings_form.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
+#include "model/label_undo_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "services/sticker_recent_store.h"
 
@@ -76,7 +78,11 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     connect(&_state.activeAddType(), &ObservableBase::changed, this, [this] {
         _showStickerColumn(_state.activeAddType().value() == LabelEditAddType::stickers);
     });
-    _tabsObservation = homePageViewModelProvider().observe(this, [this] { _rebuild(); });
+    _tabsObservation = homePageViewModelProvider().observe(this, [this] {
+        _followSelection();
+        _rebuild();
+    });
+    _followSelection();
 }
 
 QBLabelPage::~QBLabelPage()
@@ -125,6 +131,11 @@ void QBLabelPage::_build()
     work->addWidget(divider(Qt::Vertical, _workArea));
     QWidget *panel = slot(QStringLiteral("labelPropertiesPanelSlot"), _workArea);
     panel->setFixedWidth(panelWidth);
+    _settingsForm = new LabelSettingsForm(
+        *_shownData, [this](const Json &label) { _state._commitLabelData(label); },
+        [this](const Json &label) { _state._applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
+        &_state.canvasStateNotifier(), panel);
+    panel->layout()->addWidget(_settingsForm);
     work->addWidget(panel);
     page->addWidget(_workArea, 1);
 
@@ -140,6 +151,7 @@ void QBLabelPage::_rebuild(bool force)
         return;
     _shownData = shown;
     _canvas->setLabelData(*shown);
+    _settingsForm->setLabelData(*shown);
     _bottomBar->setLabelData(*shown);
 }
 
@@ -190,4 +202,14 @@ void QBLabelPage::_returnFocus()
 {
     if (QWidget *node = saveShortcutFocusNodeProvider().value())
         node->setFocus(Qt::OtherFocusReason);
+}
+
+void QBLabelPage::_followSelection()
+{
+    const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
+    const bool isSelected = selected && selected->id == _state.pageId();
+    if (isSelected && !_historyObservation.isActive())
+        _historyObservation = labelUndoProvider().observe(_state.pageId(), this, [] {});
+    else if (!isSelected && _historyObservation.isActive())
+        _historyObservation = Observation();
 }

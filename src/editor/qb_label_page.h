@@ -12,13 +12,15 @@
 
 class LabelBottomBar;
 class LabelPreviewWidget;
+class LabelSettingsForm;
 
 // The page of one label tab. Top to bottom: the edit bar, the work area (the add-element bar, the sticker
 // column while stickers are being added, the element toolbar over the canvas, the properties panel) and the
-// bottom bar. It builds on its tab's label whenever the tab list changes, hands the canvas's changes to its
-// state's commit, registers its undo apply after its first frame and its keyboard nudge at once, and gives
-// the keyboard back to the main window's shortcuts after a click on empty ground. The bars and the panel are
-// slots their own views fill.
+// bottom bar. It builds on its tab's label whenever the tab list changes, hands the canvas's and the label settings
+// form's changes to its state's commits, registers its undo apply after its first frame and its keyboard nudge at
+// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars are
+// slots their own views fill. While its tab is selected it observes the tab's undo history, which would otherwise
+// be released at the next turn.
 class QBLabelPage : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ public:
     StateHolder<LabelCanvasState> &canvasStateNotifier() { return _state.canvasStateNotifier(); }
     StateHolder<ElementIdSet> &selectedIdsNotifier() { return _state.selectedIdsNotifier(); }
     LabelBottomBar &bottomBar() const { return *_bottomBar; }
+    // The properties panel's form while no element is selected: the label's own settings.
+    LabelSettingsForm &settingsForm() const { return *_settingsForm; }
     // Shown only while the add-element bar's kind is stickers; none until first shown.
     QWidget *stickerColumn() const { return _stickerColumn; }
 
@@ -51,6 +55,8 @@ private:
     void _rebuild(bool force = false);
     void _showStickerColumn(bool shown);
     void _returnFocus();
+    // Keeps this tab's undo history alive while the tab is selected (the edit bar will observe it too).
+    void _followSelection();
 
     QBLabelPageState _state;
     LabelPageCommands _commands{_state};
@@ -59,5 +65,7 @@ private:
     QWidget *_stickerColumn = nullptr;
     LabelPreviewWidget *_canvas = nullptr;
     LabelBottomBar *_bottomBar = nullptr;
+    LabelSettingsForm *_settingsForm = nullptr;
     Observation _tabsObservation;
+    Observation _historyObservation;
 };

@@ -24,7 +24,7 @@ struct FakeProgramTimers {
 struct FakeTimedPage : FakeProgramTimers, LabelPageHarness {
     Observation style = selectedElementStyleProvider().observe(qApp, [] {});
 
-    explicit FakeTimedPage(const Json &label, QSize size = {1000, 700}) : LabelPageHarness(label, size)
+    explicit FakeTimedPage(const Json &label, QSize size = {1280, 800}) : LabelPageHarness(label, size)
     {
         timers.advance(0);
     }

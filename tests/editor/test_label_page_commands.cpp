@@ -194,15 +194,17 @@ private Q_SLOTS:
 
     void millimetresUseTheFitTheCanvasShowsBeforeTheTabHasOne()
     {
-        // 100 × 150 mm in a 1000 × 700 page: only the canvas's copy knows the fit until the first commit.
-        FakeTimedPage page(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[{"id":"a","type":"shape","width":80.0}]})"));
+        // A new 100 × 150 mm tab: only the canvas's copy knows its fit until the first commit stores it.
+        FakeTimedPage page(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[]})"));
         QVERIFY(!page.stored().contains("_editorFitScale"));
         const double fit = page.canvas().labelData()["_editorFitScale"].get<double>();
         QVERIFY(fit < 1);
-        page.select({QStringLiteral("a")});
+        page.commands()._handleAddItem({LabelEditAddType::shape_rect});
+        QCOMPARE(page.stored()["_editorFitScale"].get<double>(), fit);
+        page.timers.advance(0);
         page.commands()._handleToolbarMmSetAbsolute(LabelToolbarMmField::width, 10);
         QVERIFY(near(page.storedElement(0)["width"].get<double>(), 150 * fit));
-        QCOMPARE(page.stored()["_editorFitScale"].get<double>(), fit);
+        page.commands()._handleToolbarMmSetAbsolute(LabelToolbarMmField::x, 0);
         page.commands()._handleToolbarMmStep(LabelToolbarMmField::x, -2);
         QVERIFY(near(page.storedElement(0)["x"].get<double>(), -15 * fit));
     }

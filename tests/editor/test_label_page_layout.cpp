@@ -2,6 +2,7 @@
 
 #include "editor/label_bottom_bar.h"
 #include "editor/label_page_services.h"
+#include "forms/label_settings_form.h"
 #include "platform/translations.h"
 
 #include <QDir>
@@ -57,9 +58,11 @@ private Q_SLOTS:
         // The add-element column, 60 px, then its separator.
         QCOMPARE(longestWhiteRun(image, true, middle, 0, 61), 60);
         QCOMPARE(image.pixel(60, middle), divider);
-        // The properties panel slot, 250 px at the right, after its separator.
-        QCOMPARE(longestWhiteRun(image, true, middle, 1029, 1280), 250);
+        // The properties panel, 250 px at the right after its separator, the label settings form at its top.
+        const int underTheForm = 740;
+        QCOMPARE(longestWhiteRun(image, true, underTheForm, 1029, 1280), 250);
         QCOMPARE(image.pixel(1029, middle), divider);
+        QCOMPARE(page.page->settingsForm().mapTo(page.page.get(), QPoint(0, 0)), QPoint(1030, 1));
         // The bottom bar, 36 px high under its divider, with the label's size.
         QCOMPARE(image.pixel(640, 800 - LabelBottomBar::barHeight - 1), divider);
         QCOMPARE(page.page->bottomBar().geometry(), QRect(0, 800 - LabelBottomBar::barHeight, 1280, LabelBottomBar::barHeight));

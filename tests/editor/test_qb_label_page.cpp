@@ -81,15 +81,14 @@ private Q_SLOTS:
 
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
-        // 100 × 150 mm on a 1000 × 700 page, whose canvas is 661 px high under the bars and over the bottom bar:
-        // fit (661 - 20 - 100) / 2250, so 0.5 mm is 7.5 × fit px.
-        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
+        // 100 × 150 mm laid out in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
+        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"_editorFitScale":0.25777777777777777,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});
         QVERIFY(LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, -1));
         const Json stored = harness.storedLabel();
-        const double fit = 541.0 / 2250;
+        const double fit = 580.0 / 2250;
         QVERIFY(std::abs(stored["elements"][0]["x"].get<double>() - (10 + 7.5 * fit)) < 1e-9);
         QVERIFY(std::abs(stored["elements"][0]["y"].get<double>() - (10 - 15 * fit)) < 1e-9);
         QCOMPARE(stored["elements"][1]["x"].get<double>(), 10.0);

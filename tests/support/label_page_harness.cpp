@@ -8,7 +8,6 @@ LabelPageHarness::LabelPageHarness(const Json &label, QSize size)
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
     pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
-    history = labelUndoProvider().observe(pageId, qApp, [] {});
     page = std::make_unique<QBLabelPage>(pageId, label);
     page->resize(size);
     page->show();

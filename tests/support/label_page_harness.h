@@ -11,15 +11,13 @@
 
 #include <memory>
 
-// A label tab with one page showing it (at 1000 × 700 unless told), its history kept observed as the editor bar
-// would.
+// A label tab with one page showing it (at the window's least size, 1280 × 800, unless told).
 struct LabelPageHarness {
     Observation tabs;
-    Observation history;
     QString pageId;
     std::unique_ptr<QBLabelPage> page;
 
-    explicit LabelPageHarness(const Json &label, QSize size = {1000, 700});
+    explicit LabelPageHarness(const Json &label, QSize size = {1280, 800});
     ~LabelPageHarness();
 
     const LabelUndoState &undo() const;
