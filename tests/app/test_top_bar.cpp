@@ -1,4 +1,4 @@
-#include "helper_app.h"
+#include "support/main_window.h"
 
 #include "app/dropdown_menu_button.h"
 #include "app/qb_desktop_home_page.h"
