@@ -1,4 +1,4 @@
-#include "helper_app.h"
+#include "support/main_window.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
