@@ -11,6 +11,7 @@
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 #include "platform/timer_scheduler.h"
+#include "platform/translations.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -32,8 +33,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { loadEnglishTranslations(); }
-
     void init()
     {
         _window = showFreshMainWindow();
@@ -60,10 +59,10 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->geometry(), _window->rect());
         const QList<PopupRow *> rows = list->findChild<PopupCard *>()->findChildren<PopupRow *>();
-        QCOMPARE(rows.at(1)->text(), QStringLiteral("Black mark paper"));
+        QCOMPARE(rows.at(1)->text(), trKey(QStringLiteral("dialog_paper_black")));
         QTest::mouseClick(rows.at(1), Qt::LeftButton);
         QTRY_COMPARE(labelOf(id)["paper"], Json("black"));
-        QCOMPARE(form.paperDropdown()->displayLabel(), QStringLiteral("Black mark paper"));
+        QCOMPARE(form.paperDropdown()->displayLabel(), trKey(QStringLiteral("dialog_paper_black")));
 
         QLineEdit *width = form.widthInput()->input();
         QTest::mouseClick(width, Qt::LeftButton);
@@ -84,7 +83,7 @@ private Q_SLOTS:
         undo();
         undo();
         QCOMPARE(labelOf(id)["paper"], Json("gap"));
-        QCOMPARE(form.paperDropdown()->displayLabel(), QStringLiteral("Gap paper"));
+        QCOMPARE(form.paperDropdown()->displayLabel(), trKey(QStringLiteral("dialog_paper_gap")));
         QCOMPARE(form.widthInput()->text(), QStringLiteral("40"));
     }
 
