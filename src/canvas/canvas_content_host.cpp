@@ -1,6 +1,7 @@
 #include "canvas/canvas_content_host.h"
 
 #include "canvas/canvas_element_geometry.h"
+#include "elements/label_text_like_paint.h"
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_map.h"
@@ -119,6 +120,9 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
     // Every press of a table reaches the canvas first, both presses of a double click included.
     if (table && (buttons & Qt::LeftButton) && _tableCellPointer)
         _tableCellPointer(id, localPoint, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
+    // A text counts presses only on its drawn block, not on the padding or the empty part of its box.
+    if (!table && !labelTextLikeDrawnBlock(*element, false).contains(localPoint))
+        return;
     if (!_doubleClickDetectors[id].press(buttons, windowPosition, programTimers().nowMs()))
         return;
     if (table)

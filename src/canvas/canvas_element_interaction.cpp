@@ -182,7 +182,7 @@ void CanvasElementInteraction::dragUpdate(QPointF delta, Qt::KeyboardModifiers m
 {
     guarded("drag", [&] {
         if (_dragSource == DragSource::selectionFrame) {
-            handleElementDragUpdate(areaDeltaToElementFrame(delta, _frameRotation, _view.view().scale), false);
+            handleElementDragUpdate(areaDeltaToElementFrame(delta, _frameRotation, _view.geometry().scale()), false);
             return;
         }
         if (_dragSource != DragSource::canvas)

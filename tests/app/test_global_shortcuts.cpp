@@ -25,16 +25,13 @@ private:
 
     QWindow *native() const { return _window->windowHandle(); }
 
-    // A label tab with one selected text element at x 0, and an observer of its history standing in
-    // for the editor bar, which keeps the history alive while the tab is selected.
-    QString openLabel(const QByteArray &extraKeys = {}, Observation *history = nullptr)
+    // A label tab with one selected text element at x 0.
+    QString openLabel(const QByteArray &extraKeys = {})
     {
         const QByteArray text = "{" + extraKeys + R"("width":40.0,"height":30.0,
             "elements":[{"id":"e1","type":"text","x":0.0,"y":0.0,"width":80.0,"height":24.0}]})";
         const QString id = homePageViewModelProvider().read()->addPage(decodeLabelJson(text.toStdString()), "Label");
         qobject_cast<QBLabelPage *>(_window->pageOf(id))->selectedIdsNotifier().set(ElementIdSet{"e1"});
-        if (history)
-            *history = labelUndoProvider().observe(id, this, [] {});
         QTest::qWait(1); // the page takes up its undo callback after its first frame
         return id;
     }
@@ -137,8 +134,7 @@ private Q_SLOTS:
 
     void undoAndRedo()
     {
-        Observation history;
-        const QString id = openLabel({}, &history);
+        const QString id = openLabel();
         QTest::keyClick(native(), Qt::Key_Right);
         QTest::keyClick(native(), Qt::Key_Right);
         QCOMPARE(elementX(id), 15.0);

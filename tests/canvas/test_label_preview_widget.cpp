@@ -31,6 +31,24 @@ private Q_SLOTS:
         QVERIFY(near(harness.canvas->geometry().fit.labelDisplayH, 580));
     }
 
+    // The text box "rect" is exported and thumbnailed as a text, but the editor canvas does not draw it.
+    void theCanvasLeavesTheTextBoxOut()
+    {
+        CanvasHarness harness(labelWith(R"([{"id":"r","type":"rect","content":"WWWW","fontSize":40.0,"x":100.0,"y":100.0,"width":300.0,"height":80.0},
+            {"id":"t","type":"text","content":"WWWW","fontSize":40.0,"x":100.0,"y":250.0,"width":300.0,"height":80.0}])"));
+        const QImage picture = harness.area()->grab().toImage();
+        const auto inked = [&](double y) {
+            const QRect box = QRectF(harness.areaPoint(100, y), harness.areaPoint(400, y + 80)).toRect();
+            int dark = 0;
+            for (int py = box.top(); py <= box.bottom(); ++py)
+                for (int px = box.left(); px <= box.right(); ++px)
+                    dark += qGray(picture.pixel(px, py)) < 128;
+            return dark;
+        };
+        QCOMPARE(inked(100), 0);
+        QVERIFY(inked(250) > 100);
+    }
+
     void resizingTheViewKeepsTheRecordedFit()
     {
         CanvasHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[]})"));

@@ -80,8 +80,8 @@ private Q_SLOTS:
 
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
-        // 100 × 150 mm in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
-        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
+        // 100 × 150 mm laid out in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
+        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"_editorFitScale":0.25777777777777777,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});
