@@ -38,7 +38,7 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     try {
-        _view.setView(labelStoredView(_document.label()));
+        _view.setView(readLabelCanvasState(_document.label()));
     } catch (const LabelDataTypeError &error) {
         reportCanvasProblem(QStringLiteral("view keys ignored: %1").arg(QString::fromUtf8(error.what())));
     }
@@ -161,7 +161,7 @@ void LabelPreviewWidget::rebuild()
         const bool needsFit = labelNeedsEditorFit(label);
         const CanvasFit fit = canvasFitForLabel(label, width(), height());
         if (needsFit && _hasLayoutSize)
-            recordEditorFit(label, fit);
+            writeLabelEditorFit(label, fit.fitW, fit.fitH);
         _view.setFit(fit);
         _view.setLabelPlacement(labelHorizontalOffsetMm(label), labelVerticalOffsetMm(label),
                                 labelViewRotationQuarterTurns(label));
