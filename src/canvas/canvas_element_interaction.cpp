@@ -26,11 +26,7 @@ qint64 wallClockMicros()
 template <typename Step>
 void guarded(const char *what, Step step)
 {
-    try {
-        step();
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("%1 ended: %2").arg(QLatin1String(what), QString::fromUtf8(error.what())));
-    }
+    guardCanvasStep(QStringLiteral("%1 ended").arg(QLatin1String(what)), step);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "forms/fade_dropdown.h"
 #include "forms/form_icons.h"
 #include "forms/hint_icon.h"
+#include "model/label_guard.h"
 #include "model/label_canvas_state.h"
 #include "model/label_map.h"
 #include "model/label_size_presets.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -36,12 +36,7 @@ const QColor darkGrey(0xFF616161);
 template <typename T, typename Read>
 T readOr(Read read, T fallback)
 {
-    try {
-        return read();
-    } catch (const LabelDataTypeError &error) {
-        std::fprintf(stderr, "[LabelSettingsForm] %s\n", error.what());
-        return fallback;
-    }
+    return guardedLabelStep(QStringLiteral("LabelSettingsForm"), QStringLiteral("default shown"), read).value_or(fallback);
 }
 
 QString labelSizeText(double stored) { return QString::number(std::clamp<long>(std::lround(stored), 10, 999)); }
