@@ -229,7 +229,7 @@ void GlobalShortcuts::_openPrintPreviewForSelectedLabel()
     if (!tab || !tab->data)
         return;
     // No guard: a second Ctrl+P while one is being prepared starts a second preview.
-    LabelPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
+    PlaceholderPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
                                         [window = _window](std::optional<QString> failure) {
                                             if (!failure || !window || !window->isVisible())
                                                 return;

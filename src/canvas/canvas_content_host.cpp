@@ -9,8 +9,8 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "model/serial_number_content.h"
+#include "platform/timer_scheduler.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -19,7 +19,7 @@ bool spansLines(const QString &text) { return text.contains(QLatin1Char('\n')) |
 } // namespace
 
 CanvasContentHost::CanvasContentHost(CanvasLabelDocument &document, CanvasContentHolders holders, QObject *parent)
-    : QObject(parent), _document(document), _holders(holders), _wallClockMs([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QObject(parent), _document(document), _holders(holders)
 {
 }
 
@@ -123,7 +123,7 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
     // A text counts presses only on its drawn block, not on the padding or the empty part of its box.
     if (!table && !labelTextLikeDrawnBlock(*element, false).contains(localPoint))
         return;
-    if (!_doubleClickDetectors[id].press(buttons, windowPosition, _wallClockMs()))
+    if (!_doubleClickDetectors[id].press(buttons, windowPosition, programTimers().nowMs()))
         return;
     if (table)
         cellDoubleTap(id, localPoint);

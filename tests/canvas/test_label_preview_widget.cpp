@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_zoom_controls.h"
 #include "model/label_preview_edit_bridge.h"
+#include "platform/timer_scheduler.h"
 
 #include <QClipboard>
 
@@ -197,6 +198,8 @@ private Q_SLOTS:
 
     void wheelBurstsGrowAndReportOnce()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         CanvasHarness harness(labelWith("[]"));
         QList<int> percents;
         for (int notch = 0; notch < 3; ++notch) {
@@ -205,20 +208,23 @@ private Q_SLOTS:
         }
         QCOMPARE(percents, (QList<int>{105, 115, 130}));
         QVERIFY(harness.viewReports.isEmpty());
-        QTest::qWait(600);
+        timers.advance(600);
         QCOMPARE(harness.viewReports.size(), 1);
         QCOMPARE(harness.viewReports[0].first.scale, 1.0);
         QCOMPARE(harness.viewReports[0].second.scale, 1.3);
         harness.wheel(120);
         QCOMPARE(harness.canvas->zoomControls().percent(), 135);
-        QTRY_COMPARE(harness.viewReports.size(), 2);
+        timers.advance(CanvasZoomController::zoomCommitMs);
+        QCOMPARE(harness.viewReports.size(), 2);
     }
 
     void wheelWithoutCtrlDoesNothing()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         CanvasHarness harness(labelWith("[]"));
         harness.wheel(120, {});
-        QTest::qWait(500);
+        timers.advance(500);
         QCOMPARE(harness.canvas->viewState().view().scale, 1.0);
         QVERIFY(harness.viewReports.isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
+#include "platform/timer_scheduler.h"
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
 
     void appliedSnapshotBlocksReportsFor450Ms()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
@@ -58,7 +61,7 @@ private Q_SLOTS:
         // A zoom right after the undo is not recorded; after 450 ms it is.
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
-        QTest::qWait(QBLabelPage::snapshotQuietMs + 50);
+        timers.advance(QBLabelPage::snapshotQuietMs + 50);
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
         QCOMPARE(harness.undo().currentIndex, 1);
