@@ -4,6 +4,8 @@
 #include "forms/fade_dropdown.h"
 #include "forms/form_icons.h"
 #include "forms/hint_icon.h"
+#include "model/label_guard.h"
+#include "model/label_canvas_state.h"
 #include "model/label_map.h"
 #include "model/label_size_presets.h"
 #include "model/map_readers.h"
@@ -22,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -35,12 +36,7 @@ const QColor darkGrey(0xFF616161);
 template <typename T, typename Read>
 T readOr(Read read, T fallback)
 {
-    try {
-        return read();
-    } catch (const LabelDataTypeError &error) {
-        std::fprintf(stderr, "[LabelSettingsForm] %s\n", error.what());
-        return fallback;
-    }
+    return guardedLabelStep(QStringLiteral("LabelSettingsForm"), QStringLiteral("default shown"), read).value_or(fallback);
 }
 
 QString labelSizeText(double stored) { return QString::number(std::clamp<long>(std::lround(stored), 10, 999)); }
@@ -205,11 +201,7 @@ Json LabelSettingsForm::_buildReport() const
     report["columnSpacing"] = wholeNumberOfText(_columnSpacing->text(), 0, 0, 10);
     report["hOffset"] = offsetOfText(_hOffset->text(), 1000, view.panX_mm);
     report["vOffset"] = offsetOfText(_vOffset->text(), 700, view.panY_mm);
-    report["panX"] = view.panX;
-    report["panY"] = view.panY;
-    report["panX_mm"] = view.panX_mm;
-    report["panY_mm"] = view.panY_mm;
-    report["scale"] = view.scale;
+    writeLabelCanvasState(report, view);
     report["bgColor"] = toStdString(_bgColor);
     report["bgAlpha"] = _bgAlpha;
     report["bgImagePath"] = _bgImagePath ? Json(toStdString(*_bgImagePath)) : Json(nullptr);
@@ -325,16 +317,16 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     backgroundRow->addWidget(_imageButton);
     backgroundRow->addStretch();
 
-    const auto group = [](const QString &captionKey, const QString &hintKey, QWidget *field) {
+    const auto group = [](const QString &caption, const QString &hint, QWidget *field) {
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
         auto *captionRow = new QHBoxLayout;
         captionRow->setSpacing(4);
-        captionRow->addWidget(textLabel(trKey(captionKey), 12, box));
-        if (!hintKey.isEmpty())
-            captionRow->addWidget(new HintIcon(trKey(hintKey), box));
+        captionRow->addWidget(textLabel(caption, 12, box));
+        if (!hint.isEmpty())
+            captionRow->addWidget(new HintIcon(hint, box));
         captionRow->addStretch();
         column->addLayout(captionRow);
         column->addWidget(field);
@@ -381,19 +373,19 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
         column->addWidget(divider(content));
     }
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_label_settings")), 14, content));
-    column->addLayout(pair(group(QStringLiteral("dialog_label_paper"), QStringLiteral("dialog_hint_paper"), _paperDropdown),
-                           group(QStringLiteral("dialog_size_preset"), {}, _sizeDropdown)));
-    column->addLayout(pair(group(QStringLiteral("dialog_width"), QStringLiteral("dialog_hint_width"), _width),
-                           group(QStringLiteral("dialog_height"), QStringLiteral("dialog_hint_height"), _height)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_paper")), trKey(QStringLiteral("dialog_hint_paper")), _paperDropdown),
+                           group(trKey(QStringLiteral("dialog_size_preset")), {}, _sizeDropdown)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_width")), trKey(QStringLiteral("dialog_hint_width")), _width),
+                           group(trKey(QStringLiteral("dialog_height")), trKey(QStringLiteral("dialog_hint_height")), _height)));
     column->addWidget(divider(content));
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_more_settings")), 14, content));
-    column->addLayout(pair(group(QStringLiteral("dialog_columns"), QStringLiteral("dialog_hint_columns"), _columns),
-                           group(QStringLiteral("dialog_column_spacing"), QStringLiteral("dialog_hint_column_spacing"),
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_columns")), trKey(QStringLiteral("dialog_hint_columns")), _columns),
+                           group(trKey(QStringLiteral("dialog_column_spacing")), trKey(QStringLiteral("dialog_hint_column_spacing")),
                                  _columnSpacing)));
-    column->addLayout(pair(group(QStringLiteral("dialog_h_offset"), QStringLiteral("dialog_hint_h_offset"), _hOffset),
-                           group(QStringLiteral("dialog_v_offset"), QStringLiteral("dialog_hint_v_offset"), _vOffset)));
-    column->addLayout(pair(group(QStringLiteral("dialog_label_bg"), {}, background),
-                           group(QStringLiteral("dialog_label_shape"), {}, shapes)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_h_offset")), trKey(QStringLiteral("dialog_hint_h_offset")), _hOffset),
+                           group(trKey(QStringLiteral("dialog_v_offset")), trKey(QStringLiteral("dialog_hint_v_offset")), _vOffset)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_bg")), {}, background),
+                           group(trKey(QStringLiteral("dialog_label_shape")), {}, shapes)));
     column->addStretch();
 
     auto *scroll = new QScrollArea;
