@@ -9,6 +9,7 @@
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
+#include "platform/timer_scheduler.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,7 +56,11 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     layout->addWidget(separator);
     layout->addWidget(_settingsForm);
 
-    _tabsObservation = homePageViewModelProvider().observe(this, [this] { _rebuild(); });
+    _tabsObservation = homePageViewModelProvider().observe(this, [this] {
+        _followSelection();
+        _rebuild();
+    });
+    _followSelection();
     LabelPreviewEditBridge::registerSelectionNudge(_pageId, [this](double dx, double dy) {
         return _tryNudgeSelectionMm(dx, dy);
     });
@@ -93,9 +98,19 @@ void QBLabelPage::_rebuild()
     _settingsForm->setLabelData(*current);
 }
 
+void QBLabelPage::_followSelection()
+{
+    const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
+    const bool isSelected = selected && selected->id == _pageId;
+    if (isSelected && !_historyObservation.isActive())
+        _historyObservation = labelUndoProvider().observe(_pageId, this, [] {});
+    else if (!isSelected && _historyObservation.isActive())
+        _historyObservation = Observation();
+}
+
 bool QBLabelPage::_isApplyingSnapshot() const
 {
-    return _sinceSnapshotApplied.isValid() && _sinceSnapshotApplied.elapsed() < snapshotQuietMs;
+    return _snapshotAppliedAtMs && programTimers().nowMs() - *_snapshotAppliedAtMs < snapshotQuietMs;
 }
 
 void QBLabelPage::_commitLabelData(const Json &labelData)
@@ -139,7 +154,7 @@ void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const L
 
 void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
 {
-    _sinceSnapshotApplied.start();
+    _snapshotAppliedAtMs = programTimers().nowMs();
     homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(snapshot.labelSnapshot()), _pageId);
     _canvasStateNotifier.set(snapshot.canvasState());
     QTimer::singleShot(0, this, [this] {
