@@ -2,7 +2,31 @@
 
 #include <QByteArray>
 
+#include <png.h>
+
 class QImage;
+
+// PNG bytes (RGBA) written as the picture's rows arrive, so that a picture drawn in bands never has to
+// exist whole. Raises LabelExportError("png") when libpng refuses.
+class PngRowWriter {
+public:
+    PngRowWriter(int width, int height);
+    ~PngRowWriter();
+    PngRowWriter(const PngRowWriter &) = delete;
+    PngRowWriter &operator=(const PngRowWriter &) = delete;
+
+    // The next rows, top to bottom (ARGB32, straight alpha, as wide as the picture).
+    void addRows(const QImage &rows);
+    // The bytes, once every row was added.
+    QByteArray finish();
+
+private:
+    png_structp _png = nullptr;
+    png_infop _info = nullptr;
+    QByteArray _bytes;
+    int _height;
+    int _rowsAdded = 0;
+};
 
 // PNG bytes (RGBA) of the picture; raises LabelExportError("png") when nothing could be encoded.
 QByteArray encodePng(const QImage &picture);
