@@ -68,7 +68,6 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
     const LabelExportCanvas canvas(labelData);
     for (int top = 0; top < size.height(); top += rowsPerBand) {
         const int from = std::max(0, top - lead);
-        band.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
         band.fill(Qt::transparent);
         QPainter painter(&band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -82,8 +81,6 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
         painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
         canvas.paint(painter);
         painter.end();
-        // Straight alpha, converted in place: PNG rows and the PDF writer take it without another copy.
-        band.convertTo(QImage::Format_ARGB32);
         const int rows = std::min(rowsPerBand, size.height() - top);
         if (from == top && rows == band.height())
             onBand(band);
@@ -103,6 +100,8 @@ QImage captureLabelImage(const Json &labelData)
 {
     QImage picture;
     paintLabelCaptureInBands(labelData, std::numeric_limits<int>::max(), [&](const QImage &whole) { picture = whole; });
+    // Straight alpha, converted in place.
+    picture.convertTo(QImage::Format_ARGB32);
     return picture;
 }
 

@@ -19,7 +19,7 @@ double labelCapturePixelRatio(const Json &labelData);
 QSize labelCaptureSize(const Json &labelData);
 // The capture, ARGB32 with a transparent ground.
 QImage captureLabelImage(const Json &labelData);
-// Receives the capture's rows top to bottom, a band at a time (ARGB32, straight alpha); the picture is
+// Receives the capture's rows top to bottom, a band at a time (ARGB32_Premultiplied); the picture is
 // only valid during the call.
 using CaptureBandSink = std::function<void(const QImage &band)>;
 // Draws the capture `bandRows` rows at a time into one reused picture, so that the whole capture never

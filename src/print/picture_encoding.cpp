@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -42,12 +43,16 @@ bool startPng(png_structp png, png_infop info, int width, int height, QByteArray
     return true;
 }
 
-bool writePngRows(png_structp png, const QImage &rows)
+// Each row is made straight in `row` and written from there.
+bool writePngRows(png_structp png, const QImage &rows, QRgb *row)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    for (int y = 0; y < rows.height(); ++y)
-        png_write_row(png, rows.constScanLine(y));
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
+        std::transform(pixels, pixels + rows.width(), row, [](QRgb pixel) { return qUnpremultiply(pixel); });
+        png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+    }
     return true;
 }
 
@@ -61,7 +66,7 @@ bool endPng(png_structp png)
 
 } // namespace
 
-PngRowWriter::PngRowWriter(int width, int height) : _height(height)
+PngRowWriter::PngRowWriter(int width, int height) : _row(std::max(width, 0)), _height(height)
 {
     _png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     _info = _png ? png_create_info_struct(_png) : nullptr;
@@ -75,7 +80,8 @@ PngRowWriter::~PngRowWriter() { png_destroy_write_struct(&_png, &_info); }
 
 void PngRowWriter::addRows(const QImage &rows)
 {
-    if (rows.format() != QImage::Format_ARGB32 || _rowsAdded + rows.height() > _height || !writePngRows(_png, rows))
+    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != qsizetype(_row.size())
+        || _rowsAdded + rows.height() > _height || !writePngRows(_png, rows, _row.data()))
         throw LabelExportError("png");
     _rowsAdded += rows.height();
 }
@@ -85,15 +91,6 @@ QByteArray PngRowWriter::finish()
     if (_rowsAdded != _height || !endPng(_png) || _bytes.isEmpty())
         throw LabelExportError("png");
     return std::move(_bytes);
-}
-
-QByteArray encodePng(const QImage &picture)
-{
-    if (picture.isNull())
-        throw LabelExportError("png");
-    PngRowWriter writer(picture.width(), picture.height());
-    writer.addRows(picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32));
-    return writer.finish();
 }
 
 QByteArray encodeJpegOnLightGrey(const QImage &picture)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRgb>
 
 #include <png.h>
+
+#include <vector>
 
 class QImage;
 
@@ -15,7 +18,8 @@ public:
     PngRowWriter(const PngRowWriter &) = delete;
     PngRowWriter &operator=(const PngRowWriter &) = delete;
 
-    // The next rows, top to bottom (ARGB32, straight alpha, as wide as the picture).
+    // The next rows, top to bottom (ARGB32_Premultiplied, as wide as the picture); they are made straight
+    // a row at a time, which costs less than converting a whole band in Qt's worker threads.
     void addRows(const QImage &rows);
     // The bytes, once every row was added.
     QByteArray finish();
@@ -24,6 +28,7 @@ private:
     png_structp _png = nullptr;
     png_infop _info = nullptr;
     QByteArray _bytes;
+    std::vector<QRgb> _row;
     int _height;
     int _rowsAdded = 0;
 };

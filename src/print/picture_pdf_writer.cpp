@@ -73,7 +73,7 @@ private:
 };
 
 PicturePdfWriter::PicturePdfWriter(int width, int height)
-    : _width(width), _height(height), _colour(std::make_unique<Stream>()), _alpha(std::make_unique<Stream>())
+    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(std::make_unique<Stream>()), _alpha(std::make_unique<Stream>())
 {
 }
 
@@ -81,11 +81,13 @@ PicturePdfWriter::~PicturePdfWriter() = default;
 
 void PicturePdfWriter::addRows(const QImage &rows)
 {
-    if (rows.format() != QImage::Format_ARGB32 || rows.width() != _width || _rowsAdded + rows.height() > _height)
+    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != _width || _rowsAdded + rows.height() > _height)
         throw LabelExportError("pdf");
     QByteArray alphaRow(_width, Qt::Uninitialized);
     for (int y = 0; y < rows.height(); ++y) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
+        const auto *premultiplied = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
+        std::transform(premultiplied, premultiplied + _width, _straightRow.begin(), [](QRgb pixel) { return qUnpremultiply(pixel); });
+        const QRgb *pixels = _straightRow.data();
         if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
             becomeColoured();
         const int channels = _coloured ? 3 : 1;

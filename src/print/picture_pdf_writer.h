@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QRgb>
 
 #include <memory>
+#include <vector>
 
 class QImage;
 
@@ -20,7 +22,7 @@ public:
     PicturePdfWriter(const PicturePdfWriter &) = delete;
     PicturePdfWriter &operator=(const PicturePdfWriter &) = delete;
 
-    // The next rows of the picture, top to bottom (ARGB32, straight alpha, as wide as the picture).
+    // The next rows of the picture, top to bottom (ARGB32_Premultiplied, as wide as the picture).
     void addRows(const QImage &rows);
     // The document: one page of `page` (points, no margins, whole points as Qt writes them) with the picture drawn into `pictureBox`
     // (points from the page's top-left corner). Raises LabelExportError("pdf") when the rows were short
@@ -37,6 +39,7 @@ private:
     int _rowsAdded = 0;
     bool _coloured = false;
     bool _opaque = true;
+    std::vector<QRgb> _straightRow;
     std::unique_ptr<Stream> _colour;
     std::unique_ptr<Stream> _alpha;
     QByteArray _rowBuffer;

@@ -25,8 +25,9 @@ QImage picture(QColor lower)
 }
 
 // The one-page PDF of the picture on a 200 × 100 point page, its rows handed over in bands of 30.
-QByteArray pdfOf(const QImage &image)
+QByteArray pdfOf(const QImage &straight)
 {
+    const QImage image = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     PicturePdfWriter writer(image.width(), image.height());
     for (int top = 0; top < image.height(); top += 30)
         writer.addRows(image.copy(0, top, image.width(), std::min(30, image.height() - top)));
@@ -107,10 +108,10 @@ private Q_SLOTS:
     void missingRowsOrAnEmptyPageFail()
     {
         PicturePdfWriter shortOfRows(200, 100);
-        shortOfRows.addRows(picture(Qt::black).copy(0, 0, 200, 60));
+        shortOfRows.addRows(picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 200, 60));
         QVERIFY_THROWS_EXCEPTION(LabelExportError, shortOfRows.finish({200, 100, {}}, QRectF(0, 0, 200, 100)));
         PicturePdfWriter noPage(200, 100);
-        noPage.addRows(picture(Qt::black));
+        noPage.addRows(picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QVERIFY_THROWS_EXCEPTION(LabelExportError, noPage.finish({0, 100, {}}, QRectF(0, 0, 200, 100)));
     }
 };
