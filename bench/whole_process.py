@@ -77,6 +77,17 @@ def job_figures(builds, rounds):
 
 
 def startup_figures(builds, rounds):
+    # A desktop session has its own message bus; without one every D-Bus client of the start (Qt's
+    # accessibility bridge, the token store) would launch a bus of its own first.
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS") and shutil.which("dbus-run-session"):
+        session = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--rounds", str(rounds),
+                   "--only", "startup"]
+        if "before" in builds:
+            session += ["--before", builds["before"], "--build", builds["after"]]
+        else:
+            session += ["--build", builds["build"]]
+        subprocess.run(session, check=True)
+        return
     display = ":97"
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
