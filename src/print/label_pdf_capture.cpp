@@ -18,9 +18,9 @@
 namespace {
 
 constexpr double kLongestCaptureSide = 4096.0;
-// Rows drawn and encoded at a time: a band of the widest picture is 16 MB less than the whole, small
-// enough that the first export in a process does not spend its time faulting in fresh pages, large
-// enough that elements spanning two bands are drawn twice only now and then.
+// Rows drawn and encoded at a time: a band of the widest picture (4096 px) holds 4 MB where the whole
+// picture holds up to 64 MB, so the first export in a process no longer spends its time faulting in
+// fresh pages, and few elements span two bands and are drawn twice.
 constexpr int kCaptureBandRows = 256;
 constexpr int kCaptureBandLeadRows = 8;
 
