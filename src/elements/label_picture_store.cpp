@@ -1,5 +1,7 @@
 #include "elements/label_picture_store.h"
 
+#include "model/label_picture_limits.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,9 +14,7 @@
 
 namespace {
 
-constexpr int pictureAllocationLimitMb = 256;
 constexpr qint64 readyCacheKiB = 384 * 1024;
-constexpr qint64 defaultMaxWebBytes = 32 * 1024 * 1024;
 constexpr int defaultWebTimeLimitMs = 30'000;
 constexpr qint64 webRetryPauseMs = 15'000;
 
@@ -22,7 +22,7 @@ QImage decodedPicture(QIODevice *device)
 {
     // A hostile or broken picture file must not make the decoder ask for gigabytes.
     static const bool limited = [] {
-        QImageReader::setAllocationLimit(pictureAllocationLimitMb);
+        QImageReader::setAllocationLimit(labelPictureAllocationLimitMb);
         return true;
     }();
     Q_UNUSED(limited);
@@ -84,7 +84,7 @@ LabelPictureStore &LabelPictureStore::instance()
 }
 
 LabelPictureStore::LabelPictureStore(QObject *parent)
-    : QObject(parent), _maxWebBytes(defaultMaxWebBytes), _webTimeLimitMs(defaultWebTimeLimitMs)
+    : QObject(parent), _maxWebBytes(labelPictureMaxBytes), _webTimeLimitMs(defaultWebTimeLimitMs)
 {
     _ready.setMaxCost(readyCacheKiB);
 }
