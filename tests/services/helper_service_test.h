@@ -28,6 +28,18 @@ private:
     std::optional<T> _value;
 };
 
+// Starts an asynchronous operation by handing `start` the callback, and waits for the value; a value
+// that never arrives ends the test program.
+template <typename T, typename Start>
+T awaitCallback(Start start)
+{
+    Caught<T> result;
+    start(result.callback());
+    if (!result.wait())
+        qFatal("no answer arrived");
+    return result.value();
+}
+
 // Collects every console line written while it lives.
 class ConsoleCapture {
 public:

@@ -19,21 +19,11 @@ private:
     TestHttpServer *_server = nullptr;
     SettingsSandbox _settings;
 
-    template <typename T, typename Start>
-    T run(Start start)
-    {
-        Caught<T> result;
-        start(result.callback());
-        if (!result.wait())
-            qFatal("no answer arrived");
-        return result.value();
-    }
-
     const RecordedRequest &sent() const { return _server->requests().last(); }
 
     AiGenerateResult generate(const AiGenerateRequest &request, RequestCancellation *cancellation = nullptr)
     {
-        return run<AiGenerateResult>([&](auto done) { AILabelService::generate(request, cancellation, this, done); });
+        return awaitCallback<AiGenerateResult>([&](auto done) { AILabelService::generate(request, cancellation, this, done); });
     }
 
 private Q_SLOTS:
@@ -56,7 +46,7 @@ private Q_SLOTS:
     void logInBodiesAreJsonOrFormEncoded()
     {
         _server->answerInOrder({ScriptedAnswer::json(R"({"code":200,"data":{"token":12}})")});
-        const auto phone = run<ServiceResult<QString>>(
+        const auto phone = awaitCallback<ServiceResult<QString>>(
             [&](auto done) { HuboPhoneAuthApi::loginWithPhone("+8613800000000", "12 34", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/phone_register"));
         QCOMPARE(sent().header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
@@ -66,20 +56,20 @@ private Q_SLOTS:
         QVERIFY(sent().hasHeader("Accept-Language"));
         QCOMPARE(phone.value, std::optional<QString>("12"));
 
-        run<ServiceFlag>([&](auto done) { HuboPhoneAuthApi::sendVerificationCode("+86 1", this, done); });
+        awaitCallback<ServiceFlag>([&](auto done) { HuboPhoneAuthApi::sendVerificationCode("+86 1", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/get_phone_code"));
         QCOMPARE(sent().body, QByteArray("phone=%2B86%201"));
 
-        run<ServiceFlag>([&](auto done) { HuboEmailAuthApi::sendLoginCode("a@b.c", this, done); });
+        awaitCallback<ServiceFlag>([&](auto done) { HuboEmailAuthApi::sendLoginCode("a@b.c", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/get_email_code"));
         QCOMPARE(sent().header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(sent().body, QByteArray(R"({"email":"a@b.c","type":"login"})"));
 
-        run<ServiceResult<QString>>([&](auto done) { HuboEmailAuthApi::loginWithEmail("a@b.c", "99", this, done); });
+        awaitCallback<ServiceResult<QString>>([&](auto done) { HuboEmailAuthApi::loginWithEmail("a@b.c", "99", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/email_register"));
         QCOMPARE(sent().body, QByteArray(R"({"email":"a@b.c","code":"99"})"));
 
-        run<ServiceResult<QString>>([&](auto done) { HuboPasswordAuthApi::loginWithPassword("me", "p+w", this, done); });
+        awaitCallback<ServiceResult<QString>>([&](auto done) { HuboPasswordAuthApi::loginWithPassword("me", "p+w", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/password_login"));
         QCOMPARE(sent().body, QByteArray(R"({"account":"me","password":"p+w"})"));
         QVERIFY(!sent().hasHeader("Authorization"));
@@ -101,7 +91,7 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         QFETCH(std::optional<QString>, error);
         _server->answerInOrder({answer});
-        const auto result = run<ServiceFlag>([&](auto done) { HuboEmailAuthApi::sendLoginCode("a@b.c", this, done); });
+        const auto result = awaitCallback<ServiceFlag>([&](auto done) { HuboEmailAuthApi::sendLoginCode("a@b.c", this, done); });
         QCOMPARE(result.value, std::optional<bool>(!error));
         QCOMPARE(result.error, error);
     }
@@ -126,7 +116,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, token);
         QFETCH(std::optional<QString>, error);
         _server->answerInOrder({ScriptedAnswer::json(body)});
-        const auto result = run<ServiceResult<QString>>(
+        const auto result = awaitCallback<ServiceResult<QString>>(
             [&](auto done) { HuboPasswordAuthApi::loginWithPassword("me", "pw", this, done); });
         QCOMPARE(result.value, token);
         QCOMPARE(result.error, error);
@@ -136,30 +126,30 @@ private Q_SLOTS:
     {
         _server->answerInOrder({ScriptedAnswer::json(R"({"code":200,"data":{"nickName":null,"nick_name":"Li","phoneNumber":138}})"),
                                 ScriptedAnswer::json(R"({"code":401,"data":{"nickName":"x"}})")});
-        const auto profile = run<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
+        const auto profile = awaitCallback<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/profile/info"));
         QCOMPARE(sent().header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(profile.nickName, std::optional<QString>("Li"));
         QCOMPARE(profile.phone, std::optional<QString>("138"));
-        const auto refused = run<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
+        const auto refused = awaitCallback<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
         QVERIFY(!refused.nickName && !refused.phone);
     }
 
     void feedbackSendsContactOnlyWhenNotBlank()
     {
         _server->answerInOrder({ScriptedAnswer::json(R"({"code":"200"})")});
-        const auto sentWithout = run<ServiceFlag>(
+        const auto sentWithout = awaitCallback<ServiceFlag>(
             [&](auto done) { FeedbackSubmitService::submit("   ", "broken", 3, {}, this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/app/flutter/feedback/submit"));
         QCOMPARE(sent().header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(sent().body, QByteArray(R"({"feedbackType":3,"description":"broken","imageUrls":[]})"));
         QCOMPARE(sentWithout.value, std::optional<bool>(true));
 
-        run<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit(" me@x ", "d", 1, {"https://a"}, this, done); });
+        awaitCallback<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit(" me@x ", "d", 1, {"https://a"}, this, done); });
         QCOMPARE(sent().body, QByteArray("{\"feedbackType\":1,\"description\":\"d\",\"imageUrls\":[\"https://a\"],\"contact\":\"me@x\"}"));
 
         _server->answerInOrder({ScriptedAnswer::json(R"({"code":"401"})")});
-        const auto refused = run<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit("", "d", 1, {}, this, done); });
+        const auto refused = awaitCallback<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit("", "d", 1, {}, this, done); });
         QCOMPARE(refused.error, std::optional<QString>("cloud_unauthorized"));
     }
 

@@ -38,20 +38,13 @@ private:
 
     std::optional<LabelSaveOutcome> save(LabelSaveRequest request)
     {
-        Caught<std::optional<LabelSaveOutcome>> result;
-        LabelSaveService::save(request, this, result.callback());
-        if (!result.wait())
-            qFatal("the save never ended");
-        return result.value();
+        return awaitCallback<std::optional<LabelSaveOutcome>>(
+            [&](auto done) { LabelSaveService::save(request, this, done); });
     }
 
     QList<RecentLabelFile> recentFiles()
     {
-        Caught<QList<RecentLabelFile>> result;
-        LabelSaveService::listRecentFiles(this, result.callback());
-        if (!result.wait())
-            qFatal("the list never ended");
-        return result.value();
+        return awaitCallback<QList<RecentLabelFile>>([&](auto done) { LabelSaveService::listRecentFiles(this, done); });
     }
 
     // The label service saves every label as "n<count>" version 7, unless `cloudFails`.

@@ -15,16 +15,6 @@ private:
     TestHttpServer *_server = nullptr;
     SettingsSandbox _settings;
 
-    template <typename T, typename Start>
-    T run(Start start)
-    {
-        Caught<T> result;
-        start(result.callback());
-        if (!result.wait())
-            qFatal("no answer arrived");
-        return result.value();
-    }
-
     void answer(const QByteArray &body) { _server->answerInOrder({ScriptedAnswer::json(body)}); }
     QByteArray sentBody() const { return _server->requests().last().body; }
 
@@ -41,7 +31,7 @@ private Q_SLOTS:
     {
         answer(R"({"code":200,"data":{"id":123}})");
         const Json label = Json::parse(R"({"width":40.0,"height":30,"name":"x"})");
-        const auto result = run<ServiceResult<LabelCloudSaveResult>>(
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
             [&](auto done) { LabelCloudSaveService::save(label, "T", QString("c1"), 4, this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/save"));
         QCOMPARE(sentBody(),
@@ -55,7 +45,7 @@ private Q_SLOTS:
     {
         answer(R"({"code":200,"data":{"id":"n1","version":"3"}})");
         const Json label = Json::parse(R"({"width":"40","height":null})");
-        const auto result = run<ServiceResult<LabelCloudSaveResult>>(
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
             [&](auto done) { LabelCloudSaveService::save(label, "T", QString(), std::nullopt, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"title":"T","payload":{"width":"40","height":null},"sources":1})"));
         QCOMPARE(result.value->version, 3);
@@ -77,7 +67,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         answer(body);
-        const auto result = run<ServiceResult<LabelCloudSaveResult>>(
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
             [&](auto done) { LabelCloudSaveService::save(Json::object(), "T", std::nullopt, std::nullopt, this, done); });
         QCOMPARE(result.error, std::optional<QString>(error));
     }
@@ -85,7 +75,7 @@ private Q_SLOTS:
     void getInfoAsksForTheIdAsOneSegment()
     {
         answer(R"({"code":200,"data":{"payload":{"w":1},"title":"A"}})");
-        const auto result = run<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("a/b?c", this, done); });
+        const auto result = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("a/b?c", this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/a%2Fb%3Fc"));
         QCOMPARE(_server->requests().last().rawQuery, QByteArray());
         QCOMPARE(result.value->dump(), std::string(R"({"payload":{"w":1},"title":"A"})"));
@@ -96,9 +86,9 @@ private Q_SLOTS:
     void getInfoWithoutAnObjectIsNoData()
     {
         answer(R"({"code":200,"data":[1],"msg":"here"})");
-        const auto result = run<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("x", this, done); });
+        const auto result = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("x", this, done); });
         QCOMPARE(result.error, std::optional<QString>("no data"));
-        const auto dot = run<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("..", this, done); });
+        const auto dot = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("..", this, done); });
         QVERIFY(!dot.succeeded());
         QCOMPARE(_server->requests().size(), 1);
     }
@@ -111,7 +101,7 @@ private Q_SLOTS:
         query.sortQuery = {{"order1Field", "title"}, {"order1Dir", "asc"}};
         query.filterSizePairs = "40,30;50,20";
         query.folderId = 0;
-        const auto result = run<ServiceResult<LabelCloudListResult>>(
+        const auto result = awaitCallback<ServiceResult<LabelCloudListResult>>(
             [&](auto done) { LabelCloudSaveService::list(20, query, this, done); });
         QCOMPARE(_server->requests().last().queryKeys(),
                  QStringList({"pageNum", "pageSize", "order1Field", "order1Dir", "filterSizePairs", "folderId"}));
@@ -144,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(int, rows);
         answer(body);
-        const auto result = run<ServiceResult<LabelCloudListResult>>(
+        const auto result = awaitCallback<ServiceResult<LabelCloudListResult>>(
             [&](auto done) { LabelCloudSaveService::list(50, {}, this, done); });
         QCOMPARE(_server->requests().last().queryKeys(), QStringList({"pageNum", "pageSize"}));
         if (error.isEmpty()) {
@@ -164,16 +154,16 @@ private Q_SLOTS:
                 return ScriptedAnswer::json(R"({"code":200,"data":{"id":77}})");
             return ScriptedAnswer::json(R"({"code":200})");
         });
-        const auto deleted = run<ServiceFlag>([&](auto done) { LabelCloudSaveService::deleteLabel("a1", this, done); });
+        const auto deleted = awaitCallback<ServiceFlag>([&](auto done) { LabelCloudSaveService::deleteLabel("a1", this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"id":"a1"})"));
         QCOMPARE(deleted.value, std::optional<bool>(false));
         QCOMPARE(deleted.error, std::optional<QString>("cloud_unauthorized"));
 
-        const auto copied = run<ServiceResult<QString>>([&](auto done) { LabelCloudSaveService::copy("a1", 9, this, done); });
+        const auto copied = awaitCallback<ServiceResult<QString>>([&](auto done) { LabelCloudSaveService::copy("a1", 9, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"sourceId":"a1","folderId":9})"));
         QCOMPARE(copied.value, std::optional<QString>("77"));
 
-        const auto moved = run<ServiceResult<qint64>>([&](auto done) { LabelCloudSaveService::move(9, "a1", 4, this, done); });
+        const auto moved = awaitCallback<ServiceResult<qint64>>([&](auto done) { LabelCloudSaveService::move(9, "a1", 4, this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/move"));
         QCOMPARE(sentBody(), QByteArray(R"({"id":"a1","folderId":9,"version":4})"));
         QCOMPARE(moved.value, std::optional<qint64>(5));
@@ -182,7 +172,7 @@ private Q_SLOTS:
     void folderListReadsWhatItCan()
     {
         answer(R"({"code":200,"data":[{"id":"4","parent_id":2,"name":12},{"id":null},3,{"id":5.7,"parentId":null,"version":"x"}]})");
-        const auto result = run<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(2, this, done); });
+        const auto result = awaitCallback<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(2, this, done); });
         QCOMPARE(_server->requests().last().rawQuery, QByteArray("parentId=2"));
         QCOMPARE(result.value->size(), 2);
         QCOMPARE((*result.value)[0].id, 4);
@@ -193,32 +183,32 @@ private Q_SLOTS:
         QCOMPARE((*result.value)[1].version, 1);
 
         answer(R"({"code":200,"data":{"id":1}})");
-        const auto notAList = run<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(0, this, done); });
+        const auto notAList = awaitCallback<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(0, this, done); });
         QVERIFY(notAList.succeeded() && notAList.value->isEmpty());
     }
 
     void folderBodies()
     {
         answer(R"({"code":200,"data":{"id":8.9,"version":2}})");
-        const auto created = run<ServiceResult<CloudFolderSaveResult>>(
+        const auto created = awaitCallback<ServiceResult<CloudFolderSaveResult>>(
             [&](auto done) { CloudFolderService::save("New", 0, std::nullopt, std::nullopt, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"parentId":0,"name":"New","sortOrder":0})"));
         QCOMPARE(created.value->id, 8);
         QCOMPARE(created.value->version, 2);
 
-        run<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::save("R", 3, 8, 2, this, done); });
+        awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::save("R", 3, 8, 2, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"parentId":3,"name":"R","sortOrder":0,"id":8,"version":2})"));
 
-        run<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::copy(8, 3, this, done); });
+        awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::copy(8, 3, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"sourceId":8,"targetParentId":3})"));
 
-        const auto deleted = run<ServiceFlag>([&](auto done) { CloudFolderService::deleteFolder(8, 2, this, done); });
+        const auto deleted = awaitCallback<ServiceFlag>([&](auto done) { CloudFolderService::deleteFolder(8, 2, this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/folder/delete"));
         QCOMPARE(sentBody(), QByteArray(R"({"id":8,"version":2})"));
         QCOMPARE(deleted.value, std::optional<bool>(true));
 
         answer(R"({"code":200})");
-        const auto noData = run<ServiceResult<CloudFolderSaveResult>>(
+        const auto noData = awaitCallback<ServiceResult<CloudFolderSaveResult>>(
             [&](auto done) { CloudFolderService::save("N", 0, std::nullopt, std::nullopt, this, done); });
         QCOMPARE(noData.error, std::optional<QString>("no data"));
     }

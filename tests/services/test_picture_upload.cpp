@@ -33,20 +33,13 @@ private:
 
     std::optional<QString> upload(const QString &path)
     {
-        Caught<std::optional<QString>> result;
-        HuboOssUploadApi::uploadFileFromPath(path, this, result.callback());
-        if (!result.wait())
-            qFatal("no answer arrived");
-        return result.value();
+        return awaitCallback<std::optional<QString>>(
+            [&](auto done) { HuboOssUploadApi::uploadFileFromPath(path, this, done); });
     }
 
     PictureSwap swap(const Json &label)
     {
-        Caught<PictureSwap> result;
-        applyHuboOssUrlsToLabelPayload(label, this, result.callback());
-        if (!result.wait())
-            qFatal("no answer arrived");
-        return result.value();
+        return awaitCallback<PictureSwap>([&](auto done) { applyHuboOssUrlsToLabelPayload(label, this, done); });
     }
 
     // Answers every upload with an address made of the uploaded file name.
