@@ -185,14 +185,13 @@ void GlobalShortcuts::_takeUploadedPictures(const QString &tabId, const PictureA
     for (const QString &path : addresses.keys())
         LabelPictureStore::instance().release(path);
     HomePageViewModel &tabs = *homePageViewModelProvider().read();
-    for (const PageItemModel &tab : tabs.value()) {
-        if (tab.id != tabId || !tab.data)
-            continue;
-        Json label = *tab.data;
-        if (applyImageElementAddresses(label, addresses))
-            tabs.updateLabelData(std::move(label), tabId);
+    const QList<PageItemModel> &open = tabs.value();
+    const auto tab = std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
+    if (tab == open.end() || !tab->data)
         return;
-    }
+    Json label = *tab->data;
+    if (applyImageElementAddresses(label, addresses))
+        tabs.updateLabelData(std::move(label), tabId);
 }
 
 void GlobalShortcuts::_showToastAfterNextFrame(const QString &text)

@@ -121,40 +121,44 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
     return outcome;
 }
 
-// Runs one step of the save; an unexpected failure ends the save with nothing, so that the caller
-// always hears back.
-static void guardedStep(const LabelSaveDone &done, const std::function<void()> &step)
+// Computes one step of the save; an unexpected failure gives nothing, so that the caller always hears
+// back (and only once).
+template <typename Compute>
+static auto guarded(Compute compute) -> decltype(compute())
 {
     try {
-        step();
+        return compute();
     } catch (const std::exception &error) {
         qWarning().noquote() << "[LabelSaveService] save failed:" << error.what();
-        done(std::nullopt);
+        return std::nullopt;
     }
+}
+
+// The file the combined save writes: the label's own local path, else a file named after its title.
+static std::optional<QString> saveTarget(const LabelSaveRequest &request)
+{
+    const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
+    if (namesLocalFile(request.filePath))
+        return request.filePath->trimmed();
+    return folder ? LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId) : std::nullopt;
 }
 
 void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, LabelSaveDone done)
 {
     auto request = std::make_shared<LabelSaveRequest>(given);
     applyHuboOssUrlsToLabelPayload(request->labelData, context, [request, context, done](const PictureSwap &swap) {
-        guardedStep(done, [&] {
-            if (request->picturesUploaded && !swap.addresses.isEmpty())
-                request->picturesUploaded(swap.addresses);
-            if (!swap.complete)
-                return done(std::nullopt);
-            const std::optional<QString> folder = ensureSaveDir();
-            const std::optional<QString> target =
-                namesLocalFile(request->filePath) ? request->filePath->trimmed()
-                : folder                          ? labelFileTarget(*folder, request->title, request->cloudId)
-                                                  : std::nullopt;
-            if (!target)
-                return done(std::nullopt);
-            LabelCloudSaveService::save(
-                swap.label, request->title, request->cloudId, request->cloudVersion, context,
-                [request, done, target = *target, label = swap.label](const ServiceResult<LabelCloudSaveResult> &cloud) {
-                    guardedStep(done, [&] { done(writeAfterCloudSave(target, label, *request, cloud)); });
-                });
-        });
+        if (request->picturesUploaded && !swap.addresses.isEmpty())
+            request->picturesUploaded(swap.addresses);
+        const std::optional<QString> target = swap.complete ? guarded([&] { return saveTarget(*request); }) : std::nullopt;
+        if (!target)
+            return done(std::nullopt);
+        LabelCloudSaveService::save(
+            swap.label, request->title, request->cloudId, request->cloudVersion, context,
+            [request, done, target = *target, label = swap.label](const ServiceResult<LabelCloudSaveResult> &cloud) {
+                done(guarded([&]() -> std::optional<LabelSaveOutcome> {
+                    return writeAfterCloudSave(target, label, *request, cloud);
+                }));
+            });
     });
 }
 
