@@ -1,5 +1,5 @@
-#include "helper_app.h"
-#include "services/helper_http_server.h"
+#include "support/http_server.h"
+#include "support/main_window.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "elements/label_picture_store.h"

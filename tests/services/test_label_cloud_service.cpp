@@ -1,5 +1,6 @@
-#include "helper_http_server.h"
-#include "helper_service_test.h"
+#include "support/http_server.h"
+#include "support/caught.h"
+#include "support/settings_sandbox.h"
 
 #include "services/cloud_folder_service.h"
 #include "services/label_cloud_save_service.h"

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -39,26 +35,3 @@ T awaitCallback(Start start)
         qFatal("no answer arrived");
     return result.value();
 }
-
-// Collects every console line written while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    const QStringList &lines() const { return _lines; }
-    QString text() const { return _lines.join(QLatin1Char('\n')); }
-
-private:
-    static void _handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-    QStringList _lines;
-    QtMessageHandler _previous;
-};
-
-// Points the settings store at a fresh temporary folder for the life of the test program.
-class SettingsSandbox {
-public:
-    SettingsSandbox();
-
-private:
-    QTemporaryDir _folder;
-};
