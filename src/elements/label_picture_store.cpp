@@ -1,6 +1,6 @@
 #include "elements/label_picture_store.h"
 
-#include "model/label_picture_limits.h"
+#include "model/picture_limits.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,9 +20,8 @@ constexpr qint64 webRetryPauseMs = 15'000;
 
 QImage decodedPicture(QIODevice *device)
 {
-    // A hostile or broken picture file must not make the decoder ask for gigabytes.
     static const bool limited = [] {
-        QImageReader::setAllocationLimit(labelPictureAllocationLimitMb);
+        QImageReader::setAllocationLimit(pictureDecodeMaxMegabytes);
         return true;
     }();
     Q_UNUSED(limited);
@@ -84,7 +83,7 @@ LabelPictureStore &LabelPictureStore::instance()
 }
 
 LabelPictureStore::LabelPictureStore(QObject *parent)
-    : QObject(parent), _maxWebBytes(labelPictureMaxBytes), _webTimeLimitMs(defaultWebTimeLimitMs)
+    : QObject(parent), _maxWebBytes(pictureDownloadMaxBytes), _webTimeLimitMs(defaultWebTimeLimitMs)
 {
     _ready.setMaxCost(readyCacheKiB);
 }

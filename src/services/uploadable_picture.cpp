@@ -1,6 +1,6 @@
 #include "services/uploadable_picture.h"
 
-#include "model/label_picture_limits.h"
+#include "model/picture_limits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,14 +22,14 @@ static bool decodesAsPicture(const QByteArray &bytes)
 std::optional<QByteArray> uploadablePictureBytes(const QString &path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isAbsolute() || !info.isFile() || info.size() > labelPictureMaxBytes)
+    if (path.isEmpty() || !info.isAbsolute() || !info.isFile() || info.size() > pictureDownloadMaxBytes)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The file may have grown since it was measured.
-    const QByteArray bytes = file.read(labelPictureMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > labelPictureMaxBytes || !decodesAsPicture(bytes))
+    const QByteArray bytes = file.read(pictureDownloadMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > pictureDownloadMaxBytes || !decodesAsPicture(bytes))
         return std::nullopt;
     return bytes;
 }

@@ -3,7 +3,7 @@
 #include "support/settings_sandbox.h"
 #include "helper_token_doubles.h"
 
-#include "model/label_picture_limits.h"
+#include "model/picture_limits.h"
 #include "model/map_readers.h"
 #include "services/cloud_auth_storage.h"
 #include "services/hubo_oss_upload_api.h"
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         if (path.endsWith("big.bmp"))
-            QVERIFY(QFileInfo(path).size() > labelPictureMaxBytes);
+            QVERIFY(QFileInfo(path).size() > pictureDownloadMaxBytes);
         answerWithAddresses();
         QCOMPARE(upload(path), std::nullopt);
         QVERIFY(_server->requests().isEmpty());
