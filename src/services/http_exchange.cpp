@@ -56,6 +56,9 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
 {
     if (call.cancellation && call.cancellation->isCancelled())
         return answerWithoutRequest(QStringLiteral("The request was cancelled"), context, std::move(done), true);
+    // A redirect is followed only within the same scheme, host and port: the login token in the headers
+    // must never travel to another host, nor from https to plain http.
+    call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     auto *client = new QNetworkAccessManager;
     QNetworkReply *reply = nullptr;
     if (call.multipart)

@@ -1,5 +1,6 @@
 #include "services/hubo_oss_upload_api.h"
 
+#include "model/label_picture_path.h"
 #include "model/map_readers.h"
 #include "services/service_answer.h"
 #include "services/service_answer_readers.h"
@@ -59,9 +60,10 @@ bool imagePathNeedsOssUpload(const std::optional<QString> &reference)
     const QString trimmed = reference.value_or(QString()).trimmed();
     if (trimmed.isEmpty())
         return false;
-    const QString lower = trimmed.toLower();
-    for (const char *scheme : {"http://", "https://", "blob:", "data:"}) {
-        if (lower.startsWith(QLatin1String(scheme)))
+    if (labelImagePathIsRemote(trimmed))
+        return false;
+    for (const char *scheme : {"blob:", "data:"}) {
+        if (trimmed.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
             return false;
     }
     return !trimmed.startsWith(QLatin1String("idb://")) && !trimmed.startsWith(QLatin1String("cloud://"));
