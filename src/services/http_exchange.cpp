@@ -68,6 +68,13 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     else
         reply = client->sendCustomRequest(call.request, call.method, call.body);
     auto *watch = new RequestTimeLimitWatch(reply, call.limits);
+    if (call.maxAnswerBytes > 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, cap = call.maxAnswerBytes](qint64 received, qint64 total) {
+                             if (received > cap || total > cap)
+                                 reply->abort();
+                         });
+    }
 
     auto cancelled = std::make_shared<bool>(false);
     if (call.cancellation) {

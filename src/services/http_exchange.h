@@ -47,6 +47,7 @@ struct HttpCall {
     QNetworkRequest request;
     QByteArray body;
     RequestTimeLimits limits;
+    qint64 maxAnswerBytes = 0;  // an answer growing past it is aborted; 0 for no cap
     std::shared_ptr<QHttpMultiPart> multipart;  // sent instead of `body` when set
     QPointer<RequestCancellation> cancellation;
 };

@@ -43,7 +43,10 @@ void sendServiceCall(const ServiceCall &call, QObject *context, std::function<vo
     const ServiceAddress address = serviceCallAddress(call);
     if (!address.refusal.isEmpty())
         return answerWithoutRequest(address.refusal, context, std::move(done));
-    HttpCall http{call.method, {}, {}, requestTimeLimits(call.profile), {}, call.cancellation};
+    HttpCall http;
+    http.method = call.method;
+    http.limits = requestTimeLimits(call.profile);
+    http.cancellation = call.cancellation;
     QByteArray contentType;
     if (call.jsonBody) {
         try {
