@@ -92,6 +92,11 @@ private Q_SLOTS:
         QCOMPARE(result.value(), std::optional<QString>("https://oss/image.jpg"));
         QCOMPARE(_server->requests().last().rawQuery, QByteArray("path=qembra%2Ffeedback"));
         QCOMPARE(_server->requests().last().multipartParts().first().body, QByteArray("bytes"));
+
+        // Quotes and line breaks cannot end the part's header early.
+        HuboOssUploadApi::uploadBytes("x", "a\"b\r\nX-Evil: 1.png", this, [](const std::optional<QString> &) {});
+        QTRY_COMPARE(_server->requests().size(), 2);
+        QCOMPARE(_server->requests().last().multipartParts().first().fileName, QByteArray("a_b__X-Evil: 1.png"));
     }
 
     void uploadAnswers_data()
