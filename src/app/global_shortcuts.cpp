@@ -1,6 +1,6 @@
 #include "app/global_shortcuts.h"
 
-#include "app/placeholder_print_service.h"
+#include "print/label_print_service.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
