@@ -12,10 +12,17 @@
 // from reals (40.0 stays a real), which the label files and every integer-only key rely on.
 using Json = nlohmann::ordered_json;
 
-// Raised when a map cannot be encoded (a number that is not finite) or text cannot be decoded.
-class LabelJsonError : public std::runtime_error {
+// Every error of the label layer: the boundaries (event handlers, commands, one element of a drawing) catch
+// this one type, see model/label_guard.h.
+class LabelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised when a map cannot be encoded (a number that is not finite) or text cannot be decoded.
+class LabelJsonError : public LabelError {
+public:
+    using LabelError::LabelError;
 };
 
 // Compact JSON text of a value; refuses NaN and infinity instead of writing them as null.

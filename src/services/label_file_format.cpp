@@ -1,5 +1,6 @@
 #include "services/label_file_format.h"
 
+#include "model/label_picture_path.h"
 #include "services/service_answer_readers.h"
 
 #include <QFileInfo>
@@ -34,6 +35,8 @@ std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const 
     map.erase("_cloudId");
     map.erase("_cloudVersion");
     map.erase("_sources");
+    // Pictures named relative to the file are found beside it, wherever the program was started.
+    resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
     file.data = std::move(map);
     file.title = QFileInfo(filePath).completeBaseName();
     file.filePath = filePath;
