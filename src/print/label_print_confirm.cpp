@@ -8,6 +8,7 @@
 #include "print/qb_printer_list_hint.h"
 #include "services/label_file_name.h"
 
+#include <algorithm>
 #include <cmath>
 
 int parsePrintCopies(const QString &text)

@@ -8,6 +8,8 @@
 #include "platform/timer_scheduler.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/label_print_preview_view.h"
+#include "print/label_print_service.h"
+#include "platform/loading_overlay.h"
 #include "print/printer_list_top_hint.h"
 #include "print/qb_printer_list_hint.h"
 #include "print/recording_printing_service.h"
@@ -259,6 +261,46 @@ private Q_SLOTS:
         QCOMPARE(shared.size(), 1);
         QCOMPARE(shared.first().name, labelFileBaseName("../x") + ".pdf");
         QVERIFY(!dialog->isVisible());
+    }
+
+    void openPrintPreviewBuildsThePreviewFirst()
+    {
+        QWidget window;
+        window.resize(900, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RecordingPrintingService service;
+        service.printers = {printerNamed("Office Laser")};
+        std::optional<std::optional<QString>> outcome;
+        const auto done = [&outcome](std::optional<QString> failure) { outcome = failure; };
+
+        // A map whose elements are not a list cannot be built: no dialog, the failure reaches the caller.
+        Json broken = labelWithRedTopBand();
+        broken["elements"] = "not a list";
+        LabelPrintService::openPrintPreview(&window, broken, "Broken", done, &service);
+        _timers.advance(0);
+        QVERIFY(outcome && *outcome);
+        QVERIFY(!window.findChild<LabelPrintPreviewDialog *>());
+        QVERIFY(!window.findChild<LoadingOverlay *>());
+
+        outcome.reset();
+        Json label = labelWithRedTopBand();
+        label["hOffset"] = 3.0;
+        LabelPrintService::openPrintPreview(&window, label, "Box A", done, &service);
+        QVERIFY(window.findChild<LoadingOverlay *>()); // the spinner shows while the PDF is built
+        _timers.advance(0);
+        auto *dialog = window.findChild<LabelPrintPreviewDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QTRY_VERIFY(!window.findChild<LoadingOverlay *>());
+        QCOMPARE(dialog->printers().size(), 1);
+        // The preview is built without the offsets: a page of the label's own size.
+        const QList<RecordingPrintingService::Call> rendered = service.callsOf("rasterisePdf");
+        QCOMPARE(rendered.size(), 1);
+        QCOMPARE(rendered.first().dpi, 288.0);
+        QVERIFY(sameWholePoints(pdfPageSizes(rendered.first().pdf).first(), QSizeF(40 * kPt, 30 * kPt)));
+        QVERIFY(!outcome);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(outcome && !*outcome);
     }
 
     void closingDoesNotPrint()
