@@ -85,31 +85,28 @@ void logConfirm(const QString &text)
     printLogLine(QStringLiteral("[LabelPrintConfirm] ") + text);
 }
 
-QString routeLine(LabelPrintRoute route)
-{
-    switch (route) {
-    case LabelPrintRoute::shareVirtual:
-        return QStringLiteral("path=sharePdf virtual");
-    case LabelPrintRoute::layoutOnly:
-        return QStringLiteral("path=layoutPdf layoutOnly");
-    case LabelPrintRoute::wpsFallback:
-        return QStringLiteral("path=layoutPdf wps fallback");
-    case LabelPrintRoute::wpsToMicrosoft:
-        return QStringLiteral("path=directPrintPdf wps->ms");
-    case LabelPrintRoute::notDirect:
-    case LabelPrintRoute::noPrinter:
-        return QStringLiteral("path=layoutPdf default");
-    case LabelPrintRoute::multiCopy:
-        return QStringLiteral("path=directPrintPdf multiCopy singleLen=");
-    case LabelPrintRoute::single:
-        return QStringLiteral("path=directPrintPdf single");
-    }
-    return {};
-}
+enum class RouteAction { share, systemDialog, directToMicrosoftPdf, directToChosen, singleCopies };
 
-QString paperText(const PdfPageFormat &paper)
+struct RouteTraits {
+    LabelPrintRoute route;
+    const char *logLine;
+    RouteAction action;
+};
+
+constexpr RouteTraits kRoutes[] = {
+    {LabelPrintRoute::shareVirtual, "path=sharePdf virtual", RouteAction::share},
+    {LabelPrintRoute::layoutOnly, "path=layoutPdf layoutOnly", RouteAction::systemDialog},
+    {LabelPrintRoute::wpsFallback, "path=layoutPdf wps fallback", RouteAction::systemDialog},
+    {LabelPrintRoute::wpsToMicrosoft, "path=directPrintPdf wps->ms", RouteAction::directToMicrosoftPdf},
+    {LabelPrintRoute::notDirect, "path=layoutPdf default", RouteAction::systemDialog},
+    {LabelPrintRoute::noPrinter, "path=layoutPdf default", RouteAction::systemDialog},
+    {LabelPrintRoute::multiCopy, "path=directPrintPdf multiCopy singleLen=", RouteAction::singleCopies},
+    {LabelPrintRoute::single, "path=directPrintPdf single", RouteAction::directToChosen},
+};
+
+const RouteTraits &traitsOf(LabelPrintRoute route)
 {
-    return QStringLiteral("paper w=%1 h=%2").arg(logReal(paper.width), logReal(paper.height));
+    return *std::find_if(std::begin(kRoutes), std::end(kRoutes), [route](const RouteTraits &t) { return t.route == route; });
 }
 
 } // namespace
@@ -183,24 +180,20 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
                             logReal(m.right()), logReal(m.bottom()), QString::number(job.pdf.size())));
         return composeLabelPdfOntoSystemPaper(service, job.pdf, printData, paper);
     };
-    const LabelPrintRoute route = chooseLabelPrintRoute(settings, capabilities, job.mergedOk, copies);
-    switch (route) {
-    case LabelPrintRoute::shareVirtual:
-        logConfirm(routeLine(route));
+    const RouteTraits &route = traitsOf(chooseLabelPrintRoute(settings, capabilities, job.mergedOk, copies));
+    const QString routeLine = QString::fromLatin1(route.logLine);
+    if (route.action != RouteAction::singleCopies) // its line carries the single PDF's length
+        logConfirm(routeLine);
+    switch (route.action) {
+    case RouteAction::share:
         return service.sharePdf(job.pdf, fileName);
-    case LabelPrintRoute::layoutOnly:
-    case LabelPrintRoute::wpsFallback:
-    case LabelPrintRoute::notDirect:
-    case LabelPrintRoute::noPrinter:
-        logConfirm(routeLine(route));
+    case RouteAction::systemDialog:
         return service.layoutPdf(format, fileName, onPaper);
-    case LabelPrintRoute::wpsToMicrosoft:
-        logConfirm(routeLine(route));
+    case RouteAction::directToMicrosoftPdf:
         return service.directPrintPdf(*microsoftPrintToPdfPrinter(settings.printers), format, fileName, onPaper);
-    case LabelPrintRoute::single:
-        logConfirm(routeLine(route));
+    case RouteAction::directToChosen:
         return service.directPrintPdf(*settings.printer, format, fileName, onPaper);
-    case LabelPrintRoute::multiCopy:
+    case RouteAction::singleCopies:
         break;
     }
 
@@ -210,9 +203,10 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
     if (!stillOpen())
         return false;
     single = applyLandscapeLeft90Pdf(service, single, printData, settings.landscape);
-    logConfirm(routeLine(route) + QString::number(single.size()));
+    logConfirm(routeLine + QString::number(single.size()));
     const PdfLayoutCallback onPaperSingle = [&service, single, printData](const PdfPageFormat &paper) {
-        logConfirm(QStringLiteral("onLayoutSingle %1 singleLen=%2").arg(paperText(paper), QString::number(single.size())));
+        logConfirm(QStringLiteral("onLayoutSingle paper w=%1 h=%2 singleLen=%3")
+                       .arg(logReal(paper.width), logReal(paper.height), QString::number(single.size())));
         return composeLabelPdfOntoSystemPaper(service, single, printData, paper);
     };
     bool allPrinted = true;

@@ -61,26 +61,26 @@ QLineEdit *smallField(const QString &name, const QString &text, QWidget *parent)
     return field;
 }
 
-QWidget *column(QWidget *parent, std::initializer_list<QWidget *> children, int spacing = 6)
+// Children side by side (equal shares) or one under the other.
+QWidget *box(QBoxLayout::Direction direction, QWidget *parent, std::initializer_list<QWidget *> children, int spacing)
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
+    auto *holder = new QWidget(parent);
+    auto *layout = new QBoxLayout(direction, holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (QWidget *child : children)
-        layout->addWidget(child);
-    return box;
+        layout->addWidget(child, direction == QBoxLayout::LeftToRight ? 1 : 0);
+    return holder;
+}
+
+QWidget *column(QWidget *parent, std::initializer_list<QWidget *> children)
+{
+    return box(QBoxLayout::TopToBottom, parent, children, 6);
 }
 
 QWidget *row(QWidget *parent, std::initializer_list<QWidget *> children, int spacing = 8)
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *child : children)
-        layout->addWidget(child, 1);
-    return box;
+    return box(QBoxLayout::LeftToRight, parent, children, spacing);
 }
 
 QList<FadeDropdownItem> levelItems()

@@ -10,6 +10,7 @@
 #include "print/qt_printing_service.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->hintBar());
 
         const QDir folder(QDir::home().filePath("PDF"));
-        const QStringList before = folder.entryList({"*.pdf"}, QDir::Files);
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         const int jobsBefore = completedJobs();
         dialog->copiesInput()->selectAll();
         QTest::keyClicks(dialog->copiesInput(), "3");
@@ -83,9 +84,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 1, 30000);
         QString job;
         const auto newFile = [&] {
-            for (const QString &name : folder.entryList({"*.pdf"}, QDir::Files))
-                if (!before.contains(name))
-                    return folder.filePath(name);
+            // cups-pdf names the file after the job's title, so an earlier run's file may have the same name.
+            for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
+                if (file.lastModified() >= started)
+                    return file.filePath();
             return QString();
         };
         QTRY_VERIFY_WITH_TIMEOUT(!(job = newFile()).isEmpty() &&
@@ -94,7 +96,7 @@ private Q_SLOTS:
 
         // The page is the label's size, or the logged paper with the label at its printable top-left.
         const QRegularExpressionMatch paper =
-            QRegularExpression("onLayout paper w=([\\d.]+) h=([\\d.]+) mLTRB=([\\d.]+),([\\d.]+),")
+            QRegularExpression("onLayout paper w=([\\d.]+) h=([\\d.]+) mLTRB=([\\d.]+),([\\d.]+),([\\d.]+),([\\d.]+) ")
                 .match(console.text());
         QVERIFY(paper.hasMatch());
         QTemporaryDir pictures;
@@ -102,25 +104,37 @@ private Q_SLOTS:
         const QStringList pages = QDir(pictures.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
         QCOMPARE(pages.size(), 3);
         const QImage first(QDir(pictures.path()).filePath(pages.first()));
+        saveScreenshot(first, "print_cups_first_page.png");
         const double pageWidthPt = first.width() * 72.0 / 300;
         const bool labelSized = qAbs(pageWidthPt - 40 * kPt) < 2;
         if (!labelSized)
             QVERIFY(qAbs(pageWidthPt - paper.captured(1).toDouble()) < 2);
-        // The codes span 2 to 38 mm across; their ink tells the label's scale and place on the page.
-        const QRect ink = inkBounds(first);
-        const double pxPerMm = ink.width() / 36.0;
-        const QPointF origin(ink.left() - 2 * pxPerMm, ink.top() - 2 * pxPerMm);
-        const QPointF printableTopLeft = labelSized ? QPointF()
-                                                    : QPointF(paper.captured(3).toDouble(), paper.captured(4).toDouble()) *
-                                                          300.0 / 72;
-        QVERIFY(qAbs(origin.x() - printableTopLeft.x()) < 2 * pxPerMm);
-        QVERIFY(qAbs(origin.y() - printableTopLeft.y()) < 2 * pxPerMm);
-        const auto region = [&](QRectF mm) {
-            mm.adjust(-1, -1, 1, 1);
-            return QRectF(origin + mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toAlignedRect();
+        // Where the label lies on the page: the whole page, or fitted into the paper's printable area from
+        // its top-left corner.
+        const double pxPerPt = 300.0 / 72;
+        QRectF label(0, 0, first.width(), first.height());
+        if (!labelSized) {
+            const double w = paper.captured(1).toDouble(), h = paper.captured(2).toDouble();
+            const double left = paper.captured(3).toDouble(), top = paper.captured(4).toDouble();
+            const double right = paper.captured(5).toDouble(), bottom = paper.captured(6).toDouble();
+            const double fit = std::min((w - left - right) / (40 * kPt), (h - top - bottom) / (30 * kPt));
+            label = QRectF(left * pxPerPt, top * pxPerPt, 40 * kPt * fit * pxPerPt, 30 * kPt * fit * pxPerPt);
+        }
+        QVERIFY(label.adjusted(-2, -2, 2, 2).contains(inkBounds(first)));
+        const double pxPerMm = label.width() / 40;
+        // On big paper the label is enlarged many times and its pixels blur; the reader is tried at a few
+        // usual code sizes.
+        const auto codeAt = [&](QRectF mm) {
+            mm.adjust(-2, -2, 2, 2); // the label's white around the code is its quiet zone
+            const QImage code =
+                first.copy(QRectF(label.topLeft() + mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toAlignedRect());
+            for (const int width : {800, 400, 200})
+                if (const ReadSymbol read = readSymbol(code.scaledToWidth(width, Qt::SmoothTransformation)); !read.text.isEmpty())
+                    return read.text;
+            return QString();
         };
-        QCOMPARE(readSymbol(first, region({2, 2, 36, 12})).text, QStringLiteral("BOX-A-128"));
-        QCOMPARE(readSymbol(first, region({13, 16, 13, 13})).text, QStringLiteral("Box A"));
+        QCOMPARE(codeAt({2, 2, 36, 12}), QStringLiteral("BOX-A-128"));
+        QCOMPARE(codeAt({13, 16, 13, 13}), QStringLiteral("Box A"));
         QFile::remove(job);
     }
 };

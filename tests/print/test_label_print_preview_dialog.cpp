@@ -281,7 +281,7 @@ private Q_SLOTS:
         _timers.advance(0);
         QVERIFY(outcome && *outcome);
         QVERIFY(!window.findChild<LabelPrintPreviewDialog *>());
-        QVERIFY(!window.findChild<LoadingOverlay *>());
+        QTRY_VERIFY(!window.findChild<LoadingOverlay *>());
 
         outcome.reset();
         Json label = labelWithRedTopBand();
