@@ -1,6 +1,7 @@
 #include "print/label_print_preview_dialog.h"
 
 #include "forms/fade_dropdown.h"
+#include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 #include "platform/timer_scheduler.h"
@@ -344,15 +345,14 @@ QWidget *LabelPrintPreviewDialog::_buildPreviewSide()
     info->setTextFormat(Qt::PlainText);
     QString columnsText;
     QString specText;
-    try {
+    // The preview PDF was built from this map, so its keys read; the lines stay empty when they do not.
+    guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("label info"), [&] {
         specText = whole(readNumber(_labelData, "width", 40)) + QStringLiteral("×") +
                    whole(readNumber(_labelData, "height", 30)) + QStringLiteral("mm");
         columnsText = trKey(QStringLiteral("print_preview_columns")) + colon + QString::number(labelColumns(_labelData)) +
                       QStringLiteral("     ") + trKey(QStringLiteral("print_preview_col_spacing")) + colon +
                       QString::number(labelColumnSpacingMm(_labelData)) + QStringLiteral("mm");
-    } catch (const std::exception &) {
-        // The preview PDF was built from this map, so its keys read; nothing to add when they do not.
-    }
+    });
     info->setText(trKey(QStringLiteral("label_info")) + QLatin1Char('\n') + trKey(QStringLiteral("print_preview_name")) +
                   colon + _labelName + QLatin1Char('\n') + trKey(QStringLiteral("print_preview_spec")) + colon + specText +
                   QLatin1Char('\n') + columnsText);

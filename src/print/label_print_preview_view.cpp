@@ -1,5 +1,6 @@
 #include "print/label_print_preview_view.h"
 
+#include "model/label_guard.h"
 #include "print/label_export_canvas.h"
 
 #include <QMouseEvent>
@@ -110,14 +111,14 @@ void LabelPrintPreviewView::_paintPages(QPainter &painter, double w, double h) c
 
 void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, double h) const
 {
-    QSizeF strip;
-    try {
-        strip = LabelExportCanvas::sizeLogicalUnrotated(*_customLabel);
-    } catch (const std::exception &) {
-        return; // a label the geometry cannot read shows nothing
-    }
-    if (strip.width() <= 0 || strip.height() <= 0)
+    // A label the geometry cannot read shows nothing.
+    const std::optional<QSizeF> read =
+        guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("custom layout"),
+                         [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
+                         LabelProblemRepeat::onceUntilAnother);
+    if (!read || read->width() <= 0 || read->height() <= 0)
         return;
+    const QSizeF strip = *read;
     const double fit = std::min(w / strip.width(), h / strip.height());
     painter.scale(fit, fit);
     painter.translate(-strip.width() / 2, -strip.height() / 2);
