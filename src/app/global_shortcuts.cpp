@@ -1,7 +1,7 @@
 #include "app/global_shortcuts.h"
 
-#include "app/placeholder_print_service.h"
 #include "elements/label_picture_store.h"
+#include "print/label_print_service.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
@@ -249,7 +249,7 @@ void GlobalShortcuts::_openPrintPreviewForSelectedLabel()
     if (!tab || !tab->data)
         return;
     // No guard: a second Ctrl+P while one is being prepared starts a second preview.
-    PlaceholderPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
+    LabelPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
                                         [window = _window](std::optional<QString> failure) {
                                             if (!failure || !window || !window->isVisible())
                                                 return;
