@@ -9,16 +9,13 @@
 
 class QWidget;
 
-// What the editor page and its bars need of the screens above the editor (printing, the home screen, the
+// What the editor page and its bars need of the screens above the editor (the home screen's dialogs, the
 // sticker catalogue). The application fills these slots when it starts; an empty slot means the screen is not
 // there, and the page goes without it.
 struct LabelPageServices {
-    using PrintDone = std::function<void(std::optional<QString> failure)>;
     using NewLabelDone = std::function<void(std::optional<Json> labelData)>;
     using StickerPick = std::function<void(const QString &address)>;
 
-    // The print preview of a label; `done` when it closes, or at once with the failure to prepare it.
-    std::function<void(QWidget *context, const Json &labelData, const QString &title, PrintDone done)> openPrintPreview;
     // The new-label dialog; `done` with the new label's map, or none when it was dismissed.
     std::function<void(QWidget *context, NewLabelDone done)> showNewLabelDialog;
     // The sticker catalogue beside the canvas for the document's recent-sticker key; it calls `onPick` once per
