@@ -28,8 +28,22 @@ void forEachRaster(PrintingService &service, const QByteArray &pdf, const std::o
                          }));
 }
 
-// The landscape step; `identicalPages` says the input holds that many pages known to be equal, so
-// the first one is rasterised once and repeated instead of rasterising every page.
+// Rasterises every page, or, when the input holds `identicalPages` pages known to be equal, the first
+// one once, handed on for each of them.
+void forEachPageRaster(PrintingService &service, const QByteArray &pdf, std::optional<int> identicalPages,
+                       const std::function<void(const QImage &)> &onPage)
+{
+    if (!identicalPages) {
+        forEachRaster(service, pdf, std::nullopt, onPage);
+        return;
+    }
+    forEachRaster(service, pdf, QList<int>{0}, [&](const QImage &raster) {
+        for (int page = 0; page < *identicalPages; ++page)
+            onPage(raster);
+    });
+}
+
+// The landscape step; `identicalPages` as for forEachPageRaster.
 QByteArray landscape(PrintingService &service, const QByteArray &pdf, const Json &labelData, bool landscape,
                      std::optional<int> identicalPages)
 {
@@ -56,14 +70,7 @@ QByteArray landscape(PrintingService &service, const QByteArray &pdf, const Json
             painter.rotate(90);
             painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), raster);
         };
-        if (identicalPages) {
-            forEachRaster(service, pdf, QList<int>{0}, [&](const QImage &raster) {
-                for (int page = 0; page < *identicalPages; ++page)
-                    addTurnedPage(raster);
-            });
-        } else {
-            forEachRaster(service, pdf, std::nullopt, addTurnedPage);
-        }
+        forEachPageRaster(service, pdf, identicalPages, addTurnedPage);
         if (writer.pageCount() == 0) {
             printLogLine(QStringLiteral("[applyLandscape] skip pageCount=0"));
             return pdf;
@@ -91,12 +98,11 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
     const LabelPrintJob withCopies = buildLabelPdfWithCopies(service, base, labelData, copies);
     printLogLine(QStringLiteral("[buildLabelPrintJobPdf] afterCopies mergedOk=%1 pdfOutLen=%2")
                      .arg(logBool(withCopies.mergedOk), length(withCopies.pdf)));
-    // Merged copies are pages of one and the same picture: turning the first stands for all of them.
-    const int pages = std::clamp(copies, 1, kMaxCopies);
-    const std::optional<int> identicalPages = withCopies.mergedOk ? std::optional<int>(pages) : std::nullopt;
-    const QByteArray final = ::landscape(service, withCopies.pdf, labelData, landscape, identicalPages);
+    // Merged copies are pages of one and the same picture: turning the first stands for all of them,
+    // and the turned pages are again all the same.
+    const QByteArray final = ::landscape(service, withCopies.pdf, labelData, landscape, withCopies.identicalPages);
     printLogLine(QStringLiteral("[buildLabelPrintJobPdf] finalLen=") + length(final));
-    return {final, withCopies.mergedOk};
+    return {final, withCopies.mergedOk, withCopies.identicalPages};
 }
 
 LabelPrintJob buildLabelPdfWithCopies(PrintingService &service, const QByteArray &pdf, const Json &labelData,
@@ -104,25 +110,25 @@ LabelPrintJob buildLabelPdfWithCopies(PrintingService &service, const QByteArray
 {
     copies = std::clamp(copies, 1, kMaxCopies);
     if (copies == 1)
-        return {pdf, true};
+        return {pdf, true, 1};
     try {
         if (!service.capabilities().canRaster)
-            return {pdf, false};
+            return {pdf, false, std::nullopt};
         QImage picture;
         service.rasterisePdf(pdf, kPrintRasterDpi, QList<int>{0}, [&](const QImage &raster) {
             picture = raster;
             return false;
         });
         if (picture.isNull())
-            return {pdf, false};
+            return {pdf, false, std::nullopt};
         const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
         const QRectF target = fitPictureTopLeft(picture.size(), QRectF(0, 0, expanded.width, expanded.height));
         PdfDocumentWriter writer;
         for (int copy = 0; copy < copies; ++copy)
             writer.addPage(expanded).drawImage(target, picture);
-        return {writer.finish(), true};
+        return {writer.finish(), true, copies};
     } catch (const std::exception &) {
-        return {pdf, false};
+        return {pdf, false, std::nullopt};
     }
 }
 
@@ -133,7 +139,7 @@ QByteArray applyLandscapeLeft90Pdf(PrintingService &service, const QByteArray &p
 }
 
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                          const PdfPageFormat &paper)
+                                          const PdfPageFormat &paper, std::optional<int> identicalPages)
 {
     try {
         const bool canRaster = service.capabilities().canRaster;
@@ -166,7 +172,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteA
 
         PdfDocumentWriter writer;
         const PdfPageFormat page{paper.width, paper.height, {}};
-        forEachRaster(service, pdf, std::nullopt, [&](const QImage &raster) {
+        forEachPageRaster(service, pdf, identicalPages, [&](const QImage &raster) {
             printLogLine(QStringLiteral("[composeLabel] raster n=%1 size=%2x%3")
                              .arg(writer.pageCount() + 1)
                              .arg(raster.width())

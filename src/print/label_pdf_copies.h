@@ -5,10 +5,14 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 // A print job PDF; mergedOk is false when the document holds a single copy although more were asked.
+// identicalPages, when known, is the number of pages, all of them the same picture.
 struct LabelPrintJob {
     QByteArray pdf;
     bool mergedOk = false;
+    std::optional<int> identicalPages;
 };
 
 inline constexpr double kPrintRasterDpi = 288.0;
@@ -26,6 +30,7 @@ QByteArray applyLandscapeLeft90Pdf(PrintingService &service, const QByteArray &p
                                    bool landscape);
 
 // Every page fitted into the printable area of the paper; the input when it already matches the label
-// page within 1.5 points, or when anything fails.
+// page within 1.5 points, or when anything fails. `identicalPages` says the input holds that many pages
+// known to be equal: the first is then rasterised once and stands for all of them.
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                          const PdfPageFormat &paper);
+                                          const PdfPageFormat &paper, std::optional<int> identicalPages = std::nullopt);

@@ -178,7 +178,8 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         logConfirm(QStringLiteral("onLayout paper w=%1 h=%2 mLTRB=%3,%4,%5,%6 labelFinalLen=%7")
                        .arg(logReal(paper.width), logReal(paper.height), logReal(m.left()), logReal(m.top()),
                             logReal(m.right()), logReal(m.bottom()), QString::number(job.pdf.size())));
-        return composeLabelPdfOntoSystemPaper(service, job.pdf, printData, paper);
+        return PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job.pdf, printData, paper, job.identicalPages),
+                           job.identicalPages.has_value());
     };
     const RouteTraits &route = traitsOf(chooseLabelPrintRoute(settings, capabilities, job.mergedOk, copies));
     const QString routeLine = QString::fromLatin1(route.logLine);

@@ -7,17 +7,48 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A PDF read from bytes; Qt PDF reads from the buffer for as long as the document lives.
+class LoadedPdf {
+public:
+    explicit LoadedPdf(const QByteArray &pdf) : _bytes(pdf), _device(&_bytes)
+    {
+        _device.open(QIODevice::ReadOnly);
+        _document.load(&_device);
+        if (_document.status() != QPdfDocument::Status::Ready)
+            throw PrintingServiceError("the PDF cannot be read");
+    }
+
+    QPdfDocument &document() { return _document; }
+
+private:
+    QByteArray _bytes;
+    QBuffer _device;
+    QPdfDocument _document; // last, so that it closes before its buffer goes
+};
+
+QImage renderPage(QPdfDocument &document, int page, double dpi)
+{
+    const QSizeF points = document.pagePointSize(page);
+    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
+    const QImage rendered = document.render(page, pixels);
+    if (rendered.isNull())
+        throw PrintingServiceError("a PDF page cannot be rendered");
+    // Pages are paper: what the PDF leaves unpainted is white, not transparent.
+    QImage picture(rendered.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).drawImage(0, 0, rendered);
+    return picture;
+}
+
+} // namespace
+
 void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                        const PdfRasterSink &onPage)
 {
-    QByteArray bytes = pdf;
-    QBuffer device(&bytes);
-    device.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&device);
-    if (document.status() != QPdfDocument::Status::Ready)
-        throw PrintingServiceError("the PDF cannot be read");
-
+    LoadedPdf loaded(pdf);
+    QPdfDocument &document = loaded.document();
     QList<int> order = pages.value_or(QList<int>());
     if (!pages) {
         for (int page = 0; page < document.pageCount(); ++page)
@@ -26,15 +57,19 @@ void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QL
     for (const int page : std::as_const(order)) {
         if (page < 0 || page >= document.pageCount())
             continue;
-        const QSizeF points = document.pagePointSize(page);
-        const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
-        const QImage rendered = document.render(page, pixels);
-        if (rendered.isNull())
-            throw PrintingServiceError("a PDF page cannot be rendered");
-        // Pages are paper: what the PDF leaves unpainted is white, not transparent.
-        QImage picture(rendered.size(), QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter(&picture).drawImage(0, 0, rendered);
+        if (!onPage(renderPage(document, page, dpi)))
+            return;
+    }
+}
+
+void rasteriseIdenticalPdfPages(const QByteArray &pdf, double dpi, const PdfRasterSink &onPage)
+{
+    LoadedPdf loaded(pdf);
+    const int pageCount = loaded.document().pageCount();
+    if (pageCount == 0)
+        return;
+    const QImage picture = renderPage(loaded.document(), 0, dpi);
+    for (int page = 0; page < pageCount; ++page) {
         if (!onPage(picture))
             return;
     }

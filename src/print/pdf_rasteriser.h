@@ -7,6 +7,10 @@
 void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                        const PdfRasterSink &onPage);
 
+// For a PDF whose pages are known to be one picture (a run of copies): renders the first page once and
+// hands that very image on for every page, so a PDF writer stores it once. Raises as above.
+void rasteriseIdenticalPdfPages(const QByteArray &pdf, double dpi, const PdfRasterSink &onPage);
+
 // Wraps a sink so that a picture equal to the one before it is handed on as that very image: a PDF
 // writer then stores the picture of repeated pages once.
 PdfRasterSink shareRepeatedPictures(PdfRasterSink onPage);

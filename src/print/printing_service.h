@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // What the system's printing service can do here.
 struct PrintingCapabilities {
@@ -36,8 +37,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A PDF to print. identicalPages says that all its pages are known to be one and the same picture (a run
+// of copies): the printer then renders the first page once and repeats it.
+struct PdfPrintJob {
+    PdfPrintJob(QByteArray pdf = {}, bool identicalPages = false) : pdf(std::move(pdf)), identicalPages(identicalPages) {}
+
+    QByteArray pdf;
+    bool identicalPages = false;
+};
+
 // Gives the PDF to print once the paper is known (size and printable margins in points).
-using PdfLayoutCallback = std::function<QByteArray(const PdfPageFormat &paper)>;
+using PdfLayoutCallback = std::function<PdfPrintJob(const PdfPageFormat &paper)>;
 // Receives page pictures one after another; returning false stops the sequence.
 using PdfRasterSink = std::function<bool(const QImage &page)>;
 

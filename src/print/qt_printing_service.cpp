@@ -97,23 +97,28 @@ PdfPageFormat printerPaper(const QPrinter &printer)
     return {paper.width(), paper.height(), layout.margins(QPageLayout::Point)};
 }
 
-bool printPdfPages(QPrinter &printer, const QByteArray &pdf)
+bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
 {
     const double dpi = std::min<double>(printer.resolution(), kMaxPrintDpi);
     const double devicePerPoint = printer.resolution() / 72.0;
     printer.setFullPage(true);
     QPainter painter;
     bool failed = false;
+    const PdfRasterSink printPage = [&](const QImage &page) {
+        failed = painter.isActive() ? !printer.newPage() : !painter.begin(&printer);
+        if (failed)
+            return false;
+        const QSizeF points = QSizeF(page.size()) * 72.0 / dpi;
+        painter.drawImage(QRectF(QPointF(), points * devicePerPoint), page);
+        return true;
+    };
     try {
-        // Repeated pages share one picture, so the spooler gets one picture for a run of copies.
-        rasterisePdfPages(pdf, dpi, std::nullopt, shareRepeatedPictures([&](const QImage &page) {
-            failed = painter.isActive() ? !printer.newPage() : !painter.begin(&printer);
-            if (failed)
-                return false;
-            const QSizeF points = QSizeF(page.size()) * 72.0 / dpi;
-            painter.drawImage(QRectF(QPointF(), points * devicePerPoint), page);
-            return true;
-        }));
+        // Repeated pages share one picture, so the spooler gets one picture for a run of copies; when the
+        // job says its pages are all the same, that picture is rendered only once.
+        if (job.identicalPages)
+            rasteriseIdenticalPdfPages(job.pdf, dpi, printPage);
+        else
+            rasterisePdfPages(job.pdf, dpi, std::nullopt, shareRepeatedPictures(printPage));
     } catch (const PrintingServiceError &) {
         failed = true;
     }

@@ -31,4 +31,4 @@ private:
 PdfPageFormat printerPaper(const QPrinter &printer);
 // Prints the PDF's pages on the printer, each at its own size from the paper's top-left corner,
 // rasterised at the printer's resolution (at most 300 dpi). False when nothing could be printed.
-bool printPdfPages(QPrinter &printer, const QByteArray &pdf);
+bool printPdfPages(QPrinter &printer, const PdfPrintJob &job);

@@ -70,7 +70,7 @@ bool RecordingPrintingService::nextOutcome() { return outcomes.isEmpty() ? true 
 bool RecordingPrintingService::print(Call call, const PdfLayoutCallback &onLayout)
 {
     call.paper = paper.value_or(call.format);
-    call.pdf = onLayout(*call.paper);
+    call.pdf = onLayout(*call.paper).pdf;
     calls.append(call);
     return nextOutcome();
 }
