@@ -19,6 +19,8 @@ public:
         setToolTip(tooltip);
         setAccessibleName(tooltip);
         setCursor(Qt::PointingHandCursor);
+        // A click leaves the keyboard focus where it is, so a field being typed in is not left by it.
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:

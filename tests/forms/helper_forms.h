@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class FadeDropdown;
 class PopupLayer;
+class QLineEdit;
 
 // A plain top-level window of the given size, shown and exposed, to host fields and their popups.
 std::unique_ptr<QWidget> showHostWindow(QSize size);
@@ -20,3 +22,9 @@ bool containsColour(const QImage &picture, const QRect &box, QRgb colour, int to
 QStringList rowTexts(const QWidget *card);
 // Draws the layer as it looks once its fade-in has ended, without waiting for it.
 void endFadeIn(PopupLayer *layer);
+// Opens the dropdown with a click and clicks the row showing `label`.
+void pickFromDropdown(FadeDropdown *dropdown, const QString &label);
+// Clicks into the field, empties it with real keys and types `text`.
+void typeInto(QLineEdit *input, const QString &text);
+// Moves the keyboard focus on to `next`, as Tab would.
+void leave(QWidget *next);
