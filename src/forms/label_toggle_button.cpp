@@ -10,8 +10,8 @@ LabelToggleButton::LabelToggleButton(FormIcon icon, const QString &tooltip, QWid
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
-        // A click leaves the keyboard focus where it is, so a field being typed in is not left by it.
-        setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard focus where it is, so a field being typed in is not left by it.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void LabelToggleButton::setSelected(bool selected)

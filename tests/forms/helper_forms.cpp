@@ -6,6 +6,8 @@
 
 #include <QGraphicsEffect>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -84,6 +86,13 @@ void typeInto(QLineEdit *input, const QString &text)
     input->selectAll();
     QTest::keyClick(input, Qt::Key_Backspace);
     QTest::keyClicks(input, text);
+}
+
+void pasteInto(QLineEdit *input, const QString &text)
+{
+    typeInto(input, QString());
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
 }
 
 void leave(QWidget *next) { next->setFocus(Qt::TabFocusReason); }

@@ -26,5 +26,7 @@ void endFadeIn(PopupLayer *layer);
 void pickFromDropdown(FadeDropdown *dropdown, const QString &label);
 // Clicks into the field, empties it with real keys and types `text`.
 void typeInto(QLineEdit *input, const QString &text);
+// Clicks into the field, empties it and pastes `text` with Ctrl+V: one edit as a whole.
+void pasteInto(QLineEdit *input, const QString &text);
 // Moves the keyboard focus on to `next`, as Tab would.
 void leave(QWidget *next);

@@ -16,8 +16,6 @@
 #include "model/selected_element_style_provider.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -28,16 +26,6 @@ namespace {
 ElementMapRef element(const char *json) { return std::make_shared<const Json>(decodeLabelJson(json)); }
 
 void clickArrow(QWidget *arrow) { QTest::mouseClick(arrow, Qt::LeftButton); }
-
-// Clicks into the field, empties it and pastes `text` with Ctrl+V, one edit as a whole.
-void pasteInto(QLineEdit *input, const QString &text)
-{
-    input->setFocus(Qt::MouseFocusReason);
-    input->selectAll();
-    QTest::keyClick(input, Qt::Key_Backspace);
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
-}
 
 } // namespace
 
