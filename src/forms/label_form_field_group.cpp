@@ -57,5 +57,6 @@ LabelFormNumberInput::LabelFormNumberInput(bool integerOnly, const QString &suff
     // The arrows of this field do nothing until the owner gives them a step.
     onIncrement = [] {};
     onDecrement = [] {};
+    input()->setInputMethodHints(integerOnly ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
     leaveOnEnter(input());
 }

@@ -96,3 +96,13 @@ void pasteInto(QLineEdit *input, const QString &text)
 }
 
 void leave(QWidget *next) { next->setFocus(Qt::TabFocusReason); }
+
+ElementMapRef elementMap(const char *json) { return std::make_shared<const Json>(decodeLabelJson(json)); }
+
+QLineEdit *addFocusTarget(QWidget *window)
+{
+    auto *field = new QLineEdit(window);
+    field->setGeometry(0, 0, 100, 28);
+    field->show();
+    return field;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/label_form_values.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -30,3 +32,7 @@ void typeInto(QLineEdit *input, const QString &text);
 void pasteInto(QLineEdit *input, const QString &text);
 // Moves the keyboard focus on to `next`, as Tab would.
 void leave(QWidget *next);
+// An element map as the panel hands it to a form: a new map object each time.
+ElementMapRef elementMap(const char *json);
+// A field at the window's top left that takes the focus when a test leaves a form's field.
+QLineEdit *addFocusTarget(QWidget *window);

@@ -23,8 +23,6 @@
 
 namespace {
 
-ElementMapRef element(const char *json) { return std::make_shared<const Json>(decodeLabelJson(json)); }
-
 void clickArrow(QWidget *arrow) { QTest::mouseClick(arrow, Qt::LeftButton); }
 
 } // namespace
@@ -48,12 +46,12 @@ private:
 
     LabelSpacingRow *spacingRow(const char *json)
     {
-        return place(new LabelSpacingRow(element(json), {}, [this](double line, double letter) { _spacings.append({line, letter}); }));
+        return place(new LabelSpacingRow(elementMap(json), {}, [this](double line, double letter) { _spacings.append({line, letter}); }));
     }
 
     LabelAppearanceRow *appearanceRow(const char *json)
     {
-        return place(new LabelAppearanceRow(element(json), [this](double opacity) { _opacities.append(opacity); }));
+        return place(new LabelAppearanceRow(elementMap(json), [this](double opacity) { _opacities.append(opacity); }));
     }
 
 private Q_SLOTS:
@@ -62,9 +60,7 @@ private Q_SLOTS:
     void init()
     {
         _window = showHostWindow(QSize(250, 200));
-        _elsewhere = new QLineEdit(_window.get());
-        _elsewhere->setGeometry(0, 0, 100, 28);
-        _elsewhere->show();
+        _elsewhere = addFocusTarget(_window.get());
         _spacings.clear();
         _opacities.clear();
     }
@@ -184,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, family);
         QFETCH(QString, familyLabel);
         QFETCH(QString, size);
-        auto *row = place(new LabelFontRow(element(json.toUtf8().constData()), {}, {}));
+        auto *row = place(new LabelFontRow(elementMap(json.toUtf8().constData()), {}, {}));
         QCOMPARE(row->familyDropdown()->value(), family);
         QCOMPARE(row->familyDropdown()->displayLabel(), familyLabel);
         QCOMPARE(row->sizeDropdown()->value(), size);
@@ -196,7 +192,7 @@ private Q_SLOTS:
         // The element edit bar keeps the shared style alive while it shows; here the test does.
         const Observation watching = selectedElementStyleProvider().observe(this, [] {});
         const auto style = selectedElementStyleProvider().read();
-        auto *row = place(new LabelFontRow(element("{}"), {}, [&](const LabelFontRow::Change &c) { changes.append(c); }));
+        auto *row = place(new LabelFontRow(elementMap("{}"), {}, [&](const LabelFontRow::Change &c) { changes.append(c); }));
         pickFromDropdown(row->sizeDropdown(), QStringLiteral("24"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes[0].fontSize, std::optional<QString>(QStringLiteral("24")));
@@ -225,7 +221,7 @@ private Q_SLOTS:
     void familyOfARowThatIsGoneIsNotReported()
     {
         int changes = 0;
-        auto *row = place(new LabelFontRow(element("{}"), {}, [&](const LabelFontRow::Change &) { ++changes; }));
+        auto *row = place(new LabelFontRow(elementMap("{}"), {}, [&](const LabelFontRow::Change &) { ++changes; }));
         pickFromDropdown(row->familyDropdown(), QStringLiteral("KaiTi"));
         delete row;
         const QFuture<void> load = LabelEditorFontWarmup::instance().ensure(QStringLiteral("kaiti"));
@@ -239,7 +235,7 @@ private Q_SLOTS:
         QList<LabelStyleRow::Change> changes;
         const Observation watching = selectedElementStyleProvider().observe(this, [] {});
         const auto style = selectedElementStyleProvider().read();
-        auto *row = place(new LabelStyleRow(element(R"({"fontDecoration":2,"fontWeight":true})"), {},
+        auto *row = place(new LabelStyleRow(elementMap(R"({"fontDecoration":2,"fontWeight":true})"), {},
                                             [&](const LabelStyleRow::Change &c) { changes.append(c); }, true));
         QVERIFY(row->button(LabelStyleRow::strikethrough)->isSelected());
         QTest::mouseClick(row->button(LabelStyleRow::underline), Qt::LeftButton);
@@ -253,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(changes.last().fontDecoration, 0);
         QCOMPARE(changes.size(), 3);
         QVERIFY(!row->button(LabelStyleRow::invert)->isSelected());
-        auto *withoutInvert = place(new LabelStyleRow(element("{}"), {}, {}, false));
+        auto *withoutInvert = place(new LabelStyleRow(elementMap("{}"), {}, {}, false));
         QVERIFY(!withoutInvert->button(LabelStyleRow::invert));
     }
 
@@ -275,7 +271,7 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QList<int> aligns;
         QList<bool> scales;
-        auto *row = place(new LabelAlignRow(element(json.toUtf8().constData()), {}, [&](int a) { aligns.append(a); },
+        auto *row = place(new LabelAlignRow(elementMap(json.toUtf8().constData()), {}, [&](int a) { aligns.append(a); },
                                             [&](bool s) { scales.append(s); }, true, cellMode));
         QCOMPARE(row->selectedIndex(), selected);
         for (int i = 0; i < 5; ++i) {
@@ -297,7 +293,7 @@ private Q_SLOTS:
     void directionRowReportsOnlyTheOtherSegment()
     {
         QList<bool> changes;
-        auto *row = place(new LabelDirectionRow(element(R"({"textReversed":true})"), [&](bool r) { changes.append(r); }));
+        auto *row = place(new LabelDirectionRow(elementMap(R"({"textReversed":true})"), [&](bool r) { changes.append(r); }));
         QTest::mouseClick(row->segment(true), Qt::LeftButton);
         QVERIFY(changes.isEmpty());
         QTest::mouseClick(row->segment(false), Qt::LeftButton);
@@ -306,7 +302,7 @@ private Q_SLOTS:
 
     void rowsRereadOnlyANewMap()
     {
-        auto same = element(R"({"lineSpacing":4,"letterSpacing":1,"textAlign":1,"fontWeight":true})");
+        auto same = elementMap(R"({"lineSpacing":4,"letterSpacing":1,"textAlign":1,"fontWeight":true})");
         LabelSpacingRow *spacing = spacingRow("{}");
         spacing->setMaps(same);
         QCOMPARE(spacing->lineInput()->text(), QStringLiteral("4"));
@@ -332,7 +328,7 @@ private Q_SLOTS:
         QVERIFY(style->button(LabelStyleRow::bold)->isSelected());
         QCOMPARE(align->selectedIndex(), 1);
         // A style source wins over the element.
-        auto *font = place(new LabelFontRow(same, element(R"({"fontSize":30})"), {}));
+        auto *font = place(new LabelFontRow(same, elementMap(R"({"fontSize":30})"), {}));
         QCOMPARE(font->sizeDropdown()->value(), QStringLiteral("30"));
     }
 };

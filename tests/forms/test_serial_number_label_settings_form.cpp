@@ -10,11 +10,6 @@
 
 namespace {
 
-ElementMapRef element(const char *json)
-{
-    return std::make_shared<const Json>(decodeLabelJson(json));
-}
-
 using Form = SerialNumberLabelSettingsForm;
 
 } // namespace
@@ -55,9 +50,7 @@ private Q_SLOTS:
     void init()
     {
         _window = showHostWindow(QSize(250, 700));
-        _elsewhere = new QLineEdit(_window.get());
-        _elsewhere->setGeometry(0, 0, 100, 28);
-        _elsewhere->show();
+        _elsewhere = addFocusTarget(_window.get());
         _reports.clear();
     }
 
@@ -87,7 +80,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
-        Form *made = form(element("{}"));
+        Form *made = form(elementMap("{}"));
         QLineEdit *start = made->field(Form::start);
         pasteInto(start, pasted);
         QCOMPARE(start->text(), kept);
@@ -98,7 +91,7 @@ private Q_SLOTS:
 
     void fieldsReportAsTypedWhenLeftAndThePrefixOnEveryChange()
     {
-        Form *made = form(element(R"({"suffixCode":" 8 ","interval":3})"));
+        Form *made = form(elementMap(R"({"suffixCode":" 8 ","interval":3})"));
         QCOMPARE(made->field(Form::prefix)->text(), QStringLiteral("123456"));
         QCOMPARE(made->field(Form::suffix)->text(), QStringLiteral("8"));
         QCOMPARE(made->field(Form::interval)->text(), QStringLiteral("3"));
@@ -122,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(_reports, (QStringList{QStringLiteral("prefix 123456A"), QStringLiteral("prefix 123456A")}));
         _reports.clear();
         // The committed map comes back: the emptied suffix shows its default, the prefix is replaced silently.
-        made->setElement(element(R"({"prefixCode":"X-","suffixCode":"","padZero":"no"})"));
+        made->setElement(elementMap(R"({"prefixCode":"X-","suffixCode":"","padZero":"no"})"));
         QCOMPARE(made->field(Form::suffix)->text(), QStringLiteral("7"));
         QCOMPARE(prefix->text(), QStringLiteral("X-"));
         QCOMPARE(made->padZeroDropdown()->displayLabel(), QStringLiteral("No"));
@@ -164,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(QString, interval);
         QFETCH(QString, content);
-        Form *made = form(element(json.toUtf8().constData()));
+        Form *made = form(elementMap(json.toUtf8().constData()));
         if (!start.isEmpty()) {
             made->field(Form::start)->setText(start);
             made->field(Form::end)->setText(end);
@@ -176,7 +169,7 @@ private Q_SLOTS:
 
     void withoutMakeSequenceTheButtonIsOff()
     {
-        Form *made = form(element("{}"), false);
+        Form *made = form(elementMap("{}"), false);
         QVERIFY(!made->makeSequenceButton()->isEnabled());
         pickFromDropdown(made->padZeroDropdown(), QStringLiteral("Yes"));
         QCOMPARE(_reports, QStringList{QStringLiteral("pad yes")});
@@ -186,7 +179,7 @@ private Q_SLOTS:
 
     void disposalReportsNothing()
     {
-        Form *made = form(element("{}"));
+        Form *made = form(elementMap("{}"));
         typeInto(made->field(Form::repeatCount), QStringLiteral("4"));
         delete made;
         QVERIFY(_reports.isEmpty());

@@ -10,15 +10,6 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-namespace {
-
-ElementMapRef element(const char *json)
-{
-    return std::make_shared<const Json>(decodeLabelJson(json));
-}
-
-} // namespace
-
 class TestTextAndCodeForms : public QObject {
     Q_OBJECT
 private:
@@ -66,7 +57,7 @@ private Q_SLOTS:
 
     void contentReportsEveryValueChangeButNotAReplacement()
     {
-        auto first = element(R"({"id":"t","type":"text"})");
+        auto first = elementMap(R"({"id":"t","type":"text"})");
         TextLabelSettingsForm *form = textForm(first);
         QPlainTextEdit *field = form->contentField();
         QCOMPARE(field->toPlainText(), QString());
@@ -80,13 +71,13 @@ private Q_SLOTS:
         QCOMPARE(_reports.mid(2), (QStringList{QStringLiteral("ab"), QStringLiteral("a\nb")}));
         _reports.clear();
         // The committed map comes back: equal text is left alone; another map's text replaces it silently.
-        form->setElement(element(R"({"id":"t","type":"text","content":"a\nb"})"));
+        form->setElement(elementMap(R"({"id":"t","type":"text","content":"a\nb"})"));
         QCOMPARE(field->textCursor().position(), 2);
-        form->setElement(element(R"({"id":"t","type":"text","content":"undone"})"));
+        form->setElement(elementMap(R"({"id":"t","type":"text","content":"undone"})"));
         QCOMPARE(field->toPlainText(), QStringLiteral("undone"));
         QVERIFY(_reports.isEmpty());
         // The same map object again changes nothing, even after the user typed.
-        auto same = element(R"({"content":"x"})");
+        auto same = elementMap(R"({"content":"x"})");
         form->setElement(same);
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClicks(field, QStringLiteral("y"));
@@ -141,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(QString, type);
         QFETCH(QString, position);
-        auto map = element(json.toUtf8().constData());
+        auto map = elementMap(json.toUtf8().constData());
         const Json before = *map;
         CodeLabelSettingsForm *form =
             qr ? static_cast<CodeLabelSettingsForm *>(place(new QrCodeLabelSettingsForm(map, codeReports())))
@@ -161,14 +152,14 @@ private Q_SLOTS:
 
     void captionPositionsAreListedInTheirOwnOrders()
     {
-        auto *barcode = place(new BarcodeLabelSettingsForm(element("{}"), codeReports()));
+        auto *barcode = place(new BarcodeLabelSettingsForm(elementMap("{}"), codeReports()));
         QTest::mouseClick(barcode->textPositionDropdown(), Qt::LeftButton);
         QCOMPARE(rowTexts(barcode->textPositionDropdown()->openList()->findChild<PopupCard *>()),
                  (QStringList{QStringLiteral("Below"), QStringLiteral("Above"), QStringLiteral("None")}));
         pickFromDropdown(barcode->typeDropdown(), QStringLiteral("ITF"));
         grabAndSave(barcode, QStringLiteral("barcode_form.png"));
         delete barcode;
-        auto *qr = place(new QrCodeLabelSettingsForm(element("{}"), codeReports()));
+        auto *qr = place(new QrCodeLabelSettingsForm(elementMap("{}"), codeReports()));
         QTest::mouseClick(qr->textPositionDropdown(), Qt::LeftButton);
         QCOMPARE(rowTexts(qr->textPositionDropdown()->openList()->findChild<PopupCard *>()),
                  (QStringList{QStringLiteral("Above"), QStringLiteral("Below"), QStringLiteral("None")}));
@@ -185,13 +176,13 @@ private Q_SLOTS:
 
     void clearedCodeContentIsReportedEmptyAndNotRefilled()
     {
-        auto *form = place(new BarcodeLabelSettingsForm(element("{}"), codeReports()));
+        auto *form = place(new BarcodeLabelSettingsForm(elementMap("{}"), codeReports()));
         form->contentField()->setFocus(Qt::MouseFocusReason);
         form->contentField()->selectAll();
         QTest::keyClick(form->contentField(), Qt::Key_Delete);
         QCOMPARE(_reports.last(), QStringLiteral("content "));
         QCOMPARE(form->contentField()->toPlainText(), QString());
-        form->setElement(element(R"({"content":""})"));
+        form->setElement(elementMap(R"({"content":""})"));
         QCOMPARE(form->contentField()->toPlainText(), QString());
     }
 };

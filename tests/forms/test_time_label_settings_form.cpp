@@ -56,9 +56,7 @@ private Q_SLOTS:
     void init()
     {
         _window = showHostWindow(QSize(250, 700));
-        _elsewhere = new QLineEdit(_window.get());
-        _elsewhere->setGeometry(0, 0, 100, 28);
-        _elsewhere->show();
+        _elsewhere = addFocusTarget(_window.get());
         _clock.at = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 42));
         _deltas.clear();
         _formats.clear();
