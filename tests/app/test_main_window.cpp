@@ -1,7 +1,7 @@
 #include "support/main_window.h"
 
 #include "app/launch_args.h"
-#include "app/placeholder_home_page.h"
+#include "home/home_page.h"
 #include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "model/home_provider.h"
