@@ -1,6 +1,7 @@
 #include "app/global_shortcuts.h"
 
 #include "app/placeholder_print_service.h"
+#include "elements/label_picture_store.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
@@ -149,7 +150,9 @@ void GlobalShortcuts::_onSaveLabel()
     const QString tabId = tab->id;
     // The tab's own map stays as it is: only its path and cloud fields follow the save.
     try {
-        _saveLabel({tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion}, this,
+        LabelSaveRequest request{tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion,
+                                 [tabId](const PictureAddressTable &addresses) { _takeUploadedPictures(tabId, addresses); }};
+        _saveLabel(request, this,
                    [this, tabId](const std::optional<LabelSaveOutcome> &outcome) {
                        _isSaving = false;
                        if (_isShown())
@@ -178,6 +181,21 @@ void GlobalShortcuts::_afterSave(const QString &tabId, const std::optional<Label
     recentFilesRefreshProvider().trigger();
     cloudFilesRefreshProvider().trigger();
     _showToastAfterNextFrame(labelSaveOutcomeToast(*outcome, failed, trKey(QStringLiteral("save_success"))));
+}
+
+void GlobalShortcuts::_takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses)
+{
+    // A picture held since it was pasted from another program is released now that it was checked and sent.
+    for (const QString &path : addresses.keys())
+        LabelPictureStore::instance().release(path);
+    HomePageViewModel &tabs = *homePageViewModelProvider().read();
+    const QList<PageItemModel> &open = tabs.value();
+    const auto tab = std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
+    if (tab == open.end() || !tab->data)
+        return;
+    Json label = *tab->data;
+    if (applyImageElementAddresses(label, addresses))
+        tabs.updateLabelData(std::move(label), tabId);
 }
 
 void GlobalShortcuts::_showToastAfterNextFrame(const QString &text)

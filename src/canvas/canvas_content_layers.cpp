@@ -61,6 +61,7 @@ void paintOneElement(QPainter &painter, const Json &element, qsizetype index, co
     options.inlineEditing = scene.inlineEditingId == id;
     options.editingTableCell = options.inlineEditing ? scene.inlineEditingCell : std::nullopt;
     options.liveImageAdjustment = scene.liveImageAdjustment;
+    options.turnedFromKeptPicture = true;
 
     painter.save();
     painter.translate(position);

@@ -170,7 +170,8 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
             return;
         const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
         if (!row->cachedWithReach
-            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint))
+            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint,
+                                        options.turnedFromKeptPicture))
             paint(painter);
     });
 }

@@ -239,7 +239,8 @@ private Q_SLOTS:
         QCOMPARE(requests.first().title, QStringLiteral("Label"));
         QVERIFY(!tabOf(id).data->contains("panX")); // the tab's own map is not replaced
 
-        pending(LabelSaveOutcome{.cloudId = "c1", .cloudVersion = 3, .filePath = "/labels/Label.qbl", .localSaved = true});
+        pending(LabelSaveOutcome{
+            .cloudId = "c1", .cloudSaved = true, .cloudVersion = 3, .filePath = "/labels/Label.qbl", .localSaved = true});
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
         QCOMPARE(tabOf(id).filePath, std::optional<QString>("/labels/Label.qbl"));
         QCOMPARE(tabOf(id).cloudId, std::optional<QString>("c1"));
@@ -269,7 +270,10 @@ private Q_SLOTS:
         qputenv("APPDATA", appData.path().toUtf8());
         const QString id = openLabel();
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        // No label service is configured: the file is written all the same.
+        QTRY_COMPARE(shownToast(_window.get()),
+                     QStringLiteral("Saved on this computer; the cloud copy is not updated yet: "
+                                    "the service address is not configured"));
         const QString path = appData.filePath("label/Label.qbl");
         QCOMPARE(tabOf(id).filePath, std::optional<QString>(path));
         const auto readBack = [path] {
