@@ -1,6 +1,5 @@
 #include "home/desktop_personal_center_dialog.h"
 
-#include "forms/popup_card.h"
 #include "home/dimmed_layer.h"
 #include "home/home_icons.h"
 #include "platform/translations.h"
@@ -107,16 +106,11 @@ protected:
 const QString DesktopPersonalCenterDialog::revealedPlaceholder = QStringLiteral("123456");
 
 DesktopPersonalCenterDialog::DesktopPersonalCenterDialog(const QString &nickName, QWidget *parent)
-    : QWidget(parent), _nickName(nickName)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("personalCenterDialog"));
-    setGraphicsEffect(PopupCard::makeShadow(this));
 
-    auto *title = new QLabel(trKey(QStringLiteral("personal_center_title")));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    QLabel *title = makeDialogTitle(trKey(QStringLiteral("personal_center_title")), 18);
     _close = makeCloseCross(this, 24);
     auto *header = new QHBoxLayout;
     header->addWidget(title);
@@ -174,10 +168,7 @@ void DesktopPersonalCenterDialog::resizeEvent(QResizeEvent *event)
 void DesktopPersonalCenterDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(card, Qt::white);
+    paintDialogCard(painter, this, 12);
 }
 
 void showDesktopPersonalCenterDialog(QWidget *context, const QString &nickName, std::function<void()> closed)

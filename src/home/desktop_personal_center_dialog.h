@@ -28,7 +28,6 @@ protected:
 private:
     void _showPassword();
 
-    QString _nickName;
     bool _revealed = false;
     QLabel *_name;
     QLabel *_password;

@@ -3,6 +3,8 @@
 #include "forms/form_icons.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPainterPath>
 #include <QPainter>
 
 namespace {
@@ -63,4 +65,23 @@ PopupLayer *openDimmedLayer(QWidget *anyWidget, double dimOpacity, PopupLayer::D
 QAbstractButton *makeCloseCross(QWidget *parent, int size)
 {
     return new CloseCross(parent, size);
+}
+
+QLabel *makeDialogTitle(const QString &text, int px)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(px);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+void paintDialogCard(QPainter &painter, const QWidget *widget, qreal radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    painter.fillPath(card, Qt::white);
+    painter.setClipPath(card);
 }

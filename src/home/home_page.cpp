@@ -1,12 +1,16 @@
 #include "home/home_page.h"
 
+#include "home/desktop_login_page.h"
 #include "home/home_menu_buttons.h"
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
 #include "model/home_provider.h"
+#include "model/map_readers.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
+#include "services/cloud_auth_storage.h"
+#include "services/label_cloud_save_service.h"
 #include "services/label_save_service.h"
 
 #include <QHBoxLayout>
@@ -14,6 +18,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -67,6 +73,26 @@ void addOpenedFile(OpenedLabelFile file, const QString &path)
     homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(file.data), file.title, path, file.cloudId,
                                                               file.cloudVersion);
     focusShortcutsAfterFrame();
+}
+
+// The version of a cloud label as its answer gives it: an integer, a real cut to its whole part, or a
+// text that reads as an integer; anything else gives nothing.
+std::optional<qint64> cloudVersionOf(const Json &info)
+{
+    const auto it = info.find("version");
+    if (it == info.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float()) {
+        const double real = it->get<double>();
+        return std::isfinite(real) ? std::optional<qint64>(qint64(real)) : std::nullopt;
+    }
+    const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                         : QString::fromStdString(it->dump());
+    bool ok = false;
+    const qint64 parsed = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(parsed) : std::nullopt;
 }
 
 } // namespace
@@ -204,5 +230,25 @@ void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<Q
         cloudId = path.mid(8).trimmed();
     if (cloudId.isEmpty())
         return;
-    Q_UNUSED(entryCloudVersion);
+    if (!CloudAuthStorage::isLoggedIn()) {
+        // The user chooses the label again after logging in.
+        showDesktopLoginDialog(this);
+        return;
+    }
+    LabelCloudSaveService::getInfo(cloudId, this, [cloudId, entryCloudVersion](const ServiceResult<Json> &info) {
+        if (!info.succeeded() || !info.value)
+            return;
+        const Json *payloadValue = findMapValue(*info.value, "payload");
+        std::optional<Json> payload = payloadValue ? LabelCloudSaveService::coercePayloadMap(*payloadValue) : std::nullopt;
+        if (!payload)
+            return;
+        const Json *titleValue = findMapValue(*info.value, "title");
+        QString title = titleValue && titleValue->is_string() ? toQString(titleValue->get<std::string>()) : QString();
+        if (title.isEmpty())
+            title = trKey(QStringLiteral("untitled_label"));
+        const std::optional<qint64> version = cloudVersionOf(*info.value);
+        homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*payload), title, cloudId,
+                                                                     version ? version : entryCloudVersion);
+        focusShortcutsAfterFrame();
+    });
 }

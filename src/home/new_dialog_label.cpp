@@ -1,7 +1,6 @@
 #include "home/new_dialog_label.h"
 
 #include "forms/label_settings_form.h"
-#include "forms/popup_card.h"
 #include "home/dimmed_layer.h"
 #include "home/new_label_preview.h"
 #include "model/clock.h"
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,13 +123,8 @@ NewLabelDialog::NewLabelDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("newLabelDialog"));
     setFixedWidth(cardWidth);
-    setGraphicsEffect(PopupCard::makeShadow(this));
 
-    auto *title = new QLabel(trKey(QStringLiteral("dialog_new_label_title")));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    QLabel *title = makeDialogTitle(trKey(QStringLiteral("dialog_new_label_title")), 16);
     _close = makeCloseCross(this, 16);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 0, 12, 0);
@@ -145,6 +140,9 @@ NewLabelDialog::NewLabelDialog(QWidget *parent) : QWidget(parent)
         _preview->setSettings(report);
     }, {}, true, LabelFormLayout::twoColumn, nullptr);
     _form->setFixedWidth(formWidth);
+    // The whole form shows at once: the dialog is as high as the form needs.
+    if (auto *scroll = _form->findChild<QScrollArea *>(); scroll && scroll->widget())
+        _form->setMinimumHeight(scroll->widget()->sizeHint().height());
     _preview = new NewLabelPreview;
     _preview->setSettings(defaultData());
     _preview->setFixedHeight(previewHeight);

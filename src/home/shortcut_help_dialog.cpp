@@ -1,6 +1,5 @@
 #include "home/shortcut_help_dialog.h"
 
-#include "forms/popup_card.h"
 #include "home/dimmed_layer.h"
 #include "platform/translations.h"
 
@@ -27,16 +26,6 @@ QFont chipFont(const QFont &base)
     return font;
 }
 
-QLabel *titleLabel(const QString &text, int px)
-{
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    return label;
-}
-
 QWidget *sectionView(const ShortcutSection &section)
 {
     auto *view = new QWidget;
@@ -44,7 +33,7 @@ QWidget *sectionView(const ShortcutSection &section)
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(titleLabel(trKey(QString::fromLatin1(section.titleKey)), 14));
+    column->addWidget(makeDialogTitle(trKey(QString::fromLatin1(section.titleKey)), 14));
     column->addSpacing(16);
     auto *rows = new QGridLayout;
     rows->setContentsMargins(0, 0, 0, 0);
@@ -180,14 +169,13 @@ void ShortcutHelpDialog::show(QWidget *context)
 ShortcutHelpDialog::ShortcutHelpDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("shortcutHelpDialog"));
-    setGraphicsEffect(PopupCard::makeShadow(this));
 
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("shortcutHelpHeader"));
     header->setFixedHeight(50);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 16, 0);
-    headerRow->addWidget(titleLabel(trKey(QStringLiteral("home_shortcuts_dialog_title")), 16));
+    headerRow->addWidget(makeDialogTitle(trKey(QStringLiteral("home_shortcuts_dialog_title")), 16));
     headerRow->addStretch(1);
     QAbstractButton *close = makeCloseCross(header, 20);
     connect(close, &QAbstractButton::clicked, this, &ShortcutHelpDialog::closeRequested);
@@ -217,10 +205,6 @@ ShortcutHelpDialog::ShortcutHelpDialog(QWidget *parent) : QWidget(parent)
 void ShortcutHelpDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(card, Qt::white);
-    painter.setClipPath(card);
+    paintDialogCard(painter, this, 8);
     painter.fillRect(QRect(0, 0, width(), 50), QColor(0xFFF5F6F8));
 }

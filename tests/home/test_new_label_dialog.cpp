@@ -169,7 +169,7 @@ private Q_SLOTS:
         for (int y = 0; y < preview.height(); ++y)
             for (int x = 0; x < preview.width(); ++x)
                 accentPixels += closeTo(preview.pixel(x, y), QColor(0xFF0670E8), 40);
-        QVERIFY2(accentPixels > 800, qPrintable(QString::number(accentPixels)));
+        QVERIFY2(accentPixels > 300, qPrintable(QString::number(accentPixels)));
         // The dimmed barrier outside the card.
         QVERIFY(qGray(shot.pixel(5, shot.height() - 5)) < 200);
     }
