@@ -57,7 +57,6 @@ private:
 
     QPointer<QWidget> _window;
     QPointer<QWidget> _focusNode;
-    bool _isSaving = false;
     SaveLabel _saveLabel = &LabelSaveService::save;
     ArrowNudgeHold _arrowHold;
 };

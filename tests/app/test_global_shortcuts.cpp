@@ -7,6 +7,7 @@
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
+#include "print/label_print_preview_dialog.h"
 #include "support/stepping_timers.h"
 
 #include <QDialog>
@@ -306,7 +307,13 @@ private Q_SLOTS:
         QDialog *preview = nullptr;
         QTRY_VERIFY((preview = _window->findChild<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) &&
                     preview->isVisible() && preview->windowTitle() == "Label");
-        preview->reject();
+        // The real preview: after its first frame the printers are listed (the pseudo printer at least).
+        auto *dialog = qobject_cast<LabelPrintPreviewDialog *>(preview);
+        QVERIFY(dialog);
+        QTRY_VERIFY(!dialog->printers().isEmpty());
+        QVERIFY(dialog->selectedPrinter());
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<LabelPrintPreviewDialog *>());
         QCOMPARE(shownToast(_window.get()), QString());
     }
 };

@@ -16,6 +16,8 @@ QBHomePage *homePageOf(QBDesktopHomePage &window)
 
 QImage screenshot(QWidget &window, const QString &name)
 {
+    // Layouts asked for by the last changes are done first, as the event loop would before painting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QImage picture = window.grab().toImage();
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
     if (picture.save(path))
