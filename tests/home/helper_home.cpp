@@ -2,12 +2,14 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "home/home_page.h"
+#include "support/main_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QtDebug>
+#include <QtTest>
 
 QBHomePage *homePageOf(QBDesktopHomePage &window)
 {
@@ -38,4 +40,20 @@ void finishFades(QWidget &window)
         if (fade->state() == QAbstractAnimation::Running && fade->propertyName() == "opacity")
             fade->setCurrentTime(fade->totalDuration());
     }
+}
+
+void HomeWindowTestCase::initTestCase()
+{
+    loadEnglishTranslations();
+}
+
+void HomeWindowTestCase::init()
+{
+    _window = showFreshMainWindow();
+    QVERIFY(_window);
+}
+
+void HomeWindowTestCase::cleanup()
+{
+    _window.reset();
 }

@@ -14,25 +14,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestHomePage : public QObject {
+class TestHomePage : public HomeWindowTestCase {
     Q_OBJECT
 private:
     QTemporaryDir _folder;
-    std::unique_ptr<QBDesktopHomePage> _window;
 
     QBHomePage *page() const { return homePageOf(*_window); }
     static const HomePageViewModel &tabs() { return *homePageViewModelProvider().read(); }
     static PageItemModel selectedTab() { return *tabs().getSelectPage(); }
 
 private Q_SLOTS:
-    void initTestCase() { loadEnglishTranslations(); }
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-    }
-    void cleanup() { _window.reset(); }
-
     void showsTheMenuWithTheFirstEntrySelected()
     {
         QCOMPARE(page()->menuIndex(), 0);

@@ -18,10 +18,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-class TestNewLabelDialog : public QObject {
+class TestNewLabelDialog : public HomeWindowTestCase {
     Q_OBJECT
 private:
-    std::unique_ptr<QBDesktopHomePage> _window;
 
     NewLabelDialog *openFromHome()
     {
@@ -32,14 +31,6 @@ private:
     static PageItemModel selectedTab() { return *homePageViewModelProvider().read()->getSelectPage(); }
 
 private Q_SLOTS:
-    void initTestCase() { loadEnglishTranslations(); }
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-    }
-    void cleanup() { _window.reset(); }
-
     void untouchedConfirmOpensTheDefaultLabel()
     {
         FakeTimerScheduler timers;

@@ -9,10 +9,9 @@
 #include <QLabel>
 #include <QtTest>
 
-class TestPersonalCenter : public QObject {
+class TestPersonalCenter : public HomeWindowTestCase {
     Q_OBJECT
 private:
-    std::unique_ptr<QBDesktopHomePage> _window;
 
     DesktopPersonalCenterDialog *open(const QString &nickName)
     {
@@ -21,14 +20,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { loadEnglishTranslations(); }
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-    }
-    void cleanup() { _window.reset(); }
-
     void anEmptyNameShowsADash()
     {
         DesktopPersonalCenterDialog *dialog = open(QString());

@@ -12,10 +12,9 @@
 #include <QScrollBar>
 #include <QtTest>
 
-class TestShortcutHelp : public QObject {
+class TestShortcutHelp : public HomeWindowTestCase {
     Q_OBJECT
 private:
-    std::unique_ptr<QBDesktopHomePage> _window;
 
     ShortcutHelpDialog *openFromHome()
     {
@@ -24,14 +23,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { loadEnglishTranslations(); }
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-    }
-    void cleanup() { _window.reset(); }
-
     void listsTheThreeSections()
     {
         ShortcutHelpDialog *dialog = openFromHome();
