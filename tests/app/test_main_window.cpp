@@ -2,7 +2,7 @@
 #include "support/code_reading.h"
 
 #include "app/launch_args.h"
-#include "app/placeholder_home_page.h"
+#include "home/home_page.h"
 #include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
