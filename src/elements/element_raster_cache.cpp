@@ -11,6 +11,8 @@ namespace {
 
 constexpr qint64 rasterCacheKiB = 96 * 1024;
 constexpr int largestCachedSide = 2048;
+// Far past any device; the cached picture is placed at whole device pixels.
+constexpr qreal largestDeviceCoordinate = 1 << 30;
 // Sub-pixel placement is kept to a quarter pixel, so that cached and direct drawing differ by at most 1/8 px.
 constexpr qreal phaseSteps = 4;
 
@@ -60,10 +62,15 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
         return false;
     const qreal sx = toDevice.m11();
     const qreal sy = toDevice.m22();
-    const QSize size(int(std::ceil((box.width() + 2 * reach) * sx)) + 1, int(std::ceil((box.height() + 2 * reach) * sy)) + 1);
-    if (size.width() > largestCachedSide || size.height() > largestCachedSide || size.isEmpty())
+    // Measured in doubles first: a huge box or reach must not reach an int conversion.
+    const qreal cachedWidth = std::ceil((box.width() + 2 * reach) * sx) + 1;
+    const qreal cachedHeight = std::ceil((box.height() + 2 * reach) * sy) + 1;
+    if (!(cachedWidth >= 1 && cachedWidth <= largestCachedSide && cachedHeight >= 1 && cachedHeight <= largestCachedSide))
         return false;
+    const QSize size(static_cast<int>(cachedWidth), static_cast<int>(cachedHeight));
     const QPointF origin = toDevice.map(QPointF(-reach, -reach));
+    if (!(std::abs(origin.x()) < largestDeviceCoordinate && std::abs(origin.y()) < largestDeviceCoordinate))
+        return false;
     const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
     const QPointF phase(std::round((origin.x() - whole.x()) * phaseSteps) / phaseSteps,
                         std::round((origin.y() - whole.y()) * phaseSteps) / phaseSteps);

@@ -1,6 +1,7 @@
 #include "elements/label_table_element.h"
 
 #include "elements/table_cell_text.h"
+#include "model/element_map.h"
 #include "model/map_readers.h"
 
 #include <QPainter>
@@ -51,8 +52,9 @@ std::vector<Region> anchorRegions(const Json &element, double width, double heig
 void paintLabelTableElement(QPainter &painter, const Json &element, bool selected,
                             const std::optional<TableCell> &editingCell)
 {
-    const double width = readNumber(element, "width", 80);
-    const double height = readNumber(element, "height", 60);
+    const QSizeF box = labelElementDrawBox(element).size();
+    const double width = box.width();
+    const double height = box.height();
     const double borderWidth = readNumber(element, "tableBorderWidth", 2);
     if (width <= 0 || height <= 0)
         return;

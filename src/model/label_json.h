@@ -12,7 +12,12 @@
 // from reals (40.0 stays a real), which the label files and every integer-only key rely on.
 using Json = nlohmann::ordered_json;
 
-// Raised when a map cannot be encoded (a number that is not finite) or text cannot be decoded.
+// Labels nest fewer than ten levels; the reader refuses deeper documents and every recursive walk over a
+// map (the finite-number check, the copy, the writer) refuses them too, so none can exhaust the stack.
+inline constexpr int labelJsonDepthLimit = 64;
+
+// Raised when a map cannot be encoded (a number that is not finite, nesting past the limit) or text
+// cannot be decoded.
 class LabelJsonError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -22,14 +27,14 @@ public:
 std::string encodeLabelJson(const Json &value);
 // Pretty-printed variant for files people may read.
 std::string encodeLabelJsonIndented(const Json &value);
-// Parses JSON text; raises LabelJsonError on malformed text.
+// Parses JSON text; raises LabelJsonError on malformed text or nesting past the limit.
 Json decodeLabelJson(std::string_view text);
 
 // A new map equal to the given one that shares nothing with it; raises LabelJsonError for
-// values that JSON cannot carry.
+// values that JSON cannot carry or that nest past the limit.
 Json deepCopyLabelData(const Json &map);
 
-// Throws LabelJsonError when any number inside is not finite.
+// Throws LabelJsonError when any number inside is not finite or the value nests past the limit.
 void requireFiniteNumbers(const Json &value);
 
 inline QString toQString(const std::string &text) { return QString::fromStdString(text); }

@@ -27,8 +27,19 @@ Json withoutPrintOffsets(const Json &labelData)
     return copy;
 }
 
+// The ratio keeps ordinary labels within 4096 px a side; only strips of metres pass these, and they fail as
+// a picture that cannot be made instead of a wrong one.
+constexpr double kLargestCaptureSide = 32767.0;
+constexpr double kLargestCapturePixels = 8192.0 * 8192.0;
+
 // Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097.
-int capturePixels(double logical, double ratio) { return std::max(1, static_cast<int>(std::ceil(logical * ratio - 1e-6))); }
+int capturePixels(double logical, double ratio)
+{
+    const double pixels = std::ceil(logical * ratio - 1e-6);
+    if (!(pixels <= kLargestCaptureSide))
+        throw LabelExportError("picture");
+    return static_cast<int>(std::max(1.0, pixels));
+}
 
 } // namespace
 
@@ -50,8 +61,11 @@ QImage captureLabelImage(const Json &labelData)
     precacheLabelImagesForCapture(labelData);
     keepLargePictureMemoryForReuse();
 
-    QImage picture(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio),
-                   QImage::Format_ARGB32_Premultiplied);
+    const int width = capturePixels(rotated.width(), ratio);
+    const int height = capturePixels(rotated.height(), ratio);
+    if (double(width) * height > kLargestCapturePixels)
+        throw LabelExportError("picture");
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         throw LabelExportError("picture");
     picture.fill(Qt::transparent);

@@ -1,5 +1,7 @@
 #include "services/label_file_format.h"
 
+#include "model/label_map.h"
+#include "model/map_readers.h"
 #include "services/service_answer_readers.h"
 
 #include <QFileInfo>
@@ -19,8 +21,15 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
 
 std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath)
 {
-    // The JSON reader refuses malformed UTF-8 inside texts, and any non-ASCII byte outside them.
-    Json map = Json::parse(content.constBegin(), content.constEnd(), nullptr, false);
+    // The JSON reader refuses malformed UTF-8 inside texts, any non-ASCII byte outside them and nesting
+    // past the limit. A number too large for a double reads as infinity, which no label can hold.
+    Json map;
+    try {
+        map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
+        requireFiniteNumbers(map);
+    } catch (const LabelJsonError &) {
+        return std::nullopt;
+    }
     if (!map.is_object())
         return std::nullopt;
     OpenedLabelFile file;
@@ -34,6 +43,14 @@ std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const 
     map.erase("_cloudId");
     map.erase("_cloudVersion");
     map.erase("_sources");
+    // A label whose own keys cannot be read, or that has no area, would open as a blank tab.
+    try {
+        requireReadableLabelKeys(map);
+        if (!(labelWidthMm(map) > 0 && labelHeightMm(map) > 0))
+            return std::nullopt;
+    } catch (const LabelDataTypeError &) {
+        return std::nullopt;
+    }
     file.data = std::move(map);
     file.title = QFileInfo(filePath).completeBaseName();
     file.filePath = filePath;

@@ -5,6 +5,7 @@
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
 #include "print/label_print_service.h"
+#include "support/hostile_label_files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -240,6 +241,37 @@ private Q_SLOTS:
         QCOMPARE(captureLabelImage(flat).size(), QSize(1, 1800));
         // Qt would quietly fall back to an A4 page.
         QVERIFY_THROWS_EXCEPTION(LabelExportError, buildLabelPdfBytes(flat));
+    }
+
+    void craftedLabelsExportBoundedOrFailAsAPicture_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("failure");
+        for (const HostileLabelFile &row : hostileLabelFiles())
+            if (row.opens)
+                QTest::newRow(row.name) << row.content << row.exportFailure.value_or(QByteArray());
+    }
+
+    void craftedLabelsExportBoundedOrFailAsAPicture()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, failure);
+        const Json labelData = decodeLabelJson(content.toStdString());
+        for (const LabelExportFormat format : {LabelExportFormat::Png, LabelExportFormat::Pdf}) {
+            try {
+                const QByteArray bytes = buildLabelExportBytes(labelData, format);
+                QVERIFY2(failure.isEmpty(), "the export was reported as done");
+                if (format == LabelExportFormat::Png) {
+                    const QImage picture = QImage::fromData(bytes, "PNG");
+                    QVERIFY(!picture.isNull());
+                    QVERIFY(picture.width() > 1 && picture.height() > 1);
+                } else {
+                    QVERIFY(bytes.startsWith("%PDF"));
+                }
+            } catch (const LabelExportError &error) {
+                QCOMPARE(QByteArray(error.what()), failure);
+            }
+        }
     }
 
     void jpegOfSomethingElseFails()

@@ -2,6 +2,7 @@
 
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
+#include "support/hostile_label_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,24 @@ private Q_SLOTS:
         const QString path = QDir(_folder).filePath("case.qbl");
         writeRaw(path, content);
         QCOMPARE(LabelSaveService::openByPath(path).has_value(), opens);
+    }
+
+    void craftedFilesOpenBoundedOrAreRefused_data()
+    {
+        QTest::addColumn<int>("row");
+        const std::vector<HostileLabelFile> rows = hostileLabelFiles();
+        for (int row = 0; row < int(rows.size()); ++row)
+            QTest::newRow(rows[row].name) << row;
+    }
+
+    void craftedFilesOpenBoundedOrAreRefused()
+    {
+        QFETCH(int, row);
+        const HostileLabelFile file = hostileLabelFiles()[row];
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(makeHostileLabelFile(_folder, file));
+        QCOMPARE(opened.has_value(), file.opens);
+        if (opened)
+            QCOMPARE(opened->data, decodeLabelJson(file.content.toStdString()));
     }
 
     void openByPathOfNothingOrAFolder()
