@@ -13,7 +13,8 @@ function(qembra_library name)
 endfunction()
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
-# folder; files named helper_*.cpp there are compiled into every test of the folder.
+# folder; files named helper_*.cpp there are compiled into every test of the folder. Every test links the
+# shared test support library (tests/support).
 function(qembra_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -23,7 +24,7 @@ function(qembra_tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${folder}_${test_name})
     add_executable(${target} ${test_source} ${helpers})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qembra_test_support Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES

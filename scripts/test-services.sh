@@ -10,9 +10,13 @@ set -euo pipefail
 state=${QEMBRA_TEST_SERVICES_DIR:-${TMPDIR:-/tmp}/qembra-test-services-$(id -u)}
 
 stop_services() {
+  local pid
   for name in keyring dbus cupsd; do
     if [ -f "$state/$name.pid" ]; then
-      kill "$(cat "$state/$name.pid")" 2>/dev/null || true
+      pid=$(cat "$state/$name.pid")
+      kill "$pid" 2>/dev/null || true
+      # cupsd writes its state files while it stops: wait, so the folder can go.
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
   done
   rm -rf "$state"

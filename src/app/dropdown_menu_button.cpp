@@ -1,6 +1,7 @@
 #include "app/dropdown_menu_button.h"
 
 #include "app/title_bar_icons.h"
+#include "forms/fade_menu.h"
 #include "platform/translations.h"
 
 #include <QPainter>
@@ -23,9 +24,9 @@ void DropdownMenuButton::_showMenu()
     for (const QString &n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         items.append({n, trKey(QStringLiteral("placeholder_menu_item"), {{QStringLiteral("n"), n}})});
     // Under the button's bottom edge, ending at its right edge.
-    const QPoint topLeft = mapToGlobal(QPoint(width() - menuWidth, height()));
+    const QPoint anchor = mapTo(window(), QPoint(width() - menuWidth, height()));
     // No entry does anything yet.
-    _menu = FadeMenu::show(this, items, topLeft, [](std::optional<QString>) {}, menuWidth, menuRowHeight);
+    _menu = FadeMenu::show(this, items, anchor, [](const std::optional<QString> &) {}, menuRowHeight, menuWidth);
 }
 
 void DropdownMenuButton::paintEvent(QPaintEvent *)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/fade_menu.h"
 #include "app/title_bar_button.h"
+#include "forms/popup_layer.h"
 
 #include <QPointer>
 
@@ -12,8 +12,8 @@ class DropdownMenuButton : public TitleBarButton {
 public:
     explicit DropdownMenuButton(QWidget *parent = nullptr);
 
-    // The menu that a tap opened, while it is shown.
-    FadeMenu *openMenu() const { return _menu; }
+    // The menu that a tap opened, until it begins closing.
+    PopupLayer *openMenu() const { return _menu && !_menu->isClosing() ? _menu.data() : nullptr; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,5 +21,5 @@ protected:
 private:
     void _showMenu();
 
-    QPointer<FadeMenu> _menu;
+    QPointer<PopupLayer> _menu;
 };

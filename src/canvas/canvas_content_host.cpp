@@ -1,6 +1,7 @@
 #include "canvas/canvas_content_host.h"
 
 #include "canvas/canvas_element_geometry.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_map.h"
 #include "model/label_table_editing.h"
@@ -11,11 +12,6 @@
 #include <QDateTime>
 
 namespace {
-
-bool isTextLike(const QString &type)
-{
-    return type == QLatin1String("text") || type == QLatin1String("time") || type == QLatin1String("serial_number");
-}
 
 bool spansLines(const QString &text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
 
@@ -77,9 +73,9 @@ void CanvasContentHost::openInlineEdit(const QString &id, std::optional<QString>
 void CanvasContentHost::requestInlineTextEdit(const QString &id)
 {
     const Json *element = findElementById(_document.label(), id);
-    if (!element || !isTextLike(labelElementType(*element)) || labelElementIsLocked(element))
+    if (!element || labelElementTraits(*element).inlineEditor != ElementInlineEditor::Text || labelElementIsLocked(element))
         return;
-    const bool multiLineSerial = labelElementType(*element) == QLatin1String("serial_number")
+    const bool multiLineSerial = labelElementKind(*element) == ElementKind::SerialNumber
                                  && spansLines(serialNumberShownText(*element));
     clearCellInteractionOfTablesExcept(id);
     openInlineEdit(id, multiLineSerial ? std::nullopt : std::optional<QString>(id), std::nullopt);
@@ -88,7 +84,7 @@ void CanvasContentHost::requestInlineTextEdit(const QString &id)
 void CanvasContentHost::requestInlineTableCellEdit(const QString &id, int row, int column)
 {
     Json *table = findElementById(_document.label(), id);
-    if (!table || labelElementType(*table) != QLatin1String("table") || labelElementIsLocked(table))
+    if (!table || labelElementKind(*table) != ElementKind::Table || labelElementIsLocked(table))
         return;
     clearCellInteractionOfTablesExcept(id);
     Json changed = *table;
@@ -116,10 +112,10 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
     const Json *element = findElementById(_document.label(), id);
     if (!element)
         return;
-    const QString type = labelElementType(*element);
-    const bool table = type == QLatin1String("table");
-    if (!table && !isTextLike(type))
+    const ElementInlineEditor editor = labelElementTraits(*element).inlineEditor;
+    if (editor == ElementInlineEditor::None)
         return;
+    const bool table = editor == ElementInlineEditor::TableCell;
     // Every press of a table reaches the canvas first, both presses of a double click included.
     if (table && (buttons & Qt::LeftButton) && _tableCellPointer)
         _tableCellPointer(id, localPoint, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);

@@ -1,5 +1,6 @@
 #include "canvas/canvas_element_geometry.h"
 
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -141,7 +142,7 @@ std::optional<QPointF> tableLocalPointer(const std::vector<CanvasElementEntry> &
                                          QPointF innerPoint)
 {
     for (const CanvasElementEntry &entry : entries) {
-        if (entry.id != id || labelElementType(*entry.element) != QLatin1String("table"))
+        if (entry.id != id || labelElementKind(*entry.element) != ElementKind::Table)
             continue;
         const double width = readNumber(*entry.element, "width", 0);
         const double height = readNumber(*entry.element, "height", 0);

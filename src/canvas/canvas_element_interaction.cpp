@@ -3,6 +3,7 @@
 #include "canvas/canvas_diagnostics.h"
 #include "canvas/element_move.h"
 #include "canvas/table_cell_press.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 
@@ -54,10 +55,10 @@ std::optional<QString> CanvasElementInteraction::hitTestElementAt(QPointF positi
     return ::hitTestElementAt(elementEntries(), geometry.toInnerViewCoords(position), _content.selection(), geometry.scale());
 }
 
-std::optional<QString> CanvasElementInteraction::elementTypeById(const QString &id) const
+ElementKind CanvasElementInteraction::elementKindById(const QString &id) const
 {
     const Json *element = findElementById(_document.label(), id);
-    return element ? std::optional<QString>(labelElementType(*element)) : std::nullopt;
+    return element ? labelElementKind(*element) : ElementKind::Unknown;
 }
 
 void CanvasElementInteraction::setDragOffset(QPointF offset)
@@ -98,7 +99,7 @@ void CanvasElementInteraction::handleCanvasTap(Qt::KeyboardModifiers modifiers)
         _content.setSelection({*hit});
         return;
     }
-    if (elementTypeById(*hit) == QLatin1String("table")) {
+    if (elementKindById(*hit) == ElementKind::Table) {
         const bool holdsOthers = std::any_of(selection.begin(), selection.end(), [&](const QString &id) { return id != *hit; });
         if (!holdsOthers)
             return;

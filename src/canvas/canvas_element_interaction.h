@@ -5,6 +5,7 @@
 #include "canvas/canvas_label_document.h"
 #include "canvas/canvas_pointer_gestures.h"
 #include "canvas/canvas_view_state.h"
+#include "model/element_kinds.h"
 #include "platform/observable.h"
 
 #include <QObject>
@@ -55,7 +56,8 @@ private:
     void startCanvasDrag(QPointF position);
     void setDragOffset(QPointF offset);
     bool inlineEditOpen() const { return _content.inlineEditingId().has_value(); }
-    std::optional<QString> elementTypeById(const QString &id) const;
+    // Unknown when no element has the id.
+    ElementKind elementKindById(const QString &id) const;
 
     CanvasLabelDocument &_document;
     CanvasContentHost &_content;

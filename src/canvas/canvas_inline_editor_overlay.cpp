@@ -7,7 +7,6 @@
 #include "elements/label_text_like_elements.h"
 #include "elements/label_text_like_paint.h"
 #include "elements/table_cell_edit.h"
-#include "model/element_map.h"
 #include "model/label_italic_slant.h"
 
 #include <QGraphicsProxyWidget>
@@ -16,32 +15,6 @@
 #include <QKeyEvent>
 
 #include <cmath>
-
-namespace {
-
-void commitTextLike(Json &element, const QString &text)
-{
-    const QString type = labelElementType(element);
-    if (type == QLatin1String("time"))
-        LabelTimeElement::commitInlineEdit(element, text);
-    else if (type == QLatin1String("serial_number"))
-        LabelSerialNumberElement::commitInlineEdit(element, text);
-    else
-        LabelTextElement::commitInlineEdit(element, text);
-}
-
-void textLikeStyleChanged(Json &element)
-{
-    const QString type = labelElementType(element);
-    if (type == QLatin1String("time"))
-        LabelTimeElement::inlineStyleChanged(element);
-    else if (type == QLatin1String("serial_number"))
-        LabelSerialNumberElement::inlineStyleChanged(element);
-    else
-        LabelTextElement::inlineStyleChanged(element);
-}
-
-} // namespace
 
 CanvasInlineEditorOverlay::CanvasInlineEditorOverlay(CanvasLabelDocument &document, CanvasContentHost &content,
                                                      QWidget &area, ElementToArea elementToArea, QObject *parent)
@@ -111,7 +84,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
                 if (!isCurrent(generation))
                     return;
                 if (Json *current = findElementById(_document.label(), id)) {
-                    commitTextLike(*current, text);
+                    commitLabelTextLikeInlineEdit(*current, text);
                     _document.changed();
                 }
             };
@@ -119,7 +92,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
                 if (!isCurrent(generation))
                     return;
                 if (Json *current = findElementById(_document.label(), id)) {
-                    textLikeStyleChanged(*current);
+                    labelTextLikeInlineStyleChanged(*current);
                     _document.changed();
                 }
             };

@@ -3,6 +3,7 @@
 #include "canvas/canvas_element_geometry.h"
 #include "canvas/element_move.h"
 #include "model/code_element_layout.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -18,11 +19,6 @@ constexpr double fitTolerance = 1e-6;
 constexpr double minTextScale = 0.02;
 constexpr double maxTextScale = 10;
 constexpr double minScaleStep = 2 - scaleModeMaxStep;
-
-bool isTextLike(const QString &type)
-{
-    return type == QLatin1String("text") || type == QLatin1String("time") || type == QLatin1String("serial_number");
-}
 
 double clampSide(double value) { return std::clamp(value, resizeMinSide, resizeMaxSide); }
 
@@ -52,7 +48,7 @@ void ElementResizeSession::expandStart(const Json &label, const QString &id)
     }
     if (labelElementIsLocked(element))
         return;
-    if (isTextLike(labelElementType(*element)) && readBool(*element, "scaleMode")) {
+    if (labelElementTraits(*element).resize == ElementResize::TextLike && readBool(*element, "scaleMode")) {
         _baselines.insert(id, {readNumber(*element, "height", 24), readNumber(*element, "textScaleFactor", 1),
                                readNumber(*element, "width", 80)});
         _factors.insert(id, 1);
@@ -77,7 +73,7 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     const double h = readNumber(element, "height", 24);
     const double x = readNumber(element, "x", 0);
     const double y = readNumber(element, "y", 0);
-    const QString type = labelElementType(element);
+    const ElementKindTraits &kind = labelElementTraits(element);
     const bool scaleMode = readBool(element, "scaleMode");
     const double rotation = labelElementRotation(element);
 
@@ -91,7 +87,7 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     const QPointF centre(x + w / 2, y + h / 2);
     const bool usable = w > usableSide && h > usableSide;
     const double f = usable ? (du / w + dv / h) / 2 + 1 : 1;
-    const bool textLike = isTextLike(type);
+    const bool textLike = kind.resize == ElementResize::TextLike;
 
     if (textLike && scaleMode && usable)
         return scaleModeUpdate(element, id, f, centre);
@@ -101,10 +97,10 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     if (textLike && !scaleMode) {
         W = clampSide(w + du);
         H = computeTextLikeRequiredOuterHeightForWidth(element, W, true, _engine);
-    } else if (type == QLatin1String("barcode") && usable) {
+    } else if (kind.resize == ElementResize::WideBarcode && usable) {
         H = std::clamp(f * h, resizeMinSide, barcodeMaxHeight);
         W = 3 * H;
-    } else if ((type == QLatin1String("image") || type == QLatin1String("qrcode")) && usable) {
+    } else if (kind.resize == ElementResize::Proportional && usable) {
         W = clampSide(w * f);
         H = clampSide(h * f);
     } else {
@@ -113,15 +109,17 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     }
     // Read before anything is written, so that a key of the wrong kind leaves the element as it was.
     const double textScale = textLike && scaleMode ? readNumber(element, "textScaleFactor", 1) : 1;
-    const QString qrContent = type == QLatin1String("qrcode") ? readText(element, "content", QStringLiteral("123456")) : QString();
-    const int rows = type == QLatin1String("table") ? int(std::clamp<std::int64_t>(readWholeNumber(element, "tableRows", 2), 1, 99)) : 1;
-    const int cols = type == QLatin1String("table") ? int(std::clamp<std::int64_t>(readWholeNumber(element, "tableCols", 2), 1, 99)) : 1;
+    const bool qrCode = kind.kind == ElementKind::QrCode;
+    const bool table = kind.kind == ElementKind::Table;
+    const QString qrContent = qrCode ? readText(element, "content", QStringLiteral("123456")) : QString();
+    const int rows = table ? int(std::clamp<std::int64_t>(readWholeNumber(element, "tableRows", 2), 1, 99)) : 1;
+    const int cols = table ? int(std::clamp<std::int64_t>(readWholeNumber(element, "tableCols", 2), 1, 99)) : 1;
 
     writeBox(element, W, H, centre);
-    if (type == QLatin1String("table")) {
+    if (table) {
         writeNumber(element, "tableCellWidth", W / cols);
         writeNumber(element, "tableCellHeight", H / rows);
-    } else if (type == QLatin1String("qrcode")) {
+    } else if (qrCode) {
         fitQrCodeOuterHeightToSymbology(element, qrContent);
         writeNumber(element, "y", centre.y() - readNumber(element, "height", H) / 2);
     } else if (textLike && scaleMode) {

@@ -1,6 +1,7 @@
 #include "canvas/inline_edit_requests.h"
 
 #include "canvas/canvas_element_geometry.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_table_editing.h"
 #include "model/map_readers.h"
@@ -28,14 +29,14 @@ std::optional<InlineEditStart> inlineTextEditStart(Json &label, const QString &i
     Json *element = findElementById(label, id);
     if (!element)
         return std::nullopt;
-    const QString type = labelElementType(*element);
-    if (type != QLatin1String("text") && type != QLatin1String("time") && type != QLatin1String("serial_number"))
+    const ElementKindTraits &kind = labelElementTraits(*element);
+    if (kind.inlineEditor != ElementInlineEditor::Text)
         return std::nullopt;
     if (labelElementIsLocked(element))
         return std::nullopt;
     InlineEditStart start;
     start.selectedId = id;
-    const bool multiLineSerial = type == QLatin1String("serial_number")
+    const bool multiLineSerial = kind.kind == ElementKind::SerialNumber
                                  && serialNumberShownText(*element).contains(QRegularExpression(QStringLiteral("[\r\n]")));
     if (!multiLineSerial)
         start.editingId = id;
@@ -46,7 +47,7 @@ std::optional<InlineEditStart> inlineTextEditStart(Json &label, const QString &i
 std::optional<InlineEditStart> inlineTableCellEditStart(Json &label, const QString &id, int row, int col)
 {
     Json *element = findElementById(label, id);
-    if (!element || labelElementType(*element) != QLatin1String("table") || labelElementIsLocked(element))
+    if (!element || labelElementKind(*element) != ElementKind::Table || labelElementIsLocked(element))
         return std::nullopt;
     InlineEditStart start;
     start.selectedId = id;

@@ -1,16 +1,13 @@
 #include "canvas/selection_handles_geometry.h"
 
+#include "model/element_kinds.h"
+
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool isTextLike(const QString &type)
-{
-    return type == QLatin1String("text") || type == QLatin1String("time") || type == QLatin1String("serial_number");
-}
 
 const ElementViewportData *findData(const ElementViewportDataList &viewportData, const QString &id)
 {
@@ -53,7 +50,7 @@ std::vector<SelectionHandle> selectionHandlesLayout(const ElementIdSet &selected
             handles.push_back({id, SelectionHandleKind::lockBadge, square(hw, hh), QStringLiteral("icon/label_com_lock.png")});
             continue;
         }
-        const bool stretches = isTextLike(data->type) && !data->scaleMode;
+        const bool stretches = elementTypeTraits(data->type).textLike && !data->scaleMode;
         handles.push_back({id, SelectionHandleKind::remove, square(-hw, -hh), QStringLiteral("icon/label_del.png")});
         handles.push_back({id, SelectionHandleKind::rotate, square(hw, -hh), QStringLiteral("icon/label_roate.png")});
         handles.push_back({id, SelectionHandleKind::duplicate, square(-hw, hh), QStringLiteral("icon/label_copying.png")});

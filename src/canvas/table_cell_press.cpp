@@ -1,5 +1,6 @@
 #include "canvas/table_cell_press.h"
 
+#include "model/element_kinds.h"
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
 
@@ -10,8 +11,7 @@ namespace {
 
 bool isTable(const Json &element)
 {
-    const Json *type = findMapValue(element, "type");
-    return type && *type == "table";
+    return elementKindOfValue(findMapValue(element, "type")) == ElementKind::Table;
 }
 
 std::vector<TableCell> toggledRegion(Json &table, const std::vector<TableCell> &selection, const TableCell &anchor)

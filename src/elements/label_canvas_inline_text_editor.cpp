@@ -1,8 +1,7 @@
 #include "elements/label_canvas_inline_text_editor.h"
 
 #include "elements/label_text_like_elements.h"
-
-#include "model/element_map.h"
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 
 #include <QValidator>
@@ -75,13 +74,8 @@ void LabelCanvasInlineTextEditor::toggleStyle(InlineStyleToggle toggle)
 void LabelCanvasInlineTextEditor::liveSync()
 {
     const QString edited = text();
-    const QString type = labelElementType(_element);
-    if (type == QLatin1String("text"))
-        LabelTextElement::commitInlineEdit(_element, edited);
-    else if (type == QLatin1String("time"))
-        LabelTimeElement::commitInlineEdit(_element, edited);
-    else if (type == QLatin1String("serial_number"))
-        LabelSerialNumberElement::commitInlineEdit(_element, edited);
+    if (labelElementTraits(_element).textLike)
+        commitLabelTextLikeInlineEdit(_element, edited);
     if (actions().layoutChanged)
         actions().layoutChanged();
 }

@@ -1,6 +1,5 @@
 #include "elements/label_code_element.h"
 
-#include "elements/label_code_layout.h"
 #include "model/code_element_layout.h"
 #include "model/element_map.h"
 #include "model/label_italic_slant.h"

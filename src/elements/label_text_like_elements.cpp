@@ -1,7 +1,7 @@
 #include "elements/label_text_like_elements.h"
 
 #include "model/element_change.h"
-#include "model/element_map.h"
+#include "model/element_kinds.h"
 #include "model/serial_number_content.h"
 #include "model/text_element_map.h"
 #include "model/text_label_text_metrics.h"
@@ -60,12 +60,37 @@ void LabelSerialNumberElement::inlineStyleChanged(Json &element)
     recalcSerialNumberLabelElementBounds(element);
 }
 
-QString labelTextLikeShownText(const Json &element)
+namespace {
+
+struct TextLikeBehaviour {
+    QString (*shownText)(const Json &);
+    void (*commitInlineEdit)(Json &, const QString &);
+    void (*inlineStyleChanged)(Json &);
+};
+
+template <typename Element>
+constexpr TextLikeBehaviour behaviourOf{&Element::shownText, &Element::commitInlineEdit, &Element::inlineStyleChanged};
+
+// Time and serial numbers have their own; every other type behaves as "text".
+const TextLikeBehaviour &textLikeBehaviour(const Json &element)
 {
-    const QString type = labelElementType(element);
-    if (type == QLatin1String("time"))
-        return LabelTimeElement::shownText(element);
-    if (type == QLatin1String("serial_number"))
-        return LabelSerialNumberElement::shownText(element);
-    return LabelTextElement::shownText(element);
+    switch (labelElementKind(element)) {
+    case ElementKind::Time:
+        return behaviourOf<LabelTimeElement>;
+    case ElementKind::SerialNumber:
+        return behaviourOf<LabelSerialNumberElement>;
+    default:
+        return behaviourOf<LabelTextElement>;
+    }
 }
+
+} // namespace
+
+QString labelTextLikeShownText(const Json &element) { return textLikeBehaviour(element).shownText(element); }
+
+void commitLabelTextLikeInlineEdit(Json &element, const QString &text)
+{
+    textLikeBehaviour(element).commitInlineEdit(element, text);
+}
+
+void labelTextLikeInlineStyleChanged(Json &element) { textLikeBehaviour(element).inlineStyleChanged(element); }

@@ -38,5 +38,8 @@ public:
     static void inlineStyleChanged(Json &element);
 };
 
-// The shown text of any text-like element, by its type.
+// The shown text, in-place commit and style action of any text-like element, by its type (any type other
+// than "time" and "serial_number" as "text").
 QString labelTextLikeShownText(const Json &element);
+void commitLabelTextLikeInlineEdit(Json &element, const QString &text);
+void labelTextLikeInlineStyleChanged(Json &element);

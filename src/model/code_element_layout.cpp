@@ -1,6 +1,7 @@
 #include "model/code_element_layout.h"
 
 #include "model/code_element_map.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_fonts.h"
 #include "model/label_italic_slant.h"
@@ -15,15 +16,12 @@ namespace {
 
 constexpr qsizetype kLongestItfDigits = 999;
 
-bool isType(const Json &element, const char *type)
-{
-    return labelElementType(element) == QLatin1String(type);
-}
-
 bool hasCaption(const QString &textPosition)
 {
     return textPosition != QLatin1String("none");
 }
+
+constexpr double paddings = 2 * kCodePadding;
 
 QString keptDigits(const QString &digits, qsizetype count)
 {
@@ -37,6 +35,25 @@ void writeWidthAndHeight(Json &element, double width, double height)
 }
 
 } // namespace
+
+double codeCaptionBandHeight(const QString &textPosition, double fontSize)
+{
+    return hasCaption(textPosition) ? fontSize + kCodeCaptionBandExtra : 0;
+}
+
+LabelCodeLayout labelCodeLayout(const QSizeF &box, const QString &textPosition, double fontSize)
+{
+    const double width = box.width() - paddings;
+    const double height = box.height() - paddings;
+    const double band = codeCaptionBandHeight(textPosition, fontSize);
+    if (band <= 0 || height - band <= 0)
+        return {QRectF(kCodePadding, kCodePadding, width, height), std::nullopt};
+    if (textPosition == QLatin1String("above"))
+        return {QRectF(kCodePadding, kCodePadding + band, width, height - band),
+                QRectF(kCodePadding, kCodePadding, width, band)};
+    return {QRectF(kCodePadding, kCodePadding, width, height - band),
+            QRectF(kCodePadding, kCodePadding + height - band, width, band)};
+}
 
 TextLayoutStyle codeCaptionLayoutStyle(const LabelTextStyle &keys)
 {
@@ -86,40 +103,44 @@ double codeCaptionWidthNeed(const Json &element, const QString &caption, const T
 
 void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
 {
-    if (!isType(element, "barcode"))
+    if (labelElementKind(element) != ElementKind::Barcode)
         return;
     const BarcodeSettings settings = readBarcodeSettings(element);
     if (!hasCaption(settings.textPosition))
         return;
     const QString caption = normalizeBarcodeElementData(content, settings.barcodeType);
     const double need = codeCaptionWidthNeed(element, caption, engine);
-    if (need <= readNumber(element, "width", 120.0) - 6.0 + 0.5)
+    if (need <= readNumber(element, "width", 120.0) - paddings + 0.5)
         return;
-    // A caption band of fontSize + 5, a symbol of at least 8 and the padding of 6.
-    const double height = std::max(readLabelTextStyle(element).fontSize + 19.0, (need + 6.0) / 3.0);
-    if (3.0 * height - 6.0 < need)
-        writeWidthAndHeight(element, need + 6.0, (need + 6.0) / 3.0);
+    // The caption band, the least symbol height and the padding.
+    constexpr double bandAndSymbolBeyondFont = kCodeCaptionBandExtra + kBarcodeMinSymbolHeight + paddings;
+    const double height = std::max(readLabelTextStyle(element).fontSize + bandAndSymbolBeyondFont, (need + paddings) / 3.0);
+    if (3.0 * height - paddings < need)
+        writeWidthAndHeight(element, need + paddings, (need + paddings) / 3.0);
     else
         writeWidthAndHeight(element, 3.0 * height, height);
 }
 
 void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine)
 {
-    if (!isType(element, "qrcode") || !hasCaption(readQrCodeSettings(element).textPosition))
+    if (labelElementKind(element) != ElementKind::QrCode || !hasCaption(readQrCodeSettings(element).textPosition))
         return;
     const double need = codeCaptionWidthNeed(element, content, engine);
-    if (need > readNumber(element, "width", 120.0) - 6.0 + 0.5)
-        writeNumber(element, "width", need + 6.0);
+    if (need > readNumber(element, "width", 120.0) - paddings + 0.5)
+        writeNumber(element, "width", need + paddings);
 }
 
 void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content)
 {
-    if (!isType(element, "qrcode"))
+    if (labelElementKind(element) != ElementKind::QrCode)
         return;
     const double width = readNumber(element, "width", 120.0);
-    const double symbolWidth = std::max(width - 6.0, 8.0);
+    const double symbolWidth = std::max(width - paddings, 8.0);
     const QrCodeSettings settings = readQrCodeSettings(element);
-    const double band = hasCaption(settings.textPosition) ? readLabelTextStyle(element).fontSize + 5.0 : 0.0;
+    // The caption's keys are read only when it shows.
+    const double band = hasCaption(settings.textPosition)
+                            ? codeCaptionBandHeight(settings.textPosition, readLabelTextStyle(element).fontSize)
+                            : 0.0;
     const QString symbology = settings.qrCodeType.toLower();
     double height = 0.0;
     if (symbology == QLatin1String("qr_code") || symbology == QLatin1String("qr")) {
@@ -133,7 +154,7 @@ void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content)
         } else if (symbology == QLatin1String("aztec")) {
             symbolHeight = 0.98 * symbolWidth;
         }
-        height = band + symbolHeight + 6.0;
+        height = band + symbolHeight + paddings;
     }
     writeNumber(element, "height", std::clamp(height, 24.0, 9999.0));
 }

@@ -3,7 +3,34 @@
 #include "model/label_json.h"
 #include "model/qt_text_engine.h"
 
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
 struct LabelTextStyle;
+
+// A code's symbol and caption keep this padding inside its box, all round.
+inline constexpr double kCodePadding = 3;
+// The caption band is one line: the caption's font size and this much more.
+inline constexpr double kCodeCaptionBandExtra = 5;
+// The least height left for a barcode's symbol under or over its caption.
+inline constexpr double kBarcodeMinSymbolHeight = 8;
+
+// The height of the caption band: none for the text position "none".
+double codeCaptionBandHeight(const QString &textPosition, double fontSize);
+
+// Where a barcode or 2-D code element puts its symbol and its one-line caption inside its own box.
+struct LabelCodeLayout {
+    QRectF symbolArea;
+    // Absent when the caption is hidden or the box is too short for it.
+    std::optional<QRectF> captionBand;
+};
+
+// Inside the padding the column is the caption band above the symbol for the text position "above", below it
+// for any other text but "none", and the symbol alone when the caption is "none" or the band would leave no
+// height for the symbol.
+LabelCodeLayout labelCodeLayout(const QSizeF &box, const QString &textPosition, double fontSize);
 
 // Layout rules that keep the box of a barcode or 2-D code element in step with its caption and symbology. They
 // write only "width" and "height" (in place), and leave elements of another type alone.

@@ -1,21 +1,11 @@
 #include "model/element_map.h"
 
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 
 #include <algorithm>
 
-QSizeF labelElementDefaultBoxSize(const QString &type)
-{
-    if (type == QLatin1String("time") || type == QLatin1String("serial_number"))
-        return {160, 24};
-    if (type == QLatin1String("barcode"))
-        return {120, 40};
-    if (type == QLatin1String("qrcode") || type == QLatin1String("image"))
-        return {120, 120};
-    if (type == QLatin1String("shape") || type == QLatin1String("table"))
-        return {80, 60};
-    return {80, 24};
-}
+QSizeF labelElementDefaultBoxSize(const QString &type) { return elementTypeTraits(type).defaultBox; }
 
 QString labelElementId(const Json &element, qsizetype index)
 {

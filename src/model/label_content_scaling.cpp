@@ -1,6 +1,7 @@
 #include "model/label_content_scaling.h"
 
 #include "model/element_change.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/text_label_text_metrics.h"
 
@@ -20,22 +21,34 @@ void scaleTextLikeTypography(Json &element, double factor)
     scaleNumber(element, "letterSpacing", 0.0, factor);
 }
 
-void scaleElementInnerByRatio(Json &element, const QString &type, double factor, const TextEngine &engine)
+void scaleElementInnerByRatio(Json &element, ElementKind kind, double factor, const TextEngine &engine)
 {
-    if (type == QLatin1String("text") || type == QLatin1String("rect")) {
+    switch (kind) {
+    case ElementKind::Text:
+    case ElementKind::TextBox:
         scaleTextLikeTypography(element, factor);
-    } else if (type == QLatin1String("time")) {
+        break;
+    case ElementKind::Time:
         scaleTextLikeTypography(element, factor);
         recalcTimeLabelElementBounds(element, engine);
-    } else if (type == QLatin1String("serial_number")) {
+        break;
+    case ElementKind::SerialNumber:
         scaleTextLikeTypography(element, factor);
         recalcSerialNumberLabelElementBounds(element, engine);
-    } else if (type == QLatin1String("barcode") || type == QLatin1String("qrcode")) {
+        break;
+    case ElementKind::Barcode:
+    case ElementKind::QrCode:
         scaleNumber(element, "fontSize", 9.0, factor);
-    } else if (type == QLatin1String("shape")) {
+        break;
+    case ElementKind::Shape:
         scaleNumber(element, "strokeWidth", 2.0, factor);
         if (const auto radius = readOptionalNumber(element, "cornerRadius"))
             writeNumber(element, "cornerRadius", *radius * factor);
+        break;
+    case ElementKind::Image:
+    case ElementKind::Table:
+    case ElementKind::Unknown:
+        break;
     }
 }
 
@@ -50,12 +63,12 @@ void scaleElementContentWhenToolbarWOrHResized(Json &element, double widthRatio,
         return;
     const double factor = std::sqrt(widthRatio * heightRatio);
     changeElementWholly(element, [&](Json &changed) {
-        const QString type = labelElementType(changed);
-        if (type == QLatin1String("table")) {
+        const ElementKind kind = labelElementKind(changed);
+        if (kind == ElementKind::Table) {
             scaleNumber(changed, "tableBorderWidth", 2.0, factor);
             scaleTextLikeTypography(changed, factor);
         } else {
-            scaleElementInnerByRatio(changed, type, factor, engine);
+            scaleElementInnerByRatio(changed, kind, factor, engine);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "model/label_italic_slant.h"
 
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/text_element_map.h"
 
@@ -15,8 +16,7 @@ double labelItalicHorizontalBleed(bool italic, double fontPx)
 
 bool labelItalicSkewAffectsTextLikeLayout(const Json &element)
 {
-    const QString type = labelElementType(element);
-    if (type != QLatin1String("text") && type != QLatin1String("time") && type != QLatin1String("serial_number"))
+    if (!labelElementTraits(element).textLike)
         return false;
     const LabelTextStyle keys = readLabelTextStyle(element);
     return keys.fontStyle && !keys.textReversed && keys.textAlign != 3;

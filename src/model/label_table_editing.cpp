@@ -1,5 +1,6 @@
 #include "model/label_table_editing.h"
 
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 
 #include <QStringList>
@@ -295,7 +296,7 @@ bool tableClearCellInteractionForDeselectedTables(Json &labelData, const QSet<QS
             throw LabelDataTypeError("elements", "a list of element maps");
         const Json *type = findMapValue(element, "type");
         const Json *id = findMapValue(element, "id");
-        if (!type || *type != "table" || !id || !id->is_string())
+        if (elementKindOfValue(type) != ElementKind::Table || !id || !id->is_string())
             continue;
         if (selectedIds.contains(toQString(id->get<std::string>())))
             continue;

@@ -1,5 +1,7 @@
 #include "model/selected_element_style_provider.h"
 
+#include "model/element_kinds.h"
+#include "model/element_map.h"
 #include "model/label_map.h"
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
@@ -7,12 +9,6 @@
 #include <cmath>
 
 namespace {
-bool carriesTextStyle(const QString &type)
-{
-    static const QStringList textLikeTypes{"text", "time", "barcode", "qrcode", "serial_number", "table"};
-    return textLikeTypes.contains(type);
-}
-
 // Aliases draw with the same font as the key they become.
 QString normalisedFontFamily(const QString &family)
 {
@@ -94,10 +90,11 @@ void SelectedElementStyleNotifier::setSelection(const Json *element, bool canBri
         .canSendBackward = canSendBackward,
         .allLocked = allLocked,
     };
-    const QString type = readText(*element, "type");
-    if (carriesTextStyle(type)) {
+    const QString type = labelElementType(*element);
+    const ElementKind kind = elementKindOfType(type);
+    if (elementKindTraits(kind).carriesTextStyle) {
         const Json styleSource =
-            type == QLatin1String("table") ? tableEffectiveTextStyleForFirstSelection(*element) : *element;
+            kind == ElementKind::Table ? tableEffectiveTextStyleForFirstSelection(*element) : *element;
         const std::int64_t decoration = readInteger(styleSource, "fontDecoration", 0);
         next.isBold = readBool(styleSource, "fontWeight");
         next.isItalic = readBool(styleSource, "fontStyle");

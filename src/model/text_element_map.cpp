@@ -1,16 +1,12 @@
 #include "model/text_element_map.h"
 
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 
-static bool isCodeType(const QString &type)
-{
-    return type == QLatin1String("barcode") || type == QLatin1String("qrcode");
-}
-
 LabelTextStyle readLabelTextStyle(const Json &element)
 {
-    const bool caption = isCodeType(labelElementType(element));
+    const bool caption = labelElementTraits(element).code;
     LabelTextStyle style;
     style.fontSize = readNumber(element, "fontSize", caption ? 9 : 14);
     style.textScaleFactor = readNumber(element, "textScaleFactor", 1);
@@ -30,14 +26,14 @@ LabelTextStyle readLabelTextStyle(const Json &element)
 
 std::optional<QString> labelElementContent(const Json &element)
 {
-    const QString type = labelElementType(element);
+    const ElementKindTraits &kind = labelElementTraits(element);
     if (std::optional<QString> stored = readOptionalText(element, "content"))
         return stored;
-    if (type == QLatin1String("time"))
+    if (kind.kind == ElementKind::Time)
         return QString();
-    if (type == QLatin1String("serial_number"))
+    if (kind.kind == ElementKind::SerialNumber)
         return readText(element, "prefixCode", QStringLiteral("123456"));
-    if (isCodeType(type))
+    if (kind.code)
         return QStringLiteral("123456");
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "model/text_label_text_metrics.h"
 
 #include "model/element_change.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_fonts.h"
 #include "model/label_italic_slant.h"
@@ -170,21 +171,27 @@ void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontK
 
 void recalcLabelTextLikeElementBoundsAfterDirection(Json &element, const TextEngine &engine)
 {
-    const QString type = labelElementType(element);
-    if (type == QLatin1String("time"))
+    switch (labelElementKind(element)) {
+    case ElementKind::Time:
         recalcTimeLabelElementBounds(element, engine);
-    else if (type == QLatin1String("serial_number"))
+        break;
+    case ElementKind::SerialNumber:
         recalcSerialNumberLabelElementBounds(element, engine);
-    else if (type == QLatin1String("text"))
+        break;
+    case ElementKind::Text:
         recalcTextLabelHeight(element, engine);
+        break;
+    default:
+        break;
+    }
 }
 
 QString textLikeContentForMetrics(const Json &element)
 {
-    const QString type = labelElementType(element);
-    if (type == QLatin1String("time"))
+    const ElementKind kind = labelElementKind(element);
+    if (kind == ElementKind::Time)
         return formatTimeLabelElementContent(element);
-    if (type == QLatin1String("serial_number"))
+    if (kind == ElementKind::SerialNumber)
         return serialNumberShownText(element);
     return readText(element, "content", QStringLiteral(" "));
 }

@@ -1,6 +1,7 @@
 #include "print/label_capture_pictures.h"
 
 #include "elements/label_picture_store.h"
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 
 #include <QEventLoop>
@@ -28,7 +29,7 @@ void precacheLabelImagesForCapture(const Json &labelData)
         if (!elements->is_array())
             throw LabelDataTypeError("elements", "a list");
         for (const Json &element : *elements) {
-            if (element.is_object() && readText(element, "type") == QLatin1String("image"))
+            if (element.is_object() && labelElementKind(element) == ElementKind::Image)
                 waitRunningEvents(precacheLabelImageForCapture(readText(element, "imagePath")));
         }
     }

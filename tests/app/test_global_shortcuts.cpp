@@ -1,4 +1,4 @@
-#include "helper_app.h"
+#include "support/main_window.h"
 
 #include "app/global_shortcuts.h"
 #include "editor/qb_label_page.h"

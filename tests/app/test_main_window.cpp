@@ -1,4 +1,4 @@
-#include "helper_app.h"
+#include "support/main_window.h"
 
 #include "app/launch_args.h"
 #include "app/placeholder_home_page.h"

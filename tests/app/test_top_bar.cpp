@@ -1,12 +1,14 @@
-#include "helper_app.h"
+#include "support/main_window.h"
 
 #include "app/dropdown_menu_button.h"
-#include "app/fade_menu.h"
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "forms/fade_menu.h"
+#include "forms/popup_card.h"
+#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 
@@ -158,26 +160,30 @@ private Q_SLOTS:
         const QList<PageItemModel> before = tabs().value();
         DropdownMenuButton *button = bar()->menuButton();
         QTest::mouseClick(button, Qt::LeftButton);
-        FadeMenu *menu = button->openMenu();
+        PopupLayer *layer = button->openMenu();
+        QVERIFY(layer);
+        QCOMPARE(layer->geometry(), _window->rect());
+        auto *menu = layer->findChild<PopupCard *>();
         QVERIFY(menu);
         QCOMPARE(menu->width(), 180);
-        QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(button->width() - 180, button->height())));
-        const QList<QPushButton *> rows = menu->findChildren<QPushButton *>();
+        QCOMPARE(menu->mapToGlobal(QPoint(0, 0)), button->mapToGlobal(QPoint(button->width() - 180, button->height())));
+        const QList<PopupRow *> rows = menu->findChildren<PopupRow *>();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(1)->text(), QStringLiteral("Menu item 2"));
-        QCOMPARE(rows.at(1)->height(), 44);
-        rows.at(1)->click();
-        QTRY_VERIFY(!button->openMenu());
+        QCOMPARE(rows.at(1)->size(), QSize(180, 44));
+        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        QVERIFY(!button->openMenu());
         QCOMPARE(tabs().value(), before);
     }
 
     void menuDismissedAnswersNone()
     {
         std::optional<std::optional<QString>> answer;
-        FadeMenu *menu = FadeMenu::show(_window.get(), {{"1", "One"}}, QPoint(10, 10),
-                                        [&answer](std::optional<QString> value) { answer = value; });
-        menu->close(); // what a press outside the popup does
-        QVERIFY(answer.has_value());
+        PopupLayer *layer = FadeMenu::show(_window.get(), {{"1", "One"}}, QPoint(10, 10),
+                                           [&answer](const std::optional<QString> &value) { answer = value; });
+        // A press outside the menu, on the layer's barrier.
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(600, 500));
+        QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, std::nullopt);
     }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "canvas/canvas_view_geometry.h"
-#include "model/label_json.h"
+#include "support/json_text.h"
 
 #include <QPointF>
 #include <QString>
 
 #include <cmath>
-
-inline Json jsonFrom(const QString &text) { return decodeLabelJson(text.toStdString()); }
 
 inline bool near(double a, double b, double tolerance = 1e-9) { return std::abs(a - b) < tolerance; }
 inline bool near(QPointF a, QPointF b, double tolerance = 1e-9)

@@ -4,58 +4,12 @@
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
-#include "platform/observation.h"
+#include "support/json_text.h"
+#include "support/label_page_harness.h"
 
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-Json jsonFrom(const char *text) { return decodeLabelJson(text); }
-
-// A label tab with one page showing it at 1000 × 700, its history kept observed as the editor bar would.
-struct PageHarness {
-    Observation tabs;
-    Observation history;
-    QString pageId;
-    std::unique_ptr<QBLabelPage> page;
-
-    explicit PageHarness(const Json &label)
-    {
-        tabs = homePageViewModelProvider().observe(qApp, [] {});
-        pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
-        history = labelUndoProvider().observe(pageId, qApp, [] {});
-        page = std::make_unique<QBLabelPage>(pageId, label);
-        page->resize(1000, 700);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    }
-    ~PageHarness() { homePageViewModelProvider().read()->removePage(pageId); }
-
-    const LabelUndoState &undo() const { return labelUndoProvider().read(pageId)->value(); }
-    Json storedLabel() const
-    {
-        for (const PageItemModel &tab : homePageViewModelProvider().read()->value())
-            if (tab.id == pageId)
-                return *tab.data;
-        return {};
-    }
-    LabelPreviewWidget &canvas() const { return page->canvas(); }
-    QPoint areaPoint(double x, double y) const
-    {
-        const CanvasViewGeometry geometry = canvas().geometry();
-        return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
-    }
-    void drag(QPoint from, QPoint to)
-    {
-        QWidget *area = &canvas().canvasArea();
-        QTest::mousePress(area, Qt::LeftButton, {}, from);
-        QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, from + (to - from) / 2);
-        QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, to);
-        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
-    }
-};
 
 const char *oneShapeLabel = R"({"width":40.0,"height":30.0,"elements":[
     {"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})";
@@ -67,7 +21,7 @@ class TestQBLabelPage : public QObject {
 private Q_SLOTS:
     void everyMoveIsOneUndoStep()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
         // The state before the first change comes first, then the change.
@@ -81,7 +35,7 @@ private Q_SLOTS:
 
     void viewReportsAreUndoStepsWithoutDataChange()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
         QCOMPARE(harness.undo().snapshots[0].canvasState().scale, 1.0);
@@ -92,7 +46,7 @@ private Q_SLOTS:
 
     void appliedSnapshotBlocksReportsFor450Ms()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
         QTRY_VERIFY(labelUndoApplierProvider(harness.pageId).applySnapshot);
@@ -113,7 +67,7 @@ private Q_SLOTS:
 
     void undoRestoresTheViewWithoutReport()
     {
-        PageHarness harness(jsonFrom(oneShapeLabel));
+        LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.canvas().zoom().zoomByButton(true);
         QTRY_VERIFY(labelUndoApplierProvider(harness.pageId).applySnapshot);
         labelUndoApplierProvider(harness.pageId).applySnapshot(*labelUndoProvider().read(harness.pageId)->undo());
@@ -124,7 +78,7 @@ private Q_SLOTS:
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
         // 100 × 150 mm in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
-        PageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
+        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});

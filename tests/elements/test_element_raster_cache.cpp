@@ -2,7 +2,7 @@
 #include "elements/label_element_paint.h"
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
-#include "helper_paint.h"
+#include "support/painting.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,8 +1,9 @@
 #include "elements/label_element_paint.h"
 #include "elements/label_image_content.h"
 #include "elements/label_picture_store.h"
-#include "helper_paint.h"
-#include "helper_picture_server.h"
+#include "support/http_server.h"
+#include "support/painting.h"
+#include "support/pictures.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -12,6 +13,12 @@
 namespace {
 
 const QColor grey(0xE0, 0xE0, 0xE0);
+
+// Answers every request with `body` as a PNG picture, `delayMs` after it arrives.
+void servePicture(TestHttpServer &server, const QByteArray &body, int delayMs = 0)
+{
+    server.answerWith([body, delayMs](const RecordedRequest &) { return ScriptedAnswer{200, body, "image/png", delayMs}; });
+}
 
 Json imageElement(const QString &path, double width = 100, double height = 100)
 {
@@ -183,8 +190,9 @@ private Q_SLOTS:
 
     void webPictureArrives()
     {
-        PictureServer server(pngOfColour(QSize(4, 4), Qt::blue));
-        const QString address = server.address("blue.png");
+        TestHttpServer server;
+        servePicture(server, pngOfColour(QSize(4, 4), Qt::blue));
+        const QString address = server.baseUrl() + "/blue.png";
         QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
         QCOMPARE(inkedPixelCount(paintedElement(imageElement(address))), 0); // loading: nothing yet
         QVERIFY(settled.wait(5000));
@@ -194,7 +202,7 @@ private Q_SLOTS:
 
     void unreachableWebAddressIsBroken()
     {
-        const QString address = QStringLiteral("http://127.0.0.1:%1/x.png").arg(refusedLoopbackPort());
+        const QString address = QStringLiteral("http://127.0.0.1:%1/x.png").arg(TestHttpServer::closedPort());
         QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
         paintedElement(imageElement(address));
         QVERIFY(settled.wait(5000));
@@ -205,10 +213,12 @@ private Q_SLOTS:
     {
         LabelPictureStore &store = LabelPictureStore::instance();
         store.setWebLimits(1000, 400);
-        PictureServer large(QByteArray(5000, 'x'));
-        PictureServer silent(QByteArray(), false);
-        PictureServer notPicture(QByteArray("<html></html>"));
-        for (const QString &address : {large.address("big.png"), silent.address("slow.png"), notPicture.address("p")}) {
+        TestHttpServer large, silent, notPicture;
+        servePicture(large, QByteArray(5000, 'x'));
+        servePicture(silent, QByteArray(), 3'600'000); // answers after the test
+        servePicture(notPicture, QByteArray("<html></html>"));
+        for (const QString &address : {large.baseUrl() + "/big.png", silent.baseUrl() + "/slow.png",
+                                       notPicture.baseUrl() + "/p"}) {
             QFuture<void> loaded = precacheLabelImageForCapture(" " + address + " ");
             QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
             QVERIFY2(showsBrokenPicture(paintedElement(imageElement(address))), qPrintable(address));
@@ -221,11 +231,12 @@ private Q_SLOTS:
         QVERIFY(precacheLabelImageForCapture("").isFinished());
         QVERIFY(precacheLabelImageForCapture("/no/such/file.png").isFinished());
         QVERIFY(precacheLabelImageForCapture("data:image/png;base64,@@").isFinished());
-        PictureServer server(pngOfColour(QSize(4, 4), Qt::green));
-        QFuture<void> loaded = precacheLabelImageForCapture(server.address("g.png"));
+        TestHttpServer server;
+        servePicture(server, pngOfColour(QSize(4, 4), Qt::green));
+        QFuture<void> loaded = precacheLabelImageForCapture(server.baseUrl() + "/g.png");
         QVERIFY(!loaded.isFinished());
         QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
-        QCOMPARE(LabelPictureStore::instance().picture(server.address("g.png")).state, LabelPicture::State::Ready);
+        QCOMPARE(LabelPictureStore::instance().picture(server.baseUrl() + "/g.png").state, LabelPicture::State::Ready);
     }
 };
 

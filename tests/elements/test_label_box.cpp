@@ -1,6 +1,6 @@
 #include "elements/label_box_painter.h"
-#include "helper_paint.h"
-#include "helper_picture_server.h"
+#include "support/painting.h"
+#include "support/pictures.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "elements/label_element_paint.h"
-#include "helper_paint.h"
-#include "helper_code_reading.h"
+#include "support/painting.h"
+#include "support/code_reading.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
-#include "helper_paint.h"
-#include "helper_picture_server.h"
+#include "support/painting.h"
+#include "support/pictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

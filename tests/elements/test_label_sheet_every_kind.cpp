@@ -1,7 +1,7 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
-#include "helper_paint.h"
-#include "helper_code_reading.h"
+#include "support/painting.h"
+#include "support/code_reading.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "elements/label_element_paint.h"
 #include "elements/label_shape_element.h"
-#include "helper_paint.h"
+#include "support/painting.h"
 #include "model/map_readers.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "elements/label_element_paint.h"
 #include "elements/table_cell_text.h"
-#include "helper_paint.h"
+#include "support/painting.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/label_json.h"
 #include "model/label_table_data.h"
+#include "support/json_text.h"
 
 #include <QMetaType>
 #include <QString>
@@ -9,12 +9,7 @@
 #include <functional>
 #include <vector>
 
-// Maps written as JSON text in test tables, and results turned back into JSON text so that a failing
-// comparison prints both sides readably.
-inline Json jsonFrom(const QString &text) { return decodeLabelJson(text.toStdString()); }
-
-inline QString jsonText(const Json &value) { return QString::fromStdString(value.dump()); }
-
+// Results turned back into JSON text (jsonText) so that a failing comparison prints both sides readably.
 inline QString cellsText(const std::vector<TableCell> &cells)
 {
     Json list = Json::array();

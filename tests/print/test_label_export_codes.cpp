@@ -1,26 +1,13 @@
-#define ZX_USE_UTF8 1
 #include "print/label_pdf_capture.h"
 
 #include "helper_print.h"
 #include "print/label_pdf_copies.h"
 #include "print/recording_printing_service.h"
-
-#include <ZXing/ReadBarcode.h>
+#include "support/code_reading.h"
 
 #include <QtTest>
 
 namespace {
-
-// What ZXing reads in one region of a picture; empty when nothing. ZXing 1.4 can abort when one picture
-// holds several 1-D codes, so every code is read in its own region.
-QString readCode(const QImage &picture, const QRect &region)
-{
-    const QImage grey = picture.copy(region).convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints());
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
-}
 
 struct Code {
     const char *type;
@@ -63,7 +50,8 @@ Json labelOfCodes()
     return label;
 }
 
-// The code's box in a picture of the label at `pixelsPerMm`, with a millimetre of white around it.
+// The code's box in a picture of the label at `pixelsPerMm`, with a millimetre of white around it: ZXing 1.4
+// can abort when one picture holds several 1-D codes, so every code is read in its own region.
 QRect regionOf(const Code &code, double pixelsPerMm)
 {
     const QRectF mm = code.boxMm.adjusted(-1, -1, 1, 1);
@@ -101,9 +89,9 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Code &code = codes()[index];
         const double pngPixelsPerMm = _png.width() / 80.0;
-        QCOMPARE(readCode(_png, regionOf(code, pngPixelsPerMm)), code.expected);
-        QCOMPARE(readCode(_pdfPage, regionOf(code, 300 / 25.4)), code.expected);
-        QCOMPARE(readCode(_jobPage, regionOf(code, 300 / 25.4)), code.expected);
+        QCOMPARE(readSymbol(_png, regionOf(code, pngPixelsPerMm)).text, code.expected);
+        QCOMPARE(readSymbol(_pdfPage, regionOf(code, 300 / 25.4)).text, code.expected);
+        QCOMPARE(readSymbol(_jobPage, regionOf(code, 300 / 25.4)).text, code.expected);
     }
 
 private:

@@ -1,4 +1,5 @@
-#include "helper_service_test.h"
+#include "support/caught.h"
+#include "support/console_capture.h"
 #include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"

@@ -1,4 +1,3 @@
-#include "helper_service_test.h"
 
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"

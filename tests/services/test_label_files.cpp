@@ -1,4 +1,3 @@
-#include "helper_service_test.h"
 
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"

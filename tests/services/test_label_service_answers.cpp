@@ -1,5 +1,6 @@
-#include "helper_http_server.h"
-#include "helper_service_test.h"
+#include "support/http_server.h"
+#include "support/caught.h"
+#include "support/console_capture.h"
 
 #include "services/service_call.h"
 #include "services/service_errors.h"

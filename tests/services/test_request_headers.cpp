@@ -1,5 +1,5 @@
-#include "helper_http_server.h"
-#include "helper_service_test.h"
+#include "support/http_server.h"
+#include "support/caught.h"
 #include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"

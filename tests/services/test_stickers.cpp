@@ -1,5 +1,7 @@
-#include "helper_http_server.h"
-#include "helper_service_test.h"
+#include "support/http_server.h"
+#include "support/caught.h"
+#include "support/console_capture.h"
+#include "support/settings_sandbox.h"
 #include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"

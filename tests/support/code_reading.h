@@ -21,7 +21,7 @@ ReadSymbol readSymbol(const QImage &image, const QRect &region = {});
 // An element painted through the shared dispatch at `scale`, with a white quiet zone of 40 px all round.
 QImage paintedForReading(const Json &element, double scale = 2);
 
-// Bounding box of the inked pixels (isInked of helper_paint).
+// Bounding box of the inked pixels (isInked of painting.h).
 QRect inkBounds(const QImage &image);
 
 // An element map of `type` with the keys of the JSON object text `keys` and an id.

@@ -1,4 +1,4 @@
-#include "elements/label_code_layout.h"
+#include "model/code_element_layout.h"
 
 #include <QtTest>
 

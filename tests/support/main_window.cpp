@@ -1,4 +1,4 @@
-#include "helper_app.h"
+#include "main_window.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "model/home_provider.h"

@@ -1,8 +1,8 @@
 #define ZX_USE_UTF8 1
-#include "helper_code_reading.h"
+#include "code_reading.h"
 
 #include "elements/label_element_paint.h"
-#include "helper_paint.h"
+#include "painting.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -1,4 +1,4 @@
-#include "helper_paint.h"
+#include "painting.h"
 
 #include "elements/label_element_paint.h"
 

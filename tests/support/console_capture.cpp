@@ -1,6 +1,4 @@
-#include "helper_service_test.h"
-
-#include <QCoreApplication>
+#include "console_capture.h"
 
 static ConsoleCapture *activeCapture = nullptr;
 
@@ -23,12 +21,4 @@ void ConsoleCapture::_handler(QtMsgType type, const QMessageLogContext &context,
         if (activeCapture->_previous)
             activeCapture->_previous(type, context, message);
     }
-}
-
-SettingsSandbox::SettingsSandbox()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("QembraTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("services"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, _folder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, _folder.path());
 }

@@ -1,4 +1,4 @@
-#include "helper_http_server.h"
+#include "http_server.h"
 
 #include <QTcpSocket>
 #include <QTimer>

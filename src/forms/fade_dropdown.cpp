@@ -1,0 +1,152 @@
+#include "forms/fade_dropdown.h"
+
+#include "forms/form_icons.h"
+#include "forms/popup_card.h"
+#include "forms/popup_layer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int textPx = 12;
+constexpr int sidePadding = 10;
+constexpr int arrowSize = 12;
+const QColor textColour(0xFF2F3133);
+const QColor openBorder(0xFF0670E8);
+const QColor closedBorder(0xFFE0E0E0);
+
+} // namespace
+
+QList<FadeDropdownItem> FadeDropdownItem::fromStrings(const QStringList &texts)
+{
+    QList<FadeDropdownItem> items;
+    for (const QString &text : texts)
+        items.append(same(text));
+    return items;
+}
+
+FadeDropdown::FadeDropdown(const QString &value, const QList<FadeDropdownItem> &items,
+                           std::function<void(const QString &)> onChanged, int height, QWidget *parent)
+    : QWidget(parent), _value(value), _items(items), _onChanged(std::move(onChanged))
+{
+    setFixedHeight(height);
+    setFocusPolicy(Qt::NoFocus);
+    QFont font = this->font();
+    font.setPixelSize(textPx);
+    setFont(font);
+    _rebuildChild();
+}
+
+void FadeDropdown::setValue(const QString &value)
+{
+    if (_value == value)
+        return;
+    _value = value;
+    _rebuildChild();
+    update();
+}
+
+void FadeDropdown::setItems(const QList<FadeDropdownItem> &items)
+{
+    _items = items;
+    _rebuildChild();
+    update();
+}
+
+const FadeDropdownItem *FadeDropdown::_selectedItem() const
+{
+    for (const FadeDropdownItem &item : _items) {
+        if (item.value == _value)
+            return &item;
+    }
+    return nullptr;
+}
+
+QString FadeDropdown::displayLabel() const
+{
+    const FadeDropdownItem *selected = _selectedItem();
+    return selected ? selected->label : _value;
+}
+
+void FadeDropdown::_rebuildChild()
+{
+    delete std::exchange(_child, nullptr);
+    const FadeDropdownItem *selected = _selectedItem();
+    if (!selected || !selected->child)
+        return;
+    _child = selected->child();
+    _child->setParent(this);
+    _child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _child->adjustSize();
+    _child->move(sidePadding, (height() - _child->height()) / 2);
+    _child->show();
+}
+
+void FadeDropdown::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_open ? openBorder : closedBorder, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    double arrowLeft = width() - sidePadding - arrowSize;
+    if (_child) {
+        arrowLeft = _child->geometry().right() + 1 + 8;
+    } else {
+        painter.setPen(textColour);
+        const QRect box(sidePadding, 0, int(arrowLeft) - sidePadding - 4, height());
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(displayLabel(), Qt::ElideRight, box.width()));
+    }
+    paintFormIcon(painter, FormIcon::ChevronDown, QRectF(arrowLeft, (height() - arrowSize) / 2.0, arrowSize, arrowSize),
+                  textColour);
+}
+
+void FadeDropdown::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !_open)
+        _openList();
+}
+
+void FadeDropdown::_openList()
+{
+    // Measured once: the list stays where the field was when it opened.
+    const QPoint topLeft = mapTo(window(), QPoint(0, 0));
+    const int fieldWidth = width();
+    const int fieldHeight = height();
+    _open = true;
+    update();
+    QPointer<FadeDropdown> self(this);
+    _list = PopupLayer::open(this, [self](const std::optional<QString> &chosen) {
+        if (!self)
+            return;
+        self->_open = false;
+        self->update();
+        if (chosen && self->_onChanged)
+            self->_onChanged(*chosen);
+    });
+    auto *card = new PopupCard(_list);
+    card->setObjectName(QStringLiteral("dropdownList"));
+    auto *rows = new QVBoxLayout(card);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    PopupRow::Look look;
+    look.textPx = textPx;
+    look.leftPadding = sidePadding;
+    for (const FadeDropdownItem &item : _items) {
+        PopupRow::Look rowLook = look;
+        if (!item.child && item.value == _value)
+            rowLook.textColour = openBorder;
+        auto *row = new PopupRow(item.child ? QString() : item.label, rowLook, card);
+        if (item.child)
+            row->setChild(item.child());
+        row->setFixedHeight(rowHeight);
+        connect(row, &PopupRow::clicked, _list, [layer = _list.data(), value = item.value] { layer->closeWith(value); });
+        rows->addWidget(row);
+    }
+    // Never moved into the window: a long list is cut off at its bottom edge.
+    card->setGeometry(topLeft.x(), topLeft.y() + fieldHeight, fieldWidth, int(_items.size()) * rowHeight);
+    card->show();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+// The small glyphs of the forms and popups, drawn rather than loaded so they stay sharp at any size.
+enum class FormIcon {
+    ChevronRight, // a branch entry of a cascade menu
+    ChevronDown,  // a closed dropdown
+    ArrowUp,      // the step arrows of a number field
+    ArrowDown,
+    Plus,         // add a background picture
+    Close,        // remove it
+    Help,         // a question mark in a circle
+};
+
+void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QColor &colour);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// Calls `call` whenever `input` loses the keyboard focus for good: a popup taking the focus for a moment or
+// the window going to the background does not count. (Editing-finished would miss a field left unchanged.)
+void onFocusLost(QWidget *input, std::function<void()> call);
+
+// Rewrites every edit of `input` (typed or pasted) to what `filter` keeps of it; text being composed by an
+// input method is left alone until it is committed.
+void filterInput(QLineEdit *input, std::function<QString(const QString &)> filter);
+
+// Input filters.
+QString keepDigits(const QString &text);
+QString keepHexDigits(const QString &text, int maxLength);
+// The longest leading part made of an optional minus sign (when allowed), digits, one point and digits.
+QString keepLeadingDecimal(const QString &text, bool allowNegative);

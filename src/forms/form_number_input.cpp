@@ -1,0 +1,146 @@
+#include "forms/form_number_input.h"
+
+#include "forms/form_icons.h"
+#include "forms/form_inputs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// One of the two step arrows: a small triangle; inert and faded while the field is disabled.
+class StepArrow : public QWidget {
+public:
+    StepArrow(FormIcon icon, QWidget *parent) : QWidget(parent), _icon(icon)
+    {
+        setFixedSize(16, 12);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    std::function<void()> onTap;
+    bool inert = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(inert ? 0.5 : 1.0);
+        paintFormIcon(painter, _icon, QRectF(rect()).adjusted(3, 1, -3, -1), QColor(0xFF757575));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!inert && onTap && rect().contains(event->position().toPoint()))
+            onTap();
+    }
+
+private:
+    FormIcon _icon;
+};
+
+} // namespace
+
+FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
+    : QWidget(parent), _options(options), _input(new QLineEdit(this))
+{
+    setFixedHeight(28);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 2, 0);
+    row->setSpacing(2);
+    QFont font = _input->font();
+    font.setPixelSize(12);
+    _input->setFont(font);
+    _input->setFrame(false);
+    row->addWidget(_input, 1);
+    if (!options.unit.isEmpty()) {
+        _unit = new QLabel(options.unit, this);
+        _unit->setFont(font);
+        _unit->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        row->addWidget(_unit);
+    }
+    auto *arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    auto *up = new StepArrow(FormIcon::ArrowUp, this);
+    auto *down = new StepArrow(FormIcon::ArrowDown, this);
+    up->onTap = [this] { _step(+1); };
+    down->onTap = [this] { _step(-1); };
+    _up = up;
+    _down = down;
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    row->addLayout(arrows);
+    setObjectName(QStringLiteral("numberInput"));
+    setAttribute(Qt::WA_StyledBackground);
+    setDisabledLook(false);
+
+    if (options.isInt)
+        filterInput(_input, keepDigits);
+    else
+        filterInput(_input, [negative = options.allowNegative](const QString &t) { return keepLeadingDecimal(t, negative); });
+    connect(_input, &QLineEdit::textEdited, this, [this] {
+        if (onChanged)
+            onChanged();
+    });
+    onFocusLost(_input, [this] {
+        if (focusLossRule)
+            _input->setText(focusLossRule(_input->text()));
+        if (onChanged)
+            onChanged();
+    });
+}
+
+QString FormNumberInput::text() const { return _input->text(); }
+
+void FormNumberInput::setText(const QString &text)
+{
+    if (_input->text() != text)
+        _input->setText(text);
+}
+
+bool FormNumberInput::hasInputFocus() const { return _input->hasFocus(); }
+
+void FormNumberInput::setDisabledLook(bool disabled)
+{
+    _disabled = disabled;
+    _input->setReadOnly(disabled);
+    _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
+    static_cast<StepArrow *>(_up)->inert = disabled;
+    static_cast<StepArrow *>(_down)->inert = disabled;
+    setStyleSheet(disabled ? QStringLiteral("#numberInput { background: #F2F2F2; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                                            " QLineEdit { background: transparent; color: #9E9E9E; padding-left: 8px; }")
+                           : QStringLiteral("#numberInput { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                                            " QLineEdit { background: transparent; color: #2F3133; padding-left: 8px; }"));
+    _up->update();
+    _down->update();
+}
+
+void FormNumberInput::_step(int direction)
+{
+    bool ok = false;
+    double value = _input->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        value = _options.minimum;
+    if (direction > 0) {
+        value += 1;
+        if (_options.isInt)
+            value = std::trunc(value);
+        if (value > _options.maximum)
+            return;
+    } else {
+        // The down arrow tests the value before its step, the up arrow after it.
+        if (!(value > _options.minimum))
+            return;
+        value -= 1;
+        if (_options.isInt)
+            value = std::trunc(value);
+    }
+    _input->setText(_options.isInt ? QString::number(qlonglong(value)) : QString::number(value, 'f', _options.decimalPlaces));
+    if (onChanged)
+        onChanged();
+}

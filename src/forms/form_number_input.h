@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+// A 28 px number field of the property forms: a text input with an optional grey unit and two small step
+// arrows, up above down, at its right. Every edit by the user is one change; leaving the field applies its
+// focus-loss rule and is one change too.
+class FormNumberInput : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        double minimum = 0;
+        double maximum = 0;
+        QString unit = {};
+        bool isInt = true;
+        bool allowNegative = false;
+        int decimalPlaces = 0;
+    };
+
+    FormNumberInput(const Options &options, QWidget *parent = nullptr);
+
+    QString text() const;
+    // Sets the text without a change being heard.
+    void setText(const QString &text);
+    bool hasInputFocus() const;
+    void setDisabledLook(bool disabled);
+    bool isDisabledLook() const { return _disabled; }
+    QLineEdit *input() const { return _input; }
+    QWidget *upArrow() const { return _up; }
+    QWidget *downArrow() const { return _down; }
+
+    // Called after every edit, arrow step and focus loss (with the text already updated).
+    std::function<void()> onChanged;
+    // Turns the text into what it becomes when the field is left.
+    std::function<QString(const QString &)> focusLossRule;
+
+private:
+    void _step(int direction);
+
+    Options _options;
+    QLineEdit *_input;
+    QLabel *_unit = nullptr;
+    QWidget *_up;
+    QWidget *_down;
+    bool _disabled = false;
+};

@@ -1,0 +1,407 @@
+#include "forms/label_settings_form.h"
+
+#include "forms/color_picker_field.h"
+#include "forms/fade_dropdown.h"
+#include "forms/form_icons.h"
+#include "forms/hint_icon.h"
+#include "model/label_map.h"
+#include "model/label_size_presets.h"
+#include "model/map_readers.h"
+#include "platform/translations.h"
+#include "services/file_picker_helper.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int dropdownHeight = 28;
+const QColor accentBlue(0xFF0670E8);
+const QColor lightGrey(0xFFDDDDDD);
+const QColor darkGrey(0xFF616161);
+
+// A stored value of the wrong kind is reported and read as the field's default, so the form still opens.
+template <typename T, typename Read>
+T readOr(Read read, T fallback)
+{
+    try {
+        return read();
+    } catch (const LabelDataTypeError &error) {
+        std::fprintf(stderr, "[LabelSettingsForm] %s\n", error.what());
+        return fallback;
+    }
+}
+
+QString labelSizeText(double stored) { return QString::number(std::clamp<long>(std::lround(stored), 10, 999)); }
+
+QLabel *textLabel(const QString &text, int px, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(px);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #2F3133;"));
+    return label;
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    return line;
+}
+
+QIcon drawnIcon(FormIcon glyph)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintFormIcon(painter, glyph, QRectF(4, 4, 24, 24), QColor(0xFF2F3133));
+    return QIcon(pixmap);
+}
+
+// One corner-shape choice: a 24 × 16 outline with square, slightly rounded or fully rounded ends.
+class ShapeButton : public QAbstractButton {
+public:
+    ShapeButton(int shape, QWidget *parent) : QAbstractButton(parent), _shape(shape)
+    {
+        setFixedSize(52, 28);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("shape %1").arg(shape));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double border = isChecked() ? 1.5 : 0.6;
+        painter.setPen(QPen(isChecked() ? accentBlue : lightGrey, border));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 4, 4);
+        const QRectF outline(14, 6, 24, 16);
+        const double radius = _shape == 0 ? 0 : _shape == 1 ? 2 : 8;
+        painter.setPen(QPen(isChecked() ? accentBlue : darkGrey, 1.2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outline, radius, radius);
+    }
+
+private:
+    int _shape;
+};
+
+} // namespace
+
+LabelSettingsForm::LabelSettingsForm(const Json &labelData, Report onChanged, Report onSyncOnly, bool showName,
+                                     LabelFormLayout layout, StateHolder<LabelCanvasState> *canvasView, QWidget *parent)
+    : QWidget(parent), _labelData(labelData), _onChanged(std::move(onChanged)), _onSyncOnly(std::move(onSyncOnly)),
+      _showName(showName), _canvasView(canvasView)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_buildView(layout));
+    _readFields(false);
+    _rebuild();
+    if (_canvasView)
+        connect(_canvasView, &ObservableBase::changed, this, &LabelSettingsForm::_onCanvasStateChanged);
+    // The new-label dialog needs a whole label map before the user touches anything.
+    if (_showName)
+        programTimers().schedule(0, this, [this] { _emitChange(); });
+}
+
+LabelSettingsForm::~LabelSettingsForm() = default;
+
+void LabelSettingsForm::setLabelData(const Json &labelData)
+{
+    if (labelData == _labelData)
+        return;
+    _labelData = labelData;
+    _readFields(true);
+    _rebuild();
+}
+
+QAbstractButton *LabelSettingsForm::shapeButton(int shape) const { return _shapeButtons.value(shape); }
+
+LabelCanvasState LabelSettingsForm::_view() const { return _canvasView ? _canvasView->value() : LabelCanvasState{}; }
+
+void LabelSettingsForm::_readFields(bool skipFocused)
+{
+    const Json &map = _labelData;
+    const auto fill = [skipFocused](FormNumberInput *input, const QString &text) {
+        if (!(skipFocused && input->hasInputFocus()))
+            input->setText(text);
+    };
+    if (_name && !(skipFocused && _name->hasFocus()))
+        _name->setText(readOr<QString>([&] { return labelName(map); }, {}));
+    fill(_width, labelSizeText(readOr<double>([&] { return labelWidthMm(map); }, 40)));
+    fill(_height, labelSizeText(readOr<double>([&] { return labelHeightMm(map); }, 30)));
+    // Columns and spacing show what the model reads, so a stored 2.0 shows 2.
+    const bool hasColumns = findMapValue(map, "columns");
+    fill(_columns, QString::number(hasColumns ? readOr<int>([&] { return labelColumns(map); }, 1) : 1));
+    const bool hasSpacing = findMapValue(map, "columnSpacing");
+    fill(_columnSpacing,
+         QString::number(hasSpacing ? readOr<qint64>([&] { return qint64(labelColumnSpacingMm(map)); }, 1) : 1));
+    _paper = readOr<QString>([&] { return normalizeLabelPaper(map); }, QStringLiteral("gap"));
+    _shape = readOr<int>([&] { return labelShape(map); }, 0);
+    _bgColor = readOr<QString>([&] { return readText(map, "bgColor", QStringLiteral("ffffff")); }, QStringLiteral("ffffff"));
+    _bgAlpha = readOr<double>([&] { return labelBackgroundAlpha(map); }, 1.0);
+    _bgImagePath = readOr<std::optional<QString>>([&] { return labelBackgroundImagePath(map); }, std::nullopt);
+    _syncOffsetFromCanvas();
+}
+
+void LabelSettingsForm::_syncOffsetFromCanvas()
+{
+    const LabelCanvasState view = _view();
+    const auto sync = [](FormNumberInput *input, double stored, double panMm) {
+        const QString text = offsetText(stored + panMm);
+        if (!input->hasInputFocus() && input->text() != text)
+            input->setText(text);
+    };
+    sync(_hOffset, readOr<double>([&] { return labelHorizontalOffsetMm(_labelData); }, 0), view.panX_mm);
+    sync(_vOffset, readOr<double>([&] { return labelVerticalOffsetMm(_labelData); }, 0), view.panY_mm);
+}
+
+void LabelSettingsForm::_onCanvasStateChanged()
+{
+    _syncOffsetFromCanvas();
+    _reEmit.start(reEmitDelayMs, [this] { _emitChange(true); });
+}
+
+void LabelSettingsForm::_rebuild()
+{
+    _paperDropdown->setValue(_paper);
+    _sizeDropdown->setValue(sizePresetForSave(canvasDimFromCtrl(_width->text(), 40), canvasDimFromCtrl(_height->text(), 30)));
+    _columnSpacing->setDisabledLook(wholeNumberOfText(_columns->text(), 0, 0, 1000) < 2);
+    _imageButton->setIcon(drawnIcon(_bgImagePath ? FormIcon::Close : FormIcon::Plus));
+    for (int i = 0; i < _shapeButtons.size(); ++i)
+        _shapeButtons.at(i)->setChecked(i == _shape);
+    _colourField->setOwnerValues(_bgColor, _bgAlpha);
+}
+
+Json LabelSettingsForm::_buildReport() const
+{
+    const LabelCanvasState view = _view();
+    const int width = canvasDimFromCtrl(_width->text(), 40);
+    const int height = canvasDimFromCtrl(_height->text(), 30);
+    Json report = _labelData.is_object() ? _labelData : Json::object();
+    report["width"] = double(width);
+    report["height"] = double(height);
+    report["paper"] = toStdString(_paper);
+    report["sizePreset"] = toStdString(sizePresetForSave(width, height));
+    report["columns"] = wholeNumberOfText(_columns->text(), 1, 1, 10);
+    report["columnSpacing"] = wholeNumberOfText(_columnSpacing->text(), 0, 0, 10);
+    report["hOffset"] = offsetOfText(_hOffset->text(), 1000, view.panX_mm);
+    report["vOffset"] = offsetOfText(_vOffset->text(), 700, view.panY_mm);
+    report["panX"] = view.panX;
+    report["panY"] = view.panY;
+    report["panX_mm"] = view.panX_mm;
+    report["panY_mm"] = view.panY_mm;
+    report["scale"] = view.scale;
+    report["bgColor"] = toStdString(_bgColor);
+    report["bgAlpha"] = _bgAlpha;
+    report["bgImagePath"] = _bgImagePath ? Json(toStdString(*_bgImagePath)) : Json(nullptr);
+    report["shape"] = _shape;
+    if (_showName)
+        report["name"] = toStdString(_name->text());
+    if (!report.contains("elements") || report["elements"].is_null())
+        report["elements"] = Json::array();
+    return report;
+}
+
+void LabelSettingsForm::_emitChange(bool fromCanvasNotifier)
+{
+    const Json report = _buildReport();
+    if (fromCanvasNotifier && _onSyncOnly)
+        _onSyncOnly(report);
+    else if (_onChanged)
+        _onChanged(report);
+}
+
+void LabelSettingsForm::_pickBackgroundImage()
+{
+    if (_bgImagePath) {
+        _bgImagePath.reset();
+    } else {
+        const std::optional<QString> picked = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_bg_image")));
+        if (!picked)
+            return;
+        _bgImagePath = *picked;
+    }
+    _rebuild();
+    _emitChange();
+}
+
+FormNumberInput *LabelSettingsForm::_buildNumberInput(const FormNumberInput::Options &options, FocusLossRule rule)
+{
+    auto *input = new FormNumberInput(options);
+    input->focusLossRule = [rule](const QString &text) { return textAfterFocusLoss(rule, text); };
+    input->onChanged = [this] {
+        // Every keystroke is one report; the size choice and the spacing's state follow at once.
+        _rebuild();
+        _emitChange();
+    };
+    return input;
+}
+
+QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
+{
+    _width = _buildNumberInput({10, 999, QStringLiteral("mm"), true, false, 0}, FocusLossRule::LabelSize);
+    _height = _buildNumberInput({10, 999, QStringLiteral("mm"), true, false, 0}, FocusLossRule::LabelSize);
+    _columns = _buildNumberInput({1, 10, {}, true, false, 0}, FocusLossRule::Columns);
+    _columnSpacing = _buildNumberInput({0, 10, {}, true, false, 0}, FocusLossRule::ColumnSpacing);
+    _hOffset = _buildNumberInput({-1000, 1000, QStringLiteral("mm"), false, true, 2}, FocusLossRule::HorizontalOffset);
+    _vOffset = _buildNumberInput({-700, 700, QStringLiteral("mm"), false, true, 2}, FocusLossRule::VerticalOffset);
+
+    _paperDropdown = new FadeDropdown(
+        {}, {{QStringLiteral("gap"), trKey(QStringLiteral("dialog_paper_gap")), {}},
+             {QStringLiteral("black"), trKey(QStringLiteral("dialog_paper_black")), {}}},
+        [this](const QString &paper) {
+            _paper = paper;
+            _rebuild();
+            _emitChange();
+        },
+        dropdownHeight);
+    _sizeDropdown = new FadeDropdown(
+        {}, FadeDropdownItem::fromStrings(labelSizePresets()),
+        [this](const QString &preset) {
+            if (const std::optional<std::pair<int, int>> size = sizeOfPresetText(preset)) {
+                _width->setText(QString::number(size->first));
+                _height->setText(QString::number(size->second));
+            }
+            _rebuild();
+            _emitChange();
+        },
+        dropdownHeight);
+    _colourField = new ColorPickerField(_bgColor.isEmpty() ? QStringLiteral("ffffff") : _bgColor, _bgAlpha,
+                                        [this](const ColourReport &colour) {
+                                            _bgColor = colour.hex;
+                                            _bgAlpha = colour.alpha;
+                                            _emitChange();
+                                        });
+    _imageButton = new QPushButton;
+    _imageButton->setObjectName(QStringLiteral("bgImageButton"));
+    _imageButton->setFixedSize(85, 28);
+    _imageButton->setIconSize(QSize(16, 16));
+    _imageButton->setFocusPolicy(Qt::NoFocus);
+    _imageButton->setStyleSheet(QStringLiteral("QPushButton#bgImageButton { background: white; border: 1px solid #E0E0E0;"
+                                               " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }"));
+    connect(_imageButton, &QPushButton::clicked, this, &LabelSettingsForm::_pickBackgroundImage);
+
+    auto *shapes = new QWidget;
+    auto *shapeRow = new QHBoxLayout(shapes);
+    shapeRow->setContentsMargins(0, 0, 0, 0);
+    shapeRow->setSpacing(6);
+    for (int shape = 0; shape < 3; ++shape) {
+        auto *button = new ShapeButton(shape, shapes);
+        // Tapping the chosen shape still reports.
+        connect(button, &QAbstractButton::clicked, this, [this, shape] {
+            _shape = shape;
+            _rebuild();
+            _emitChange();
+        });
+        shapeRow->addWidget(button);
+        _shapeButtons.append(button);
+    }
+    shapeRow->addStretch();
+
+    auto *background = new QWidget;
+    auto *backgroundRow = new QHBoxLayout(background);
+    backgroundRow->setContentsMargins(0, 0, 0, 0);
+    backgroundRow->setSpacing(8);
+    backgroundRow->addWidget(_colourField);
+    backgroundRow->addWidget(_imageButton);
+    backgroundRow->addStretch();
+
+    const auto group = [](const QString &captionKey, const QString &hintKey, QWidget *field) {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        auto *captionRow = new QHBoxLayout;
+        captionRow->setSpacing(4);
+        captionRow->addWidget(textLabel(trKey(captionKey), 12, box));
+        if (!hintKey.isEmpty())
+            captionRow->addWidget(new HintIcon(trKey(hintKey), box));
+        captionRow->addStretch();
+        column->addLayout(captionRow);
+        column->addWidget(field);
+        return box;
+    };
+    const auto pair = [layout](QWidget *first, QWidget *second) -> QLayout * {
+        if (layout == LabelFormLayout::twoColumn) {
+            // Equal columns: each as wide as the wider one needs; a narrow form scrolls sideways.
+            const int least = std::max(first->minimumSizeHint().width(), second->minimumSizeHint().width());
+            first->setMinimumWidth(least);
+            second->setMinimumWidth(least);
+            auto *row = new QHBoxLayout;
+            row->setSpacing(12);
+            row->addWidget(first, 1);
+            row->addWidget(second, 1);
+            return row;
+        }
+        auto *column = new QVBoxLayout;
+        column->setSpacing(10);
+        column->addWidget(first);
+        column->addWidget(second);
+        return column;
+    };
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("labelSettingsContent"));
+    content->setStyleSheet(QStringLiteral("QWidget#labelSettingsContent { background: white; }"));
+    auto *column = new QVBoxLayout(content);
+    if (layout == LabelFormLayout::singleColumn)
+        column->setContentsMargins(16, 16, 24, 16);
+    else
+        column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    if (_showName) {
+        _name = new QLineEdit;
+        _name->setFixedHeight(28);
+        _name->setPlaceholderText(trKey(QStringLiteral("dialog_hint_fill_optional")));
+        connect(_name, &QLineEdit::textEdited, this, [this] { _emitChange(); });
+        auto *nameRow = new QHBoxLayout;
+        nameRow->setSpacing(12);
+        nameRow->addWidget(textLabel(trKey(QStringLiteral("dialog_label_name")), 12, content));
+        nameRow->addWidget(_name, 1);
+        column->addLayout(nameRow);
+        column->addWidget(divider(content));
+    }
+    column->addWidget(textLabel(trKey(QStringLiteral("dialog_label_settings")), 14, content));
+    column->addLayout(pair(group(QStringLiteral("dialog_label_paper"), QStringLiteral("dialog_hint_paper"), _paperDropdown),
+                           group(QStringLiteral("dialog_size_preset"), {}, _sizeDropdown)));
+    column->addLayout(pair(group(QStringLiteral("dialog_width"), QStringLiteral("dialog_hint_width"), _width),
+                           group(QStringLiteral("dialog_height"), QStringLiteral("dialog_hint_height"), _height)));
+    column->addWidget(divider(content));
+    column->addWidget(textLabel(trKey(QStringLiteral("dialog_more_settings")), 14, content));
+    column->addLayout(pair(group(QStringLiteral("dialog_columns"), QStringLiteral("dialog_hint_columns"), _columns),
+                           group(QStringLiteral("dialog_column_spacing"), QStringLiteral("dialog_hint_column_spacing"),
+                                 _columnSpacing)));
+    column->addLayout(pair(group(QStringLiteral("dialog_h_offset"), QStringLiteral("dialog_hint_h_offset"), _hOffset),
+                           group(QStringLiteral("dialog_v_offset"), QStringLiteral("dialog_hint_v_offset"), _vOffset)));
+    column->addLayout(pair(group(QStringLiteral("dialog_label_bg"), {}, background),
+                           group(QStringLiteral("dialog_label_shape"), {}, shapes)));
+    column->addStretch();
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(layout == LabelFormLayout::singleColumn ? Qt::ScrollBarAlwaysOff
+                                                                                 : Qt::ScrollBarAsNeeded);
+    scroll->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    scroll->setWidget(content);
+    return scroll;
+}

@@ -1,0 +1,113 @@
+#include "forms/popup_layer.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QPropertyAnimation>
+
+PopupLayer *PopupLayer::open(QWidget *anyWidget, Done done, int fadeMs)
+{
+    auto *layer = new PopupLayer(anyWidget->window(), std::move(done), fadeMs);
+    layer->show();
+    layer->raise();
+    layer->setFocus(Qt::PopupFocusReason);
+    layer->_fadeTo(1.0);
+    return layer;
+}
+
+PopupLayer *PopupLayer::openLayerOver(const QWidget *anyWidget)
+{
+    const QList<PopupLayer *> layers = anyWidget->window()->findChildren<PopupLayer *>(Qt::FindDirectChildrenOnly);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (!(*it)->isClosing())
+            return *it;
+    }
+    return nullptr;
+}
+
+PopupLayer::PopupLayer(QWidget *window, Done done, int fadeMs)
+    : QWidget(window), _done(std::move(done)), _fadeMs(fadeMs), _focusBefore(QApplication::focusWidget()),
+      _opacity(new QGraphicsOpacityEffect(this))
+{
+    setObjectName(QStringLiteral("popupLayer"));
+    setAccessibleName(tr("Dismiss"));
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(window->rect());
+    _opacity->setOpacity(0.0);
+    setGraphicsEffect(_opacity);
+    window->installEventFilter(this);
+}
+
+void PopupLayer::_fadeTo(double opacity)
+{
+    if (_fade)
+        _fade->stop();
+    _fade = new QPropertyAnimation(_opacity, "opacity", this);
+    _fade->setDuration(_fadeMs);
+    _fade->setStartValue(_opacity->opacity());
+    _fade->setEndValue(opacity);
+    _fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PopupLayer::closeWith(const std::optional<QString> &result)
+{
+    if (_closing)
+        return;
+    _closing = true;
+    // From now on the fading layer is only a picture: input reaches the window again.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (_focusBefore)
+        _focusBefore->setFocus(Qt::PopupFocusReason);
+    else if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget *> inside = findChildren<QWidget *>();
+    for (QWidget *child : inside)
+        child->setFocusPolicy(Qt::NoFocus);
+    _fadeTo(0.0);
+    connect(_fade, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(_done), result] {
+            if (done)
+                done(result);
+        },
+        Qt::QueuedConnection);
+}
+
+bool PopupLayer::event(QEvent *event)
+{
+    // Modal: no shortcut of the window behind acts while the layer is open.
+    if (event->type() == QEvent::ShortcutOverride && !_closing) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool PopupLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        if (_relayout)
+            _relayout();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PopupLayer::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    closeWith(std::nullopt);
+}
+
+void PopupLayer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closeWith(std::nullopt);
+        return;
+    }
+    event->accept();
+}
+
+void keepPressesInside(QWidget *card) { card->setAttribute(Qt::WA_NoMousePropagation); }

@@ -1,0 +1,43 @@
+#include "label_page_harness.h"
+
+#include "model/home_provider.h"
+
+#include <QtTest>
+
+LabelPageHarness::LabelPageHarness(const Json &label)
+{
+    tabs = homePageViewModelProvider().observe(qApp, [] {});
+    pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
+    history = labelUndoProvider().observe(pageId, qApp, [] {});
+    page = std::make_unique<QBLabelPage>(pageId, label);
+    page->resize(1000, 700);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+}
+
+LabelPageHarness::~LabelPageHarness() { homePageViewModelProvider().read()->removePage(pageId); }
+
+const LabelUndoState &LabelPageHarness::undo() const { return labelUndoProvider().read(pageId)->value(); }
+
+Json LabelPageHarness::storedLabel() const
+{
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value())
+        if (tab.id == pageId)
+            return *tab.data;
+    return {};
+}
+
+QPoint LabelPageHarness::areaPoint(double x, double y) const
+{
+    const CanvasViewGeometry geometry = canvas().geometry();
+    return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
+}
+
+void LabelPageHarness::drag(QPoint from, QPoint to)
+{
+    QWidget *area = &canvas().canvasArea();
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, from + (to - from) / 2);
+    QTest::mouseEvent(QTest::MouseMove, area, Qt::NoButton, {}, to);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "canvas/label_preview_widget.h"
+#include "editor/qb_label_page.h"
+#include "model/label_undo_provider.h"
+#include "platform/observation.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+// A label tab with one page showing it at 1000 × 700, its history kept observed as the editor bar would.
+struct LabelPageHarness {
+    Observation tabs;
+    Observation history;
+    QString pageId;
+    std::unique_ptr<QBLabelPage> page;
+
+    explicit LabelPageHarness(const Json &label);
+    ~LabelPageHarness();
+
+    const LabelUndoState &undo() const;
+    Json storedLabel() const;
+    LabelPreviewWidget &canvas() const { return page->canvas(); }
+    // The canvas-area point of label box pixels.
+    QPoint areaPoint(double x, double y) const;
+    // A press, two moves and a release with the left button.
+    void drag(QPoint from, QPoint to);
+};
