@@ -77,13 +77,7 @@ private Q_SLOTS:
         QCOMPARE(selectedTab().title, QStringLiteral("good"));
     }
 
-    void craftedFilesLeaveTheWindowAnswering_data()
-    {
-        QTest::addColumn<int>("row");
-        const std::vector<HostileLabelFile> rows = hostileLabelFiles();
-        for (int row = 0; row < int(rows.size()); ++row)
-            QTest::newRow(rows[row].name) << row;
-    }
+    void craftedFilesLeaveTheWindowAnswering_data() { addHostileLabelFileRows(); }
 
     void craftedFilesLeaveTheWindowAnswering()
     {

@@ -118,13 +118,7 @@ private Q_SLOTS:
         QCOMPARE(LabelSaveService::openByPath(path).has_value(), opens);
     }
 
-    void craftedFilesOpenBoundedOrAreRefused_data()
-    {
-        QTest::addColumn<int>("row");
-        const std::vector<HostileLabelFile> rows = hostileLabelFiles();
-        for (int row = 0; row < int(rows.size()); ++row)
-            QTest::newRow(rows[row].name) << row;
-    }
+    void craftedFilesOpenBoundedOrAreRefused_data() { addHostileLabelFileRows(); }
 
     void craftedFilesOpenBoundedOrAreRefused()
     {

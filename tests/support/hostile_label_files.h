@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 #include <optional>
 #include <vector>
@@ -75,6 +76,15 @@ inline std::vector<HostileLabelFile> hostileLabelFiles()
          true, {}, true},
         {"a FIFO", {}, true, false, {}, false},
     };
+}
+
+// One data row per crafted file, named after it, with its index in the column "row".
+inline void addHostileLabelFileRows()
+{
+    QTest::addColumn<int>("row");
+    const std::vector<HostileLabelFile> rows = hostileLabelFiles();
+    for (int row = 0; row < int(rows.size()); ++row)
+        QTest::newRow(rows[row].name) << row;
 }
 
 // Makes the row's file in the folder and gives its path.
