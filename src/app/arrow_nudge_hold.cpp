@@ -1,6 +1,5 @@
 #include "app/arrow_nudge_hold.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointF>
 
@@ -28,29 +27,13 @@ QPointF direction(int key)
     }
 }
 
-std::chrono::microseconds steadyNow()
-{
-    static QElapsedTimer timer = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return std::chrono::microseconds(timer.nsecsElapsed() / 1000);
-}
-
 } // namespace
 
 ArrowNudgeHold::ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> editableTextFocused,
                                std::function<void()> refocus, QObject *parent)
     : QObject(parent), _nudgeSelected(std::move(nudgeSelected)),
-      _editableTextFocused(std::move(editableTextFocused)), _refocus(std::move(refocus)), _clock(&steadyNow)
+      _editableTextFocused(std::move(editableTextFocused)), _refocus(std::move(refocus))
 {
-    _arrowHoldDelayTimer.setSingleShot(true);
-    _arrowHoldDelayTimer.setInterval(holdDelayMs);
-    connect(&_arrowHoldDelayTimer, &QTimer::timeout, this, &ArrowNudgeHold::_startHold);
-    _ticker.setTimerType(Qt::PreciseTimer);
-    _ticker.setInterval(frameMs);
-    connect(&_ticker, &QTimer::timeout, this, &ArrowNudgeHold::_tick);
 }
 
 bool ArrowNudgeHold::handleKey(const QKeyEvent &event)
@@ -76,9 +59,9 @@ bool ArrowNudgeHold::handleKey(const QKeyEvent &event)
     const bool wasIdle = _heldArrowKeys.empty();
     if (std::find(_heldArrowKeys.begin(), _heldArrowKeys.end(), key) == _heldArrowKeys.end())
         _heldArrowKeys.push_back(key);
-    QTimer::singleShot(0, this, [this] { _refocus(); });
+    programTimers().schedule(0, this, [this] { _refocus(); });
     if (wasIdle)
-        _arrowHoldDelayTimer.start();
+        _arrowHoldDelayTimer.start(holdDelayMs, [this] { _startHold(); });
     return true;
 }
 
@@ -86,16 +69,18 @@ void ArrowNudgeHold::stopHold()
 {
     _arrowHoldDelayTimer.stop();
     _ticker.stop();
-    _arrowHoldLastTick.reset();
+    _moving = false;
+    _arrowHoldLastTickMs.reset();
     _heldArrowKeys.clear();
 }
 
 void ArrowNudgeHold::_startHold()
 {
-    if (_heldArrowKeys.empty() || _editableTextFocused() || _ticker.isActive())
+    if (_heldArrowKeys.empty() || _editableTextFocused() || _moving)
         return;
-    _arrowHoldLastTick.reset();
-    _ticker.start();
+    _arrowHoldLastTickMs.reset();
+    _moving = true;
+    _ticker.start(frameMs, [this] { _tick(); });
 }
 
 void ArrowNudgeHold::_tick()
@@ -104,13 +89,19 @@ void ArrowNudgeHold::_tick()
         stopHold();
         return;
     }
-    const std::chrono::microseconds now = _clock();
-    if (!_arrowHoldLastTick) {
-        _arrowHoldLastTick = now;
+    // The next frame is asked for first: a stop during the move cancels it.
+    _ticker.start(frameMs, [this] { _tick(); });
+    _moveFor(programTimers().nowMs());
+}
+
+void ArrowNudgeHold::_moveFor(qint64 nowMs)
+{
+    if (!_arrowHoldLastTickMs) {
+        _arrowHoldLastTickMs = nowMs;
         return;
     }
-    double dt = std::chrono::duration<double>(now - *_arrowHoldLastTick).count();
-    _arrowHoldLastTick = now;
+    double dt = double(nowMs - *_arrowHoldLastTickMs) / 1000;
+    _arrowHoldLastTickMs = nowMs;
     if (dt <= 0 || dt > longestFrameSeconds)
         dt = 1.0 / 60.0;
     QPointF sum;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
+#include "platform/timer_scheduler.h"
 
-#include <chrono>
+#include <QObject>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -11,11 +11,11 @@
 class QKeyEvent;
 
 // The arrow keys of the main window: every accepted press nudges the selected label's selection by
-// 0.5 mm; while keys stay held past 350 ms the selection moves on at 15 mm per second, once per frame.
+// 0.5 mm; while keys stay held past 350 ms the selection moves on at 15 mm per second, once per frame. Time
+// and frames come from the program's timers.
 class ArrowNudgeHold : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<std::chrono::microseconds()>;
     // Nudges the selection of the selected label tab by millimetres: none when no label tab is
     // selected, else whether something moved.
     using NudgeSelected = std::function<std::optional<bool>(double dxMm, double dyMm)>;
@@ -31,19 +31,19 @@ public:
     bool handleKey(const QKeyEvent &event);
     void stopHold();
 
-    bool isMoving() const { return _ticker.isActive(); }
-    void setClock(Clock clock) { _clock = std::move(clock); }
+    bool isMoving() const { return _moving; }
 
 private:
     void _startHold();
     void _tick();
+    void _moveFor(qint64 nowMs);
 
     NudgeSelected _nudgeSelected;
     std::function<bool()> _editableTextFocused;
     std::function<void()> _refocus;
-    Clock _clock;
     std::vector<int> _heldArrowKeys; // in press order
-    QTimer _arrowHoldDelayTimer;
-    QTimer _ticker;
-    std::optional<std::chrono::microseconds> _arrowHoldLastTick;
+    SingleShotTimer _arrowHoldDelayTimer{this};
+    SingleShotTimer _ticker{this};
+    bool _moving = false;
+    std::optional<qint64> _arrowHoldLastTickMs;
 };

@@ -91,6 +91,15 @@ std::optional<PageItemModel> GlobalShortcuts::_selectedLabelTab()
     return tab;
 }
 
+std::optional<PageItemModel> GlobalShortcuts::_selectedLabelTabWithEditsCommitted()
+{
+    const std::optional<PageItemModel> tab = _selectedLabelTab();
+    if (!tab)
+        return std::nullopt;
+    LabelPreviewEditBridge::commitInlineEdit(tab->id);
+    return _selectedLabelTab();
+}
+
 Json GlobalShortcuts::_labelWithViewKeys(const PageItemModel &tab)
 {
     Json label = *tab.data;
@@ -138,7 +147,7 @@ void GlobalShortcuts::_onSaveLabel()
     // A second Ctrl+S while a save runs is handled and does nothing.
     if (_isSaving)
         return;
-    const std::optional<PageItemModel> tab = _selectedLabelTab();
+    const std::optional<PageItemModel> tab = _selectedLabelTabWithEditsCommitted();
     if (!tab || !tab->data)
         return;
     _isSaving = true;
@@ -221,11 +230,11 @@ bool GlobalShortcuts::_printShortcutKeyHandler(const QKeyEvent &event)
 
 void GlobalShortcuts::_openPrintPreviewForSelectedLabel()
 {
-    const std::optional<PageItemModel> tab = _selectedLabelTab();
-    if (!_isShown() || !tab || !tab->data)
+    const std::optional<PageItemModel> tab = _isShown() ? _selectedLabelTabWithEditsCommitted() : std::nullopt;
+    if (!tab || !tab->data)
         return;
     // No guard: a second Ctrl+P while one is being prepared starts a second preview.
-    LabelPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
+    PlaceholderPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
                                         [window = _window](std::optional<QString> failure) {
                                             if (!failure || !window || !window->isVisible())
                                                 return;

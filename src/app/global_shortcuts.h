@@ -36,6 +36,8 @@ private:
     bool _isShown() const;
     // The selected tab when it is a label tab.
     static std::optional<PageItemModel> _selectedLabelTab();
+    // The same after the open in-place editor of its canvas has committed what it shows.
+    static std::optional<PageItemModel> _selectedLabelTabWithEditsCommitted();
     // The tab's map with its canvas view under the five view keys, when the view ever changed.
     static Json _labelWithViewKeys(const PageItemModel &tab);
 

@@ -27,7 +27,7 @@ QSizeF printableSizeMm(const Json &labelData)
 
 } // namespace
 
-void LabelPrintService::openPrintPreview(QWidget *context, const Json &labelData, const QString &title,
+void PlaceholderPrintService::openPrintPreview(QWidget *context, const Json &labelData, const QString &title,
                                          std::function<void(std::optional<QString>)> done)
 {
     LoadingOverlay *overlay = LoadingOverlay::showOver(context);

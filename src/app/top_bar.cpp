@@ -5,10 +5,10 @@
 #include "app/title_bar_tiles.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "model/clock.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QtDebug>
@@ -141,7 +141,7 @@ void TopBar::_addNewLabel()
             return;
         QString title = readText(*label, "name");
         if (title.isEmpty())
-            title = QString::number(QDateTime::currentMSecsSinceEpoch());
+            title = QString::number(systemClock().now().toMSecsSinceEpoch());
         homePageViewModelProvider().read()->addPage(std::move(*label), title);
     });
 }

@@ -88,7 +88,9 @@ void TopBarItem::paintEvent(QPaintEvent *)
     if (!layout.title.isEmpty()) {
         QFont font = painter.font();
         font.setPixelSize(int(layout.titlePixelSize));
-        font.setWeight(_selected ? QFont::DemiBold : QFont::Normal);
+        // The shipped label face has one weight, and Qt synthesises bold only from 700 up: at 600 the
+        // selected title would look exactly like the others.
+        font.setWeight(_selected ? QFont::Bold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(titleColour);
         const QString shown = QFontMetricsF(font).elidedText(_title, Qt::ElideRight, layout.title.width());

@@ -69,11 +69,12 @@ std::optional<SelectionHandlesOverlay> CanvasAreaWidget::handlesOverlay() const
     if (selection.isEmpty() || (selection.size() == 1 && editing == selection.first()))
         return std::nullopt;
     try {
-        const double scale = _parts.view.view().scale;
+        // The handles are sized by the zoom; the drag offset is in label box pixels.
         return SelectionHandlesOverlay(selection, lockedIdsAmong(_parts.document.label(), selection),
                                        selectedElementViewportData(_parts.interaction.elementEntries(), selection,
-                                                                   _parts.interaction.dragOffset().value(), scale),
-                                       scale);
+                                                                   _parts.interaction.dragOffset().value(),
+                                                                   _parts.view.geometry().scale()),
+                                       _parts.view.view().scale);
     } catch (const LabelDataTypeError &error) {
         reportCanvasProblemOnce(QStringLiteral("handles not drawn: %1").arg(QString::fromUtf8(error.what())));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "canvas/canvas_content_host.h"
 
 #include "canvas/canvas_element_geometry.h"
+#include "elements/label_text_like_paint.h"
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_map.h"
@@ -8,8 +9,8 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "model/serial_number_content.h"
+#include "platform/timer_scheduler.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -18,7 +19,7 @@ bool spansLines(const QString &text) { return text.contains(QLatin1Char('\n')) |
 } // namespace
 
 CanvasContentHost::CanvasContentHost(CanvasLabelDocument &document, CanvasContentHolders holders, QObject *parent)
-    : QObject(parent), _document(document), _holders(holders), _wallClockMs([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QObject(parent), _document(document), _holders(holders)
 {
 }
 
@@ -119,7 +120,10 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
     // Every press of a table reaches the canvas first, both presses of a double click included.
     if (table && (buttons & Qt::LeftButton) && _tableCellPointer)
         _tableCellPointer(id, localPoint, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
-    if (!_doubleClickDetectors[id].press(buttons, windowPosition, _wallClockMs()))
+    // A text counts presses only on its drawn block, not on the padding or the empty part of its box.
+    if (!table && !labelTextLikeDrawnBlock(*element, false).contains(localPoint))
+        return;
+    if (!_doubleClickDetectors[id].press(buttons, windowPosition, programTimers().nowMs()))
         return;
     if (table)
         cellDoubleTap(id, localPoint);

@@ -36,12 +36,10 @@ class CanvasContentHost : public QObject {
 public:
     // The table-cell pointer handler of the canvas: (table id, point in the table's pixels, Ctrl, Shift).
     using TableCellPointer = std::function<void(const QString &, QPointF, bool, bool)>;
-    using WallClockMs = std::function<qint64()>;
 
     CanvasContentHost(CanvasLabelDocument &document, CanvasContentHolders holders, QObject *parent = nullptr);
 
     void setTableCellPointer(TableCellPointer handler) { _tableCellPointer = std::move(handler); }
-    void setWallClock(WallClockMs clock) { _wallClockMs = std::move(clock); }
 
     const ElementIdSet &selection() const { return _holders.selectedIds.value(); }
     const std::optional<QString> &inlineEditingId() const { return _holders.inlineEditingId.value(); }
@@ -82,5 +80,4 @@ private:
     std::optional<TableCell> _inlineEditingCell;
     QHash<QString, LabelPointerDoubleClickDetector> _doubleClickDetectors;
     TableCellPointer _tableCellPointer;
-    WallClockMs _wallClockMs;
 };

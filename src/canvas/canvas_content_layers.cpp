@@ -47,7 +47,7 @@ void paintSelectionFrame(QPainter &painter, const QSizeF &box)
 
 void paintOneElement(QPainter &painter, const Json &element, qsizetype index, const CanvasContentScene &scene)
 {
-    if (!labelElementIsShown(element))
+    if (!labelElementIsShown(element) || !labelElementDrawnOnCanvas(element))
         return;
     const QString id = labelElementId(element, index);
     const bool selected = scene.selection.contains(id);
@@ -102,7 +102,7 @@ QByteArray CanvasContentLayers::sceneKey(const CanvasContentScene &scene)
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     const CanvasFit &fit = scene.geometry.fit;
-    out << fit.viewportW << fit.viewportH << fit.fitW << fit.fitH << fit.labelDisplayW << fit.labelDisplayH << fit.topInset
+    out << fit.viewportW << fit.viewportH << fit.fitW << fit.fitH << fit.labelDisplayW << fit.labelDisplayH << fit.topInset << fit.viewFactor
         << scene.geometry.hOffsetMm << scene.geometry.vOffsetMm << scene.geometry.quarterTurns << scene.geometry.view.scale
         << scene.areaSize << scene.devicePixelRatio << scene.contentVersion << scene.selection.ids()
         << scene.inlineEditingId.value_or(QString()) << bool(scene.inlineEditingId);

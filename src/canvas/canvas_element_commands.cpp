@@ -5,8 +5,6 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
-#include <QUuid>
-
 #include <string>
 
 namespace {
@@ -32,7 +30,7 @@ Json *elementList(Json &label)
 } // namespace
 
 CanvasElementCommands::CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content,
-                                             LabelElementCommands &clipboardCommands, QObject *parent)
+                                             LabelClipboardCommands &clipboardCommands, QObject *parent)
     : QObject(parent), _document(document), _content(content), _clipboardCommands(clipboardCommands)
 {
 }
@@ -49,11 +47,8 @@ void CanvasElementCommands::duplicateElement(const QString &id)
     if (index == elements->size())
         return;
     const Json &source = (*elements)[index];
-    Json copy = deepCopyLabelData(source);
-    const QString copyId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    copy["id"] = copyId.toStdString();
-    writeNumber(copy, "x", readNumber(source, "x", 0) + duplicateOffset);
-    writeNumber(copy, "y", readNumber(source, "y", 0) + duplicateOffset);
+    Json copy = labelElementCopyWithNewId(source, duplicateOffset);
+    const QString copyId = toQString(copy["id"].get<std::string>());
 
     _clipboardCommands.copyToClipboards(_clipboardCommands.snapshotElementsForIds({id}));
 

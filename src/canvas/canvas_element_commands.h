@@ -3,7 +3,7 @@
 #include "canvas/canvas_content_host.h"
 #include "canvas/canvas_label_document.h"
 #include "canvas/element_id_set.h"
-#include "canvas/label_element_commands.h"
+#include "canvas/label_clipboard_commands.h"
 #include "model/label_json.h"
 
 #include <QObject>
@@ -17,7 +17,7 @@ class CanvasElementCommands : public QObject {
     Q_OBJECT
 public:
     CanvasElementCommands(CanvasLabelDocument &document, CanvasContentHost &content,
-                          LabelElementCommands &clipboardCommands, QObject *parent = nullptr);
+                          LabelClipboardCommands &clipboardCommands, QObject *parent = nullptr);
 
     // The duplicate handle: copies the element to the clipboards and inserts a copy 10 px right of and
     // below it, just above it, as the only selected element.
@@ -36,5 +36,5 @@ public:
 private:
     CanvasLabelDocument &_document;
     CanvasContentHost &_content;
-    LabelElementCommands &_clipboardCommands;
+    LabelClipboardCommands &_clipboardCommands;
 };

@@ -6,21 +6,16 @@
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
+#include "platform/timer_scheduler.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
 // A click that follows a table's own cell press this soon is the same click.
-constexpr qint64 tableCellPressEchoMicros = 200'000;
+constexpr qint64 tableCellPressEchoMs = 200;
 
 bool withCommand(Qt::KeyboardModifiers modifiers) { return modifiers & (Qt::ControlModifier | Qt::MetaModifier); }
-
-qint64 wallClockMicros()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // Runs a gesture step; bad element data ends it with one console line and no commit.
 template <typename Step>
@@ -86,7 +81,7 @@ void CanvasElementInteraction::handleCanvasTap(Qt::KeyboardModifiers modifiers)
             _content.setSelection({});
         return;
     }
-    if (wallClockMicros() - _lastTableCellPointerMicros > tableCellPressEchoMicros) {
+    if (!_lastTableCellPointerMs || programTimers().nowMs() - *_lastTableCellPointerMs > tableCellPressEchoMs) {
         const std::optional<QPointF> local =
             tableLocalPointer(elementEntries(), *hit, _view.geometry().toInnerViewCoords(*_tapDownPosition));
         if (local) {
@@ -187,7 +182,7 @@ void CanvasElementInteraction::dragUpdate(QPointF delta, Qt::KeyboardModifiers m
 {
     guarded("drag", [&] {
         if (_dragSource == DragSource::selectionFrame) {
-            handleElementDragUpdate(areaDeltaToElementFrame(delta, _frameRotation, _view.view().scale), false);
+            handleElementDragUpdate(areaDeltaToElementFrame(delta, _frameRotation, _view.geometry().scale()), false);
             return;
         }
         if (_dragSource != DragSource::canvas)
@@ -245,7 +240,7 @@ void CanvasElementInteraction::handleElementDragEnd()
 
 void CanvasElementInteraction::handleTableCellPointer(const QString &id, QPointF localPosition, bool ctrl, bool shift)
 {
-    _lastTableCellPointerMicros = wallClockMicros();
+    _lastTableCellPointerMs = programTimers().nowMs();
     guarded("table cell press", [&] {
         const ElementIdSet &selection = _content.selection();
         if (ctrl && std::any_of(selection.begin(), selection.end(), [&](const QString &other) { return other != id; })) {

@@ -72,5 +72,5 @@ private:
     bool _didPan = false;
     bool _isDraggingElements = false;
     std::optional<QPointF> _tapDownPosition;
-    qint64 _lastTableCellPointerMicros = 0;
+    std::optional<qint64> _lastTableCellPointerMs;
 };

@@ -41,6 +41,12 @@ void CanvasInlineEditorOverlay::sync()
 
 void CanvasInlineEditorOverlay::discard() { close(); }
 
+void CanvasInlineEditorOverlay::commitOpenEditor()
+{
+    if (_open)
+        _open->control->commitAndFinish();
+}
+
 void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<TableCell> &cell)
 {
     Json *element = findElementById(_document.label(), id);
@@ -58,6 +64,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
     };
     // The element is looked up anew by every action: the map may have been reshaped since the editor opened.
     QWidget *editor = nullptr;
+    InlineEditorControl *control = nullptr;
     try {
         if (cell) {
             const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(*element, cell->row, cell->col);
@@ -75,9 +82,11 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
                 if (isCurrent(generation))
                     _document.changed();
             };
-            editor = new LabelTableCellInlineEditor(placement->text, placement->style.text,
-                                                    tableCellTextAlignment(placement->style.align), *element,
-                                                    cell->row, cell->col, std::move(actions));
+            auto *cellEditor = new LabelTableCellInlineEditor(placement->text, placement->style.text,
+                                                              tableCellTextAlignment(placement->style.align), *element,
+                                                              cell->row, cell->col, std::move(actions));
+            editor = cellEditor;
+            control = cellEditor;
         } else {
             const LabelTextLikeEditorPlacement placement = labelTextLikeEditorPlacement(*element);
             actions.commit = [this, generation, id](const QString &text) {
@@ -96,8 +105,10 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
                     _document.changed();
                 }
             };
-            editor = new LabelCanvasInlineTextEditor(labelTextLikeShownText(*element), placement.style, placement.align,
-                                                     *element, std::move(actions));
+            auto *textEditor = new LabelCanvasInlineTextEditor(labelTextLikeShownText(*element), placement.style,
+                                                               placement.align, *element, std::move(actions));
+            editor = textEditor;
+            control = textEditor;
         }
     } catch (const LabelDataTypeError &error) {
         reportCanvasProblem(QStringLiteral("in-place editor not opened: %1").arg(QString::fromUtf8(error.what())));
@@ -117,7 +128,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
     view->setScene(scene);
     QGraphicsProxyWidget *proxy = scene->addWidget(editor);
     editor->installEventFilter(this);
-    _open = OpenEditor{id, cell, view, proxy, editor, generation};
+    _open = OpenEditor{id, cell, view, proxy, editor, control, generation};
     follow();
     view->show();
     view->setFocus(Qt::OtherFocusReason);

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_content_host.h"
 #include "canvas/canvas_label_document.h"
+#include "elements/label_inline_editor_base.h"
 
 #include <QObject>
 #include <QRectF>
@@ -34,6 +35,8 @@ public:
     void follow();
     // Removes the editor without a commit (its element map is about to be replaced).
     void discard();
+    // Commits what the open editor shows and ends the edit, as leaving it does; nothing without one.
+    void commitOpenEditor();
     // The editor on show, or none.
     QWidget *editor() const;
 
@@ -47,6 +50,7 @@ private:
         QGraphicsView *view = nullptr;
         QGraphicsProxyWidget *proxy = nullptr;
         QWidget *editor = nullptr;
+        InlineEditorControl *control = nullptr;
         int generation = 0;
     };
 

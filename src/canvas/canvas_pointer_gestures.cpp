@@ -7,14 +7,6 @@
 CanvasPointerGestures::CanvasPointerGestures(CanvasGestureHandler &handler, QObject *parent)
     : QObject(parent), _handler(handler)
 {
-    _longPressTimer.setSingleShot(true);
-    _longPressTimer.setInterval(longPressMs);
-    connect(&_longPressTimer, &QTimer::timeout, this, [this] {
-        if (_phase != Phase::pending)
-            return;
-        _phase = Phase::longPressing;
-        _handler.longPressStart(_downPosition);
-    });
 }
 
 void CanvasPointerGestures::press(QPointF position)
@@ -22,7 +14,12 @@ void CanvasPointerGestures::press(QPointF position)
     cancel();
     _phase = Phase::pending;
     _downPosition = _lastPosition = position;
-    _longPressTimer.start();
+    _longPressTimer.start(longPressMs, [this] {
+        if (_phase != Phase::pending)
+            return;
+        _phase = Phase::longPressing;
+        _handler.longPressStart(_downPosition);
+    });
     _handler.tapDown(position);
 }
 

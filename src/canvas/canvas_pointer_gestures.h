@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/timer_scheduler.h"
+
 #include <QObject>
 #include <QPointF>
-#include <QTimer>
 
 // What the canvas does with the gestures of the primary button.
 class CanvasGestureHandler {
@@ -45,5 +46,5 @@ private:
     Phase _phase = Phase::idle;
     QPointF _downPosition;
     QPointF _lastPosition;
-    QTimer _longPressTimer;
+    SingleShotTimer _longPressTimer{this};
 };

@@ -10,17 +10,25 @@ namespace {
 // The margin a fitted label keeps inside the canvas area.
 constexpr double fitMargin = 100;
 
-CanvasFit fitWithScales(double viewW, double viewH, double widthMm, double heightMm, double fitW, double fitH)
+CanvasFit fitWithScales(double viewW, double viewH, double widthMm, double heightMm, double fitW, double fitH,
+                        double viewFactor)
 {
     CanvasFit fit;
     fit.viewportW = std::max(viewW - canvasRulerThickness, 1.0);
     fit.viewportH = std::max(viewH - canvasRulerThickness, 1.0);
     fit.fitW = fitW;
     fit.fitH = fitH;
+    fit.viewFactor = viewFactor;
     fit.labelDisplayW = widthMm * canvasPixelsPerMillimetre * fitW;
     fit.labelDisplayH = heightMm * canvasPixelsPerMillimetre * fitH;
-    fit.topInset = std::max(fit.labelDisplayH - (fit.viewportH - fitMargin), 0.0);
+    fit.topInset = std::max(fit.labelDisplayH - (fit.viewportH - fitMargin) / viewFactor, 0.0);
     return fit;
+}
+
+bool holdsElements(const Json &label)
+{
+    const Json *elements = findMapValue(label, "elements");
+    return elements && elements->is_array() && !elements->empty();
 }
 
 } // namespace
@@ -34,7 +42,7 @@ CanvasFit computeCanvasFit(double viewW, double viewH, double widthMm, double he
     double fit = std::min(std::max(viewportW - fitMargin, 1.0) / widthPx, std::max(viewportH - fitMargin, 1.0) / heightPx);
     if (!(fit < 1) || !(fit > 0))
         fit = 1;
-    return fitWithScales(viewW, viewH, widthMm, heightMm, fit, fit);
+    return fitWithScales(viewW, viewH, widthMm, heightMm, fit, fit, 1);
 }
 
 bool labelNeedsEditorFit(const Json &label)
@@ -47,10 +55,14 @@ CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH)
 {
     const double widthMm = labelWidthMm(label);
     const double heightMm = labelHeightMm(label);
-    if (labelNeedsEditorFit(label))
-        return computeCanvasFit(viewW, viewH, widthMm, heightMm);
-    return fitWithScales(viewW, viewH, widthMm, heightMm, effectiveEditorFit(labelEditorFitScaleW(label)),
-                         effectiveEditorFit(labelEditorFitScaleH(label)));
+    const CanvasFit windowFit = computeCanvasFit(viewW, viewH, widthMm, heightMm);
+    // Elements already placed without a recorded fit were placed at fit 1: the missing fit reads as 1.
+    if (labelNeedsEditorFit(label) && !holdsElements(label))
+        return windowFit;
+    const bool recorded = !labelNeedsEditorFit(label);
+    const double fitW = recorded ? effectiveEditorFit(labelEditorFitScaleW(label)) : 1.0;
+    const double fitH = recorded ? effectiveEditorFit(labelEditorFitScaleH(label)) : 1.0;
+    return fitWithScales(viewW, viewH, widthMm, heightMm, fitW, fitH, windowFit.fitW / std::max(fitW, fitH));
 }
 
 void recordEditorFit(Json &label, const CanvasFit &fit)
@@ -76,8 +88,8 @@ QPointF rotateQuarterTurns(QPointF vector, int quarterTurns)
 
 QPointF CanvasViewGeometry::translation() const
 {
-    return {view.panX + hOffsetMm * canvasPixelsPerMillimetre * fit.fitW,
-            view.panY + vOffsetMm * canvasPixelsPerMillimetre * fit.fitH};
+    return {view.panX + hOffsetMm * canvasPixelsPerMillimetre * fit.viewFitW(),
+            view.panY + vOffsetMm * canvasPixelsPerMillimetre * fit.viewFitH()};
 }
 
 QTransform CanvasViewGeometry::boxToInner() const
@@ -86,7 +98,7 @@ QTransform CanvasViewGeometry::boxToInner() const
     // area's centre and shifted by the pan and the offsets.
     const QPointF c = centre();
     const QPointF t = translation();
-    const double s = view.scale;
+    const double s = scale();
     const QPointF boxOriginFromCentre(-fit.labelDisplayW / 2, -fit.labelDisplayH / 2 + fit.topInset / 2);
     return QTransform(s, 0, 0, s, c.x() + t.x() + s * boxOriginFromCentre.x(), c.y() + t.y() + s * boxOriginFromCentre.y());
 }
@@ -107,7 +119,7 @@ QPointF CanvasViewGeometry::boxToInner(QPointF box) const
 {
     const QPointF c = centre();
     const QPointF t = translation();
-    const double s = view.scale;
+    const double s = scale();
     return {c.x() + t.x() + s * (box.x() - fit.labelDisplayW / 2),
             c.y() + t.y() + s * (box.y() - fit.labelDisplayH / 2 + fit.topInset / 2)};
 }
@@ -134,7 +146,7 @@ QPointF CanvasViewGeometry::mapViewportDeltaToContent(QPointF delta) const
 QRectF CanvasViewGeometry::elementRect(const QRectF &box) const
 {
     const QPointF topLeft = boxToInner(box.topLeft());
-    return {topLeft, QSizeF(box.width() * view.scale, box.height() * view.scale)};
+    return {topLeft, QSizeF(box.width() * scale(), box.height() * scale())};
 }
 
 QPointF CanvasViewGeometry::labelMmToBox(double mx, double my) const

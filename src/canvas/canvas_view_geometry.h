@@ -17,16 +17,25 @@ inline constexpr double canvasRulerThickness = 20;
 inline constexpr double canvasMinZoom = 0.1;
 inline constexpr double canvasMaxZoom = 30;
 
-// How the label sits in the canvas area at zoom 1.
+// How the label sits in the canvas area at zoom 1. `fitW` and `fitH` are the recorded fit that element
+// geometry is measured in; `viewFactor` scales that box to the fit of this window, so that at zoom 1 every
+// label shows whole whatever fit it was recorded with.
 struct CanvasFit {
     double viewportW = 1;
     double viewportH = 1;
     double fitW = 1;
     double fitH = 1;
-    double labelDisplayW = 1;
+    double labelDisplayW = 1; // label box pixels at the recorded fit
     double labelDisplayH = 1;
-    // A blank band above the label box, positive only when the canvas area is less than 101 px high.
+    // A blank band above the label box (in label box pixels), positive only when the canvas area is less
+    // than 101 px high.
     double topInset = 0;
+    // The window's fit divided by the recorded fit.
+    double viewFactor = 1;
+
+    // The fit of the window: canvas-area pixels per millimetre / 15 at zoom 1.
+    double viewFitW() const { return fitW * viewFactor; }
+    double viewFitH() const { return fitH * viewFactor; }
 
     bool operator==(const CanvasFit &) const = default;
 };
@@ -37,9 +46,10 @@ CanvasFit computeCanvasFit(double viewW, double viewH, double widthMm, double he
 
 // The fit the canvas uses for a label. Element geometry is stored in pixels of the fit the label was first
 // laid out with, so a label that carries `_editorFitScale` (above 0.01) keeps its recorded fit whatever the
-// window size; only a label without one gets the computed fit. Zooming adapts the view to the window.
+// window size, and so does a label that holds elements without one (its fit reads as 1); only a label
+// without a fit and without elements gets the computed fit. The view factor fits the box to the window.
 CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH);
-// Whether the label has no usable recorded fit yet.
+// Whether the label has no usable recorded fit yet (the canvas records one).
 bool labelNeedsEditorFit(const Json &label);
 // Writes `_editorFitScaleW`, `_editorFitScaleH` and `_editorFitScale` (the smaller).
 void recordEditorFit(Json &label, const CanvasFit &fit);
@@ -53,7 +63,8 @@ struct CanvasViewGeometry {
     LabelCanvasState view;
 
     QPointF centre() const { return {fit.viewportW / 2, fit.viewportH / 2}; }
-    double scale() const { return view.scale; }
+    // Label box pixels to inner-frame pixels: the zoom times the view factor.
+    double scale() const { return view.scale * fit.viewFactor; }
     // Pan plus label offsets: the shift of the label in the inner frame, not multiplied by the zoom.
     QPointF translation() const;
 

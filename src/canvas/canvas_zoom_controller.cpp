@@ -11,12 +11,6 @@ bool withCommand(Qt::KeyboardModifiers modifiers) { return modifiers & (Qt::Cont
 CanvasZoomController::CanvasZoomController(CanvasViewState &view, std::function<bool()> primaryButtonDown, QObject *parent)
     : QObject(parent), _view(view), _primaryButtonDown(std::move(primaryButtonDown))
 {
-    _wheelStepResetTimer.setSingleShot(true);
-    _wheelStepResetTimer.setInterval(wheelStepResetMs);
-    connect(&_wheelStepResetTimer, &QTimer::timeout, this, [this] { _wheelZoomStep.reset(); });
-    _zoomCommitTimer.setSingleShot(true);
-    _zoomCommitTimer.setInterval(zoomCommitMs);
-    connect(&_zoomCommitTimer, &QTimer::timeout, this, &CanvasZoomController::commitBurst);
 }
 
 void CanvasZoomController::zoomByButton(bool zoomIn)
@@ -49,12 +43,12 @@ void CanvasZoomController::handleWheelZoom(double dy, Qt::KeyboardModifiers modi
         return;
     if (!_zoomStartState)
         _zoomStartState = _view.view();
-    _wheelStepResetTimer.start();
+    _wheelStepResetTimer.start(wheelStepResetMs, [this] { _wheelZoomStep.reset(); });
     const std::optional<int> target = _wheelZoomStep.notch(_view.view().scale, dy);
     if (!target)
         return;
     _view.applyZoom(*target / 100.0);
-    _zoomCommitTimer.start();
+    _zoomCommitTimer.start(zoomCommitMs, [this] { commitBurst(); });
 }
 
 void CanvasZoomController::handlePointerScaleZoom(double factor)
@@ -64,7 +58,7 @@ void CanvasZoomController::handlePointerScaleZoom(double factor)
     if (!_zoomStartState)
         _zoomStartState = _view.view();
     _view.applyZoom(_view.view().scale * factor);
-    _zoomCommitTimer.start();
+    _zoomCommitTimer.start(zoomCommitMs, [this] { commitBurst(); });
 }
 
 void CanvasZoomController::commitBurst()

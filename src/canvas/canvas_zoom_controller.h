@@ -3,8 +3,9 @@
 #include "canvas/canvas_view_state.h"
 #include "canvas/canvas_zoom_steps.h"
 
+#include "platform/timer_scheduler.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,6 @@ private:
     std::function<bool()> _primaryButtonDown;
     std::optional<LabelCanvasState> _zoomStartState;
     WheelZoomStepper _wheelZoomStep;
-    QTimer _wheelStepResetTimer;
-    QTimer _zoomCommitTimer;
+    SingleShotTimer _wheelStepResetTimer{this};
+    SingleShotTimer _zoomCommitTimer{this};
 };

@@ -102,7 +102,10 @@ void CanvasZoomControls::paintEvent(QPaintEvent *)
     const qreal radius = pillHeight / 2.0;
     painter.drawRoundedRect(QRectF(0, 0, firstPillWidth, pillHeight), radius, radius);
     painter.drawRoundedRect(QRectF(firstPillWidth + pillGap, 0, secondPillWidth, pillHeight), radius, radius);
+    // The program's serif face has hairline strokes that never reach their colour at 12 px; the digits take
+    // the shipped sans face.
     QFont font = painter.font();
+    font.setFamilies({QStringLiteral("Microsoft YaHei")});
     font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(percentColour));

@@ -42,13 +42,13 @@ public:
     CanvasZoomButton *zoomInButton() const { return _zoomIn; }
     CanvasZoomButton *resetTo100Button() const { return _resetTo100; }
     CanvasZoomButton *resetButton() const { return _reset; }
+    // Where the percentage is written, between the zoom out and zoom in buttons.
+    QRectF percentBox() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QRectF percentBox() const;
-
     CanvasZoomButton *_zoomOut;
     CanvasZoomButton *_zoomIn;
     CanvasZoomButton *_resetTo100;

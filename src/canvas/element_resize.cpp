@@ -10,7 +10,6 @@
 #include "model/text_label_text_metrics.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -68,7 +67,9 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     Json *found = findElementById(label, id);
     if (!found || labelElementIsLocked(found))
         return false;
-    Json &element = *found;
+    // The step works on a copy that replaces the element only once every value is written, so a key of
+    // the wrong kind or a number out of range leaves the element as it was.
+    Json element = *found;
     const double w = readNumber(element, "width", 80);
     const double h = readNumber(element, "height", 24);
     const double x = readNumber(element, "x", 0);
@@ -89,8 +90,12 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     const double f = usable ? (du / w + dv / h) / 2 + 1 : 1;
     const bool textLike = kind.resize == ElementResize::TextLike;
 
-    if (textLike && scaleMode && usable)
-        return scaleModeUpdate(element, id, f, centre);
+    if (textLike && scaleMode && usable) {
+        if (!scaleModeUpdate(element, id, f, centre))
+            return false;
+        *found = std::move(element);
+        return true;
+    }
 
     double W = 0;
     double H = 0;
@@ -107,8 +112,6 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
         W = clampSide(w + du);
         H = clampSide(h + dv);
     }
-    // Read before anything is written, so that a key of the wrong kind leaves the element as it was.
-    const double textScale = textLike && scaleMode ? readNumber(element, "textScaleFactor", 1) : 1;
     const bool qrCode = kind.kind == ElementKind::QrCode;
     const bool table = kind.kind == ElementKind::Table;
     const QString qrContent = qrCode ? readText(element, "content", QStringLiteral("123456")) : QString();
@@ -122,10 +125,9 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     } else if (qrCode) {
         fitQrCodeOuterHeightToSymbology(element, qrContent);
         writeNumber(element, "y", centre.y() - readNumber(element, "height", H) / 2);
-    } else if (textLike && scaleMode) {
-        writeNumber(element, "textScaleFactor",
-                    std::clamp(textScale * std::sqrt((W / w) * (H / h)), minTextScale, maxTextScale));
     }
+    // A scale-mode text whose box has no usable size keeps its text scale: there is no ratio to apply.
+    *found = std::move(element);
     return true;
 }
 

@@ -79,6 +79,8 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
         if (canvasViewsDiffer(_holders.canvasState.value(), _view.view()))
             _view.setView(_holders.canvasState.value());
     });
+    // The band and the zero of the rulers follow the selection's box through every change of the data.
+    connect(&_document.dataVersion(), &ObservableBase::changed, this, &LabelPreviewWidget::updateRulers);
     connect(&_boxSelectNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     connect(&_inlineEditingIdNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     _inlineEditors = std::make_unique<CanvasInlineEditorOverlay>(
@@ -123,6 +125,7 @@ void LabelPreviewWidget::registerWithEditBridge()
     fns.paste = guarded("paste", [this] { _clipboardCommands.performPaste(); });
     fns.deleteSelection = guarded("delete", [this] { _commands.deleteSelection(); });
     fns.selectAll = guarded("select all", [this] { _commands.selectAll(); });
+    fns.commitInlineEdit = [this] { _inlineEditors->commitOpenEditor(); };
     fns.tryClearSelection = [this] {
         try {
             return _commands.tryClearSelection();
@@ -197,10 +200,11 @@ void LabelPreviewWidget::updateRulers()
     inputs.areaH = geometry.fit.viewportH;
     inputs.hOffsetMm = geometry.hOffsetMm;
     inputs.vOffsetMm = geometry.vOffsetMm;
-    inputs.fitW = geometry.fit.fitW;
-    inputs.fitH = geometry.fit.fitH;
+    // The rulers measure the view: the window's fit, and the band in canvas-area pixels at zoom 1.
+    inputs.fitW = geometry.fit.viewFitW();
+    inputs.fitH = geometry.fit.viewFitH();
     inputs.quarterTurns = geometry.quarterTurns;
-    inputs.topInset = geometry.fit.topInset;
+    inputs.topInset = geometry.fit.topInset * geometry.fit.viewFactor;
     try {
         const Json &label = _document.label();
         inputs.labelWidthMm = labelWidthMm(label);
@@ -254,14 +258,8 @@ bool LabelPreviewWidget::eventFilter(QObject *watched, QEvent *event)
 
 void LabelPreviewWidget::addResizeAndRotateHandles(SelectionHandlesCallbacks &handles)
 {
-    // A key of the wrong kind leaves the element as it was for that movement.
-    const auto guarded = [](const std::function<void()> &step) {
-        try {
-            step();
-        } catch (const LabelDataTypeError &error) {
-            reportCanvasProblem(QStringLiteral("handle gesture: %1").arg(QString::fromUtf8(error.what())));
-        }
-    };
+    // A damaged element stays as it was for that movement.
+    const auto guarded = [](const std::function<void()> &step) { guardCanvasStep(QStringLiteral("handle gesture"), step); };
     handles.onExpandStart = [this, guarded](const QString &id) { guarded([&] { _resize.expandStart(_document.label(), id); }); };
     handles.onExpandUpdate = [this, guarded](const QString &id, QPointF movement) {
         guarded([&] {

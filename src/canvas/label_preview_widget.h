@@ -11,7 +11,7 @@
 #include "canvas/clipboard_port.h"
 #include "canvas/element_id_set.h"
 #include "canvas/element_resize.h"
-#include "canvas/label_element_commands.h"
+#include "canvas/label_clipboard_commands.h"
 #include "model/image_bcs_live_thumb.h"
 #include "model/label_canvas_state.h"
 #include "model/label_json.h"
@@ -102,7 +102,7 @@ private:
     CanvasElementCommands _commands;
     ElementResizeSession _resize;
     SystemClipboardPort _systemClipboard;
-    LabelElementCommands _clipboardCommands;
+    LabelClipboardCommands _clipboardCommands;
     CanvasZoomController _zoom;
     CanvasAreaWidget *_area;
     CanvasRuler *_horizontalRuler;

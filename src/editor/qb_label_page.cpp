@@ -3,14 +3,17 @@
 #include "canvas/canvas_element_geometry.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/label_selection_nudge.h"
+#include "forms/label_settings_form.h"
 #include "model/home_provider.h"
 #include "model/label_map.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
+#include "platform/timer_scheduler.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtDebug>
 
 namespace {
@@ -37,11 +40,27 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
         [this](const Json &label) { _commitLabelData(label); },
         [this](const LabelCanvasState &before, const LabelCanvasState &after) { _onCanvasUserCommitted(before, after); },
         this);
-    auto *layout = new QVBoxLayout(this);
+    // The properties panel, beside the canvas; it shows the label's own settings.
+    _settingsForm = new LabelSettingsForm(
+        *_shownData, [this](const Json &label) { _commitLabelData(label); },
+        [this](const Json &label) { _applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
+        &_canvasStateNotifier, this);
+    _settingsForm->setFixedWidth(propertiesPanelWidth);
+    auto *separator = new QFrame(this);
+    separator->setFixedWidth(1);
+    separator->setStyleSheet(QStringLiteral("background: #E5E6EB;"));
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_canvas);
+    layout->setSpacing(0);
+    layout->addWidget(_canvas, 1);
+    layout->addWidget(separator);
+    layout->addWidget(_settingsForm);
 
-    _tabsObservation = homePageViewModelProvider().observe(this, [this] { _rebuild(); });
+    _tabsObservation = homePageViewModelProvider().observe(this, [this] {
+        _followSelection();
+        _rebuild();
+    });
+    _followSelection();
     LabelPreviewEditBridge::registerSelectionNudge(_pageId, [this](double dx, double dy) {
         return _tryNudgeSelectionMm(dx, dy);
     });
@@ -76,11 +95,22 @@ void QBLabelPage::_rebuild()
         return;
     _shownData = current;
     _canvas->setLabelData(*current);
+    _settingsForm->setLabelData(*current);
+}
+
+void QBLabelPage::_followSelection()
+{
+    const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
+    const bool isSelected = selected && selected->id == _pageId;
+    if (isSelected && !_historyObservation.isActive())
+        _historyObservation = labelUndoProvider().observe(_pageId, this, [] {});
+    else if (!isSelected && _historyObservation.isActive())
+        _historyObservation = Observation();
 }
 
 bool QBLabelPage::_isApplyingSnapshot() const
 {
-    return _sinceSnapshotApplied.isValid() && _sinceSnapshotApplied.elapsed() < snapshotQuietMs;
+    return _snapshotAppliedAtMs && programTimers().nowMs() - *_snapshotAppliedAtMs < snapshotQuietMs;
 }
 
 void QBLabelPage::_commitLabelData(const Json &labelData)
@@ -94,6 +124,17 @@ void QBLabelPage::_commitLabelData(const Json &labelData)
         history->recordAfter(labelData, _canvasStateNotifier.value());
     } catch (const LabelJsonError &error) {
         qWarning().noquote() << "[QBLabelPage] change not stored:" << error.what();
+    }
+}
+
+void QBLabelPage::_applyLabelDataSyncOnly(const Json &labelData)
+{
+    if (_isApplyingSnapshot())
+        return;
+    try {
+        homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
+    } catch (const LabelJsonError &error) {
+        qWarning().noquote() << "[QBLabelPage] view settings not stored:" << error.what();
     }
 }
 
@@ -113,7 +154,7 @@ void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const L
 
 void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
 {
-    _sinceSnapshotApplied.start();
+    _snapshotAppliedAtMs = programTimers().nowMs();
     homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(snapshot.labelSnapshot()), _pageId);
     _canvasStateNotifier.set(snapshot.canvasState());
     QTimer::singleShot(0, this, [this] {

@@ -77,12 +77,14 @@ struct TypePainter {
     // Set for types whose look depends only on their map and the paint options, never on where the box
     // stands, its id or the clock: they are drawn through the raster cache.
     ReachPastBox cachedWithReach = nullptr;
+    // The editor canvas leaves the text box "rect" out; export and thumbnails draw it as a text.
+    bool onCanvas = true;
 };
 
 // One row per element type this program draws; any other type is stored but not drawn.
 const TypePainter typePainters[] = {
     {"text", paintTextLike, edgeReach},
-    {"rect", paintTextLike, edgeReach},
+    {"rect", paintTextLike, edgeReach, false},
     {"time", paintTextLike}, // follows the clock
     {"serial_number", paintTextLike, edgeReach},
     {"barcode", paintBarcode, edgeReach},
@@ -143,6 +145,12 @@ private:
 };
 
 } // namespace
+
+bool labelElementDrawnOnCanvas(const Json &element)
+{
+    const TypePainter *row = painterForType(element);
+    return row && row->onCanvas;
+}
 
 QSizeF labelElementBoxSize(const Json &element)
 {

@@ -33,4 +33,8 @@ QSizeF labelElementBoxSize(const Json &element);
 // Elements wholly outside the painter's device and clip are skipped. Returns false when the element was not
 // painted for its own sake: a type this program does not draw, or a key of the wrong JSON kind (reported as
 // one "[LabelElementPaint]" console line). The painter's state is left as it was.
+// Whether the editor canvas draws the element's type (it draws every type this program draws but the
+// text box "rect").
+bool labelElementDrawnOnCanvas(const Json &element);
+
 bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options);

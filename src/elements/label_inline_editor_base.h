@@ -27,6 +27,15 @@ inline int toggledFontDecoration(int current) { return current == 1 ? 0 : 1; }
 // Runs one editor step; a key of the wrong JSON kind ends only that step, with one console line.
 void runInlineEditorStep(const std::function<void()> &step);
 
+// What the canvas asks of an open editor beyond its widget.
+class InlineEditorControl {
+public:
+    virtual ~InlineEditorControl() = default;
+    // Commits and finishes as leaving the editor does (a save or a print must take what is shown); once:
+    // leaving it afterwards commits nothing more.
+    virtual void commitAndFinish() = 0;
+};
+
 // The font an editor shows a label text style in, at its fractional pixel size.
 QFont inlineEditorFont(const TextLayoutStyle &style, const QWidget &widget);
 // Text colour and a transparent ground, so the label shows through around the text.
@@ -38,7 +47,7 @@ void applyInlineEditorColours(QWidget &widget, const TextLayoutStyle &style);
 // and End go to the very start and end of the whole text; Ctrl or Meta with B, I or U toggles bold, italic
 // or underline. Removal commits nothing. Key repeats pass on unchanged.
 template <typename Field>
-class InlineEditorBase : public Field {
+class InlineEditorBase : public Field, public InlineEditorControl {
 public:
     // The text the element shows now; a new one replaces the edited text unless the two already agree.
     void setSourceText(const QString &text)
@@ -48,6 +57,12 @@ public:
         _sourceText = text;
     }
     bool hadFocus() const { return _hadFocus; }
+
+    void commitAndFinish() override
+    {
+        if (_hadFocus)
+            leave();
+    }
 
 protected:
     InlineEditorBase(const QString &text, InlineEditorActions actions, QWidget *parent)
@@ -98,13 +113,7 @@ protected:
         const bool focusStays = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
         if (!_hadFocus || focusStays || !this->isVisible())
             return;
-        _hadFocus = false;
-        runInlineEditorStep([this] {
-            if (_actions.commit)
-                _actions.commit(editedText());
-        });
-        if (_actions.finish)
-            _actions.finish();
+        leave();
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -139,6 +148,17 @@ protected:
     }
 
 private:
+    void leave()
+    {
+        _hadFocus = false;
+        runInlineEditorStep([this] {
+            if (_actions.commit)
+                _actions.commit(editedText());
+        });
+        if (_actions.finish)
+            _actions.finish();
+    }
+
     QString _sourceText;
     InlineEditorActions _actions;
     bool _hadFocus = false;

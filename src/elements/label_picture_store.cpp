@@ -38,19 +38,6 @@ int costKiB(const QImage &image)
 
 } // namespace
 
-// Data addresses can be long: their kind is told from the start without copying or lower-casing them.
-bool labelImagePathIsRemote(const QString &path)
-{
-    const QStringView text = QStringView(path).trimmed();
-    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-bool labelImagePathIsDataAddress(const QString &path)
-{
-    return QStringView(path).trimmed().startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
-}
-
 std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path)
 {
     // Shared by the editor, the export and the thumbnails; never emptied.
@@ -130,6 +117,9 @@ void LabelPictureStore::keepReady(const QString &path, const QImage &image)
 
 LabelPicture LabelPictureStore::filePicture(const QString &path)
 {
+    // A relative path names nothing here: opening a label file made its paths absolute.
+    if (labelImagePathIsRelativeFile(path))
+        return {LabelPicture::State::Failed, {}};
     const QFileInfo file(path);
     if (const auto it = _failed.constFind(path);
         it != _failed.constEnd() && it->fileModified == file.lastModified() && it->fileSize == file.size())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/label_picture_path.h"
+
 #include <QCache>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -17,10 +19,6 @@ class QNetworkAccessManager;
 class QNetworkReply;
 template <typename T> class QPromise;
 
-// A picture path names a web picture when, trimmed and lower-cased, it starts with "http://" or "https://".
-bool labelImagePathIsRemote(const QString &path);
-// ... and a data address when it starts with "data:image".
-bool labelImagePathIsDataAddress(const QString &path);
 
 // The picture of a data address, Base64 after the first comma (the media type is not examined). Each
 // distinct trimmed text is decoded once for the whole run and kept until the program ends. None when the

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int thumbRadius = 7;
+// The track ends this far inside the slider, so the thumb's ring is never cut at either end.
+constexpr int trackInset = thumbRadius + 2;
 
 void paintThumb(QPainter &painter, QPointF centre)
 {
@@ -132,15 +134,15 @@ void ColourSlider::setPosition(double position, const QColor &colour)
 
 QPoint ColourSlider::pointOf(double position) const
 {
-    const double usable = width() - 2 * thumbRadius;
-    return QPoint(qRound(thumbRadius + position * usable), height() / 2);
+    const double usable = width() - 2 * trackInset;
+    return QPoint(qRound(trackInset + position * usable), height() / 2);
 }
 
 void ColourSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(thumbRadius, height() / 2.0 - 5, width() - 2 * thumbRadius, 10);
+    const QRectF track(trackInset, height() / 2.0 - 5, width() - 2 * trackInset, 10);
     QLinearGradient gradient(track.topLeft(), track.topRight());
     if (_kind == Kind::Hue) {
         for (int i = 0; i <= 6; ++i)
@@ -177,6 +179,6 @@ void ColourSlider::mouseMoveEvent(QMouseEvent *event)
 
 void ColourSlider::_pickAt(double x)
 {
-    const double usable = std::max(1, width() - 2 * thumbRadius);
-    Q_EMIT moved(std::clamp((x - thumbRadius) / usable, 0.0, 1.0));
+    const double usable = std::max(1, width() - 2 * trackInset);
+    Q_EMIT moved(std::clamp((x - trackInset) / usable, 0.0, 1.0));
 }

@@ -325,16 +325,16 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     backgroundRow->addWidget(_imageButton);
     backgroundRow->addStretch();
 
-    const auto group = [](const QString &captionKey, const QString &hintKey, QWidget *field) {
+    const auto group = [](const QString &caption, const QString &hint, QWidget *field) {
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
         auto *captionRow = new QHBoxLayout;
         captionRow->setSpacing(4);
-        captionRow->addWidget(textLabel(trKey(captionKey), 12, box));
-        if (!hintKey.isEmpty())
-            captionRow->addWidget(new HintIcon(trKey(hintKey), box));
+        captionRow->addWidget(textLabel(caption, 12, box));
+        if (!hint.isEmpty())
+            captionRow->addWidget(new HintIcon(hint, box));
         captionRow->addStretch();
         column->addLayout(captionRow);
         column->addWidget(field);
@@ -381,19 +381,19 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
         column->addWidget(divider(content));
     }
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_label_settings")), 14, content));
-    column->addLayout(pair(group(QStringLiteral("dialog_label_paper"), QStringLiteral("dialog_hint_paper"), _paperDropdown),
-                           group(QStringLiteral("dialog_size_preset"), {}, _sizeDropdown)));
-    column->addLayout(pair(group(QStringLiteral("dialog_width"), QStringLiteral("dialog_hint_width"), _width),
-                           group(QStringLiteral("dialog_height"), QStringLiteral("dialog_hint_height"), _height)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_paper")), trKey(QStringLiteral("dialog_hint_paper")), _paperDropdown),
+                           group(trKey(QStringLiteral("dialog_size_preset")), {}, _sizeDropdown)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_width")), trKey(QStringLiteral("dialog_hint_width")), _width),
+                           group(trKey(QStringLiteral("dialog_height")), trKey(QStringLiteral("dialog_hint_height")), _height)));
     column->addWidget(divider(content));
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_more_settings")), 14, content));
-    column->addLayout(pair(group(QStringLiteral("dialog_columns"), QStringLiteral("dialog_hint_columns"), _columns),
-                           group(QStringLiteral("dialog_column_spacing"), QStringLiteral("dialog_hint_column_spacing"),
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_columns")), trKey(QStringLiteral("dialog_hint_columns")), _columns),
+                           group(trKey(QStringLiteral("dialog_column_spacing")), trKey(QStringLiteral("dialog_hint_column_spacing")),
                                  _columnSpacing)));
-    column->addLayout(pair(group(QStringLiteral("dialog_h_offset"), QStringLiteral("dialog_hint_h_offset"), _hOffset),
-                           group(QStringLiteral("dialog_v_offset"), QStringLiteral("dialog_hint_v_offset"), _vOffset)));
-    column->addLayout(pair(group(QStringLiteral("dialog_label_bg"), {}, background),
-                           group(QStringLiteral("dialog_label_shape"), {}, shapes)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_h_offset")), trKey(QStringLiteral("dialog_hint_h_offset")), _hOffset),
+                           group(trKey(QStringLiteral("dialog_v_offset")), trKey(QStringLiteral("dialog_hint_v_offset")), _vOffset)));
+    column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_bg")), {}, background),
+                           group(trKey(QStringLiteral("dialog_label_shape")), {}, shapes)));
     column->addStretch();
 
     auto *scroll = new QScrollArea;

@@ -54,10 +54,11 @@ void PopupLayer::closeWith(const std::optional<QString> &result)
     if (_closing)
         return;
     _closing = true;
-    // From now on the fading layer is only a picture: input reaches the window again.
+    // From now on the fading layer is only a picture: input reaches the window again. The focus leaves
+    // the layer as a plain focus change, so an input of the card that held it applies its value.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (_focusBefore)
-        _focusBefore->setFocus(Qt::PopupFocusReason);
+        _focusBefore->setFocus(Qt::OtherFocusReason);
     else if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     setFocusPolicy(Qt::NoFocus);

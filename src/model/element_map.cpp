@@ -3,9 +3,22 @@
 #include "model/element_kinds.h"
 #include "model/map_readers.h"
 
+#include <QUuid>
+
 #include <algorithm>
 
 QSizeF labelElementDefaultBoxSize(const QString &type) { return elementTypeTraits(type).defaultBox; }
+
+QString newLabelElementId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+Json labelElementCopyWithNewId(const Json &element, double offset)
+{
+    Json copy = deepCopyLabelData(element);
+    copy["id"] = newLabelElementId().toStdString();
+    writeNumber(copy, "x", readNumber(element, "x", 0) + offset);
+    writeNumber(copy, "y", readNumber(element, "y", 0) + offset);
+    return copy;
+}
 
 QString labelElementId(const Json &element, qsizetype index)
 {

@@ -13,6 +13,12 @@
 // The box a painter assumes for a type when `width` or `height` is missing.
 QSizeF labelElementDefaultBoxSize(const QString &type);
 
+// A fresh element id, unique across labels: a UUID without braces.
+QString newLabelElementId();
+// A deep copy with a fresh id, moved `offset` px right and down; LabelDataTypeError (before anything is
+// returned) when x or y is no number.
+Json labelElementCopyWithNewId(const Json &element, double offset);
+
 // The element's `id`, or its list index as decimal text when it has none.
 QString labelElementId(const Json &element, qsizetype index);
 QString labelElementType(const Json &element);

@@ -1,11 +1,10 @@
 #include "model/label_element_factory.h"
 
+#include "model/element_map.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 #include "model/text_label_text_metrics.h"
 #include "platform/translations.h"
-
-#include <QUuid>
 
 #include <algorithm>
 
@@ -114,7 +113,7 @@ Json buildElement(LabelEditAddType kind, const Json &elements, const NewLabelEle
     const QPointF position = computeNewElementPosition(elements.size(), elements, options.canvasHeight,
                                                        options.canvasWidth, box.height(), box.width());
     Json element = Json::object();
-    element["id"] = toStdString(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    element["id"] = toStdString(newLabelElementId());
     element["type"] = typeFor(kind);
     element["x"] = position.x();
     element["y"] = position.y();

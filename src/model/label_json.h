@@ -16,11 +16,18 @@ using Json = nlohmann::ordered_json;
 // map (the finite-number check, the copy, the writer) refuses them too, so none can exhaust the stack.
 inline constexpr int labelJsonDepthLimit = 64;
 
-// Raised when a map cannot be encoded (a number that is not finite, nesting past the limit) or text
-// cannot be decoded.
-class LabelJsonError : public std::runtime_error {
+// Every error of the label layer: the boundaries (event handlers, commands, one element of a drawing) catch
+// this one type, see model/label_guard.h.
+class LabelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised when a map cannot be encoded (a number that is not finite, nesting past the limit) or text
+// cannot be decoded.
+class LabelJsonError : public LabelError {
+public:
+    using LabelError::LabelError;
 };
 
 // Compact JSON text of a value; refuses NaN and infinity instead of writing them as null.

@@ -81,6 +81,8 @@ void LabelPreviewEditBridge::paste(const QString &pageId) { run(pageId, &LabelPr
 void LabelPreviewEditBridge::deleteSelection(const QString &pageId) { run(pageId, &LabelPreviewEditFns::deleteSelection); }
 void LabelPreviewEditBridge::selectAll(const QString &pageId) { run(pageId, &LabelPreviewEditFns::selectAll); }
 
+void LabelPreviewEditBridge::commitInlineEdit(const QString &pageId) { run(pageId, &LabelPreviewEditFns::commitInlineEdit); }
+
 bool LabelPreviewEditBridge::tryClearSelection(const QString &pageId)
 {
     const auto clear = registries().editFns.value(pageId).tryClearSelection;

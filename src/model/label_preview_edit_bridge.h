@@ -18,6 +18,8 @@ struct LabelPreviewEditFns {
     std::function<void()> selectAll;
     // Whether something was selected and is now cleared.
     std::function<bool()> tryClearSelection;
+    // Commits the open in-place editor, once, so that what is shown is what the tab holds.
+    std::function<void()> commitInlineEdit;
 };
 
 // Where the shortcuts and toolbars reach the canvas of a tab without holding it: what each canvas and
@@ -43,6 +45,7 @@ public:
     static void deleteSelection(const QString &pageId);
     static void selectAll(const QString &pageId);
     static bool tryClearSelection(const QString &pageId);
+    static void commitInlineEdit(const QString &pageId);
     static bool isInlineLabelTextEditing(const QString &pageId);
     static bool tryNudgeSelectionMm(const QString &pageId, double dx, double dy);
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 LabelDataTypeError::LabelDataTypeError(const std::string &key, const std::string &expected)
-    : std::runtime_error("label key \"" + key + "\" is not " + expected), _key(key)
+    : LabelError("label key \"" + key + "\" is not " + expected), _key(key)
 {
 }
 

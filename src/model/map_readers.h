@@ -12,7 +12,7 @@
 
 // A key holds a value of another JSON kind than its readers expect. Every paint, gesture and command
 // boundary catches it: the element is skipped, the gesture ends without a commit.
-class LabelDataTypeError : public std::runtime_error {
+class LabelDataTypeError : public LabelError {
 public:
     LabelDataTypeError(const std::string &key, const std::string &expected);
     const std::string &key() const { return _key; }

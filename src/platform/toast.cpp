@@ -1,8 +1,9 @@
 #include "platform/toast.h"
 
+#include "platform/timer_scheduler.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
-#include <QTimer>
 
 Toast *Toast::showOver(QWidget *anyWidget, const QString &message, std::chrono::milliseconds visibleFor)
 {
@@ -13,7 +14,7 @@ Toast *Toast::showOver(QWidget *anyWidget, const QString &message, std::chrono::
     toast->placeIn(window);
     toast->show();
     toast->raise();
-    QTimer::singleShot(visibleFor, toast, &Toast::fadeAway);
+    programTimers().schedule(int(visibleFor.count()), toast, [toast] { toast->fadeAway(); });
     return toast;
 }
 

@@ -1,6 +1,7 @@
 #include "print/label_capture_pictures.h"
 
 #include "elements/label_picture_store.h"
+#include "model/label_guard.h"
 #include "model/element_kinds.h"
 #include "model/map_readers.h"
 
@@ -28,9 +29,14 @@ void precacheLabelImagesForCapture(const Json &labelData)
     if (const Json *elements = findMapValue(labelData, "elements")) {
         if (!elements->is_array())
             throw LabelDataTypeError("elements", "a list");
+        // A damaged element is left out of the picture, so its picture is not loaded either.
         for (const Json &element : *elements) {
-            if (element.is_object() && labelElementKind(element) == ElementKind::Image)
-                waitRunningEvents(precacheLabelImageForCapture(readText(element, "imagePath")));
+            if (!element.is_object())
+                continue;
+            guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("picture not loaded"), [&] {
+                if (labelElementKind(element) == ElementKind::Image)
+                    waitRunningEvents(precacheLabelImageForCapture(readText(element, "imagePath")));
+            });
         }
     }
     waitRunningEvents(precacheLabelImageForCapture(readText(labelData, "bgImagePath")));

@@ -1,7 +1,9 @@
 #include "print/label_element_placement.h"
 
 #include "model/element_map.h"
+#include "model/label_guard.h"
 #include "model/label_map.h"
+#include "model/map_readers.h"
 #include "print/label_export_canvas.h"
 
 namespace {
@@ -33,20 +35,32 @@ QList<LabelElementPlacement> placeLabelElements(const Json &labelData)
     const double sy = 1.0 / effectiveEditorFit(labelEditorFitScaleH(labelData));
 
     QList<LabelElementPlacement> placements;
-    qsizetype index = 0;
-    for (const Json *element : labelElementMaps(labelData)) {
-        // A type or id of the wrong kind spoils the element's identity: the strip cannot be built.
-        labelElementType(*element);
-        labelElementId(*element, index++);
-        const std::int64_t column = labelElementColumn(*element);
-        if (columns >= 2) {
-            if (column != 0)
-                continue;
-            for (int j = 0; j < columns; ++j)
-                placements.append({element, placementTransform(*element, j * columnPitch, sx, sy)});
-        } else if (column < 1) {
-            placements.append({element, placementTransform(*element, column * columnPitch, sx, sy)});
-        }
+    const Json *elements = findMapValue(labelData, "elements");
+    if (!elements)
+        return placements;
+    if (!elements->is_array())
+        throw LabelDataTypeError("elements", "a list");
+    // A damaged element is left out with one console line, as the canvas leaves it out: what prints is
+    // what the editor shows.
+    for (std::size_t index = 0; index < elements->size(); ++index) {
+        const Json &element = (*elements)[index];
+        if (!element.is_object())
+            continue;
+        guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("element %1 skipped").arg(index), [&] {
+            labelElementType(element);
+            labelElementId(element, qsizetype(index));
+            const std::int64_t column = labelElementColumn(element);
+            QList<LabelElementPlacement> own;
+            if (columns >= 2) {
+                if (column != 0)
+                    return;
+                for (int j = 0; j < columns; ++j)
+                    own.append({&element, placementTransform(element, j * columnPitch, sx, sy)});
+            } else if (column < 1) {
+                own.append({&element, placementTransform(element, column * columnPitch, sx, sy)});
+            }
+            placements.append(own);
+        });
     }
     return placements;
 }

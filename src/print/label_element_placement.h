@@ -15,5 +15,6 @@ struct LabelElementPlacement {
 // Every drawing of the label's elements in drawing order (list order, then columns left to right):
 // with several columns an element of column 0 repeats in each column and other columns are not drawn;
 // with one column only elements of column 0 or below are drawn. The editor's recorded fit is divided
-// out. Raises LabelDataTypeError for keys of the wrong JSON kind.
+// out. An element with a key of the wrong JSON kind is left out with one console line, as the canvas
+// leaves it out; label keys of the wrong kind raise LabelDataTypeError.
 QList<LabelElementPlacement> placeLabelElements(const Json &labelData);

@@ -42,6 +42,9 @@ static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *wa
 
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done)
 {
+    // A redirect is followed only within the same scheme, host and port: the login token in the headers
+    // must never travel to another host, nor from https to plain http.
+    call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     auto *client = new QNetworkAccessManager;
     QNetworkReply *reply = call.method == "GET" ? client->get(call.request)
                                                 : client->sendCustomRequest(call.request, call.method, call.body);

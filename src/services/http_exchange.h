@@ -31,7 +31,7 @@ struct HttpCall {
 };
 
 // Sends one request through an HTTP client of its own and calls `done` on this thread when the
-// exchange ends. When `context` is destroyed first, the request is aborted and `done` is not called.
+// exchange ends. Redirects are followed only to the same origin; any other one is the answer. When `context` is destroyed first, the request is aborted and `done` is not called.
 // An exception that escapes `done` is caught here and written to the console.
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done);
 

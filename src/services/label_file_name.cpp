@@ -7,11 +7,19 @@
 // Room for the extension and a suffix such as " (12)" within the 255 bytes of a file name.
 static constexpr int maxBaseNameUtf8Bytes = 200;
 
+// The embeddings, overrides and isolates of bidirectional text: "label\u202Egnp.qbl" would show as
+// "labellbq.png".
+static bool isBidiControl(QChar ch)
+{
+    const char16_t code = ch.unicode();
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 static bool isForbidden(QChar ch)
 {
     static const QString reserved = QStringLiteral("<>:\"/\\|?*");
     return ch.category() == QChar::Other_Control || reserved.contains(ch) || ch == QChar::LineSeparator
-        || ch == QChar::ParagraphSeparator;
+        || ch == QChar::ParagraphSeparator || isBidiControl(ch);
 }
 
 static QString trimmedName(QString name)

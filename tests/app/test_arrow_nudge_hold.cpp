@@ -1,12 +1,11 @@
 #include "app/arrow_nudge_hold.h"
+#include "support/stepping_timers.h"
 
 #include <QKeyEvent>
 #include <QPointF>
 #include <QtTest>
 
-using namespace std::chrono_literals;
-
-// Drives the hold with key events and a clock that moves on by a fixed step at every reading.
+// Drives the hold with key events and fake timers whose clock moves on by a fixed step at every reading.
 class TestArrowNudgeHold : public QObject {
     Q_OBJECT
 private:
@@ -14,8 +13,7 @@ private:
     std::optional<bool> _answer = true;
     bool _textFocused = false;
     int _refocused = 0;
-    std::chrono::microseconds _now{};
-    std::chrono::microseconds _clockStep = 100ms;
+    std::unique_ptr<SteppingClockTimers> _timers;
 
     std::unique_ptr<ArrowNudgeHold> makeHold()
     {
@@ -25,7 +23,6 @@ private:
                 return _answer;
             },
             [this] { return _textFocused; }, [this] { ++_refocused; });
-        hold->setClock([this] { return _now += _clockStep; });
         return hold;
     }
 
@@ -45,8 +42,9 @@ private Q_SLOTS:
         _answer = true;
         _textFocused = false;
         _refocused = 0;
-        _clockStep = 100ms;
+        _timers = std::make_unique<SteppingClockTimers>(100);
     }
+    void cleanup() { _timers.reset(); }
 
     void pressMovesHalfAMillimetreEachWay_data()
     {
@@ -66,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(press(*hold, key));
         QVERIFY(release(*hold, key));
         QCOMPARE(_nudges, QList<QPointF>{step});
-        QTest::qWait(ArrowNudgeHold::holdDelayMs + 100);
+        _timers->advance(ArrowNudgeHold::holdDelayMs + 100);
         QCOMPARE(_nudges.size(), 1);
         QCOMPARE(_refocused, 1);
     }
@@ -76,9 +74,9 @@ private Q_SLOTS:
         auto hold = makeHold();
         QVERIFY(press(*hold, Qt::Key_Right));
         QVERIFY(!press(*hold, Qt::Key_Right, true)); // auto-repeat is never acted on
-        QTest::qWait(ArrowNudgeHold::holdDelayMs - 100);
+        _timers->advance(ArrowNudgeHold::holdDelayMs - 100);
         QVERIFY(!hold->isMoving());
-        QTRY_VERIFY(_nudges.size() >= 5);
+        QVERIFY(_timers->advanceUntil([&] { return _nudges.size() >= 5; }));
         QVERIFY(release(*hold, Qt::Key_Right));
         QVERIFY(!hold->isMoving());
         QCOMPARE(_nudges.first(), QPointF(0.5, 0));
@@ -89,10 +87,10 @@ private Q_SLOTS:
 
     void longFrameGapMovesOneFrame()
     {
-        _clockStep = 500ms;
+        _timers->setStep(500);
         auto hold = makeHold();
         QVERIFY(press(*hold, Qt::Key_Left));
-        QTRY_VERIFY(_nudges.size() >= 3);
+        QVERIFY(_timers->advanceUntil([&] { return _nudges.size() >= 3; }));
         release(*hold, Qt::Key_Left);
         QCOMPARE(_nudges.at(1), QPointF(-15.0 / 60.0, 0));
     }
@@ -102,7 +100,7 @@ private Q_SLOTS:
         auto hold = makeHold();
         QVERIFY(press(*hold, Qt::Key_Down));
         QVERIFY(press(*hold, Qt::Key_Right));
-        QTRY_VERIFY(_nudges.size() >= 4);
+        QVERIFY(_timers->advanceUntil([&] { return _nudges.size() >= 4; }));
         release(*hold, Qt::Key_Down);
         release(*hold, Qt::Key_Right);
         QCOMPARE(_nudges.at(3), QPointF(1.5, 1.5));
@@ -112,11 +110,11 @@ private Q_SLOTS:
     {
         auto hold = makeHold();
         QVERIFY(press(*hold, Qt::Key_Left));
-        QTRY_VERIFY(hold->isMoving());
+        QVERIFY(_timers->advanceUntil([&] { return hold->isMoving(); }));
         QVERIFY(press(*hold, Qt::Key_Right));
         QCOMPARE(_nudges.last(), QPointF(0.5, 0));
         const qsizetype count = _nudges.size();
-        QTRY_VERIFY(!hold->isMoving());
+        QVERIFY(_timers->advanceUntil([&] { return !hold->isMoving(); }));
         QCOMPARE(_nudges.size(), count);
     }
 
@@ -133,9 +131,9 @@ private Q_SLOTS:
     {
         auto hold = makeHold();
         QVERIFY(press(*hold, Qt::Key_Up));
-        QTRY_VERIFY(hold->isMoving());
+        QVERIFY(_timers->advanceUntil([&] { return hold->isMoving(); }));
         _textFocused = true;
-        QTRY_VERIFY(!hold->isMoving());
+        QVERIFY(_timers->advanceUntil([&] { return !hold->isMoving(); }));
     }
 
     void refusedNudgeIsNotHandledAndDoesNotHold()
@@ -146,7 +144,7 @@ private Q_SLOTS:
         _answer = std::nullopt; // no label tab
         QVERIFY(!press(*hold, Qt::Key_Right));
         QVERIFY(release(*hold, Qt::Key_Right)); // a release is always handled
-        QTest::qWait(ArrowNudgeHold::holdDelayMs + 100);
+        _timers->advance(ArrowNudgeHold::holdDelayMs + 100);
         QVERIFY(!hold->isMoving());
         QCOMPARE(_nudges.size(), 2);
     }
@@ -155,9 +153,9 @@ private Q_SLOTS:
     {
         auto hold = makeHold();
         QVERIFY(press(*hold, Qt::Key_Right));
-        QTRY_VERIFY(hold->isMoving());
+        QVERIFY(_timers->advanceUntil([&] { return hold->isMoving(); }));
         _answer = std::nullopt;
-        QTRY_VERIFY(!hold->isMoving());
+        QVERIFY(_timers->advanceUntil([&] { return !hold->isMoving(); }));
     }
 };
 

@@ -7,14 +7,13 @@
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
+#include "support/stepping_timers.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QtTest>
-
-using namespace std::chrono_literals;
 
 // Every key reaches the window as the platform would deliver it: through its native window.
 class TestGlobalShortcuts : public QObject {
@@ -26,16 +25,13 @@ private:
 
     QWindow *native() const { return _window->windowHandle(); }
 
-    // A label tab with one selected text element at x 0, and an observer of its history standing in
-    // for the editor bar, which keeps the history alive while the tab is selected.
-    QString openLabel(const QByteArray &extraKeys = {}, Observation *history = nullptr)
+    // A label tab with one selected text element at x 0.
+    QString openLabel(const QByteArray &extraKeys = {})
     {
         const QByteArray text = "{" + extraKeys + R"("width":40.0,"height":30.0,
             "elements":[{"id":"e1","type":"text","x":0.0,"y":0.0,"width":80.0,"height":24.0}]})";
         const QString id = homePageViewModelProvider().read()->addPage(decodeLabelJson(text.toStdString()), "Label");
         qobject_cast<QBLabelPage *>(_window->pageOf(id))->selectedIdsNotifier().set(ElementIdSet{"e1"});
-        if (history)
-            *history = labelUndoProvider().observe(id, this, [] {});
         QTest::qWait(1); // the page takes up its undo callback after its first frame
         return id;
     }
@@ -138,8 +134,7 @@ private Q_SLOTS:
 
     void undoAndRedo()
     {
-        Observation history;
-        const QString id = openLabel({}, &history);
+        const QString id = openLabel();
         QTest::keyClick(native(), Qt::Key_Right);
         QTest::keyClick(native(), Qt::Key_Right);
         QCOMPARE(elementX(id), 15.0);
@@ -176,33 +171,35 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, fitKey);
         QFETCH(double, pixels);
+        SteppingClockTimers timers(100);
         const QString id = openLabel(fitKey);
         QTest::keyClick(native(), Qt::Key_Right);
         QCOMPARE(elementX(id), pixels);
         QTest::keyClick(native(), Qt::Key_Down);
         QCOMPARE(element(id)["y"].get<double>(), pixels);
-        QTest::qWait(400); // no hold after a quick press
+        timers.advance(400); // no hold after a quick press
         QCOMPARE(elementX(id), pixels);
     }
 
     void heldArrowMovesAtFifteenMillimetresPerSecond()
     {
-        auto now = std::make_shared<std::chrono::microseconds>();
-        _window->shortcuts().arrowHold().setClock([now] { return *now += 100ms; });
+        // Every reading of the clock is 0.1 s later.
+        SteppingClockTimers timers(100);
         const QString id = openLabel();
         QTest::keyPress(native(), Qt::Key_Right);
-        QTRY_VERIFY(elementX(id) >= 7.5 + 3 * 22.5);
+        QVERIFY(timers.advanceUntil([&] { return elementX(id) >= 7.5 + 3 * 22.5; }));
         QTest::keyRelease(native(), Qt::Key_Right);
         const double x = elementX(id);
         // One press of 0.5 mm, then 15 mm/s × 0.1 s = 1.5 mm (22.5 px) per frame.
         const double frames = (x - 7.5) / 22.5;
         QCOMPARE(frames, std::round(frames));
-        QTest::qWait(100);
+        timers.advance(100);
         QCOMPARE(elementX(id), x);
     }
 
     void arrowsInATextFieldMoveItsCursor()
     {
+        SteppingClockTimers timers(100);
         const QString id = openLabel();
         auto *field = new QLineEdit(QStringLiteral("abc"), _window->pageOf(id));
         field->show();
@@ -214,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(field->cursorPosition(), 1);
         QCOMPARE(elementX(id), 0.0);
         QTest::keyPress(native(), Qt::Key_Right);
-        QTest::qWait(500);
+        timers.advance(500);
         QTest::keyRelease(native(), Qt::Key_Right);
         QCOMPARE(elementX(id), 0.0);
     }

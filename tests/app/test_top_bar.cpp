@@ -1,5 +1,7 @@
 #include "support/main_window.h"
 
+#include "model/label_fonts.h"
+
 #include "app/dropdown_menu_button.h"
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
@@ -85,6 +87,31 @@ private Q_SLOTS:
             QCOMPARE(layout.titlePixelSize, compact ? 12.0 : 13.0);
         // Everything stays inside the chip.
         QVERIFY(layout.icon.left() >= 0 && layout.closeBox.right() <= width);
+    }
+
+    void selectedTitleIsBoldInTheProgramsFont()
+    {
+        ensureLabelFontsRegistered();
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setFamilies({QStringLiteral("SimSun")});
+        QApplication::setFont(font);
+        const auto ink = [](bool selected) {
+            TopBarItem chip;
+            chip.setTab(QStringLiteral("Shelf labels"), false, selected);
+            chip.resize(160, 30);
+            const QImage picture = chip.grab().toImage();
+            const QRectF title = chip.layoutFor(160).title;
+            int dark = 0;
+            for (int y = int(title.top()); y < int(title.bottom()); ++y)
+                for (int x = int(title.left()); x < int(title.right()); ++x)
+                    dark += qGray(picture.pixel(x, y)) < 128;
+            return dark;
+        };
+        const int regular = ink(false);
+        const int bold = ink(true);
+        QApplication::setFont(before);
+        QVERIFY2(bold > regular * 1.2, qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(regular)));
     }
 
     void chipsShareTheBarUpTo160Pixels()

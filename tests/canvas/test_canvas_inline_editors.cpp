@@ -1,5 +1,10 @@
 #include "helper_canvas_widget.h"
 
+#include "elements/label_text_like_elements.h"
+#include "elements/label_text_like_paint.h"
+
+#include "platform/translations.h"
+
 #include <QDir>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -21,17 +26,30 @@ void doubleClick(CanvasHarness &harness, QPoint at)
     }
 }
 
+// The middle of the text a text-like element draws, on the canvas area.
+QPoint onDrawnText(CanvasHarness &harness, int index = 0)
+{
+    const Json &element = harness.element(index);
+    const QPointF centre = labelTextLikeDrawnBlock(element, false).center();
+    return harness.areaPoint(element["x"].get<double>() + centre.x(), element["y"].get<double>() + centre.y());
+}
+
 } // namespace
 
 class TestCanvasInlineEditors : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QApplication::setCursorFlashTime(0); }
+    void initTestCase()
+    {
+        QApplication::setCursorFlashTime(0);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      QStringLiteral("en"));
+    }
 
     void typingThenLeavingCommitsOnce()
     {
         CanvasHarness harness(labelWith(R"([{"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20}])"));
-        doubleClick(harness, harness.areaPoint(200, 120));
+        doubleClick(harness, onDrawnText(harness));
         QCOMPARE(harness.canvas->content().inlineEditingId(), std::optional<QString>(QStringLiteral("t")));
         auto *field = qobject_cast<QLineEdit *>(harness.canvas->inlineEditors().editor());
         QVERIFY(field);
@@ -61,7 +79,7 @@ private Q_SLOTS:
     void escapeCommitsAndCloses()
     {
         CanvasHarness harness(labelWith(R"([{"id":"t","type":"time","content":"noon","x":100.0,"y":100.0,"width":200.0,"height":40.0}])"));
-        doubleClick(harness, harness.areaPoint(200, 120));
+        doubleClick(harness, onDrawnText(harness));
         auto *field = qobject_cast<QLineEdit *>(harness.canvas->inlineEditors().editor());
         QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());
@@ -72,10 +90,49 @@ private Q_SLOTS:
         QVERIFY(!harness.canvas->inlineEditors().editor());
     }
 
+    void onlyTheDrawnTextTakesTheDoubleClick_data()
+    {
+        QTest::addColumn<QPointF>("at"); // label box pixels
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("on the text") << QPointF() << true;
+        QTest::newRow("right of the text, inside the box") << QPointF(280, 120) << false;
+        QTest::newRow("in the padding above it") << QPointF(110, 101) << false;
+    }
+    void onlyTheDrawnTextTakesTheDoubleClick()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(bool, opens);
+        CanvasHarness harness(labelWith(R"([{"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20}])"));
+        doubleClick(harness, at.isNull() ? onDrawnText(harness) : harness.areaPoint(at.x(), at.y()));
+        QCOMPARE(harness.canvas->content().inlineEditingId().has_value(), opens);
+    }
+
+    // Opening the editor and leaving it untouched stores what was shown: the date of that moment or the hint.
+    void leavingUntouchedStoresTheShownText_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("time without content") << R"({"id":"t","type":"time","dateFormat":"yyyy-MM-dd","x":100.0,"y":100.0,"width":200.0,"height":40.0})";
+        QTest::newRow("text without content") << R"({"id":"t","type":"text","x":100.0,"y":100.0,"width":200.0,"height":40.0})";
+    }
+    void leavingUntouchedStoresTheShownText()
+    {
+        QFETCH(QString, element);
+        CanvasHarness harness(labelWith("[" + element + "]"));
+        const QString shown = labelTextLikeShownText(harness.element(0));
+        QVERIFY(!shown.isEmpty());
+        doubleClick(harness, onDrawnText(harness));
+        auto *field = qobject_cast<QLineEdit *>(harness.canvas->inlineEditors().editor());
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        harness.area()->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(harness.commits.size(), 1);
+        QCOMPARE(QString::fromStdString(harness.commits[0]["elements"][0]["content"].get<std::string>()), shown);
+    }
+
     void lockedElementOpensNothing()
     {
         CanvasHarness harness(labelWith(R"([{"id":"t","type":"text","content":"Hi","locked":true,"x":100.0,"y":100.0,"width":200.0,"height":40.0}])"));
-        doubleClick(harness, harness.areaPoint(200, 120));
+        doubleClick(harness, onDrawnText(harness));
         QVERIFY(!harness.canvas->content().inlineEditingId());
         QVERIFY(!harness.canvas->inlineEditors().editor());
         QVERIFY(!harness.area()->findChild<QGraphicsView *>());

@@ -1,10 +1,32 @@
+#include "canvas/canvas_zoom_controls.h"
 #include "canvas/canvas_zoom_steps.h"
+#include "model/label_fonts.h"
+
+#include <QApplication>
 
 #include <QtTest>
 
 class TestCanvasZoomSteps : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // In the program's own font the percentage reaches its colour 0x333333, not a faint grey.
+    void percentageIsDrawnInItsColour()
+    {
+        ensureLabelFontsRegistered();
+        QFont font = QApplication::font();
+        font.setFamilies({QStringLiteral("SimSun")});
+        QApplication::setFont(font);
+        CanvasZoomControls controls({[] {}, [] {}, [] {}, [] {}});
+        controls.setPercent(100);
+        const QImage picture = controls.grab().toImage();
+        const QRect box = controls.percentBox().toAlignedRect();
+        int darkest = 255;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+        QVERIFY2(darkest <= 0x40, qPrintable(QString::number(darkest, 16)));
+    }
+
     void percent_data()
     {
         QTest::addColumn<double>("scale");
@@ -78,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCanvasZoomSteps)
+QTEST_MAIN(TestCanvasZoomSteps)
 #include "test_canvas_zoom_steps.moc"

@@ -1,4 +1,4 @@
-#include "helper_canvas.h"
+#include "helper_canvas_widget.h"
 
 #include "canvas/element_resize.h"
 #include "canvas/selection_handles_overlay.h"
@@ -145,6 +145,38 @@ private Q_SLOTS:
         ElementResizeSession session;
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, session.expandUpdate(label, "a", {10, 10}, standardGeometry()));
         QCOMPARE(label, before);
+    }
+
+    // Through the canvas's resize handle: a damaged element never ends the program nor is left half written.
+    void damagedElementsSurviveTheResizeHandle_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("scale-mode text with a negative width")
+            << R"({"id":"a","type":"text","scaleMode":true,"x":10.0,"y":10.0,"width":-50.0,"height":24.0,"textScaleFactor":1.0})"
+            << false;
+        QTest::newRow("qr code content as a number")
+            << R"({"id":"a","type":"qrcode","content":5,"x":10.0,"y":10.0,"width":120.0,"height":120.0})" << true;
+        QTest::newRow("text font size as text")
+            << R"({"id":"a","type":"text","fontSize":"big","x":10.0,"y":10.0,"width":80.0,"height":24.0})" << true;
+    }
+    void damagedElementsSurviveTheResizeHandle()
+    {
+        QFETCH(QString, element);
+        QFETCH(bool, unchanged);
+        CanvasHarness harness(labelWith(element));
+        harness.selectedIds.set({QStringLiteral("a")});
+        const Json before = harness.element(0);
+        const SelectionHandlesCallbacks &handles = harness.canvas->handlesCallbacks();
+        handles.onExpandStart(QStringLiteral("a"));
+        handles.onExpandUpdate(QStringLiteral("a"), QPointF(12, 6));
+        handles.onExpandEnd(QStringLiteral("a"));
+        const Json &after = harness.element(0);
+        if (unchanged)
+            QCOMPARE(after, before);
+        for (const char *key : {"x", "y", "width", "height"})
+            QVERIFY2(after[key].is_number() && std::isfinite(after[key].get<double>()), key);
+        QVERIFY(!after.contains("textScaleFactor") || std::isfinite(after["textScaleFactor"].get<double>()));
     }
 
     void rotationIsNotReduced()

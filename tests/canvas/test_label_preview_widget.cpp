@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_zoom_controls.h"
 #include "model/label_preview_edit_bridge.h"
+#include "platform/timer_scheduler.h"
 
 #include <QClipboard>
 
@@ -28,6 +29,24 @@ private Q_SLOTS:
         QVERIFY(near(label["_editorFitScale"].get<double>(), 0.25778, 1e-5));
         QCOMPARE(label["_editorFitScaleW"].get<double>(), label["_editorFitScale"].get<double>());
         QVERIFY(near(harness.canvas->geometry().fit.labelDisplayH, 580));
+    }
+
+    // The text box "rect" is exported and thumbnailed as a text, but the editor canvas does not draw it.
+    void theCanvasLeavesTheTextBoxOut()
+    {
+        CanvasHarness harness(labelWith(R"([{"id":"r","type":"rect","content":"WWWW","fontSize":40.0,"x":100.0,"y":100.0,"width":300.0,"height":80.0},
+            {"id":"t","type":"text","content":"WWWW","fontSize":40.0,"x":100.0,"y":250.0,"width":300.0,"height":80.0}])"));
+        const QImage picture = harness.area()->grab().toImage();
+        const auto inked = [&](double y) {
+            const QRect box = QRectF(harness.areaPoint(100, y), harness.areaPoint(400, y + 80)).toRect();
+            int dark = 0;
+            for (int py = box.top(); py <= box.bottom(); ++py)
+                for (int px = box.left(); px <= box.right(); ++px)
+                    dark += qGray(picture.pixel(px, py)) < 128;
+            return dark;
+        };
+        QCOMPARE(inked(100), 0);
+        QVERIFY(inked(250) > 100);
     }
 
     void resizingTheViewKeepsTheRecordedFit()
@@ -179,6 +198,8 @@ private Q_SLOTS:
 
     void wheelBurstsGrowAndReportOnce()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         CanvasHarness harness(labelWith("[]"));
         QList<int> percents;
         for (int notch = 0; notch < 3; ++notch) {
@@ -187,20 +208,23 @@ private Q_SLOTS:
         }
         QCOMPARE(percents, (QList<int>{105, 115, 130}));
         QVERIFY(harness.viewReports.isEmpty());
-        QTest::qWait(600);
+        timers.advance(600);
         QCOMPARE(harness.viewReports.size(), 1);
         QCOMPARE(harness.viewReports[0].first.scale, 1.0);
         QCOMPARE(harness.viewReports[0].second.scale, 1.3);
         harness.wheel(120);
         QCOMPARE(harness.canvas->zoomControls().percent(), 135);
-        QTRY_COMPARE(harness.viewReports.size(), 2);
+        timers.advance(CanvasZoomController::zoomCommitMs);
+        QCOMPARE(harness.viewReports.size(), 2);
     }
 
     void wheelWithoutCtrlDoesNothing()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         CanvasHarness harness(labelWith("[]"));
         harness.wheel(120, {});
-        QTest::qWait(500);
+        timers.advance(500);
         QCOMPARE(harness.canvas->viewState().view().scale, 1.0);
         QVERIFY(harness.viewReports.isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
+#include "platform/timer_scheduler.h"
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
 
     void appliedSnapshotBlocksReportsFor450Ms()
     {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
         LabelPageHarness harness(jsonFrom(oneShapeLabel));
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
@@ -58,7 +61,7 @@ private Q_SLOTS:
         // A zoom right after the undo is not recorded; after 450 ms it is.
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
-        QTest::qWait(QBLabelPage::snapshotQuietMs + 50);
+        timers.advance(QBLabelPage::snapshotQuietMs + 50);
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
         QCOMPARE(harness.undo().currentIndex, 1);
@@ -77,8 +80,8 @@ private Q_SLOTS:
 
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
-        // 100 × 150 mm in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
-        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"elements":[
+        // 100 × 150 mm laid out in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
+        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"_editorFitScale":0.25777777777777777,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});

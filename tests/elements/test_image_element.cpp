@@ -5,6 +5,7 @@
 #include "support/painting.h"
 #include "support/pictures.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,6 +143,23 @@ private Q_SLOTS:
         file.write(pngOfColour(QSize(4, 4), Qt::blue));
         file.close();
         QVERIFY(coloursClose(paintedElement(imageElement(garbage)).pixel(50, 50), Qt::blue));
+    }
+
+    void relativePathsAreNotReadAgainstTheWorkingFolder()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("beside.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngOfColour(QSize(4, 4), Qt::blue));
+        file.close();
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QImage relative = paintedElement(imageElement("beside.png"));
+        const QImage dotted = paintedElement(imageElement("./beside.png"));
+        QDir::setCurrent(started);
+        QVERIFY(showsBrokenPicture(relative));
+        QVERIFY(showsBrokenPicture(dotted));
+        QVERIFY(coloursClose(paintedElement(imageElement(dir.filePath("beside.png"))).pixel(50, 50), Qt::blue));
     }
 
     void pictureCoversTheBox()

@@ -4,7 +4,6 @@
 #include "forms/popup_layer.h"
 
 #include <QGraphicsEffect>
-#include "platform/translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,11 +22,6 @@ std::unique_ptr<QWidget> showHostWindow(QSize size)
         return nullptr;
     window->activateWindow();
     return window;
-}
-
-void loadEnglishTranslations()
-{
-    Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"), QStringLiteral("en"));
 }
 
 void deliverQueuedEvents()

@@ -10,8 +10,6 @@ class PopupLayer;
 
 // A plain top-level window of the given size, shown and exposed, to host fields and their popups.
 std::unique_ptr<QWidget> showHostWindow(QSize size);
-// Loads the English translations from the build's assets.
-void loadEnglishTranslations();
 // Lets the event loop deliver what is queued (a popup's result) without waiting for any timer.
 void deliverQueuedEvents();
 // The window as drawn, saved as `name` (a PNG) beside the tests for people to look at.

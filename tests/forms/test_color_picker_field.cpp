@@ -113,7 +113,20 @@ private Q_SLOTS:
         QCOMPARE(colour->texts().hex, shownHex);
     }
 
-    void badHexChangesNothing()
+    void closingTheCardAppliesTheInputBeingTyped()
+    {
+        ColorPickerField *colour = field("336699", 1.0);
+        ColorPickerCard *card = openCard(colour);
+        card->hexInput->setFocus(Qt::MouseFocusReason);
+        card->hexInput->selectAll();
+        QTest::keyClicks(card->hexInput, "ABC");
+        QTest::mouseClick(PopupLayer::openLayerOver(_window.get()), Qt::LeftButton, {}, QPoint(500, 450));
+        QVERIFY(!colour->openCard());
+        QCOMPARE(_reports, QList<ColourReport>({{1.0, "000abc"}}));
+        QCOMPARE(colour->texts().hex, QStringLiteral("000abc"));
+    }
+
+    void hexTakesSixHexDigitsOnly()
     {
         ColorPickerField *colour = field("336699", 1.0);
         ColorPickerCard *card = openCard(colour);

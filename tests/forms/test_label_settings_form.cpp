@@ -1,4 +1,5 @@
 #include "helper_forms.h"
+#include "support/main_window.h"
 
 #include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"

@@ -83,22 +83,33 @@ private Q_SLOTS:
         QVERIFY(qAbs(corner.x() - (60 + 20)) < 1e-9 && qAbs(corner.y() - (60 - 40)) < 1e-9);
     }
 
-    void wrongKindsRaise_data()
+    void damagedElementsAreLeftOut_data()
     {
-        QTest::addColumn<QString>("map");
-        QTest::newRow("elements not a list") << R"({"elements":{"a":1}})";
-        QTest::newRow("entry not a map") << R"({"elements":[3]})";
-        QTest::newRow("x as text") << R"({"elements":[{"x":"1"}]})";
-        QTest::newRow("column as real") << R"({"elements":[{"column":0.0}]})";
-        QTest::newRow("rotation as text") << R"({"elements":[{"rotation":"90"}]})";
-        QTest::newRow("id as number") << R"({"elements":[{"id":7}]})";
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("entry not a map") << "3";
+        QTest::newRow("x as text") << R"({"x":"1"})";
+        QTest::newRow("x as true") << R"({"x":true})";
+        QTest::newRow("column as real") << R"({"column":0.0})";
+        QTest::newRow("rotation as text") << R"({"rotation":"90"})";
+        QTest::newRow("id as number") << R"({"id":7})";
+        // As deep as the reader lets an element of a label be (the label and its list take two levels).
+        const int levels = labelJsonDepthLimit - 3;
+        QTest::newRow("deep nesting") << QStringLiteral(R"({"width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
     }
 
-    void wrongKindsRaise()
+    void damagedElementsAreLeftOut()
     {
-        QFETCH(QString, map);
-        const Json data = decodeLabelJson(map.toStdString());
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, placeLabelElements(data));
+        QFETCH(QString, damaged);
+        const Json data = decodeLabelJson(
+            QStringLiteral(R"({"elements":[%1,{"id":"good","x":15.0}]})").arg(damaged).toStdString());
+        const QList<LabelElementPlacement> placements = placeLabelElements(data);
+        QCOMPARE(placements.size(), 1);
+        QCOMPARE(readText(*placements[0].element, "id"), QStringLiteral("good"));
+    }
+
+    void elementsNotAListRaise()
+    {
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, placeLabelElements(decodeLabelJson(R"({"elements":{"a":1}})")));
     }
 };
 

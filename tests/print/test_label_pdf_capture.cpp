@@ -145,12 +145,35 @@ private Q_SLOTS:
         QVERIFY(clearAt(picture, QRect(0, 420, 2400, 1380)));
     }
 
+    void damagedElementsAreLeftOutOfTheDrawing_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("x as true") << R"({"type":"shape","x":true,"width":600.0,"height":450.0})";
+        QTest::newRow("x as text") << R"({"type":"shape","x":"0","width":600.0,"height":450.0})";
+        QTest::newRow("column as real") << R"({"type":"shape","column":0.5,"width":600.0,"height":450.0})";
+        QTest::newRow("list entry 42") << "42";
+        // As deep as the reader lets an element be.
+        const int levels = labelJsonDepthLimit - 1;
+        QTest::newRow("deep nesting") << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
+        QTest::newRow("imagePath not text") << R"({"type":"image","imagePath":3,"width":600.0,"height":450.0})";
+    }
+
+    // What prints is what the editor shows: the damaged element is left out, the rest of the label is drawn.
+    void damagedElementsAreLeftOutOfTheDrawing()
+    {
+        QFETCH(QString, damaged);
+        Json data = labelWithTopBar();
+        data["elements"].insert(data["elements"].begin(), decodeLabelJson(damaged.toStdString()));
+        const QImage picture = captureLabelImage(data);
+        QVERIFY(barAt(picture, QRect(70, 70, 2260, 300)));
+        QVERIFY(clearAt(picture, QRect(0, 420, 2400, 1380)));
+        const QColor corner = picture.pixelColor(5, 1795);
+        QVERIFY2(corner.alpha() == 0 || corner == Qt::white, qPrintable(corner.name(QColor::HexArgb)));
+    }
+
     void keysOnlyTheCanvasReadsGiveAGreyPlaceholder_data()
     {
         QTest::addColumn<QString>("map");
-        QTest::newRow("element x as text") << R"({"elements":[{"type":"shape","x":"0"}]})";
-        QTest::newRow("column as real") << R"({"elements":[{"type":"shape","column":0.5}]})";
-        QTest::newRow("entry not a map") << R"({"elements":[7]})";
         QTest::newRow("bgColor as number") << R"({"bgColor":255})";
         QTest::newRow("shape as real") << R"({"shape":1.0})";
     }
@@ -173,7 +196,6 @@ private Q_SLOTS:
         QTest::newRow("hOffset as text: the PNG sets it to 0") << R"({"hOffset":"2"})" << false;
         QTest::newRow("content scale as text") << R"({"elementContentScale":"2"})" << true;
         QTest::newRow("elements not a list") << R"({"elements":{"type":"image"}})" << true;
-        QTest::newRow("imagePath not text") << R"({"elements":[{"type":"image","imagePath":3}]})" << true;
         QTest::newRow("bgImagePath not text") << R"({"bgImagePath":false})" << true;
     }
 

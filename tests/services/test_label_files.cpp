@@ -130,6 +130,33 @@ private Q_SLOTS:
             QCOMPARE(opened->data, decodeLabelJson(file.content.toStdString()));
     }
 
+    void picturePathsAreReadBesideTheLabelFile()
+    {
+        QVERIFY(QDir(_folder).mkpath("labels"));
+        const QString path = QDir(_folder).filePath("labels/pictures.qbl");
+        // Plain string literals: moc misreads the "//" of an address inside a raw one.
+        writeRaw(path, "{\"bgImagePath\":\"bg.png\",\"elements\":["
+                       "{\"type\":\"image\",\"imagePath\":\"pics/a.png\"},"
+                       "{\"type\":\"image\",\"imagePath\":\"../b.png\"},"
+                       "{\"type\":\"image\",\"imagePath\":\"/srv/c.png\"},"
+                       "{\"type\":\"image\",\"imagePath\":\"https://example.com/d.png\"},"
+                       "{\"type\":\"image\",\"imagePath\":\"data:image/png;base64,AA==\"},"
+                       "{\"type\":\"image\",\"imagePath\":7},"
+                       "{\"type\":\"text\",\"imagePath\":\"e.png\"}]}");
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        const QString folder = QDir(_folder).absolutePath();
+        const Json &elements = opened->data["elements"];
+        QCOMPARE(toQString(opened->data["bgImagePath"].get<std::string>()), folder + "/labels/bg.png");
+        QCOMPARE(toQString(elements[0]["imagePath"].get<std::string>()), folder + "/labels/pics/a.png");
+        QCOMPARE(toQString(elements[1]["imagePath"].get<std::string>()), folder + "/b.png");
+        QCOMPARE(toQString(elements[2]["imagePath"].get<std::string>()), QStringLiteral("/srv/c.png"));
+        QCOMPARE(toQString(elements[3]["imagePath"].get<std::string>()), QStringLiteral("https://example.com/d.png"));
+        QCOMPARE(toQString(elements[4]["imagePath"].get<std::string>()), QStringLiteral("data:image/png;base64,AA=="));
+        QCOMPARE(elements[5]["imagePath"], Json(7));
+        QCOMPARE(toQString(elements[6]["imagePath"].get<std::string>()), QStringLiteral("e.png"));
+    }
+
     void openByPathOfNothingOrAFolder()
     {
         QVERIFY(!LabelSaveService::openByPath(QDir(_folder).filePath("missing.qbl")));
@@ -194,6 +221,9 @@ private Q_SLOTS:
         QTest::newRow("trailing dots and blanks") << " shop . . " << "shop.qbl";
         QTest::newRow("absolute path") << "/etc/passwd" << "_etc_passwd.qbl";
         QTest::newRow("non-ASCII kept") << "价签 ✓" << "价签 ✓.qbl";
+        QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Egnp.exe") << "invoice_gnp.exe.qbl";
+        QTest::newRow("every bidi control") << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u2066f\u2067g\u2068h\u2069")
+                                            << "a_b_c_d_e_f_g_h_.qbl";
     }
 
     void hostileTitlesStayInTheFolder()

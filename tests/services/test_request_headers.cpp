@@ -63,6 +63,43 @@ private Q_SLOTS:
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
     }
 
+    void tokenFollowsRedirectsOnlyToTheSameOrigin()
+    {
+        CloudAuthStorage::persist(QStringLiteral("tok-123"));
+        TestHttpServer elsewhere;
+        elsewhere.answerInOrder({ScriptedAnswer::json(R"({"code":200})")});
+        _server.answerWith([&](const RecordedRequest &request) {
+            if (request.rawPath == "/away")
+                return ScriptedAnswer::redirect(elsewhere.baseUrl() + QStringLiteral("/taken"));
+            if (request.rawPath == "/here")
+                return ScriptedAnswer::redirect(_server.baseUrl() + QStringLiteral("/moved"));
+            return ScriptedAnswer::json(R"({"code":200})");
+        });
+        const auto call = [this](const QString &path) {
+            Caught<HttpAnswer> answer;
+            ServiceCall request;
+            request.method = "GET";
+            request.baseUrl = _server.baseUrl();
+            request.path = path;
+            request.profile = RequestProfile::LabelService;
+            sendServiceCall(request, this, answer.callback());
+            if (!answer.wait())
+                qFatal("no answer");
+            return answer.value();
+        };
+
+        const HttpAnswer away = call(QStringLiteral("/away"));
+        QCOMPARE(away.status, 302);
+        QVERIFY(away.transportFailed);
+        QVERIFY(elsewhere.requests().isEmpty());
+
+        const HttpAnswer here = call(QStringLiteral("/here"));
+        QCOMPARE(here.status, 200);
+        QCOMPARE(_server.requests().last().rawPath, QByteArray("/moved"));
+        QCOMPARE(_server.requests().last().header("Authorization"), QByteArray("Bearer tok-123"));
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
     void withoutATokenTheHeaderIsTheWordAndOneBlank()
     {
         CloudAuthStorage::clear();

@@ -32,8 +32,15 @@ struct ScriptedAnswer {
     QByteArray contentType = "application/json";
     int delayMs = 0;                  // wait before answering
     bool closeWithoutAnswer = false;  // drop the connection instead
+    QByteArray location;              // a Location header
 
     static ScriptedAnswer json(const QByteArray &body, int status = 200) { return {status, body, "application/json"}; }
+    static ScriptedAnswer redirect(const QString &to)
+    {
+        ScriptedAnswer answer{302, {}, {}};
+        answer.location = to.toUtf8();
+        return answer;
+    }
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 that records every request and answers as scripted. Each

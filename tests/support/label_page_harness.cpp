@@ -8,7 +8,6 @@ LabelPageHarness::LabelPageHarness(const Json &label)
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
     pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
-    history = labelUndoProvider().observe(pageId, qApp, [] {});
     page = std::make_unique<QBLabelPage>(pageId, label);
     page->resize(1000, 700);
     page->show();

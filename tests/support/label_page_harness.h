@@ -10,10 +10,9 @@
 
 #include <memory>
 
-// A label tab with one page showing it at 1000 × 700, its history kept observed as the editor bar would.
+// A label tab with one page showing it at 1000 × 700.
 struct LabelPageHarness {
     Observation tabs;
-    Observation history;
     QString pageId;
     std::unique_ptr<QBLabelPage> page;
 

@@ -1,20 +1,18 @@
-#include "canvas/label_element_commands.h"
+#include "canvas/label_clipboard_commands.h"
 
 #include "canvas/canvas_element_geometry.h"
 #include "canvas/label_clip_text.h"
 #include "elements/label_picture_store.h"
+#include "model/element_map.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
 #include <QDebug>
-#include <QUuid>
 
 #include <optional>
 
 namespace {
-
-QString newElementId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 Json &elementList(Json &label)
 {
@@ -47,16 +45,6 @@ std::optional<QString> textId(const Json &element)
     return toQString(id->get<std::string>());
 }
 
-// A copy moved by the offset; raises LabelDataTypeError before anything is inserted when x or y is no number.
-Json shiftedCopyWithNewId(const Json &element, double offset)
-{
-    Json copy = deepCopyLabelData(element);
-    copy["id"] = newElementId().toStdString();
-    writeNumber(copy, "x", readNumber(element, "x", 0) + offset);
-    writeNumber(copy, "y", readNumber(element, "y", 0) + offset);
-    return copy;
-}
-
 // The commands run straight from shortcuts and handles: a key of the wrong kind, or a number JSON cannot
 // carry, ends the command with one console line and the label as it was.
 template <typename Command>
@@ -73,7 +61,7 @@ void runGuarded(Command &&command)
 
 } // namespace
 
-std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSet &ids) const
+std::vector<Json> LabelClipboardCommands::snapshotElementsForIds(const ElementIdSet &ids) const
 {
     std::vector<Json> snapshot;
     if (ids.isEmpty())
@@ -89,14 +77,14 @@ std::vector<Json> LabelElementCommands::snapshotElementsForIds(const ElementIdSe
     return snapshot;
 }
 
-void LabelElementCommands::copyToClipboards(const std::vector<Json> &snapshot)
+void LabelClipboardCommands::copyToClipboards(const std::vector<Json> &snapshot)
 {
     _pasteCount = 0;
     LabelPreviewEditBridge::setSessionClip(snapshot);
     _clipboard.writeText(encodeLabelClipText(snapshot));
 }
 
-void LabelElementCommands::performCopy()
+void LabelClipboardCommands::performCopy()
 {
     runGuarded([&] {
         const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
@@ -105,7 +93,7 @@ void LabelElementCommands::performCopy()
     });
 }
 
-void LabelElementCommands::performCut()
+void LabelClipboardCommands::performCut()
 {
     runGuarded([&] {
         const ElementIdSet selection = _target.selection();
@@ -117,7 +105,7 @@ void LabelElementCommands::performCut()
     });
 }
 
-void LabelElementCommands::performPaste()
+void LabelClipboardCommands::performPaste()
 {
     runGuarded([&] {
         std::optional<std::vector<Json>> clip;
@@ -135,7 +123,7 @@ void LabelElementCommands::performPaste()
         std::vector<Json> pasted;
         pasted.reserve(clip->size());
         for (const Json &entry : *clip)
-            pasted.push_back(shiftedCopyWithNewId(entry, offset));
+            pasted.push_back(labelElementCopyWithNewId(entry, offset));
 
         Json &elements = elementList(_target.labelData());
         ElementIdSet ids;
@@ -149,7 +137,7 @@ void LabelElementCommands::performPaste()
     });
 }
 
-void LabelElementCommands::removeElementsByIds(const ElementIdSet &ids)
+void LabelClipboardCommands::removeElementsByIds(const ElementIdSet &ids)
 {
     if (ids.isEmpty())
         return;

@@ -2,7 +2,7 @@
 #include "helper_clipboard.h"
 
 #include "canvas/label_clip_text.h"
-#include "canvas/label_element_commands.h"
+#include "canvas/label_clipboard_commands.h"
 #include "elements/label_picture_store.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
@@ -44,7 +44,7 @@ QString idAt(const FakeCanvas &canvas, int index)
 
 } // namespace
 
-class TestLabelElementCommands : public QObject {
+class TestLabelClipboardCommands : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -54,7 +54,7 @@ private Q_SLOTS:
     {
         FakeCanvas canvas{threeElements(), {"c", "a", "b"}};
         MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performCopy();
         QCOMPARE(canvas.commits, 0);
         QCOMPARE(clipboard.writes.size(), 1);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         FakeCanvas canvas{threeElements(), {"b"}};
         MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performCopy();
         clipboard.text = text;
         commands.performPaste();
@@ -126,7 +126,7 @@ private Q_SLOTS:
         FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
         MemoryClipboardPort clipboard;
         clipboard.text = QLatin1String(labelClipPrefix) + QString::fromUtf8(body);
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performPaste();
         const std::optional<std::vector<Json>> clip = decodeLabelClipText(*clipboard.text);
         QCOMPARE(clip.has_value(), decodes);
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         FakeCanvas canvas{threeElements(), {"b"}};
         MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performCopy();
         clipboard.text = R"(qembra_label_clip:{"elements":[]})";
         const Json before = canvas.label;
@@ -154,7 +154,7 @@ private Q_SLOTS:
         FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
         MemoryClipboardPort clipboard;
         clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"q","type":"image","imagePath":"C:/secret.png","locked":true,"column":0}]})";
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performPaste();
         QCOMPARE(canvas.commits, 1);
         const Json &pasted = canvas.label["elements"][0];
@@ -181,7 +181,7 @@ private Q_SLOTS:
         clip["elements"][0]["imagePath"] = unseen.toStdString();
         clip["elements"][1]["imagePath"] = shown.toStdString();
         clipboard.text = QStringLiteral("qembra_label_clip:") + toQString(encodeLabelJson(clip));
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performPaste();
 
         QCOMPARE(canvas.label["elements"].size(), size_t(2));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         FakeCanvas canvas{jsonFrom(R"({"elements":{"a":1}})"), {}};
         MemoryClipboardPort clipboard;
         clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"p","type":"text","x":1.0}]})";
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performPaste();
         QCOMPARE(canvas.commits, 0);
         QCOMPARE(canvas.label, jsonFrom(R"({"elements":{"a":1}})"));
@@ -207,7 +207,7 @@ private Q_SLOTS:
         FakeCanvas canvas{threeElements(), {"a", "b"}};
         canvas.label["elements"][1]["locked"] = true;
         MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performCut();
         QCOMPARE(canvas.commits, 1);
         QCOMPARE(canvas.label["elements"].size(), size_t(3));
@@ -225,7 +225,7 @@ private Q_SLOTS:
         canvas.label["elements"][0]["locked"] = true;
         canvas.label["elements"][1]["locked"] = true;
         MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         const Json before = canvas.label;
         commands.performCut();
         QCOMPARE(canvas.label, before);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         FakeCanvas canvas{threeElements(), {}};
         LabelPreviewEditBridge::setSessionClip({jsonFrom(R"({"id":"x","x":1})"), jsonFrom(R"({"id":"y","x":"far"})")});
         MemoryClipboardPort clipboard;
-        LabelElementCommands commands(clipboard, canvas.target());
+        LabelClipboardCommands commands(clipboard, canvas.target());
         const Json before = canvas.label;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Clipboard\\] .*\"x\""));
         commands.performPaste();
@@ -257,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelElementCommands)
-#include "test_label_element_commands.moc"
+QTEST_MAIN(TestLabelClipboardCommands)
+#include "test_label_clipboard_commands.moc"

@@ -25,11 +25,11 @@ struct CanvasCommandTarget {
 // commands that find nothing to do report none. Repeated pastes of one copy land 10, 20, 30 ... px right
 // of and below the copied elements. A key of the wrong kind ends a command with one "[Clipboard]" console
 // line, leaving the label as it was.
-class LabelElementCommands {
+class LabelClipboardCommands {
 public:
     static constexpr double pasteStep = 10;
 
-    LabelElementCommands(ClipboardPort &clipboard, CanvasCommandTarget target)
+    LabelClipboardCommands(ClipboardPort &clipboard, CanvasCommandTarget target)
         : _clipboard(clipboard), _target(std::move(target))
     {
     }

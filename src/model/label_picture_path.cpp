@@ -1,0 +1,53 @@
+#include "model/label_picture_path.h"
+
+#include <QDir>
+
+namespace {
+
+void resolveTextKey(Json &map, const char *key, const QDir &folder)
+{
+    const auto it = map.find(key);
+    if (it == map.end() || !it->is_string())
+        return;
+    const QString path = toQString(it->get_ref<const std::string &>());
+    if (labelImagePathIsRelativeFile(path))
+        *it = toStdString(QDir::cleanPath(folder.absoluteFilePath(path.trimmed())));
+}
+
+} // namespace
+
+// Data addresses can be long: their kind is told from the start without copying or lower-casing them.
+bool labelImagePathIsRemote(const QString &path)
+{
+    const QStringView text = QStringView(path).trimmed();
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+bool labelImagePathIsDataAddress(const QString &path)
+{
+    return QStringView(path).trimmed().startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+}
+
+bool labelImagePathIsRelativeFile(const QString &path)
+{
+    const QString trimmed = path.trimmed();
+    return !trimmed.isEmpty() && !labelImagePathIsRemote(trimmed) && !labelImagePathIsDataAddress(trimmed)
+        && QDir::isRelativePath(trimmed);
+}
+
+void resolveLabelPicturePaths(Json &label, const QString &folder)
+{
+    if (!label.is_object())
+        return;
+    const QDir base(folder);
+    resolveTextKey(label, "bgImagePath", base);
+    const auto elements = label.find("elements");
+    if (elements == label.end() || !elements->is_array())
+        return;
+    for (Json &element : *elements) {
+        const auto type = element.is_object() ? element.find("type") : element.end();
+        if (element.is_object() && type != element.end() && *type == "image")
+            resolveTextKey(element, "imagePath", base);
+    }
+}
