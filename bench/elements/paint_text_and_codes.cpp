@@ -48,21 +48,26 @@ Json mixedLabel()
     return label;
 }
 
-void paintLabel(QPainter &painter, const Json &label, double rotation)
+// Paints the label as the canvas does; the grid is drawn closer at higher zooms so that its elements keep
+// their places in the frame (and overlap) instead of falling outside it.
+void paintLabel(QPainter &painter, const Json &label, double rotation, qreal zoom)
 {
     paintLabelBox(painter, label, QSizeF(1500, 2250));
+    ElementPaintOptions options;
+    options.turnedFromKeptPicture = true;
     for (const Json &element : label["elements"]) {
         painter.save();
-        painter.translate(element["x"].get<double>() + 65, element["y"].get<double>() + 50);
+        painter.translate(element["x"].get<double>() / zoom + 65, element["y"].get<double>() / zoom + 50);
         painter.rotate(rotation);
         painter.translate(-65, -50);
-        paintLabelElement(painter, element, {});
+        paintLabelElement(painter, element, options);
         painter.restore();
     }
 }
 
-// One canvas frame of 1920 × 1080 at the given zoom. Upright elements come from the raster cache after the
-// first frame; turned elements (second argument, in hundredths of a degree) are painted anew every frame.
+// One canvas frame of 1920 × 1080 at the given zoom, every element's place inside it. Upright elements
+// come from the raster cache after the first frame; turned ones (second argument, in hundredths of a
+// degree) too, from their upright pictures, as on the canvas.
 void BM_PaintTextAndCodes(benchmark::State &state)
 {
     const qreal zoom = state.range(0) / 100.0;
@@ -74,7 +79,7 @@ void BM_PaintTextAndCodes(benchmark::State &state)
         QPainter painter(&frame);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         painter.scale(zoom, zoom);
-        paintLabel(painter, label, rotation);
+        paintLabel(painter, label, rotation, zoom);
     }
 }
 

@@ -1,13 +1,20 @@
 // The print job of 999 copies of a 40 × 30 mm label, portrait and landscape, through the Qt printing
 // service; reports the PDF size and how many pictures it stores.
+// With --job it builds one job in this process and reports its time and the process's peak memory, the
+// figure bench/whole_process.sh compares:   bench_print_job --job [label.qbl] [--copies N] [--landscape]
 
 #include "bench_labels.h"
 #include "print/label_pdf_copies.h"
 #include "print/qt_printing_service.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,11 +32,43 @@ void BM_Job999Copies(benchmark::State &state, bool landscape)
 BENCHMARK_CAPTURE(BM_Job999Copies, portrait, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Job999Copies, landscape, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int buildOneJob(const QStringList &arguments)
+{
+    QString labelPath = QStringLiteral(QEMBRA_BENCH_LABELS "/shelf_40x30.qbl");
+    int copies = 999;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--copies" && i + 1 < arguments.size())
+            copies = arguments[++i].toInt();
+        else if (!arguments[i].startsWith("--"))
+            labelPath = arguments[i];
+    }
+    try {
+        const Json label = readLabelFile(labelPath);
+        QtPrintingService service;
+        QElapsedTimer timer;
+        timer.start();
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, arguments.contains("--landscape"), copies);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("job: %.1f ms, %lld bytes, peak %.1f MiB\n", ms, static_cast<long long>(job.pdf.size()),
+                    usage.ru_maxrss / 1024.0);
+        return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "[PrintJob] %s\n", error.what());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains("--job")) {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        return buildOneJob(QCoreApplication::arguments());
+    }
     return runBenchmarks(argc, argv);
 }

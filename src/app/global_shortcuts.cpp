@@ -103,13 +103,8 @@ std::optional<PageItemModel> GlobalShortcuts::_selectedLabelTabWithEditsCommitte
 Json GlobalShortcuts::_labelWithViewKeys(const PageItemModel &tab)
 {
     Json label = *tab.data;
-    if (const std::optional<LabelCanvasState> view = labelCanvasStateByPageProvider().entry(tab.id)) {
-        label["panX"] = view->panX;
-        label["panY"] = view->panY;
-        label["panX_mm"] = view->panX_mm;
-        label["panY_mm"] = view->panY_mm;
-        label["scale"] = view->scale;
-    }
+    if (const std::optional<LabelCanvasState> view = labelCanvasStateByPageProvider().entry(tab.id))
+        writeLabelCanvasState(label, *view);
     return label;
 }
 

@@ -2,10 +2,12 @@
 
 #include "app/launch_args.h"
 #include "app/window_options.h"
+#include "elements/label_picture_store.h"
 #include "model/label_fonts.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
+#include "services/web_picture_download.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -35,6 +37,14 @@ void applyApplicationLook()
 
 } // namespace
 
+void installWebPictureSource()
+{
+    LabelPictureStore::instance().setWebSource(
+        [](const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done) {
+            downloadWebPicture(address, context, std::move(done));
+        });
+}
+
 std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const InstanceChannel &channel)
 {
     pendingQblPaths() = labelPathsAmong(arguments);
@@ -44,6 +54,7 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
         return nullptr;
     Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     applyApplicationLook();
+    installWebPictureSource();
 
     session->window = std::make_unique<QBDesktopHomePage>();
     QBDesktopHomePage *window = session->window.get();

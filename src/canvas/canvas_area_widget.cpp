@@ -68,17 +68,14 @@ std::optional<SelectionHandlesOverlay> CanvasAreaWidget::handlesOverlay() const
     const std::optional<QString> &editing = _parts.content.inlineEditingId();
     if (selection.isEmpty() || (selection.size() == 1 && editing == selection.first()))
         return std::nullopt;
-    try {
+    return guardCanvasDrawing(QStringLiteral("handles not drawn"), [&] {
         // The handles are sized by the zoom; the drag offset is in label box pixels.
         return SelectionHandlesOverlay(selection, lockedIdsAmong(_parts.document.label(), selection),
                                        selectedElementViewportData(_parts.interaction.elementEntries(), selection,
                                                                    _parts.interaction.dragOffset().value(),
                                                                    _parts.view.geometry().scale()),
                                        _parts.view.view().scale);
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblemOnce(QStringLiteral("handles not drawn: %1").arg(QString::fromUtf8(error.what())));
-        return std::nullopt;
-    }
+    });
 }
 
 void CanvasAreaWidget::paintEvent(QPaintEvent *)
@@ -120,7 +117,7 @@ void CanvasAreaWidget::runFrameSteps()
 
 void CanvasAreaWidget::pressElementUnder(QMouseEvent *event)
 {
-    try {
+    guardCanvasStep(QStringLiteral("press ignored"), [&] {
         const QPointF position = event->position();
         const std::optional<QString> hit = _parts.interaction.hitTestElementAt(position);
         if (!hit)
@@ -138,9 +135,7 @@ void CanvasAreaWidget::pressElementUnder(QMouseEvent *event)
             _parts.content.pressOnElement(*hit, local, event->buttons(), event->scenePosition(), event->modifiers());
             return;
         }
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("press ignored: %1").arg(QString::fromUtf8(error.what())));
-    }
+    });
 }
 
 void CanvasAreaWidget::mousePressEvent(QMouseEvent *event)
@@ -222,14 +217,12 @@ bool CanvasAreaWidget::releaseHandle()
         return false;
     // The handle's tap wins over the canvas's own.
     _gestures.cancel();
-    try {
+    guardCanvasStep(QStringLiteral("handle command ended"), [&] {
         if (press.handle.kind == SelectionHandleKind::remove)
             _handlesCallbacks.onDelete(id);
         else
             _handlesCallbacks.onDuplicate(id);
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("handle command ended: %1").arg(QString::fromUtf8(error.what())));
-    }
+    });
     return true;
 }
 

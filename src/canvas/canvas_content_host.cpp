@@ -136,8 +136,9 @@ void CanvasContentHost::cellDoubleTap(const QString &id, QPointF localPoint)
     Json *table = findElementById(_document.label(), id);
     if (!table || labelElementIsLocked(table))
         return;
-    const double width = readNumber(*table, "width", 80);
-    const double height = readNumber(*table, "height", 60);
+    const QRectF box = labelElementDrawBox(*table);
+    const double width = box.width();
+    const double height = box.height();
     if (width <= 0 || height <= 0)
         return;
     const TableCell cell = tableHitTestCellIndex(*table, width, height, localPoint.x(), localPoint.y());

@@ -61,6 +61,7 @@ void paintOneElement(QPainter &painter, const Json &element, qsizetype index, co
     options.inlineEditing = scene.inlineEditingId == id;
     options.editingTableCell = options.inlineEditing ? scene.inlineEditingCell : std::nullopt;
     options.liveImageAdjustment = scene.liveImageAdjustment;
+    options.turnedFromKeptPicture = true;
 
     painter.save();
     painter.translate(position);
@@ -88,11 +89,7 @@ void paintCanvasElements(QPainter &painter, const CanvasContentScene &scene, qsi
         const Json &element = (*elements)[std::size_t(i)];
         if (!element.is_object())
             continue;
-        try {
-            paintOneElement(painter, element, i, scene);
-        } catch (const LabelDataTypeError &error) {
-            reportCanvasProblemOnce(QStringLiteral("element %1 not drawn: %2").arg(i).arg(QString::fromUtf8(error.what())));
-        }
+        guardCanvasDrawing(QStringLiteral("element %1 not drawn").arg(i), [&] { paintOneElement(painter, element, i, scene); });
     }
     painter.restore();
 }

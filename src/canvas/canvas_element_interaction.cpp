@@ -21,11 +21,7 @@ bool withCommand(Qt::KeyboardModifiers modifiers) { return modifiers & (Qt::Cont
 template <typename Step>
 void guarded(const char *what, Step step)
 {
-    try {
-        step();
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("%1 ended: %2").arg(QLatin1String(what), QString::fromUtf8(error.what())));
-    }
+    guardCanvasStep(QStringLiteral("%1 ended").arg(QLatin1String(what)), step);
 }
 
 } // namespace

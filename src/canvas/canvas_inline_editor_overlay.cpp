@@ -65,7 +65,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
     // The element is looked up anew by every action: the map may have been reshaped since the editor opened.
     QWidget *editor = nullptr;
     InlineEditorControl *control = nullptr;
-    try {
+    const bool made = guardCanvasStep(QStringLiteral("in-place editor not opened"), [&] {
         if (cell) {
             const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(*element, cell->row, cell->col);
             if (!placement)
@@ -110,10 +110,9 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
             editor = textEditor;
             control = textEditor;
         }
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("in-place editor not opened: %1").arg(QString::fromUtf8(error.what())));
+    });
+    if (!made || !editor)
         return;
-    }
 
     auto *view = new QGraphicsView(&_area);
     view->setFrameShape(QFrame::NoFrame);
@@ -168,15 +167,11 @@ void CanvasInlineEditorOverlay::follow()
     const std::optional<QTransform> toArea = _elementToArea(_open->id);
     if (!element || !toArea)
         return;
-    std::optional<std::pair<QRectF, QTransform>> placed;
-    try {
-        placed = placeEditor(*element);
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblemOnce(QStringLiteral("in-place editor not placed: %1").arg(QString::fromUtf8(error.what())));
-    }
-    if (!placed)
+    const std::optional<std::optional<std::pair<QRectF, QTransform>>> placed =
+        guardCanvasDrawing(QStringLiteral("in-place editor not placed"), [&] { return placeEditor(*element); });
+    if (!placed || !*placed)
         return;
-    const auto &[box, shear] = *placed;
+    const auto &[box, shear] = **placed;
     const QSizeF size(std::ceil(box.width()), std::ceil(box.height()));
     _open->proxy->setPos(0, 0);
     _open->proxy->resize(size);

@@ -45,12 +45,6 @@ CanvasFit computeCanvasFit(double viewW, double viewH, double widthMm, double he
     return fitWithScales(viewW, viewH, widthMm, heightMm, fit, fit, 1);
 }
 
-bool labelNeedsEditorFit(const Json &label)
-{
-    const std::optional<double> recorded = readOptionalNumber(label, "_editorFitScale");
-    return !recorded || !(*recorded > 0.01);
-}
-
 CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH)
 {
     const double widthMm = labelWidthMm(label);
@@ -63,13 +57,6 @@ CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH)
     const double fitW = recorded ? effectiveEditorFit(labelEditorFitScaleW(label)) : 1.0;
     const double fitH = recorded ? effectiveEditorFit(labelEditorFitScaleH(label)) : 1.0;
     return fitWithScales(viewW, viewH, widthMm, heightMm, fitW, fitH, windowFit.fitW / std::max(fitW, fitH));
-}
-
-void recordEditorFit(Json &label, const CanvasFit &fit)
-{
-    writeNumber(label, "_editorFitScaleW", fit.fitW);
-    writeNumber(label, "_editorFitScaleH", fit.fitH);
-    writeNumber(label, "_editorFitScale", std::min(fit.fitW, fit.fitH));
 }
 
 QPointF rotateQuarterTurns(QPointF vector, int quarterTurns)
@@ -176,16 +163,4 @@ LabelCanvasState pannedView(const LabelCanvasState &view, QPointF innerDelta, do
     panned.panX_mm = panned.panX / (canvasPixelsPerMillimetre * fitW);
     panned.panY_mm = panned.panY / (canvasPixelsPerMillimetre * fitH);
     return panned;
-}
-
-LabelCanvasState labelStoredView(const Json &label)
-{
-    LabelCanvasState view;
-    view.panX = readNumber(label, "panX", 0);
-    view.panY = readNumber(label, "panY", 0);
-    view.panX_mm = readNumber(label, "panX_mm", 0);
-    view.panY_mm = readNumber(label, "panY_mm", 0);
-    const double scale = readNumber(label, "scale", 1);
-    view.scale = scale > 0 ? std::clamp(scale, canvasMinZoom, canvasMaxZoom) : 1.0;
-    return view;
 }

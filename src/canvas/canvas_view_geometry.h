@@ -14,8 +14,6 @@
 // - canvas area: the part of the canvas view right of and below the rulers, origin at its top-left corner.
 
 inline constexpr double canvasRulerThickness = 20;
-inline constexpr double canvasMinZoom = 0.1;
-inline constexpr double canvasMaxZoom = 30;
 
 // How the label sits in the canvas area at zoom 1. `fitW` and `fitH` are the recorded fit that element
 // geometry is measured in; `viewFactor` scales that box to the fit of this window, so that at zoom 1 every
@@ -49,10 +47,6 @@ CanvasFit computeCanvasFit(double viewW, double viewH, double widthMm, double he
 // window size, and so does a label that holds elements without one (its fit reads as 1); only a label
 // without a fit and without elements gets the computed fit. The view factor fits the box to the window.
 CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH);
-// Whether the label has no usable recorded fit yet (the canvas records one).
-bool labelNeedsEditorFit(const Json &label);
-// Writes `_editorFitScaleW`, `_editorFitScaleH` and `_editorFitScale` (the smaller).
-void recordEditorFit(Json &label, const CanvasFit &fit);
 
 // Everything the mappings between label box pixels, the inner frame and the canvas area depend on.
 struct CanvasViewGeometry {
@@ -93,7 +87,5 @@ QPointF rotateQuarterTurns(QPointF vector, int quarterTurns);
 LabelCanvasState zoomedView(const LabelCanvasState &view, double scale, double fitW, double fitH);
 // The view panned by an inner-frame movement.
 LabelCanvasState pannedView(const LabelCanvasState &view, QPointF innerDelta, double fitW, double fitH);
-// The view a label stores under its view keys; a zoom that is not a positive number counts as 1.
-LabelCanvasState labelStoredView(const Json &label);
 // Any of the five numbers differs (a value that is not a number counts as different).
 inline bool canvasViewsDiffer(const LabelCanvasState &a, const LabelCanvasState &b) { return !(a == b); }

@@ -48,8 +48,8 @@ void ElementResizeSession::expandStart(const Json &label, const QString &id)
     if (labelElementIsLocked(element))
         return;
     if (labelElementTraits(*element).resize == ElementResize::TextLike && readBool(*element, "scaleMode")) {
-        _baselines.insert(id, {readNumber(*element, "height", 24), readNumber(*element, "textScaleFactor", 1),
-                               readNumber(*element, "width", 80)});
+        const QRectF box = labelElementDrawBox(*element);
+        _baselines.insert(id, {box.height(), readNumber(*element, "textScaleFactor", 1), box.width()});
         _factors.insert(id, 1);
     } else {
         expandEnd(id);
@@ -70,10 +70,11 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
     // The step works on a copy that replaces the element only once every value is written, so a key of
     // the wrong kind or a number out of range leaves the element as it was.
     Json element = *found;
-    const double w = readNumber(element, "width", 80);
-    const double h = readNumber(element, "height", 24);
-    const double x = readNumber(element, "x", 0);
-    const double y = readNumber(element, "y", 0);
+    const QRectF box = labelElementDrawBox(element);
+    const double w = box.width();
+    const double h = box.height();
+    const double x = box.x();
+    const double y = box.y();
     const ElementKindTraits &kind = labelElementTraits(element);
     const bool scaleMode = readBool(element, "scaleMode");
     const double rotation = labelElementRotation(element);
@@ -133,8 +134,9 @@ bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF 
 
 bool ElementResizeSession::scaleModeUpdate(Json &element, const QString &id, double f, QPointF centre)
 {
-    const double w = readNumber(element, "width", 80);
-    const double h = readNumber(element, "height", 24);
+    const QRectF box = labelElementDrawBox(element);
+    const double w = box.width();
+    const double h = box.height();
     const double t = readNumber(element, "textScaleFactor", 1);
     if (!_baselines.contains(id)) {
         _baselines.insert(id, {h, t, w});

@@ -4,6 +4,7 @@
 #include "canvas/label_clip_text.h"
 #include "elements/label_picture_store.h"
 #include "model/element_map.h"
+#include "model/label_guard.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -48,15 +49,9 @@ std::optional<QString> textId(const Json &element)
 // The commands run straight from shortcuts and handles: a key of the wrong kind, or a number JSON cannot
 // carry, ends the command with one console line and the label as it was.
 template <typename Command>
-void runGuarded(Command &&command)
+void runGuarded(const char *what, Command &&command)
 {
-    try {
-        command();
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[Clipboard]" << error.what();
-    } catch (const LabelJsonError &error) {
-        qWarning().noquote() << "[Clipboard]" << error.what();
-    }
+    guardedLabelStep(QStringLiteral("Clipboard"), QLatin1String(what), std::forward<Command>(command));
 }
 
 } // namespace
@@ -86,7 +81,7 @@ void LabelClipboardCommands::copyToClipboards(const std::vector<Json> &snapshot)
 
 void LabelClipboardCommands::performCopy()
 {
-    runGuarded([&] {
+    runGuarded("copy ended", [&] {
         const std::vector<Json> snapshot = snapshotElementsForIds(_target.selection());
         if (!snapshot.empty())
             copyToClipboards(snapshot);
@@ -95,7 +90,7 @@ void LabelClipboardCommands::performCopy()
 
 void LabelClipboardCommands::performCut()
 {
-    runGuarded([&] {
+    runGuarded("cut ended", [&] {
         const ElementIdSet selection = _target.selection();
         const std::vector<Json> snapshot = snapshotElementsForIds(selection);
         if (snapshot.empty())
@@ -107,7 +102,7 @@ void LabelClipboardCommands::performCut()
 
 void LabelClipboardCommands::performPaste()
 {
-    runGuarded([&] {
+    runGuarded("paste ended", [&] {
         std::optional<std::vector<Json>> clip;
         if (const std::optional<QString> text = _clipboard.readText()) {
             clip = decodeLabelClipText(*text);

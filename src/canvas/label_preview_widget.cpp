@@ -37,11 +37,7 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
       _zoom(_view, [this] { return _area->primaryButtonDown(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    try {
-        _view.setView(labelStoredView(_document.label()));
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("view keys ignored: %1").arg(QString::fromUtf8(error.what())));
-    }
+    guardCanvasStep(QStringLiteral("view keys ignored"), [this] { _view.setView(readLabelCanvasState(_document.label())); });
     _area = new CanvasAreaWidget({_document, _view, _content, _interaction, _zoom, _holders.imageBcsLive}, this);
     _horizontalRuler = new CanvasRuler(RulerOrientation::horizontal, this);
     _verticalRuler = new CanvasRuler(RulerOrientation::vertical, this);
@@ -69,11 +65,7 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
     connect(&_holders.selectedIds, &ObservableBase::changed, this, [this] {
         if (_holders.selectedIds.value() == _selectedIdsNotifier.value())
             return;
-        try {
-            _content.setSelection(_holders.selectedIds.value());
-        } catch (const LabelDataTypeError &error) {
-            reportCanvasProblem(QStringLiteral("selection not taken: %1").arg(QString::fromUtf8(error.what())));
-        }
+        guardCanvasStep(QStringLiteral("selection not taken"), [this] { _content.setSelection(_holders.selectedIds.value()); });
     });
     connect(&_holders.canvasState, &ObservableBase::changed, this, [this] {
         if (canvasViewsDiffer(_holders.canvasState.value(), _view.view()))
@@ -111,13 +103,7 @@ void LabelPreviewWidget::registerWithEditBridge()
     if (_pageId.isEmpty())
         return;
     const auto guarded = [](const char *what, auto command) {
-        return [what, command] {
-            try {
-                command();
-            } catch (const LabelDataTypeError &error) {
-                reportCanvasProblem(QStringLiteral("%1 refused: %2").arg(QLatin1String(what), QString::fromUtf8(error.what())));
-            }
-        };
+        return [what, command] { guardCanvasStep(QStringLiteral("%1 refused").arg(QLatin1String(what)), command); };
     };
     LabelPreviewEditFns fns;
     fns.copy = guarded("copy", [this] { _clipboardCommands.performCopy(); });
@@ -127,12 +113,8 @@ void LabelPreviewWidget::registerWithEditBridge()
     fns.selectAll = guarded("select all", [this] { _commands.selectAll(); });
     fns.commitInlineEdit = [this] { _inlineEditors->commitOpenEditor(); };
     fns.tryClearSelection = [this] {
-        try {
-            return _commands.tryClearSelection();
-        } catch (const LabelDataTypeError &error) {
-            reportCanvasProblem(QStringLiteral("clear selection refused: %1").arg(QString::fromUtf8(error.what())));
-            return false;
-        }
+        return guardCanvasStep(QStringLiteral("clear selection refused"), [this] { return _commands.tryClearSelection(); })
+            .value_or(false);
     };
     LabelPreviewEditBridge::registerEditFns(_pageId, std::move(fns));
     LabelPreviewEditBridge::registerInlineTextEditing(_pageId, [this] { return _content.inlineEditingId().has_value(); });
@@ -157,17 +139,15 @@ void LabelPreviewWidget::setLabelData(Json labelData)
 void LabelPreviewWidget::rebuild()
 {
     Json &label = _document.label();
-    try {
+    guardCanvasStep(QStringLiteral("label keys ignored"), [&] {
         const bool needsFit = labelNeedsEditorFit(label);
         const CanvasFit fit = canvasFitForLabel(label, width(), height());
         if (needsFit && _hasLayoutSize)
-            recordEditorFit(label, fit);
+            writeLabelEditorFit(label, fit.fitW, fit.fitH);
         _view.setFit(fit);
         _view.setLabelPlacement(labelHorizontalOffsetMm(label), labelVerticalOffsetMm(label),
                                 labelViewRotationQuarterTurns(label));
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblem(QStringLiteral("label keys ignored: %1").arg(QString::fromUtf8(error.what())));
-    }
+    });
     layoutChildren();
     updateRulers();
     _inlineEditors->follow();
@@ -205,16 +185,15 @@ void LabelPreviewWidget::updateRulers()
     inputs.fitH = geometry.fit.viewFitH();
     inputs.quarterTurns = geometry.quarterTurns;
     inputs.topInset = geometry.fit.topInset * geometry.fit.viewFactor;
-    try {
+    const bool measured = guardCanvasDrawing(QStringLiteral("rulers measure the whole label"), [&] {
         const Json &label = _document.label();
         inputs.labelWidthMm = labelWidthMm(label);
         inputs.labelHeightMm = labelHeightMm(label);
         inputs.extent = rulerExtentInCanvasMm(label, _content.selection(), geometry.fit.fitW, geometry.fit.fitH,
                                               inputs.labelWidthMm, inputs.labelHeightMm);
-    } catch (const LabelDataTypeError &error) {
-        reportCanvasProblemOnce(QStringLiteral("rulers measure the whole label: %1").arg(QString::fromUtf8(error.what())));
+    });
+    if (!measured)
         inputs.extent = {0, 0, inputs.labelWidthMm, inputs.labelHeightMm};
-    }
     _horizontalRuler->setInputs(inputs);
     _verticalRuler->setInputs(inputs);
 }

@@ -1,6 +1,7 @@
 #include "canvas/table_cell_press.h"
 
 #include "model/element_kinds.h"
+#include "model/element_map.h"
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
 
@@ -58,8 +59,9 @@ bool applyTableCellPress(Json &table, QPointF localPosition, bool ctrl, bool shi
 {
     if (!table.is_object() || !isTable(table))
         return false;
-    const double width = readNumber(table, "width", 80);
-    const double height = readNumber(table, "height", 60);
+    const QRectF box = labelElementDrawBox(table);
+    const double width = box.width();
+    const double height = box.height();
     if (width <= 0 || height <= 0)
         return false;
     // The change runs on a copy, so that a key of the wrong kind found half way leaves the table whole.

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_view_geometry.h"
 #include "model/element_map.h"
+#include "model/label_canvas_state.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
@@ -39,9 +40,6 @@ Json withEditorFitOf(Json label, const Json &canvasLabel)
 {
     if (!labelNeedsEditorFit(label) || labelNeedsEditorFit(canvasLabel))
         return label;
-    for (const char *key : {"_editorFitScaleW", "_editorFitScaleH", "_editorFitScale"}) {
-        if (const Json *value = findMapValue(canvasLabel, key))
-            label[key] = *value;
-    }
+    writeLabelEditorFit(label, labelEditorFitScaleW(canvasLabel), labelEditorFitScaleH(canvasLabel));
     return label;
 }

@@ -5,6 +5,7 @@
 #include "editor/label_selection_nudge.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
+#include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
@@ -17,6 +18,8 @@
 #include <QtDebug>
 
 namespace {
+
+const QString pageScope = QStringLiteral("QBLabelPage");
 
 std::shared_ptr<const Json> newLabelData()
 {
@@ -117,39 +120,33 @@ void QBLabelPage::_commitLabelData(const Json &labelData)
 {
     if (_isApplyingSnapshot())
         return;
-    try {
+    guardedLabelStep(pageScope, QStringLiteral("change not stored"), [&] {
         const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
         history->bootstrap(*_currentLabelData(), _canvasStateNotifier.value());
         homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
         history->recordAfter(labelData, _canvasStateNotifier.value());
-    } catch (const LabelJsonError &error) {
-        qWarning().noquote() << "[QBLabelPage] change not stored:" << error.what();
-    }
+    });
 }
 
 void QBLabelPage::_applyLabelDataSyncOnly(const Json &labelData)
 {
     if (_isApplyingSnapshot())
         return;
-    try {
+    guardedLabelStep(pageScope, QStringLiteral("view settings not stored"), [&] {
         homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
-    } catch (const LabelJsonError &error) {
-        qWarning().noquote() << "[QBLabelPage] view settings not stored:" << error.what();
-    }
+    });
 }
 
 void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after)
 {
     if (_isApplyingSnapshot())
         return;
-    try {
+    guardedLabelStep(pageScope, QStringLiteral("view change not recorded"), [&] {
         const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
         const std::shared_ptr<const Json> current = _currentLabelData();
         history->bootstrap(*current, before);
         history->recordAfter(*current, after);
-    } catch (const LabelJsonError &error) {
-        qWarning().noquote() << "[QBLabelPage] view change not recorded:" << error.what();
-    }
+    });
 }
 
 void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
@@ -172,25 +169,20 @@ void QBLabelPage::_syncSelectionWithData()
             kept.insert(id);
     }
     _selectedIdsNotifier.set(kept);
-    try {
-        _canvas->content().notifyProviderOfSelection(kept);
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[QBLabelPage] toolbar not updated:" << error.what();
-    }
+    guardedLabelStep(pageScope, QStringLiteral("toolbar not updated"),
+                     [&] { _canvas->content().notifyProviderOfSelection(kept); });
 }
 
 bool QBLabelPage::_tryNudgeSelectionMm(double dxMm, double dyMm)
 {
     if (LabelPreviewEditBridge::isInlineLabelTextEditing(_pageId) || _selectedIdsNotifier.value().isEmpty())
         return false;
-    try {
-        Json label = withEditorFitOf(*_currentLabelData(), _canvas->labelData());
-        if (!nudgeSelectedElements(label, _selectedIdsNotifier.value(), dxMm, dyMm, labelPixelsPerMillimetre(label)))
-            return false;
-        _commitLabelData(label);
-        return true;
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[QBLabelPage] nudge refused:" << error.what();
-        return false;
-    }
+    return guardedLabelStep(pageScope, QStringLiteral("nudge refused"), [&] {
+               Json label = withEditorFitOf(*_currentLabelData(), _canvas->labelData());
+               if (!nudgeSelectedElements(label, _selectedIdsNotifier.value(), dxMm, dyMm, labelPixelsPerMillimetre(label)))
+                   return false;
+               _commitLabelData(label);
+               return true;
+           })
+        .value_or(false);
 }

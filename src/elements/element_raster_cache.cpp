@@ -51,24 +51,26 @@ QByteArray elementLookKey(const Json &element)
 }
 
 bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
-                             const std::function<void(QPainter &)> &paint)
+                             const std::function<void(QPainter &)> &paint, bool turned)
 {
     if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
         return false;
     if (painter.viewTransformEnabled() && painter.window() != painter.viewport())
         return false;
     const QTransform toDevice = painter.worldTransform();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0)
+    const bool upright = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
+    if (!upright && !(turned && toDevice.type() <= QTransform::TxShear))
         return false;
-    const qreal sx = toDevice.m11();
-    const qreal sy = toDevice.m22();
+    // The picture holds the box as the device shows it, less the whole-pixel part of where it stands.
     // Measured in doubles first: a huge box or reach must not reach an int conversion.
-    const qreal cachedWidth = std::ceil((box.width() + 2 * reach) * sx) + 1;
-    const qreal cachedHeight = std::ceil((box.height() + 2 * reach) * sy) + 1;
+    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    const QRectF reached = linear.mapRect(QRectF(-reach, -reach, box.width() + 2 * reach, box.height() + 2 * reach));
+    const qreal cachedWidth = std::ceil(reached.width()) + 1;
+    const qreal cachedHeight = std::ceil(reached.height()) + 1;
     if (!(cachedWidth >= 1 && cachedWidth <= largestCachedSide && cachedHeight >= 1 && cachedHeight <= largestCachedSide))
         return false;
     const QSize size(static_cast<int>(cachedWidth), static_cast<int>(cachedHeight));
-    const QPointF origin = toDevice.map(QPointF(-reach, -reach));
+    const QPointF origin = toDevice.map(QPointF()) + reached.topLeft();
     if (!(std::abs(origin.x()) < largestDeviceCoordinate && std::abs(origin.y()) < largestDeviceCoordinate))
         return false;
     const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
@@ -77,7 +79,8 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
 
     static QCache<QByteArray, QImage> pictures(rasterCacheKiB);
     QByteArray key = lookKey;
-    for (qreal number : {sx, sy, phase.x(), phase.y(), reach, box.width(), box.height()})
+    for (qreal number : {linear.m11(), linear.m12(), linear.m21(), linear.m22(), phase.x(), phase.y(), reach,
+                         box.width(), box.height()})
         appendNumber(key, number);
     QImage drawn;
     if (const QImage *kept = pictures.object(key)) {
@@ -86,9 +89,7 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
         drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QPainter offscreen(&drawn);
-        offscreen.translate(phase);
-        offscreen.scale(sx, sy);
-        offscreen.translate(reach, reach);
+        offscreen.setTransform(linear * QTransform::fromTranslate(phase.x() - reached.left(), phase.y() - reached.top()));
         paint(offscreen);
         offscreen.end();
         pictures.insert(key, new QImage(drawn), int(std::max<qint64>(1, drawn.sizeInBytes() / 1024)));

@@ -14,8 +14,10 @@ class QPainter;
 QByteArray elementLookKey(const Json &element);
 
 // Draws `paint` (which draws into the box at the origin, reaching at most `reach` px past its edges)
-// through a kept picture at the device's resolution, when that gives the same pixels: a raster painter
-// under translation and scaling only. Returns false, drawing nothing, when it does not apply; the caller
-// then paints directly. Patterned outlines and cell texts cost far more to rasterise than to copy.
+// through a kept picture at the device's resolution, when that gives the same pixels within 1/8 px of
+// placement: a raster painter under translation and scaling, and with `turned` also under turns (the
+// picture is then kept turned, one per angle). Returns false, drawing nothing, when it does not apply;
+// the caller then paints directly. Patterned outlines, laid-out text and code modules cost far more to
+// rasterise than to copy.
 bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
-                             const std::function<void(QPainter &)> &paint);
+                             const std::function<void(QPainter &)> &paint, bool turned = false);

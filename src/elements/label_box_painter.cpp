@@ -1,6 +1,7 @@
 #include "elements/label_box_painter.h"
 
 #include "elements/label_image_content.h"
+#include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 
@@ -40,7 +41,7 @@ qreal labelBoxCornerRadius(std::int64_t shape, const QSizeF &box)
 
 bool paintLabelBox(QPainter &painter, const Json &label, const QSizeF &box)
 {
-    try {
+    return guardedLabelStep(QStringLiteral("LabelBoxPaint"), QStringLiteral("label box not drawn"), [&] {
         const QColor colour = labelBackgroundColor(readText(label, "bgColor", QStringLiteral("ffffff")),
                                                    labelBackgroundAlpha(label));
         const qreal radius = std::max<qreal>(0, labelBoxCornerRadius(labelShape(label), box));
@@ -57,9 +58,5 @@ bool paintLabelBox(QPainter &painter, const Json &label, const QSizeF &box)
             paintLabelImageContent(painter, rect, LabelImageFit::Contain, *picture);
         }
         painter.restore();
-        return true;
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[LabelBoxPaint] label box not drawn:" << error.what();
-        return false;
-    }
+    });
 }

@@ -7,6 +7,7 @@
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
 #include "elements/label_text_like_paint.h"
+#include "model/label_guard.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
 
@@ -163,17 +164,14 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
     if (!row || !row->paint)
         return false;
     PainterStateKeeper keeper(painter);
-    try {
+    return guardedLabelStep(QStringLiteral("LabelElementPaint"), QStringLiteral("skipped element"), [&] {
         const QSizeF box = labelElementBoxSize(element);
         if (outsideVisibleArea(painter, box))
-            return true;
+            return;
         const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
         if (!row->cachedWithReach
-            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint))
+            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint,
+                                        options.turnedFromKeptPicture))
             paint(painter);
-        return true;
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[LabelElementPaint] skipped element:" << error.what();
-        return false;
-    }
+    });
 }

@@ -21,6 +21,10 @@ struct ElementPaintOptions {
     // Brightness, contrast and saturation of an image element while its sliders are dragged; it applies
     // only to the image element whose id it names.
     std::optional<ImageBcsLiveThumb> liveImageAdjustment;
+    // A turned element may be drawn from a kept picture of it as turned, placed to within 1/8 px as upright
+    // ones always are: a screen shows no difference. Outputs that print leave it off, so their turned
+    // elements keep their exact placement.
+    bool turnedFromKeptPicture = false;
 };
 
 // The box a painter draws the element into: its width and height in canvas px, or its type's default size

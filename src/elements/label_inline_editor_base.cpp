@@ -1,5 +1,6 @@
 #include "elements/label_inline_editor_base.h"
 
+#include "model/label_guard.h"
 #include "model/qt_text_engine.h"
 
 #include <QDebug>
@@ -7,11 +8,7 @@
 
 void runInlineEditorStep(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const LabelDataTypeError &error) {
-        qWarning().noquote() << "[InlineEdit]" << error.what();
-    }
+    guardedLabelStep(QStringLiteral("InlineEdit"), QStringLiteral("step ended"), step);
 }
 
 QFont inlineEditorFont(const TextLayoutStyle &style, const QWidget &widget)

@@ -1,28 +1,23 @@
 #include "elements/label_picture_store.h"
 
+#include "model/picture_limits.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPromise>
-#include <QTimer>
 
 namespace {
 
-constexpr int pictureAllocationLimitMb = 256;
 constexpr qint64 readyCacheKiB = 384 * 1024;
-constexpr qint64 defaultMaxWebBytes = 32 * 1024 * 1024;
-constexpr int defaultWebTimeLimitMs = 30'000;
 constexpr qint64 webRetryPauseMs = 15'000;
 
 QImage decodedPicture(QIODevice *device)
 {
-    // A hostile or broken picture file must not make the decoder ask for gigabytes.
     static const bool limited = [] {
-        QImageReader::setAllocationLimit(pictureAllocationLimitMb);
+        QImageReader::setAllocationLimit(pictureDecodeMaxMegabytes);
         return true;
     }();
     Q_UNUSED(limited);
@@ -70,19 +65,9 @@ LabelPictureStore &LabelPictureStore::instance()
     return *store;
 }
 
-LabelPictureStore::LabelPictureStore(QObject *parent)
-    : QObject(parent), _maxWebBytes(defaultMaxWebBytes), _webTimeLimitMs(defaultWebTimeLimitMs)
-{
-    _ready.setMaxCost(readyCacheKiB);
-}
+LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent) { _ready.setMaxCost(readyCacheKiB); }
 
 LabelPictureStore::~LabelPictureStore() = default;
-
-void LabelPictureStore::setWebLimits(qint64 maxBytes, int timeLimitMs)
-{
-    _maxWebBytes = maxBytes;
-    _webTimeLimitMs = timeLimitMs;
-}
 
 LabelPicture LabelPictureStore::picture(const QString &path)
 {
@@ -149,27 +134,25 @@ LabelPicture LabelPictureStore::webPicture(const QString &path)
 
 void LabelPictureStore::startDownload(const QString &path)
 {
-    if (!_network)
-        _network = new QNetworkAccessManager(this);
-    QNetworkRequest request(QUrl(path.trimmed()));
-    request.setTransferTimeout(_webTimeLimitMs);
-    QNetworkReply *reply = _network->get(request);
-    _loading.insert(path, reply);
-    const qint64 maxBytes = _maxWebBytes;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
-    // The transfer timeout only watches for silence; this bounds the whole download.
-    QTimer::singleShot(_webTimeLimitMs, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::finished, this, [this, path, reply] { finishDownload(path, reply); });
+    _loading.insert(path);
+    if (!_webSource) {
+        // Answered later, as a download would be, so that callers see one order of events.
+        QMetaObject::invokeMethod(this, [this, path] { finishDownload(path, std::nullopt); }, Qt::QueuedConnection);
+        return;
+    }
+    _webSource(path.trimmed(), this, [this, path](const std::optional<QByteArray> &bytes) { finishDownload(path, bytes); });
 }
 
-void LabelPictureStore::finishDownload(const QString &path, QNetworkReply *reply)
+void LabelPictureStore::finishDownload(const QString &path, const std::optional<QByteArray> &bytes)
 {
-    reply->deleteLater();
     _loading.remove(path);
-    const QImage image = reply->error() == QNetworkReply::NoError ? decodedPicture(reply) : QImage();
+    QImage image;
+    if (bytes) {
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        image = decodedPicture(&buffer);
+    }
     if (image.isNull()) {
         Failure failure;
         failure.since.start();

@@ -12,12 +12,17 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 template <typename T> class QPromise;
+
+// Where the picture store gets a web picture from: the painting layer does no networking itself. The
+// source starts loading the address and calls done once, on this thread, with the bytes or with none when
+// the download failed; it calls nothing once context is gone. The app installs the services' downloader.
+using LabelWebPictureSource = std::function<void(const QString &address, QObject *context,
+                                                 std::function<void(std::optional<QByteArray>)> done)>;
 
 
 // The picture of a data address, Base64 after the first comma (the media type is not examined). Each
@@ -34,7 +39,7 @@ struct LabelPicture {
 };
 
 // Loads and keeps the pictures that labels name: data addresses, local files and web pictures. Files are
-// read on first use; a web picture loads in the background (with a size cap and a time limit) and
+// read on first use; a web picture loads in the background through the installed web source and
 // pictureSettled tells the views to repaint. Lives on the GUI thread, owned by the application object.
 class LabelPictureStore : public QObject {
     Q_OBJECT
@@ -53,8 +58,8 @@ public:
     void release(const QString &path);
     bool isHeld(const QString &path) const { return _held.contains(path); }
 
-    // Web downloads larger than maxBytes, or taking longer than timeLimitMs, fail.
-    void setWebLimits(qint64 maxBytes, int timeLimitMs);
+    // Installed once at start-up; without a source every web picture fails.
+    void setWebSource(LabelWebPictureSource source) { _webSource = std::move(source); }
 
 Q_SIGNALS:
     // The web picture of the path has finished loading or has failed.
@@ -73,15 +78,13 @@ private:
     LabelPicture filePicture(const QString &path);
     LabelPicture webPicture(const QString &path);
     void startDownload(const QString &path);
-    void finishDownload(const QString &path, QNetworkReply *reply);
+    void finishDownload(const QString &path, const std::optional<QByteArray> &bytes);
     void keepReady(const QString &path, const QImage &image);
 
-    QNetworkAccessManager *_network = nullptr;
-    qint64 _maxWebBytes;
-    int _webTimeLimitMs;
+    LabelWebPictureSource _webSource;
     QCache<QString, QImage> _ready; // cost in KiB; the least recently used pictures go first
     QHash<QString, Failure> _failed;
-    QHash<QString, QNetworkReply *> _loading;
+    QSet<QString> _loading;
     QSet<QString> _held;
     QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
 };

@@ -52,7 +52,7 @@ std::vector<Region> anchorRegions(const Json &element, double width, double heig
 void paintLabelTableElement(QPainter &painter, const Json &element, bool selected,
                             const std::optional<TableCell> &editingCell)
 {
-    const QSizeF box = labelElementDrawBox(element).size();
+    const QRectF box = labelElementDrawBox(element);
     const double width = box.width();
     const double height = box.height();
     const double borderWidth = readNumber(element, "tableBorderWidth", 2);

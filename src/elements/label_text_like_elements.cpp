@@ -71,7 +71,7 @@ struct TextLikeBehaviour {
 template <typename Element>
 constexpr TextLikeBehaviour behaviourOf{&Element::shownText, &Element::commitInlineEdit, &Element::inlineStyleChanged};
 
-// Time and serial numbers have their own; every other type behaves as "text".
+// Time and serial numbers have their own; every other type behaves as a plain text element.
 const TextLikeBehaviour &textLikeBehaviour(const Json &element)
 {
     switch (labelElementKind(element)) {

@@ -1,5 +1,6 @@
 #include "elements/table_cell_edit.h"
 
+#include "model/element_map.h"
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
 
@@ -11,8 +12,9 @@ constexpr double editorInset = 2;
 
 std::optional<TableCellEditorPlacement> tableCellEditorPlacement(Json &table, int row, int col)
 {
-    const double width = readNumber(table, "width", 80);
-    const double height = readNumber(table, "height", 60);
+    const QRectF box = labelElementDrawBox(table);
+    const double width = box.width();
+    const double height = box.height();
     const QRectF region = tableMergedAnchorCellRect(table, row, col, width, height);
     if (!(region.width() > 0 && region.height() > 0))
         return std::nullopt;

@@ -32,6 +32,9 @@ FadeCascadeMenuShell::FadeCascadeMenuShell(const QList<FadeMenuItem> &items, Pop
 {
     setObjectName(QStringLiteral("cascadeMenu"));
     keepPressesInside(this);
+    // The menu casts the main panel's shadow itself: a shadow of the panel would be cut at the menu's edge.
+    _mainPanel->setGraphicsEffect(nullptr);
+    setGraphicsEffect(PopupCard::makeShadow(this));
     auto *rows = new QVBoxLayout(_mainPanel);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

@@ -4,6 +4,8 @@
 #include "forms/fade_dropdown.h"
 #include "forms/form_icons.h"
 #include "forms/hint_icon.h"
+#include "model/label_guard.h"
+#include "model/label_canvas_state.h"
 #include "model/label_map.h"
 #include "model/label_size_presets.h"
 #include "model/map_readers.h"
@@ -22,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -35,12 +36,7 @@ const QColor darkGrey(0xFF616161);
 template <typename T, typename Read>
 T readOr(Read read, T fallback)
 {
-    try {
-        return read();
-    } catch (const LabelDataTypeError &error) {
-        std::fprintf(stderr, "[LabelSettingsForm] %s\n", error.what());
-        return fallback;
-    }
+    return guardedLabelStep(QStringLiteral("LabelSettingsForm"), QStringLiteral("default shown"), read).value_or(fallback);
 }
 
 QString labelSizeText(double stored) { return QString::number(std::clamp<long>(std::lround(stored), 10, 999)); }
@@ -205,11 +201,7 @@ Json LabelSettingsForm::_buildReport() const
     report["columnSpacing"] = wholeNumberOfText(_columnSpacing->text(), 0, 0, 10);
     report["hOffset"] = offsetOfText(_hOffset->text(), 1000, view.panX_mm);
     report["vOffset"] = offsetOfText(_vOffset->text(), 700, view.panY_mm);
-    report["panX"] = view.panX;
-    report["panY"] = view.panY;
-    report["panX_mm"] = view.panX_mm;
-    report["panY_mm"] = view.panY_mm;
-    report["scale"] = view.scale;
+    writeLabelCanvasState(report, view);
     report["bgColor"] = toStdString(_bgColor);
     report["bgAlpha"] = _bgAlpha;
     report["bgImagePath"] = _bgImagePath ? Json(toStdString(*_bgImagePath)) : Json(nullptr);

@@ -32,11 +32,16 @@ QPainterPath cardClip(const QWidget *row)
 PopupCard::PopupCard(QWidget *parent, int radius) : QWidget(parent), _radius(radius)
 {
     keepPressesInside(this);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
+    setGraphicsEffect(makeShadow(this));
+}
+
+QGraphicsEffect *PopupCard::makeShadow(QObject *parent)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(parent);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);
     shadow->setColor(QColor(0, 0, 0, 66));
-    setGraphicsEffect(shadow);
+    return shadow;
 }
 
 void PopupCard::paintEvent(QPaintEvent *)

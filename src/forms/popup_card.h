@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QGraphicsEffect;
+
 // The card of the popup layer's lists and menus: white, corner radius 8, a soft shadow (elevation 8, black at
 // 26 %). Presses on it never reach the layer's barrier.
 class PopupCard : public QWidget {
@@ -11,6 +13,8 @@ public:
     static constexpr int cornerRadius = 8;
 
     explicit PopupCard(QWidget *parent = nullptr, int radius = cornerRadius);
+    // The card's shadow, for a parent that casts it around several cards (which would otherwise clip it).
+    static QGraphicsEffect *makeShadow(QObject *parent);
     int radius() const { return _radius; }
 
 protected:

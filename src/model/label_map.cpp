@@ -69,18 +69,6 @@ double labelElementContentScale(const Json &label)
     return std::clamp(readNumber(label, "elementContentScale", 1), 0.25, 3.0);
 }
 
-double labelEditorFitScale(const Json &label) { return readNumber(label, "_editorFitScale", 1); }
-
-double labelEditorFitScaleW(const Json &label)
-{
-    return readOptionalNumber(label, "_editorFitScaleW").value_or(labelEditorFitScale(label));
-}
-
-double labelEditorFitScaleH(const Json &label)
-{
-    return readOptionalNumber(label, "_editorFitScaleH").value_or(labelEditorFitScale(label));
-}
-
 double effectiveEditorFit(double editorFitScale) { return editorFitScale > 0.01 ? editorFitScale : 1.0; }
 
 double labelEffectiveEditorFit(const Json &label) { return effectiveEditorFit(labelEditorFitScale(label)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/label_canvas_state.h"
 #include "model/label_json.h"
 
 #include <QColor>
@@ -39,10 +40,6 @@ int labelViewRotationQuarterTurns(const Json &label);
 // Clamped to 0.25..3.
 double labelElementContentScale(const Json &label);
 
-// The editor fit as stored (1 when absent); the two axes default to `_editorFitScale`.
-double labelEditorFitScale(const Json &label);
-double labelEditorFitScaleW(const Json &label);
-double labelEditorFitScaleH(const Json &label);
 // The fit wherever element geometry turns into millimetres or back: 0.01 and below count as 1.
 double effectiveEditorFit(double editorFitScale);
 double labelEffectiveEditorFit(const Json &label);

@@ -1,5 +1,8 @@
 #include "model/label_picture_path.h"
 
+#include "model/element_kinds.h"
+#include "model/map_readers.h"
+
 #include <QDir>
 
 namespace {
@@ -46,8 +49,7 @@ void resolveLabelPicturePaths(Json &label, const QString &folder)
     if (elements == label.end() || !elements->is_array())
         return;
     for (Json &element : *elements) {
-        const auto type = element.is_object() ? element.find("type") : element.end();
-        if (element.is_object() && type != element.end() && *type == "image")
+        if (element.is_object() && elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
             resolveTextKey(element, "imagePath", base);
     }
 }

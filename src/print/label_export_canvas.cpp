@@ -2,6 +2,7 @@
 
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
+#include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 #include "print/label_element_placement.h"
@@ -72,11 +73,9 @@ PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelD
 void LabelExportCanvas::paint(QPainter &painter) const
 {
     const QSizeF strip = sizeLogicalUnrotated(_labelData);
-    bool built = false;
-    try {
-        built = paintStrip(painter, strip);
-    } catch (const LabelDataTypeError &) {
-    }
+    const bool built = guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("strip not built"),
+                                        [&] { return paintStrip(painter, strip); })
+                           .value_or(false);
     if (!built)
         painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
 }

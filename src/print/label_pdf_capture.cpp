@@ -7,15 +7,22 @@
 #include "print/pdf_document_writer.h"
 #include "print/picture_encoding.h"
 #include "print/picture_memory.h"
+#include "print/picture_pdf_writer.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr double kLongestCaptureSide = 4096.0;
+// Rows drawn and encoded at a time: a band of the widest picture (4096 px) holds 4 MB where the whole
+// picture holds up to 64 MB, so the first export in a process no longer spends its time faulting in
+// fresh pages, and few elements span two bands and are drawn twice.
+constexpr int kCaptureBandRows = 256;
+constexpr int kCaptureBandLeadRows = 8;
 
 Json withoutPrintOffsets(const Json &labelData)
 {
@@ -52,7 +59,7 @@ double labelCapturePixelRatio(const Json &labelData)
     return std::clamp(ratio, 0.125, 16.0);
 }
 
-QImage captureLabelImage(const Json &labelData)
+void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand)
 {
     const QSizeF unrotated = LabelExportCanvas::sizeLogicalUnrotated(labelData);
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
@@ -61,42 +68,76 @@ QImage captureLabelImage(const Json &labelData)
     precacheLabelImagesForCapture(labelData);
     keepLargePictureMemoryForReuse();
 
-    const int width = capturePixels(rotated.width(), ratio);
-    const int height = capturePixels(rotated.height(), ratio);
-    if (double(width) * height > kLargestCapturePixels)
+    const QSize size = labelCaptureSize(labelData);
+    const int rowsPerBand = std::clamp(bandRows, 1, size.height());
+    // Each band after the first is drawn from a few rows higher up: antialiased edges that begin just
+    // above a band's top come out a step lighter or darker than in the picture drawn whole otherwise.
+    const int lead = rowsPerBand < size.height() ? kCaptureBandLeadRows : 0;
+    QImage band(size.width(), rowsPerBand + lead, QImage::Format_ARGB32_Premultiplied);
+    if (band.isNull())
         throw LabelExportError("picture");
-    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        throw LabelExportError("picture");
-    picture.fill(Qt::transparent);
+    const LabelExportCanvas canvas(labelData);
+    for (int top = 0; top < size.height(); top += rowsPerBand) {
+        const int from = std::max(0, top - lead);
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        // A whole-pixel shift keeps every band's pixels what the whole picture would hold; elements
+        // wholly outside the band are not drawn.
+        painter.translate(0, -from);
+        painter.scale(ratio, ratio);
+        // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
+        painter.translate(rotated.width() / 2, rotated.height() / 2);
+        painter.rotate(90.0 * quarterTurns);
+        painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
+        canvas.paint(painter);
+        painter.end();
+        const int rows = std::min(rowsPerBand, size.height() - top);
+        if (from == top && rows == band.height())
+            onBand(band);
+        else
+            onBand(QImage(band.constScanLine(top - from), band.width(), rows, band.bytesPerLine(), band.format()));
+    }
+}
 
-    QPainter painter(&picture);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(ratio, ratio);
-    // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
-    painter.translate(rotated.width() / 2, rotated.height() / 2);
-    painter.rotate(90.0 * quarterTurns);
-    painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
-    LabelExportCanvas(labelData).paint(painter);
-    painter.end();
-    // Straight alpha, converted in place: PNG rows and the PDF writer take it without another copy.
+QSize labelCaptureSize(const Json &labelData)
+{
+    const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
+    const double ratio = labelCapturePixelRatio(labelData);
+    const QSize size(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio));
+    if (double(size.width()) * size.height() > kLargestCapturePixels)
+        throw LabelExportError("picture");
+    return size;
+}
+
+QImage captureLabelImage(const Json &labelData)
+{
+    QImage picture;
+    paintLabelCaptureInBands(labelData, std::numeric_limits<int>::max(), [&](const QImage &whole) { picture = whole; });
+    // Straight alpha, converted in place.
     picture.convertTo(QImage::Format_ARGB32);
     return picture;
 }
 
-
 QImage buildLabelImage(const Json &labelData) { return captureLabelImage(withoutPrintOffsets(labelData)); }
 
-QByteArray buildLabelPngBytes(const Json &labelData) { return encodePng(buildLabelImage(labelData)); }
+QByteArray buildLabelPngBytes(const Json &labelData)
+{
+    const Json flat = withoutPrintOffsets(labelData);
+    const QSize size = labelCaptureSize(flat);
+    PngRowWriter png(size.width(), size.height());
+    paintLabelCaptureInBands(flat, kCaptureBandRows, [&](const QImage &band) { png.addRows(band); });
+    return png.finish();
+}
 
 QByteArray buildLabelPdfBytes(const Json &labelData)
 {
     const PdfPrintLayout layout = LabelExportCanvas::pdfPrintLayout(labelData);
     const PdfPageFormat page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-    const QImage picture = buildLabelImage(labelData);
-
-    PdfDocumentWriter writer;
+    const Json flat = withoutPrintOffsets(labelData);
+    const QSize size = labelCaptureSize(flat);
+    PicturePdfWriter pdf(size.width(), size.height());
+    paintLabelCaptureInBands(flat, kCaptureBandRows, [&](const QImage &band) { pdf.addRows(band); });
     const QRectF stripBox(layout.left, layout.top, layout.pageWidth - layout.left, layout.pageHeight - layout.top);
-    writer.addPage(page).drawImage(fitPictureTopLeft(picture.size(), stripBox), picture);
-    return writer.finish();
+    return pdf.finish(page, fitPictureTopLeft(size, stripBox));
 }

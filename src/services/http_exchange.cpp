@@ -49,6 +49,13 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     QNetworkReply *reply = call.method == "GET" ? client->get(call.request)
                                                 : client->sendCustomRequest(call.request, call.method, call.body);
     auto *watch = new RequestTimeLimitWatch(reply, call.limits);
+    if (call.maxAnswerBytes > 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, cap = call.maxAnswerBytes](qint64 received, qint64 total) {
+                             if (received > cap || total > cap)
+                                 reply->abort();
+                         });
+    }
 
     auto contextAlive = std::make_shared<bool>(true);
     if (context) {

@@ -28,6 +28,7 @@ struct HttpCall {
     QNetworkRequest request;
     QByteArray body;
     RequestTimeLimits limits;
+    qint64 maxAnswerBytes = 0;  // an answer growing past it is aborted; 0 for no cap
 };
 
 // Sends one request through an HTTP client of its own and calls `done` on this thread when the

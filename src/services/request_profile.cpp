@@ -47,6 +47,9 @@ RequestTimeLimits requestTimeLimits(RequestProfile profile)
     case RequestProfile::AccountLogin:
         row = {std::nullopt, seconds(30), seconds(30)};
         break;
+    case RequestProfile::WebPicture:
+        row = {seconds(30), std::nullopt, seconds(30)};
+        break;
     }
     return {scaled(row.connect), scaled(row.send), scaled(row.receive)};
 }
@@ -78,6 +81,8 @@ QNetworkRequest buildServiceRequest(RequestProfile profile, const QUrl &url, con
     case RequestProfile::AiGeneration:
         set("Content-Type", QStringLiteral("application/json"));
         set("Authorization", DesktopApiConfig::aiServiceAccessKey());
+        break;
+    case RequestProfile::WebPicture:
         break;
     }
     return request;

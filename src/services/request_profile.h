@@ -16,6 +16,7 @@ enum class RequestProfile {
     ImageUpload,
     AccountLogin,  // code requests and log-ins: no "Authorization"
     AiGeneration,  // the access key as it is, no "Accept-Language"
+    WebPicture,    // a picture a label names on any host: no credentials, no headers of ours
 };
 
 // A limit that is absent means none of the client's own.

@@ -74,6 +74,27 @@ private:
         QTest::mouseRelease(area(), Qt::LeftButton, {}, to);
     }
 
+    // A 40 × 30 mm label at fit 1 with one shape, selected by a click on it.
+    void openShapeAndSelectIt()
+    {
+        QVERIFY(openFile(R"({"width":40.0,"height":30.0,"_editorFitScale":1.0,"elements":[
+            {"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})"));
+        click(elementCentre());
+        QTRY_COMPARE(page().selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("a")});
+    }
+    // One gesture on the selected shape, done once it is stored.
+    void perform(const QString &gesture)
+    {
+        const Json before = storedElement();
+        if (gesture == "nudge")
+            QTest::keyClick(native(), Qt::Key_Right);
+        else if (gesture == "move")
+            drag(elementCentre(), elementCentre() + QPoint(30, 20));
+        else
+            drag(elementCorner(), elementCorner() + QPoint(24, 12));
+        QTRY_VERIFY(storedElement() != before);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -93,24 +114,11 @@ private Q_SLOTS:
     void undoAndRedoFollowEveryGesture()
     {
         QFETCH(QString, gesture);
-        QVERIFY(openFile(R"({"width":40.0,"height":30.0,"_editorFitScale":1.0,"elements":[
-            {"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})"));
-        click(elementCentre());
-        QTRY_COMPARE(page().selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("a")});
-        const auto act = [&] {
-            const Json before = storedElement();
-            if (gesture == "nudge")
-                QTest::keyClick(native(), Qt::Key_Right);
-            else if (gesture == "move")
-                drag(elementCentre(), elementCentre() + QPoint(30, 20));
-            else
-                drag(elementCorner(), elementCorner() + QPoint(24, 12));
-            QTRY_VERIFY(storedElement() != before);
-        };
+        openShapeAndSelectIt();
         const Json start = storedElement();
-        act();
+        perform(gesture);
         const Json once = storedElement();
-        act();
+        perform(gesture);
         const Json twice = storedElement();
 
         QTest::keyClick(native(), Qt::Key_Z, Qt::ControlModifier);
@@ -127,18 +135,8 @@ private Q_SLOTS:
     void rulersFollowTheSelectedBox()
     {
         QFETCH(QString, gesture);
-        QVERIFY(openFile(R"({"width":40.0,"height":30.0,"_editorFitScale":1.0,"elements":[
-            {"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})"));
-        click(elementCentre());
-        QTRY_COMPARE(page().selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("a")});
-        const Json before = storedElement();
-        if (gesture == "nudge")
-            QTest::keyClick(native(), Qt::Key_Right);
-        else if (gesture == "move")
-            drag(elementCentre(), elementCentre() + QPoint(30, 20));
-        else
-            drag(elementCorner(), elementCorner() + QPoint(24, 12));
-        QTRY_VERIFY(storedElement() != before);
+        openShapeAndSelectIt();
+        perform(gesture);
         const Json element = canvas().labelData()["elements"][0];
         // The ruler's zero sits at the box's left edge, its band spans the box.
         const RulerScale scale(canvas().horizontalRuler().inputs(), RulerOrientation::horizontal);

@@ -1,9 +1,11 @@
 #include "support/main_window.h"
+#include "support/code_reading.h"
 
 #include "app/launch_args.h"
 #include "app/placeholder_home_page.h"
 #include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
+#include "canvas/label_preview_widget.h"
 #include "model/home_provider.h"
 #include "support/hostile_label_files.h"
 
@@ -42,6 +44,23 @@ private Q_SLOTS:
         auto *page = qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
         QVERIFY(page);
         QCOMPARE(page->pageId(), selectedTab().id);
+    }
+
+    // Turned elements on the canvas are drawn from pictures kept turned; what the window shows must still
+    // read as the code it holds, frame after frame.
+    void turnedCodesOnTheCanvasRead()
+    {
+        const QString path = writeLabelFile(_folder.path(), "Turned.qbl", R"({"width":60.0,"height":40.0,"elements":[
+            {"id":"qr","type":"qrcode","qrCodeType":"qr_code","content":"TURNED-42","textPosition":"none",
+             "x":250.0,"y":120.0,"width":300.0,"height":300.0,"rotation":30.0}]})");
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        window->openFilesByPaths({path});
+        auto *page = qobject_cast<QBLabelPage *>(window->pageStack()->currentWidget());
+        QVERIFY(page);
+        QTRY_VERIFY(page->canvas().width() > 600);
+        for (int frame = 0; frame < 2; ++frame)
+            QCOMPARE(readSymbol(page->canvas().grab().toImage()).text, QStringLiteral("TURNED-42"));
     }
 
     void samePathOpensOneTab()

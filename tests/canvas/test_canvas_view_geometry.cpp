@@ -47,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(labelNeedsEditorFit(label));
         const CanvasFit fit = canvasFitForLabel(label, 1000, 700);
         QVERIFY(near(fit.fitW, 0.25778, 1e-5));
-        recordEditorFit(label, fit);
+        writeLabelEditorFit(label, fit.fitW, fit.fitH);
         QVERIFY(!labelNeedsEditorFit(label));
         QCOMPARE(label["_editorFitScale"].get<double>(), fit.fitW);
         QCOMPARE(label["_editorFitScaleW"].get<double>(), fit.fitW);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(double, scale);
         QFETCH(double, panX);
-        const LabelCanvasState view = labelStoredView(jsonFrom(label));
+        const LabelCanvasState view = readLabelCanvasState(jsonFrom(label));
         QCOMPARE(view.scale, scale);
         QCOMPARE(view.panX, panX);
     }

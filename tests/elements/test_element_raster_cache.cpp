@@ -62,20 +62,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QPointF>("offset");
         QTest::addColumn<qreal>("zoom");
-        QTest::newRow("whole pixels") << QPointF(10, 20) << 1.0;
-        QTest::newRow("fractional place") << QPointF(10.3, 7.6) << 1.0;
-        QTest::newRow("zoomed") << QPointF(3.55, 2.2) << 1.7;
+        QTest::addColumn<qreal>("degrees");
+        QTest::newRow("whole pixels") << QPointF(10, 20) << 1.0 << 0.0;
+        QTest::newRow("fractional place") << QPointF(10.3, 7.6) << 1.0 << 0.0;
+        QTest::newRow("zoomed") << QPointF(3.55, 2.2) << 1.7 << 0.0;
+        // Turned elements come from pictures kept turned, as the canvas asks for.
+        QTest::newRow("turned") << QPointF(40.4, 30.7) << 1.0 << 30.0;
+        QTest::newRow("barely turned, zoomed") << QPointF(6.25, 3.1) << 1.3 << 0.01;
+        QTest::newRow("quarter turn") << QPointF(200.5, 10.25) << 1.0 << 90.0;
     }
     void cachedDrawingMatchesDirectDrawing()
     {
         QFETCH(QPointF, offset);
         QFETCH(qreal, zoom);
+        QFETCH(qreal, degrees);
         for (const Json &element : {dashedEllipse(), mergedTable()}) {
             ElementPaintOptions options;
             options.selected = true;
+            options.turnedFromKeptPicture = true;
             const auto place = [&](QPainter &painter) {
                 painter.translate(offset);
                 painter.scale(zoom, zoom);
+                painter.rotate(degrees);
             };
             // Twice through the dispatch: the second copy comes from the cache.
             onCanvas([&](QPainter &painter) { place(painter); paintLabelElement(painter, element, options); });
@@ -131,6 +139,7 @@ private Q_SLOTS:
         QCOMPARE(inkedPixelCount(nothing), 0);
     }
 
+    // Outputs that print keep turned elements exactly where they are.
     void rotatedPaintersDrawDirectly()
     {
         const Json element = dashedEllipse();

@@ -1,6 +1,9 @@
 #include "elements/label_element_paint.h"
 #include "elements/label_image_content.h"
 #include "elements/label_picture_store.h"
+#include "app/qembra_application.h"
+#include "services/request_profile.h"
+#include "services/web_picture_download.h"
 #include "support/http_server.h"
 #include "support/painting.h"
 #include "support/pictures.h"
@@ -62,6 +65,9 @@ QString bandedPicture()
 class TestImageElement : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Web pictures come through the services' downloader, installed as the program installs it.
+    void initTestCase() { installWebPictureSource(); }
+
     void remoteAndDataAddresses_data()
     {
         QTest::addColumn<QString>("path");
@@ -229,8 +235,12 @@ private Q_SLOTS:
 
     void webLimits()
     {
+        // The downloader's limits, made small: 1000 bytes, time limits of 0.4 s.
         LabelPictureStore &store = LabelPictureStore::instance();
-        store.setWebLimits(1000, 400);
+        store.setWebSource([](const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done) {
+            downloadWebPicture(address, context, std::move(done), 1000);
+        });
+        setRequestTimeLimitScale(400.0 / 30'000);
         TestHttpServer large, silent, notPicture;
         servePicture(large, QByteArray(5000, 'x'));
         servePicture(silent, QByteArray(), 3'600'000); // answers after the test
@@ -241,7 +251,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
             QVERIFY2(showsBrokenPicture(paintedElement(imageElement(address))), qPrintable(address));
         }
-        store.setWebLimits(32 * 1024 * 1024, 30'000);
+        setRequestTimeLimitScale(1);
+        installWebPictureSource();
     }
 
     void precacheNeverFails()

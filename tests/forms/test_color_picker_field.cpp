@@ -148,13 +148,16 @@ private Q_SLOTS:
         translucent.setAlphaF(0.337f);
         card->picker->setColour(translucent);
         QVERIFY(_reports.isEmpty()); // a colour set from outside is only shown
-        // Dragging the alpha thumb to 0.337 of its track.
+        // The picker reports 0.337 while the user drags.
+        Q_EMIT card->picker->colourChanged(translucent);
+        QCOMPARE(_reports, QList<ColourReport>({{0.34, "ff0000"}}));
+        QCOMPARE(card->alphaInput->text(), QStringLiteral("34"));
+        // Dragging the alpha thumb reports once per step, in whole percents.
         ColourSlider *alpha = card->picker->alphaSlider();
-        QTest::mousePress(alpha, Qt::LeftButton, {}, alpha->pointOf(0.337));
-        QCOMPARE(_reports.size(), 1);
+        QTest::mousePress(alpha, Qt::LeftButton, {}, alpha->pointOf(0.5));
+        QCOMPARE(_reports.size(), 2);
         QCOMPARE(card->alphaInput->text(), QString::number(qRound(alpha->position() * 100)));
-        QVERIFY(std::abs(_reports.at(0).alpha - qRound(alpha->position() * 100) / 100.0) < 1e-9);
-        QCOMPARE(_reports.at(0).hex, QStringLiteral("ff0000"));
+        QVERIFY(std::abs(_reports.at(1).alpha - qRound(alpha->position() * 100) / 100.0) < 1e-9);
     }
 
     void opacityTextRounding()

@@ -1,5 +1,7 @@
 #include "print/label_pdf_capture.h"
 
+#include "app/qembra_application.h"
+
 #include "support/http_server.h"
 #include "support/pictures.h"
 
@@ -8,6 +10,8 @@
 class TestLabelCapturePictures : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { installWebPictureSource(); }
+
     void webBackgroundIsLoadedBeforeTheCapture()
     {
         // Answers every request with a red picture, a while after it arrives.

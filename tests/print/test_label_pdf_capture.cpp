@@ -7,6 +7,8 @@
 #include "print/label_print_service.h"
 #include "support/hostile_label_files.h"
 
+#include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +27,31 @@ Json withKey(Json map, const char *key, const Json &value)
 // The top bar's rows of a 40 × 30 mm capture at ratio 4 are 32..392; its columns 32..2368.
 bool barAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) > 0.95; }
 bool clearAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) < 0.01; }
+// A label of the benchmarks: busy_100x150.qbl (200 elements of text, codes and shapes, some turned) or
+// shelf_40x30.qbl.
+Json benchLabel(const QString &name)
+{
+    QFile file(QStringLiteral(QEMBRA_BENCH_LABELS "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return Json();
+    return decodeLabelJson(file.readAll().toStdString());
+}
+
+// The samples of the PDF's n-th picture stream (0 the picture, 1 its soft mask), inflated.
+QByteArray pictureStream(const QByteArray &pdf, int n, qsizetype samples)
+{
+    qsizetype at = -1;
+    for (int i = 0; i <= n; ++i)
+        at = pdf.indexOf("/Subtype /Image", at + 1);
+    const qsizetype lengthAt = pdf.indexOf("/Length ", at) + 8;
+    const qsizetype length = pdf.mid(lengthAt, pdf.indexOf(' ', lengthAt) - lengthAt).toLongLong();
+    const qsizetype start = pdf.indexOf("stream\n", lengthAt) + 7;
+    // qUncompress wants the inflated size in front, big-endian.
+    QByteArray zipped(4, Qt::Uninitialized);
+    qToBigEndian(quint32(samples), zipped.data());
+    return qUncompress(zipped + pdf.mid(start, length));
+}
+
 bool coloursNear(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
@@ -69,6 +96,46 @@ private Q_SLOTS:
         QVERIFY(png.hasAlphaChannel());
         QVERIFY(barAt(png, QRect(40, 40, 2320, 340)));
         QCOMPARE(png.pixel(1200, 1000), qRgb(255, 255, 255));
+    }
+
+    // The exports draw and encode the picture a band of rows at a time: every pixel must be the one the
+    // picture drawn whole holds, also where elements straddle two bands.
+    void exportsDrawnInBandsEqualThePictureDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("quarterTurns");
+        QTest::newRow("busy upright") << "busy_100x150.qbl" << 0;
+        QTest::newRow("busy quarter turn") << "busy_100x150.qbl" << 1;
+        QTest::newRow("shelf") << "shelf_40x30.qbl" << 0;
+    }
+
+    void exportsDrawnInBandsEqualThePictureDrawnWhole()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, quarterTurns);
+        Json label = benchLabel(file);
+        QVERIFY(label.is_object());
+        label["viewRotationQuarterTurns"] = quarterTurns;
+        const QImage whole = captureLabelImage(label);
+        const QImage png = QImage::fromData(buildLabelPngBytes(label), "PNG").convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(png.size(), whole.size());
+        QVERIFY(png == whole);
+        // The PDF holds the same picture, as one grey channel (the labels hold no colour) and its alpha,
+        // which an opaque picture goes without.
+        const QByteArray pdf = buildLabelPdfBytes(label);
+        const QByteArray grey = pictureStream(pdf, 0, whole.width() * whole.height());
+        const QByteArray alpha = pdf.contains("/SMask") ? pictureStream(pdf, 1, whole.width() * whole.height())
+                                                        : QByteArray(grey.size(), char(255));
+        QCOMPARE(grey.size(), qsizetype(whole.width()) * whole.height());
+        QCOMPARE(alpha.size(), grey.size());
+        for (int y = 0; y < whole.height(); ++y) {
+            const auto *pixels = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
+            for (int x = 0; x < whole.width(); ++x) {
+                const qsizetype at = qsizetype(y) * whole.width() + x;
+                if (uchar(grey[at]) != qGray(pixels[x]) || uchar(alpha[at]) != qAlpha(pixels[x]))
+                    QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
+            }
+        }
     }
 
     void backgroundRow()

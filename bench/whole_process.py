@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Whole-process figures, each from alternating runs (the medians and their ratios hold on a loaded machine):
+
+  first export  bench_print_export busy_100x150.qbl --repeat 1 as a fresh process, start to file, against the
+                warm median of the same export repeated in one process (PNG and PDF)
+  print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
+  start-up      the program to its first painted frame against a bare Qt Widgets window, under Xvfb
+
+  bench/whole_process.py [--build build] [--before other/build] [--rounds 7] [--only export,job,startup]
+
+With --before, every figure is taken from both builds in the same run, runs of the two alternating.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUSY = os.path.join(HERE, "print", "labels", "busy_100x150.qbl")
+
+
+def environment(build, extra=None):
+    env = dict(os.environ, QEMBRA_ASSETS=os.path.join(build, "assets"), QT_QPA_PLATFORM="offscreen")
+    env.setdefault("XDG_RUNTIME_DIR", tempfile.gettempdir())
+    env.update(extra or {})
+    return env
+
+
+def timed(command, env):
+    start = time.perf_counter()
+    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    elapsed = (time.perf_counter() - start) * 1000
+    if result.returncode != 0:
+        sys.exit("failed: " + " ".join(command))
+    return elapsed, result.stdout
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def export_figures(builds, rounds, folder):
+    for suffix in ("png", "pdf"):
+        fresh = {name: [] for name in builds}
+        warm = {name: [] for name in builds}
+        for _ in range(rounds):
+            for name, build in builds.items():
+                tool = os.path.join(build, "bench", "print", "bench_print_export")
+                out = os.path.join(folder, f"{name}.{suffix}")
+                fresh[name].append(timed([tool, BUSY, "--out", out, "--repeat", "1"], environment(build))[0])
+                output = timed([tool, BUSY, "--out", out, "--repeat", "5"], environment(build))[1]
+                warm[name].append(float(re.search(r"([\d.]+) ms per export", output).group(1)))
+        for name in builds:
+            first, steady = median(fresh[name]), median(warm[name])
+            print(f"{name:7} {suffix.upper()} first export (whole process) {first:7.1f} ms, warm {steady:6.1f} ms,"
+                  f" ratio {first / steady:4.2f}")
+
+
+def job_figures(builds, rounds):
+    peaks = {name: [] for name in builds}
+    times = {name: [] for name in builds}
+    for _ in range(rounds):
+        for name, build in builds.items():
+            tool = os.path.join(build, "bench", "print", "bench_print_job")
+            output = timed([tool, "--job", "--copies", "999"], environment(build))[1]
+            match = re.search(r"job: ([\d.]+) ms, \d+ bytes, peak ([\d.]+) MiB", output)
+            times[name].append(float(match.group(1)))
+            peaks[name].append(float(match.group(2)))
+    for name in builds:
+        print(f"{name:7} print job of 999 copies: peak {median(peaks[name]):5.1f} MiB, {median(times[name]):6.1f} ms")
+
+
+def startup_figures(builds, rounds):
+    # A desktop session has its own message bus; without one every D-Bus client of the start (Qt's
+    # accessibility bridge, the token store) would launch a bus of its own first.
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS") and shutil.which("dbus-run-session"):
+        session = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--rounds", str(rounds),
+                   "--only", "startup"]
+        if "before" in builds:
+            session += ["--before", builds["before"], "--build", builds["after"]]
+        else:
+            session += ["--build", builds["build"]]
+        subprocess.run(session, check=True)
+        return
+    display = ":97"
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        x11 = {"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"}
+        bare, program = {name: [] for name in builds}, {name: [] for name in builds}
+        for _ in range(rounds):
+            for name, build in builds.items():
+                tool = os.path.join(build, "bench", "app", "bench_app_first_frame")
+                bare[name].append(timed([tool, "--bare"], environment(build, x11))[0])
+                program[name].append(timed([tool], environment(build, x11))[0])
+        for name in builds:
+            own, floor = median(program[name]), median(bare[name])
+            print(f"{name:7} start-up to first frame {own:6.1f} ms, bare Qt window {floor:6.1f} ms, ratio {own / floor:4.2f}")
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--before")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--only", default="export,job,startup")
+    args = parser.parse_args()
+    builds = {"after": os.path.abspath(args.build)} if args.before else {"build": os.path.abspath(args.build)}
+    if args.before:
+        builds = {"before": os.path.abspath(args.before), **builds}
+    only = args.only.split(",")
+    folder = tempfile.mkdtemp()
+    try:
+        if "export" in only:
+            export_figures(builds, args.rounds, folder)
+        if "job" in only:
+            job_figures(builds, args.rounds)
+        if "startup" in only:
+            startup_figures(builds, args.rounds)
+    finally:
+        shutil.rmtree(folder)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,192 @@
+#include "print/picture_pdf_writer.h"
+
+#include "print/label_export_error.h"
+
+#include <QImage>
+#include <QList>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QByteArray number(double value) { return QByteArray::number(value, 'f', 9); }
+
+bool isColoured(QRgb pixel) { return qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel); }
+
+QByteArray imageDictionary(int width, int height, const char *colourSpace, qsizetype length, int softMask)
+{
+    QByteArray dictionary = "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(width) + " /Height "
+                            + QByteArray::number(height) + " /ColorSpace /" + colourSpace
+                            + " /BitsPerComponent 8 /Filter /FlateDecode";
+    if (softMask)
+        dictionary += " /SMask " + QByteArray::number(softMask) + " 0 R";
+    return dictionary + " /Length " + QByteArray::number(length) + " >>";
+}
+
+} // namespace
+
+// A deflated byte stream at the fastest level: labels are flat colours and text, which the fastest
+// level compresses nearly as well as the default one at a fraction of the time.
+class PicturePdfWriter::Stream {
+public:
+    Stream()
+    {
+        if (deflateInit(&_zip, Z_BEST_SPEED) != Z_OK)
+            throw LabelExportError("pdf");
+    }
+    ~Stream() { deflateEnd(&_zip); }
+    Stream(const Stream &) = delete;
+    Stream &operator=(const Stream &) = delete;
+
+    void add(const uchar *data, qsizetype length) { run(data, length, Z_NO_FLUSH); }
+
+    const QByteArray &finish()
+    {
+        run(nullptr, 0, Z_FINISH);
+        return _bytes;
+    }
+
+private:
+    void run(const uchar *data, qsizetype length, int flush)
+    {
+        _zip.next_in = const_cast<uchar *>(data);
+        _zip.avail_in = uInt(length);
+        int result = Z_OK;
+        do {
+            const qsizetype used = _bytes.size();
+            const qsizetype room = qsizetype(deflateBound(&_zip, _zip.avail_in)) + 64;
+            _bytes.resize(used + room);
+            _zip.next_out = reinterpret_cast<Bytef *>(_bytes.data() + used);
+            _zip.avail_out = uInt(room);
+            result = deflate(&_zip, flush);
+            _bytes.resize(used + room - qsizetype(_zip.avail_out));
+            if (result == Z_STREAM_ERROR)
+                throw LabelExportError("pdf");
+        } while (_zip.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    }
+
+    z_stream _zip{};
+    QByteArray _bytes;
+};
+
+PicturePdfWriter::PicturePdfWriter(int width, int height)
+    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(std::make_unique<Stream>()), _alpha(std::make_unique<Stream>())
+{
+}
+
+PicturePdfWriter::~PicturePdfWriter() = default;
+
+void PicturePdfWriter::addRows(const QImage &rows)
+{
+    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != _width || _rowsAdded + rows.height() > _height)
+        throw LabelExportError("pdf");
+    QByteArray alphaRow(_width, Qt::Uninitialized);
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto *premultiplied = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
+        std::transform(premultiplied, premultiplied + _width, _straightRow.begin(), [](QRgb pixel) { return qUnpremultiply(pixel); });
+        const QRgb *pixels = _straightRow.data();
+        if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
+            becomeColoured();
+        const int channels = _coloured ? 3 : 1;
+        _rowBuffer.resize(qsizetype(_width) * channels);
+        auto *out = reinterpret_cast<uchar *>(_rowBuffer.data());
+        auto *alpha = reinterpret_cast<uchar *>(alphaRow.data());
+        for (int x = 0; x < _width; ++x) {
+            const QRgb pixel = pixels[x];
+            if (_coloured) {
+                *out++ = uchar(qRed(pixel));
+                *out++ = uchar(qGreen(pixel));
+                *out++ = uchar(qBlue(pixel));
+            } else {
+                *out++ = uchar(qRed(pixel));
+            }
+            alpha[x] = uchar(qAlpha(pixel));
+            _opaque = _opaque && qAlpha(pixel) == 255;
+        }
+        _colour->add(reinterpret_cast<const uchar *>(_rowBuffer.constData()), _rowBuffer.size());
+        _alpha->add(alpha, _width);
+        ++_rowsAdded;
+    }
+}
+
+// The rows so far were written as one grey channel: they are inflated and written again as three.
+void PicturePdfWriter::becomeColoured()
+{
+    const QByteArray grey = _colour->finish();
+    auto coloured = std::make_unique<Stream>();
+    z_stream unzip{};
+    if (inflateInit(&unzip) != Z_OK)
+        throw LabelExportError("pdf");
+    unzip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(grey.constData()));
+    unzip.avail_in = uInt(grey.size());
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    QByteArray triple(chunk.size() * 3, Qt::Uninitialized);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        unzip.next_out = reinterpret_cast<Bytef *>(chunk.data());
+        unzip.avail_out = uInt(chunk.size());
+        result = inflate(&unzip, Z_NO_FLUSH);
+        const qsizetype produced = chunk.size() - qsizetype(unzip.avail_out);
+        for (qsizetype i = 0; i < produced; ++i)
+            triple[3 * i] = triple[3 * i + 1] = triple[3 * i + 2] = chunk[i];
+        coloured->add(reinterpret_cast<const uchar *>(triple.constData()), produced * 3);
+    }
+    inflateEnd(&unzip);
+    if (result != Z_STREAM_END)
+        throw LabelExportError("pdf");
+    _colour = std::move(coloured);
+    _coloured = true;
+}
+
+QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pictureBox)
+{
+    if (_rowsAdded != _height || !(std::isfinite(page.width) && std::isfinite(page.height)))
+        throw LabelExportError("pdf");
+    // Pages come in whole points, as from the other PDF writer, so both roads give the same page.
+    const int pageWidth = qRound(page.width);
+    const int pageHeight = qRound(page.height);
+    if (pageWidth <= 0 || pageHeight <= 0)
+        throw LabelExportError("pdf");
+    const QByteArray &colour = _colour->finish();
+    const QByteArray &alpha = _alpha->finish();
+    // PDF user space starts at the page's bottom-left corner; the page is flipped, then the picture scaled
+    // and placed, in the very steps Qt's engine writes, so that PDF renderers sample it the same way.
+    const QByteArray content = "1 0 0 -1 0 " + QByteArray::number(pageHeight) + " cm q "
+                               + number(pictureBox.width() / _width) + " 0 0 " + number(pictureBox.height() / _height)
+                               + " " + number(pictureBox.left()) + " " + number(pictureBox.top()) + " cm "
+                               + QByteArray::number(_width) + " 0 0 -" + QByteArray::number(_height) + " 0 "
+                               + QByteArray::number(_height) + " cm /Im0 Do Q\n";
+    const int softMask = _opaque ? 0 : 6;
+
+    QByteArray pdf;
+    pdf.reserve(colour.size() + (_opaque ? 0 : alpha.size()) + 1024);
+    QList<qsizetype> offsets;
+    const auto object = [&](const QByteArray &dictionary, const QByteArray *stream = nullptr) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + dictionary;
+        if (stream)
+            pdf += "\nstream\n" + *stream + "\nendstream";
+        pdf += "\nendobj\n";
+    };
+    pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " " + QByteArray::number(pageHeight)
+           + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>");
+    object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
+    object(imageDictionary(_width, _height, _coloured ? "DeviceRGB" : "DeviceGray", colour.size(), softMask), &colour);
+    if (softMask)
+        object(imageDictionary(_width, _height, "DeviceGray", alpha.size(), 0), &alpha);
+    object("<< /Creator (Qembra) /Producer (Qembra) >>");
+
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /Info "
+           + QByteArray::number(offsets.size()) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}

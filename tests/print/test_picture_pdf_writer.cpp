@@ -1,0 +1,120 @@
+#include "print/picture_pdf_writer.h"
+
+#include "helper_print.h"
+#include "print/label_export_error.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A 200 × 100 picture: a grey ramp in its top half, `lower` in its bottom half.
+QImage picture(QColor lower)
+{
+    QImage image(200, 100, QImage::Format_ARGB32);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x)
+            image.setPixel(x, y, qRgb(x, x, x));
+    for (int y = 50; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            image.setPixel(x, y, lower.rgba());
+    return image;
+}
+
+// The one-page PDF of the picture on a 200 × 100 point page, its rows handed over in bands of 30.
+QByteArray pdfOf(const QImage &straight)
+{
+    const QImage image = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    PicturePdfWriter writer(image.width(), image.height());
+    for (int top = 0; top < image.height(); top += 30)
+        writer.addRows(image.copy(0, top, image.width(), std::min(30, image.height() - top)));
+    return writer.finish({200, 100, {}}, QRectF(0, 0, 200, 100));
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 3 && qAbs(qGreen(a) - qGreen(b)) <= 3 && qAbs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+} // namespace
+
+class TestPicturePdfWriter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsBackAsThePicture_data()
+    {
+        QTest::addColumn<QColor>("lower");
+        QTest::addColumn<QByteArray>("colourSpace");
+        QTest::addColumn<bool>("softMask");
+        QTest::addColumn<QRgb>("lowerOnPaper");
+        QTest::newRow("grey and opaque") << QColor(90, 90, 90) << QByteArray("/DeviceGray") << false << qRgb(90, 90, 90);
+        // Colour appears only after the first bands were written as one grey channel.
+        QTest::newRow("colour below grey") << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false
+                                           << qRgb(200, 30, 10);
+        QTest::newRow("transparent below grey") << QColor(0, 0, 0, 0) << QByteArray("/DeviceGray") << true
+                                                << qRgb(255, 255, 255);
+        QTest::newRow("half transparent colour") << QColor(0, 0, 255, 128) << QByteArray("/DeviceRGB") << true
+                                                 << qRgb(127, 127, 255);
+    }
+
+    void readsBackAsThePicture()
+    {
+        QFETCH(QColor, lower);
+        QFETCH(QByteArray, colourSpace);
+        QFETCH(bool, softMask);
+        QFETCH(QRgb, lowerOnPaper);
+        const QByteArray pdf = pdfOf(picture(lower));
+        QVERIFY(pdf.contains(colourSpace));
+        QCOMPARE(pdf.contains("/SMask"), softMask);
+        QCOMPARE(pdfPageSizes(pdf), QList<QSizeF>{QSizeF(200, 100)});
+        const QImage page = renderPdfPage(pdf, 0, 72);
+        QCOMPARE(page.size(), QSize(200, 100));
+        for (const int x : {10, 100, 190})
+            QVERIFY2(near(page.pixel(x, 25), qRgb(x, x, x)), qPrintable(QString::number(page.pixel(x, 25), 16)));
+        QVERIFY2(near(page.pixel(100, 75), lowerOnPaper), qPrintable(QString::number(page.pixel(100, 75), 16)));
+    }
+
+    void otherReadersFindOnePictureAndNoFault()
+    {
+        const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+        const QString pdfimages = QStandardPaths::findExecutable("pdfimages");
+        if (pdfinfo.isEmpty() || pdfimages.isEmpty())
+            QSKIP("poppler-utils are not installed");
+        QTemporaryDir folder;
+        const QString path = folder.filePath("picture.pdf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdfOf(picture(QColor(0, 0, 0, 0))));
+        file.close();
+        QProcess info;
+        info.start(pdfinfo, {path});
+        QVERIFY(info.waitForFinished());
+        QCOMPARE(info.exitCode(), 0);
+        QCOMPARE(info.readAllStandardError(), QByteArray());
+        QVERIFY(info.readAllStandardOutput().simplified().contains("Page size: 200 x 100 pts"));
+        QProcess images;
+        images.start(pdfimages, {"-list", path});
+        QVERIFY(images.waitForFinished());
+        QCOMPARE(images.readAllStandardError(), QByteArray());
+        const QList<QByteArray> lines = images.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), 4); // two heading lines, the picture and its soft mask
+        QVERIFY(lines[2].simplified().startsWith("1 0 image 200 100 gray 1 8"));
+        QVERIFY(lines[3].simplified().startsWith("1 1 smask 200 100 gray 1 8"));
+    }
+
+    void missingRowsOrAnEmptyPageFail()
+    {
+        PicturePdfWriter shortOfRows(200, 100);
+        shortOfRows.addRows(picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 200, 60));
+        QVERIFY_THROWS_EXCEPTION(LabelExportError, shortOfRows.finish({200, 100, {}}, QRectF(0, 0, 200, 100)));
+        PicturePdfWriter noPage(200, 100);
+        noPage.addRows(picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QVERIFY_THROWS_EXCEPTION(LabelExportError, noPage.finish({0, 100, {}}, QRectF(0, 0, 200, 100)));
+    }
+};
+
+QTEST_MAIN(TestPicturePdfWriter)
+#include "test_picture_pdf_writer.moc"
