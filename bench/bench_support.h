@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -32,4 +34,16 @@ inline void benchPlaceInGrid(Json &element, int i)
     element["y"] = 20.0 + (i / 10) * 110;
     element["width"] = 130.0;
     element["height"] = 100.0;
+}
+
+// The main function of a benchmark program that needs a Qt application of the given kind, drawing off screen.
+template <typename Application>
+int runOffscreenBenchmarks(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -87,12 +87,4 @@ void BM_PaintTextAndCodes(benchmark::State &state)
 
 BENCHMARK(BM_PaintTextAndCodes)->ArgsProduct({{100, 300}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runOffscreenBenchmarks<QGuiApplication>(argc, argv); }

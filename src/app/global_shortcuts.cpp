@@ -1,9 +1,11 @@
 #include "app/global_shortcuts.h"
 
-#include "app/placeholder_print_service.h"
+#include "elements/label_picture_store.h"
+#include "print/label_print_service.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
+#include "model/label_save_running.h"
 #include "model/label_undo_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -139,25 +141,28 @@ bool GlobalShortcuts::_saveShortcutKeyHandler(const QKeyEvent &event)
 
 void GlobalShortcuts::_onSaveLabel()
 {
-    // A second Ctrl+S while a save runs is handled and does nothing.
-    if (_isSaving)
-        return;
     const std::optional<PageItemModel> tab = _selectedLabelTabWithEditsCommitted();
     if (!tab || !tab->data)
         return;
-    _isSaving = true;
+    // A second Ctrl+S while the same tab saves is handled and does nothing; other tabs save freely.
+    LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
+    if (saving.running)
+        return;
+    saving.running = true;
     const QString tabId = tab->id;
     // The tab's own map stays as it is: only its path and cloud fields follow the save.
     try {
-        _saveLabel({tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion}, this,
+        LabelSaveRequest request{tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion,
+                                 [tabId](const PictureAddressTable &addresses) { _takeUploadedPictures(tabId, addresses); }};
+        _saveLabel(request, this,
                    [this, tabId](const std::optional<LabelSaveOutcome> &outcome) {
-                       _isSaving = false;
+                       labelSaveRunningProvider(tabId).running = false;
                        if (_isShown())
                            _afterSave(tabId, outcome);
                    });
     } catch (const std::exception &error) {
         // Nothing may leave a key handler; the next Ctrl+S must be able to try again.
-        _isSaving = false;
+        saving.running = false;
         qWarning().noquote() << "[LabelSave] save failed:" << error.what();
         _afterSave(tabId, std::nullopt);
     }
@@ -178,6 +183,21 @@ void GlobalShortcuts::_afterSave(const QString &tabId, const std::optional<Label
     recentFilesRefreshProvider().trigger();
     cloudFilesRefreshProvider().trigger();
     _showToastAfterNextFrame(labelSaveOutcomeToast(*outcome, failed, trKey(QStringLiteral("save_success"))));
+}
+
+void GlobalShortcuts::_takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses)
+{
+    // A picture held since it was pasted from another program is released now that it was checked and sent.
+    for (const QString &path : addresses.keys())
+        LabelPictureStore::instance().release(path);
+    HomePageViewModel &tabs = *homePageViewModelProvider().read();
+    const QList<PageItemModel> &open = tabs.value();
+    const auto tab = std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
+    if (tab == open.end() || !tab->data)
+        return;
+    Json label = *tab->data;
+    if (applyImageElementAddresses(label, addresses))
+        tabs.updateLabelData(std::move(label), tabId);
 }
 
 void GlobalShortcuts::_showToastAfterNextFrame(const QString &text)
@@ -229,7 +249,7 @@ void GlobalShortcuts::_openPrintPreviewForSelectedLabel()
     if (!tab || !tab->data)
         return;
     // No guard: a second Ctrl+P while one is being prepared starts a second preview.
-    PlaceholderPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
+    LabelPrintService::openPrintPreview(_window, _labelWithViewKeys(*tab), tab->title,
                                         [window = _window](std::optional<QString> failure) {
                                             if (!failure || !window || !window->isVisible())
                                                 return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/arrow_nudge_hold.h"
-#include "app/placeholder_label_save.h"
 #include "model/page_item_model.h"
+#include "services/label_save_service.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,12 +50,13 @@ private:
     void _onUndoLabel(bool redo);
     void _onSaveLabel();
     void _afterSave(const QString &tabId, const std::optional<LabelSaveOutcome> &outcome);
+    // The tab's image elements still naming an uploaded path take its address, without an undo step.
+    static void _takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses);
     void _showToastAfterNextFrame(const QString &text);
     void _openPrintPreviewForSelectedLabel();
 
     QPointer<QWidget> _window;
     QPointer<QWidget> _focusNode;
-    bool _isSaving = false;
-    SaveLabel _saveLabel = &saveLabelLocally;
+    SaveLabel _saveLabel = &LabelSaveService::save;
     ArrowNudgeHold _arrowHold;
 };

@@ -1,5 +1,6 @@
 #include "app/qembra_application.h"
 
+#include "app/label_page_services_setup.h"
 #include "app/launch_args.h"
 #include "app/window_options.h"
 #include "elements/label_picture_store.h"
@@ -55,6 +56,7 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
     Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     applyApplicationLook();
     installWebPictureSource();
+    setUpLabelPageServices();
 
     session->window = std::make_unique<QBDesktopHomePage>();
     QBDesktopHomePage *window = session->window.get();

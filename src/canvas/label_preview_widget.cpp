@@ -145,6 +145,8 @@ void LabelPreviewWidget::rebuild()
         if (needsFit && _hasLayoutSize)
             writeLabelEditorFit(label, fit.fitW, fit.fitH);
         _view.setFit(fit);
+        if (_holders.displayedSize && _hasLayoutSize)
+            _holders.displayedSize->set(LabelDisplayedSize{fit.labelDisplayH, fit.labelDisplayW});
         _view.setLabelPlacement(labelHorizontalOffsetMm(label), labelVerticalOffsetMm(label),
                                 labelViewRotationQuarterTurns(label));
     });

@@ -12,6 +12,7 @@
 #include "canvas/element_id_set.h"
 #include "canvas/element_resize.h"
 #include "canvas/label_clipboard_commands.h"
+#include "canvas/label_displayed_size.h"
 #include "model/image_bcs_live_thumb.h"
 #include "model/label_canvas_state.h"
 #include "model/label_json.h"
@@ -32,6 +33,8 @@ struct LabelPreviewHolders {
     StateHolder<LabelCanvasState> &canvasState;
     StateHolder<ElementIdSet> &selectedIds;
     const StateHolder<std::optional<ImageBcsLiveThumb>> &imageBcsLive;
+    // Where the canvas publishes the size at which it shows the label, when the page wants it.
+    StateHolder<std::optional<LabelDisplayedSize>> *displayedSize = nullptr;
 };
 
 // The interactive canvas of one label page: the label fitted into the view with millimetre rulers along

@@ -1,188 +1,215 @@
 #include "editor/qb_label_page.h"
 
-#include "canvas/canvas_element_geometry.h"
 #include "canvas/label_preview_widget.h"
-#include "editor/label_selection_nudge.h"
+#include "editor/label_bottom_bar.h"
+#include "editor/label_page_defaults.h"
+#include "editor/label_page_services.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
-#include "model/label_guard.h"
-#include "model/label_map.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
-#include "model/map_readers.h"
-#include "platform/timer_scheduler.h"
+#include "platform/save_shortcut_focus.h"
+#include "services/sticker_recent_store.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QTimer>
-#include <QtDebug>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace {
 
-const QString pageScope = QStringLiteral("QBLabelPage");
+constexpr QRgb dividerColour = 0xFFE6EBF0;
+constexpr QRgb pageColour = 0xFFFFFFFF;
 
-std::shared_ptr<const Json> newLabelData()
+void paintBackground(QWidget *widget, QRgb colour)
 {
-    static const auto label = std::make_shared<const Json>(decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})"));
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(colour));
+    widget->setPalette(palette);
+}
+
+// A 1-pixel line between two parts of the page.
+QWidget *divider(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    paintBackground(line, dividerColour);
+    return line;
+}
+
+// An empty place that a bar or the panel takes.
+QWidget *slot(const QString &objectName, QWidget *parent)
+{
+    auto *place = new QWidget(parent);
+    place->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return place;
+}
+
+// The page's default label stands in for a tab without one.
+std::shared_ptr<const Json> shownLabelOf(std::shared_ptr<const Json> stored)
+{
+    if (!stored->empty())
+        return stored;
+    static const auto label = std::make_shared<const Json>(labelPageDefaultData());
     return label;
 }
 
 } // namespace
 
 QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent)
-    : QWidget(parent), _pageId(pageId),
-      _initialData(labelData ? std::make_shared<const Json>(std::move(*labelData)) : nullptr)
+    : QWidget(parent), _state(pageId, std::move(labelData))
 {
     setObjectName(QStringLiteral("labelPage"));
-    connect(&_canvasStateNotifier, &ObservableBase::changed, this,
-            [this] { labelCanvasStateByPageProvider().setPageState(_pageId, _canvasStateNotifier.value()); });
-
-    _shownData = _currentLabelData();
-    _canvas = new LabelPreviewWidget(
-        *_shownData, _pageId, {_canvasStateNotifier, _selectedIdsNotifier, _imageBcsLiveNotifier},
-        [this](const Json &label) { _commitLabelData(label); },
-        [this](const LabelCanvasState &before, const LabelCanvasState &after) { _onCanvasUserCommitted(before, after); },
-        this);
-    // The properties panel, beside the canvas; it shows the label's own settings.
-    _settingsForm = new LabelSettingsForm(
-        *_shownData, [this](const Json &label) { _commitLabelData(label); },
-        [this](const Json &label) { _applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
-        &_canvasStateNotifier, this);
-    _settingsForm->setFixedWidth(propertiesPanelWidth);
-    auto *separator = new QFrame(this);
-    separator->setFixedWidth(1);
-    separator->setStyleSheet(QStringLiteral("background: #E5E6EB;"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_canvas, 1);
-    layout->addWidget(separator);
-    layout->addWidget(_settingsForm);
-
+    paintBackground(this, pageColour);
+    _state._registerUndoApplier();
+    LabelPreviewEditBridge::registerSelectionNudge(pageId, [this](double dx, double dy) {
+        return _commands._tryNudgeSelectionMm(dx, dy);
+    });
+    _build();
+    _state.setCanvasLabelReader([this] { return &_canvas->labelData(); });
+    // Not at once: the canvas is still inside the gesture that handed the change over.
+    connect(&_state, &QBLabelPageState::commitDropped, this, [this] { _state._afterNextFrame([this] { _rebuild(true); }); });
+    connect(&_state.activeAddType(), &ObservableBase::changed, this, [this] {
+        _showStickerColumn(_state.activeAddType().value() == LabelEditAddType::stickers);
+    });
     _tabsObservation = homePageViewModelProvider().observe(this, [this] {
         _followSelection();
         _rebuild();
     });
     _followSelection();
-    LabelPreviewEditBridge::registerSelectionNudge(_pageId, [this](double dx, double dy) {
-        return _tryNudgeSelectionMm(dx, dy);
-    });
-    QTimer::singleShot(0, this, [this] {
-        labelUndoApplierProvider(_pageId).applySnapshot = [this](const LabelEditSnapshot &snapshot) {
-            _applyUndoSnapshot(snapshot);
-        };
-    });
 }
 
 QBLabelPage::~QBLabelPage()
 {
-    LabelPreviewEditBridge::unregisterSelectionNudge(_pageId);
-    labelUndoApplierProvider(_pageId).applySnapshot = nullptr;
+    _state.dispose();
+    LabelPreviewEditBridge::unregisterSelectionNudge(_state.pageId());
+    // The canvas shares the state's holders: it goes before them.
+    delete _canvas;
+    _canvas = nullptr;
 }
 
-std::shared_ptr<const Json> QBLabelPage::_currentLabelData() const
+void QBLabelPage::_build()
 {
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.id == _pageId && tab.data && !tab.data->empty())
-            return tab.data;
-    }
-    if (_initialData && !_initialData->empty())
-        return _initialData;
-    return newLabelData();
+    _shownData = shownLabelOf(_state._storedLabelData());
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(slot(QStringLiteral("labelEditBarSlot"), this));
+    page->addWidget(divider(Qt::Horizontal, this));
+
+    _workArea = new QWidget(this);
+    auto *work = new QHBoxLayout(_workArea);
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    QWidget *addBar = slot(QStringLiteral("labelAddBarSlot"), _workArea);
+    addBar->setFixedWidth(addBarWidth);
+    work->addWidget(addBar);
+    work->addWidget(divider(Qt::Vertical, _workArea));
+
+    auto *centre = new QWidget(_workArea);
+    auto *centreColumn = new QVBoxLayout(centre);
+    centreColumn->setContentsMargins(0, 0, 0, 0);
+    centreColumn->setSpacing(0);
+    centreColumn->addWidget(slot(QStringLiteral("labelElementBarSlot"), centre));
+    centreColumn->addWidget(divider(Qt::Horizontal, centre));
+    LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(), _state.imageBcsLiveNotifier(),
+                                &_state.canvasSizeNotifier()};
+    _canvas = new LabelPreviewWidget(
+        *_shownData, _state.pageId(), holders, [this](const Json &label) { _state._commitLabelData(label); },
+        [this](const LabelCanvasState &previous, const LabelCanvasState &current) {
+            _state._onCanvasUserCommitted(previous, current);
+        },
+        centre);
+    centreColumn->addWidget(_canvas, 1);
+    work->addWidget(centre, 1);
+    work->addWidget(divider(Qt::Vertical, _workArea));
+    QWidget *panel = slot(QStringLiteral("labelPropertiesPanelSlot"), _workArea);
+    panel->setFixedWidth(panelWidth);
+    _settingsForm = new LabelSettingsForm(
+        *_shownData, [this](const Json &label) { _state._commitLabelData(label); },
+        [this](const Json &label) { _state._applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
+        &_state.canvasStateNotifier(), panel);
+    panel->layout()->addWidget(_settingsForm);
+    work->addWidget(panel);
+    page->addWidget(_workArea, 1);
+
+    page->addWidget(divider(Qt::Horizontal, this));
+    _bottomBar = new LabelBottomBar(*_shownData, _state.canvasStateNotifier(), this);
+    page->addWidget(_bottomBar);
 }
 
-void QBLabelPage::_rebuild()
+void QBLabelPage::_rebuild(bool force)
 {
-    const std::shared_ptr<const Json> current = _currentLabelData();
-    if (current == _shownData)
+    const std::shared_ptr<const Json> shown = shownLabelOf(_state._storedLabelData());
+    if (shown == _shownData && !force)
         return;
-    _shownData = current;
-    _canvas->setLabelData(*current);
-    _settingsForm->setLabelData(*current);
+    _shownData = shown;
+    _canvas->setLabelData(*shown);
+    _settingsForm->setLabelData(*shown);
+    _bottomBar->setLabelData(*shown);
+}
+
+void QBLabelPage::_selectAddType(LabelEditAddType type) { _state.activeAddType().set(type); }
+
+void QBLabelPage::_showStickerColumn(bool shown)
+{
+    if (!shown) {
+        if (_stickerColumn)
+            _stickerColumn->hide();
+        return;
+    }
+    if (!_stickerColumn) {
+        // Made when first asked for and kept, hidden, with what it shows, while other kinds are added.
+        _stickerColumn = new QWidget(_workArea);
+        _stickerColumn->setObjectName(QStringLiteral("labelStickerColumn"));
+        auto *column = new QHBoxLayout(_stickerColumn);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(divider(Qt::Vertical, _stickerColumn));
+        if (const auto &sidebar = labelPageServices().stickerCatalogSidebar) {
+            std::optional<QString> cloudId;
+            std::optional<QString> filePath;
+            for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+                if (tab.id == _state.pageId() && tab.pageType == HomePageType::label) {
+                    cloudId = tab.cloudId;
+                    filePath = tab.filePath;
+                    break;
+                }
+            }
+            const QString recentKey = StickerRecentStore::prefsKeyForDocument(cloudId, filePath, _state.pageId());
+            column->addWidget(sidebar(recentKey, [this](const QString &address) { _commands._addStickerImageFromUrl(address); },
+                                      _stickerColumn));
+        }
+        // Right of the add-element bar and its separator.
+        static_cast<QHBoxLayout *>(_workArea->layout())->insertWidget(1, _stickerColumn);
+    }
+    _stickerColumn->show();
+}
+
+void QBLabelPage::mousePressEvent(QMouseEvent *event)
+{
+    _returnFocus();
+    QWidget::mousePressEvent(event);
+}
+
+void QBLabelPage::_returnFocus()
+{
+    if (QWidget *node = saveShortcutFocusNodeProvider().value())
+        node->setFocus(Qt::OtherFocusReason);
 }
 
 void QBLabelPage::_followSelection()
 {
     const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
-    const bool isSelected = selected && selected->id == _pageId;
+    const bool isSelected = selected && selected->id == _state.pageId();
     if (isSelected && !_historyObservation.isActive())
-        _historyObservation = labelUndoProvider().observe(_pageId, this, [] {});
+        _historyObservation = labelUndoProvider().observe(_state.pageId(), this, [] {});
     else if (!isSelected && _historyObservation.isActive())
         _historyObservation = Observation();
-}
-
-bool QBLabelPage::_isApplyingSnapshot() const
-{
-    return _snapshotAppliedAtMs && programTimers().nowMs() - *_snapshotAppliedAtMs < snapshotQuietMs;
-}
-
-void QBLabelPage::_commitLabelData(const Json &labelData)
-{
-    if (_isApplyingSnapshot())
-        return;
-    guardedLabelStep(pageScope, QStringLiteral("change not stored"), [&] {
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
-        history->bootstrap(*_currentLabelData(), _canvasStateNotifier.value());
-        homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
-        history->recordAfter(labelData, _canvasStateNotifier.value());
-    });
-}
-
-void QBLabelPage::_applyLabelDataSyncOnly(const Json &labelData)
-{
-    if (_isApplyingSnapshot())
-        return;
-    guardedLabelStep(pageScope, QStringLiteral("view settings not stored"), [&] {
-        homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(labelData), _pageId);
-    });
-}
-
-void QBLabelPage::_onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after)
-{
-    if (_isApplyingSnapshot())
-        return;
-    guardedLabelStep(pageScope, QStringLiteral("view change not recorded"), [&] {
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
-        const std::shared_ptr<const Json> current = _currentLabelData();
-        history->bootstrap(*current, before);
-        history->recordAfter(*current, after);
-    });
-}
-
-void QBLabelPage::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
-{
-    _snapshotAppliedAtMs = programTimers().nowMs();
-    homePageViewModelProvider().read()->updateLabelData(deepCopyLabelData(snapshot.labelSnapshot()), _pageId);
-    _canvasStateNotifier.set(snapshot.canvasState());
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            _syncSelectionWithData();
-    });
-}
-
-void QBLabelPage::_syncSelectionWithData()
-{
-    ElementIdSet kept;
-    const Json &label = _canvas->labelData();
-    for (const QString &id : _selectedIdsNotifier.value()) {
-        if (findElementById(label, id))
-            kept.insert(id);
-    }
-    _selectedIdsNotifier.set(kept);
-    guardedLabelStep(pageScope, QStringLiteral("toolbar not updated"),
-                     [&] { _canvas->content().notifyProviderOfSelection(kept); });
-}
-
-bool QBLabelPage::_tryNudgeSelectionMm(double dxMm, double dyMm)
-{
-    if (LabelPreviewEditBridge::isInlineLabelTextEditing(_pageId) || _selectedIdsNotifier.value().isEmpty())
-        return false;
-    return guardedLabelStep(pageScope, QStringLiteral("nudge refused"), [&] {
-               Json label = withEditorFitOf(*_currentLabelData(), _canvas->labelData());
-               if (!nudgeSelectedElements(label, _selectedIdsNotifier.value(), dxMm, dyMm, labelPixelsPerMillimetre(label)))
-                   return false;
-               _commitLabelData(label);
-               return true;
-           })
-        .value_or(false);
 }

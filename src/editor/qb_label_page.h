@@ -1,10 +1,8 @@
 #pragma once
 
-#include "canvas/element_id_set.h"
-#include "model/image_bcs_live_thumb.h"
-#include "model/label_canvas_state.h"
+#include "editor/label_page_commands.h"
+#include "editor/qb_label_page_state.h"
 #include "model/label_json.h"
-#include "platform/observable.h"
 #include "platform/observation.h"
 
 #include <QWidget>
@@ -12,57 +10,62 @@
 #include <memory>
 #include <optional>
 
-class LabelEditSnapshot;
+class LabelBottomBar;
 class LabelPreviewWidget;
 class LabelSettingsForm;
 
-// The editor page of one label tab: it shows the canvas of its tab's label beside the properties panel
-// (the label's settings form), commits every change they hand over into its own tab with one undo step
-// (the settings form's re-emit after a view change without one), records the
-// pans and zooms the user finishes, applies undo and redo snapshots (ignoring the canvas's reports for
-// 450 ms afterwards) and registers the keyboard nudge of its selection with the edit bridge. While its tab
-// is selected it observes the tab's undo history, which would otherwise be released at the next turn.
+// The page of one label tab. Top to bottom: the edit bar, the work area (the add-element bar, the sticker
+// column while stickers are being added, the element toolbar over the canvas, the properties panel) and the
+// bottom bar. It builds on its tab's label whenever the tab list changes, hands the canvas's and the label settings
+// form's changes to its state's commits, registers its undo apply after its first frame and its keyboard nudge at
+// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars are
+// slots their own views fill. While its tab is selected it observes the tab's undo history, which would otherwise
+// be released at the next turn.
 class QBLabelPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int snapshotQuietMs = 450;
-    static constexpr int propertiesPanelWidth = 250;
+    static constexpr int addBarWidth = 60;
+    static constexpr int panelWidth = 250;
 
     QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr);
     ~QBLabelPage() override;
 
-    const QString &pageId() const { return _pageId; }
+    const QString &pageId() const { return _state.pageId(); }
+    QBLabelPageState &state() { return _state; }
+    LabelPageCommands &commands() { return _commands; }
     LabelPreviewWidget &canvas() const { return *_canvas; }
+    StateHolder<LabelCanvasState> &canvasStateNotifier() { return _state.canvasStateNotifier(); }
+    StateHolder<ElementIdSet> &selectedIdsNotifier() { return _state.selectedIdsNotifier(); }
+    LabelBottomBar &bottomBar() const { return *_bottomBar; }
+    // The properties panel's form while no element is selected: the label's own settings.
     LabelSettingsForm &settingsForm() const { return *_settingsForm; }
-    StateHolder<LabelCanvasState> &canvasStateNotifier() { return _canvasStateNotifier; }
-    StateHolder<ElementIdSet> &selectedIdsNotifier() { return _selectedIdsNotifier; }
-    StateHolder<std::optional<ImageBcsLiveThumb>> &imageBcsLiveNotifier() { return _imageBcsLiveNotifier; }
+    // Shown only while the add-element bar's kind is stickers; none until first shown.
+    QWidget *stickerColumn() const { return _stickerColumn; }
+
+    // The add-element bar's kind setter: stickers shows the sticker column, any other kind hides it.
+    void _selectAddType(LabelEditAddType type);
+
+protected:
+    // A press that no control of the page took.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    // The page's own tab's label, or the map it was made with, or a new 40 × 30 mm label.
-    std::shared_ptr<const Json> _currentLabelData() const;
-    void _rebuild();
+    void _build();
+    // Shows the tab's label (the default label while it has none); `force` also when it is the one shown.
+    void _rebuild(bool force = false);
+    void _showStickerColumn(bool shown);
+    void _returnFocus();
     // Keeps this tab's undo history alive while the tab is selected (the edit bar will observe it too).
     void _followSelection();
-    bool _isApplyingSnapshot() const;
-    void _commitLabelData(const Json &labelData);
-    // Stores without an undo step: the settings form's re-emit after a pan or zoom.
-    void _applyLabelDataSyncOnly(const Json &labelData);
-    void _onCanvasUserCommitted(const LabelCanvasState &before, const LabelCanvasState &after);
-    void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
-    void _syncSelectionWithData();
-    bool _tryNudgeSelectionMm(double dxMm, double dyMm);
 
-    QString _pageId;
-    std::shared_ptr<const Json> _initialData;
-    StateHolder<LabelCanvasState> _canvasStateNotifier;
-    StateHolder<ElementIdSet> _selectedIdsNotifier;
-    StateHolder<std::optional<ImageBcsLiveThumb>> _imageBcsLiveNotifier;
-    LabelPreviewWidget *_canvas = nullptr;
-    LabelSettingsForm *_settingsForm = nullptr;
+    QBLabelPageState _state;
+    LabelPageCommands _commands{_state};
     std::shared_ptr<const Json> _shownData;
-    // When an undo or redo snapshot was last applied, on the program's timers.
-    std::optional<qint64> _snapshotAppliedAtMs;
+    QWidget *_workArea = nullptr;
+    QWidget *_stickerColumn = nullptr;
+    LabelPreviewWidget *_canvas = nullptr;
+    LabelBottomBar *_bottomBar = nullptr;
+    LabelSettingsForm *_settingsForm = nullptr;
     Observation _tabsObservation;
     Observation _historyObservation;
 };

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "model/label_json.h"
+
 #include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class PrintingService;
+class QWidget;
 
 // The label printing entry points used by the editor and the print preview.
 class LabelPrintService {
@@ -8,4 +17,12 @@ public:
     // JPEG (quality 90, no alpha) of PNG bytes, transparent parts flattened onto light grey
     // (250, 250, 250). Raises LabelExportError("png") for bytes that are not a picture.
     static QByteArray pngBytesToJpeg(const QByteArray &png);
+
+    // Builds the preview PDF (both offsets 0) behind a busy overlay over the window of `context`, then
+    // opens the print preview dialog. `done` runs when the dialog closes, or with the failure when the
+    // preview could not be built. The system's printing service is used unless one is given, which
+    // must then outlive the dialog.
+    static void openPrintPreview(QWidget *context, const Json &labelData, const QString &name,
+                                 std::function<void(std::optional<QString> failure)> done,
+                                 PrintingService *service = nullptr);
 };

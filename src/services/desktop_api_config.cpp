@@ -35,6 +35,11 @@ QString DesktopApiConfig::aiServiceBaseUrl()
     return baseAddress("QEMBRA_AI_SERVICE_URL", QStringLiteral("aiServiceBaseUrl"));
 }
 
+QString DesktopApiConfig::driverSiteBaseUrl()
+{
+    return baseAddress("QEMBRA_DRIVER_SITE_URL", QStringLiteral("driverSiteBaseUrl"));
+}
+
 QString DesktopApiConfig::aiServiceAccessKey()
 {
     return configured("QEMBRA_AI_ACCESS_KEY", QStringLiteral("aiServiceAccessKey"));

@@ -11,6 +11,7 @@
 //   QEMBRA_ACCOUNT_SERVICE_URL  / DesktopApiConfig/accountServiceBaseUrl
 //   QEMBRA_AI_SERVICE_URL       / DesktopApiConfig/aiServiceBaseUrl
 //   QEMBRA_AI_ACCESS_KEY        / DesktopApiConfig/aiServiceAccessKey
+//   QEMBRA_DRIVER_SITE_URL      / DesktopApiConfig/driverSiteBaseUrl (the printer maker's web site)
 class DesktopApiConfig {
 public:
     // Scheme and host without a trailing slash; empty when not configured.
@@ -18,6 +19,7 @@ public:
     static QString accountServiceBaseUrl();
     static QString aiServiceBaseUrl();
     static QString aiServiceAccessKey();
+    static QString driverSiteBaseUrl();
 
     // True when the language of the system locale is Chinese.
     static bool isChinaLocale();

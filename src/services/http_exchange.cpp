@@ -19,9 +19,18 @@ static void deliver(const std::function<void(const HttpAnswer &)> &done, const H
     }
 }
 
-static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *watch)
+void RequestCancellation::cancel()
+{
+    if (_cancelled)
+        return;
+    _cancelled = true;
+    Q_EMIT cancelled();
+}
+
+static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *watch, bool cancelled)
 {
     HttpAnswer answer;
+    answer.cancelled = cancelled;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->isOpen())
         answer.body = reply->readAll();
@@ -29,7 +38,10 @@ static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *wa
     answer.failureKind = reply->error();
     const bool badStatus = answer.hasAnswer() && (answer.status < 200 || answer.status > 299);
     answer.transportFailed = answer.failureKind != QNetworkReply::NoError || badStatus;
-    if (!watch->timeOutDescription().isEmpty()) {
+    if (cancelled) {
+        answer.failureKind = QNetworkReply::OperationCanceledError;
+        answer.failureDescription = QStringLiteral("The request was cancelled");
+    } else if (!watch->timeOutDescription().isEmpty()) {
         answer.failureKind = QNetworkReply::TimeoutError;
         answer.failureDescription = watch->timeOutDescription();
     } else if (answer.failureKind != QNetworkReply::NoError) {
@@ -42,12 +54,19 @@ static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *wa
 
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done)
 {
+    if (call.cancellation && call.cancellation->isCancelled())
+        return answerWithoutRequest(QStringLiteral("The request was cancelled"), context, std::move(done), true);
     // A redirect is followed only within the same scheme, host and port: the login token in the headers
     // must never travel to another host, nor from https to plain http.
     call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     auto *client = new QNetworkAccessManager;
-    QNetworkReply *reply = call.method == "GET" ? client->get(call.request)
-                                                : client->sendCustomRequest(call.request, call.method, call.body);
+    QNetworkReply *reply = nullptr;
+    if (call.multipart)
+        reply = client->sendCustomRequest(call.request, call.method, call.multipart.get());
+    else if (call.method == "GET")
+        reply = client->get(call.request);
+    else
+        reply = client->sendCustomRequest(call.request, call.method, call.body);
     auto *watch = new RequestTimeLimitWatch(reply, call.limits);
     if (call.maxAnswerBytes > 0) {
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
@@ -57,6 +76,14 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
                          });
     }
 
+    auto cancelled = std::make_shared<bool>(false);
+    if (call.cancellation) {
+        QObject::connect(call.cancellation, &RequestCancellation::cancelled, reply, [cancelled, reply] {
+            *cancelled = true;
+            reply->abort();
+        });
+    }
+
     auto contextAlive = std::make_shared<bool>(true);
     if (context) {
         QObject::connect(context, &QObject::destroyed, reply, [contextAlive, reply] {
@@ -64,19 +91,22 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
             reply->abort();
         });
     }
-    QObject::connect(reply, &QNetworkReply::finished, client, [=, done = std::move(done)] {
-        const HttpAnswer answer = answerOf(reply, watch);
+    // The multipart body must live until the reply is done with it.
+    QObject::connect(reply, &QNetworkReply::finished, client, [=, multipart = call.multipart, done = std::move(done)] {
+        const HttpAnswer answer = answerOf(reply, watch, *cancelled);
         client->deleteLater();
         if (*contextAlive)
             deliver(done, answer);
     });
 }
 
-void answerWithoutRequest(const QString &description, QObject *context, std::function<void(const HttpAnswer &)> done)
+void answerWithoutRequest(const QString &description, QObject *context, std::function<void(const HttpAnswer &)> done,
+                          bool cancelled)
 {
     HttpAnswer answer;
     answer.transportFailed = true;
-    answer.failureKind = QNetworkReply::ProtocolInvalidOperationError;
+    answer.cancelled = cancelled;
+    answer.failureKind = cancelled ? QNetworkReply::OperationCanceledError : QNetworkReply::ProtocolInvalidOperationError;
     answer.failureDescription = description;
     // Answered later, like a real exchange, so callers see one order of events.
     QTimer::singleShot(0, context ? context : QCoreApplication::instance(),

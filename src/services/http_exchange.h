@@ -3,12 +3,15 @@
 #include "services/request_profile.h"
 
 #include <QByteArray>
+#include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // What one HTTP exchange gave: an answer (status and body) and/or a transport failure. A status
 // outside 200..299 counts as a transport failure that carries its answer.
@@ -19,8 +22,24 @@ struct HttpAnswer {
     bool transportFailed = false;
     QNetworkReply::NetworkError failureKind = QNetworkReply::NoError;
     QString failureDescription;  // the client's own words; empty when it has none
+    bool cancelled = false;      // ended by its RequestCancellation, not by the network
 
     bool hasAnswer() const { return status > 0; }
+};
+
+// A handle through which the caller ends a running request, for example when the user closes the
+// dialog that waits for it. Cancelling before the request starts keeps it from starting.
+class RequestCancellation : public QObject {
+    Q_OBJECT
+public:
+    void cancel();
+    bool isCancelled() const { return _cancelled; }
+
+Q_SIGNALS:
+    void cancelled();
+
+private:
+    bool _cancelled = false;
 };
 
 struct HttpCall {
@@ -29,6 +48,8 @@ struct HttpCall {
     QByteArray body;
     RequestTimeLimits limits;
     qint64 maxAnswerBytes = 0;  // an answer growing past it is aborted; 0 for no cap
+    std::shared_ptr<QHttpMultiPart> multipart;  // sent instead of `body` when set
+    QPointer<RequestCancellation> cancellation;
 };
 
 // Sends one request through an HTTP client of its own and calls `done` on this thread when the
@@ -37,4 +58,5 @@ struct HttpCall {
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done);
 
 // A call that never reached the network (a refused address), answered like a transport failure.
-void answerWithoutRequest(const QString &description, QObject *context, std::function<void(const HttpAnswer &)> done);
+void answerWithoutRequest(const QString &description, QObject *context, std::function<void(const HttpAnswer &)> done,
+                          bool cancelled = false);

@@ -2,12 +2,23 @@
 
 #include "services/atomic_file_write.h"
 #include "services/file_picker_helper.h"
+#include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
+#include "services/picture_address_swap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QtDebug>
+
+#include <exception>
+#include <memory>
+
+// How many numbered names a label saved under its title may try.
+static constexpr int maxNumberedLabelFiles = 9999;
 
 QString LabelSaveService::getSaveDir()
 {
@@ -56,6 +67,101 @@ bool LabelSaveService::writeLabelFile(const QString &path, const Json &map, cons
     return writeFileAtomically(path, content, error);
 }
 
+std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, const QString &title,
+                                                         const std::optional<QString> &ownCloudId)
+{
+    const QDir dir(folder);
+    QHash<QString, QString> existing;  // lower-cased name → name on disk
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        existing.insert(name.toLower(), name);
+    const QString base = labelFileBaseName(title);
+    const bool linked = ownCloudId && !ownCloudId->isEmpty();
+    for (int n = 0; n <= maxNumberedLabelFiles; ++n) {
+        const QString name = (n == 0 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n)) + QStringLiteral(".qbl");
+        const auto onDisk = existing.constFind(name.toLower());
+        if (onDisk == existing.constEnd())
+            return dir.filePath(name);
+        const QString path = dir.filePath(*onDisk);
+        if (linked && QFileInfo(path).isFile()) {
+            const std::optional<OpenedLabelFile> file = openByPath(path);
+            if (file && file->cloudId == ownCloudId)
+                return path;
+        }
+    }
+    return std::nullopt;
+}
+
+static bool namesLocalFile(const std::optional<QString> &path)
+{
+    const QString trimmed = path.value_or(QString()).trimmed();
+    return !trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("idb://")) && !trimmed.startsWith(QLatin1String("cloud://"));
+}
+
+// Writes the file after the cloud part and tells how both went.
+static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &label, const LabelSaveRequest &request,
+                                            const ServiceResult<LabelCloudSaveResult> &cloud)
+{
+    LabelSaveOutcome outcome;
+    outcome.filePath = target;
+    std::optional<qint64> fileVersion;
+    if (cloud.succeeded()) {
+        outcome.cloudSaved = true;
+        outcome.cloudId = cloud.value->id;
+        outcome.cloudVersion = fileVersion = cloud.value->version;
+    } else {
+        outcome.cloudError = cloud.error;
+        outcome.cloudId = request.cloudId;
+        if (request.cloudId && !request.cloudId->isEmpty())
+            fileVersion = request.cloudVersion;
+    }
+    QString error;
+    outcome.localSaved = LabelSaveService::writeLabelFile(target, label, {outcome.cloudId, fileVersion, 1}, &error);
+    if (!outcome.localSaved)
+        outcome.localError = error;
+    return outcome;
+}
+
+// Computes one step of the save; an unexpected failure gives nothing, so that the caller always hears
+// back (and only once).
+template <typename Compute>
+static auto guarded(Compute compute) -> decltype(compute())
+{
+    try {
+        return compute();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[LabelSaveService] save failed:" << error.what();
+        return std::nullopt;
+    }
+}
+
+// The file the combined save writes: the label's own local path, else a file named after its title.
+static std::optional<QString> saveTarget(const LabelSaveRequest &request)
+{
+    const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
+    if (namesLocalFile(request.filePath))
+        return request.filePath->trimmed();
+    return folder ? LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId) : std::nullopt;
+}
+
+void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, LabelSaveDone done)
+{
+    auto request = std::make_shared<LabelSaveRequest>(given);
+    applyHuboOssUrlsToLabelPayload(request->labelData, context, [request, context, done](const PictureSwap &swap) {
+        if (request->picturesUploaded && !swap.addresses.isEmpty())
+            request->picturesUploaded(swap.addresses);
+        const std::optional<QString> target = swap.complete ? guarded([&] { return saveTarget(*request); }) : std::nullopt;
+        if (!target)
+            return done(std::nullopt);
+        LabelCloudSaveService::save(
+            swap.label, request->title, request->cloudId, request->cloudVersion, context,
+            [request, done, target = *target, label = swap.label](const ServiceResult<LabelCloudSaveResult> &cloud) {
+                done(guarded([&]() -> std::optional<LabelSaveOutcome> {
+                    return writeAfterCloudSave(target, label, *request, cloud);
+                }));
+            });
+    });
+}
+
 std::optional<QString> LabelSaveService::renameFile(const QString &oldPath, const QString &newTitle)
 {
     const std::optional<QString> newPath = labelFilePathForTitle(getSaveDir(), newTitle);
@@ -83,6 +189,21 @@ bool LabelSaveService::deleteFile(const QString &path)
     if (!info.exists() && !info.isSymLink())
         return true;
     return !info.isDir() && QFile::remove(path);
+}
+
+void LabelSaveService::deleteFile(const QString &path, const std::optional<QString> &cloudId, QObject *context,
+                                  std::function<void(bool)> done)
+{
+    const bool localDeleted = deleteFile(path);
+    if (!cloudId || cloudId->isEmpty()) {
+        // Answered later all the same, so callers see one order of events.
+        QTimer::singleShot(0, context ? context : QCoreApplication::instance(),
+                           [localDeleted, done = std::move(done)] { done(localDeleted); });
+        return;
+    }
+    LabelCloudSaveService::deleteLabel(*cloudId, context, [localDeleted, done = std::move(done)](const ServiceFlag &cloud) {
+        done(localDeleted && cloud.value.value_or(false));
+    });
 }
 
 QList<RecentLabelFile> LabelSaveService::listLocalRecentFiles()

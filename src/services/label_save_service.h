@@ -2,15 +2,19 @@
 
 #include "model/label_json.h"
 #include "services/label_file_format.h"
+#include "services/label_save_outcome.h"
 #include "services/recent_label_files.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-// The local label files: the label folder, reading, writing, renaming and deleting ".qbl" files and
-// the recent local files. Label files are small and read whole on the UI thread.
+// The label files: the label folder, reading, writing, renaming and deleting ".qbl" files, the
+// combined save (pictures uploaded, then the cloud, then the file) and the recent files of the folder
+// and the cloud. Label files are small and read whole on the UI thread.
 class LabelSaveService {
 public:
     // The folder "label" in $APPDATA, or in the application-support folder when APPDATA is not set.
@@ -30,6 +34,20 @@ public:
     static bool writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,
                                QString *error);
 
+    // Where a label saved under its title goes in `folder`: the title's ".qbl" file, unless a file of
+    // that name (compared ignoring case) belongs to another label; then the first free "Title (n).qbl".
+    // A file that carries `ownCloudId` (when not empty) is the label's own and is reused. Nothing when
+    // no name is free.
+    static std::optional<QString> labelFileTarget(const QString &folder, const QString &title,
+                                                  const std::optional<QString> &ownCloudId);
+
+    // Uploads the label's local pictures, saves it to the cloud and writes its file with `_sources` 1:
+    // to the request's file path, or, for a label without a local path, to labelFileTarget in the label
+    // folder. A failed cloud save still writes the file. `done` gets nothing, and nothing is saved,
+    // when a picture upload fails. A picture reference of the wrong kind raises LabelDataTypeError
+    // before anything is sent.
+    static void save(const LabelSaveRequest &request, QObject *context, LabelSaveDone done);
+
     // Moves the file to the title's file in the label folder and gives the new path; the old path
     // when that is the same; nothing when the old file is missing, the move fails, or another file
     // already has the new name (it is never replaced).
@@ -38,7 +56,15 @@ public:
     // Deletes the local file at `path` (a "cloud://" path names no local file); false when a file is
     // there and cannot be deleted.
     static bool deleteFile(const QString &path);
+    // Deletes the local file, then the cloud label when `cloudId` is not empty; false when either
+    // fails (a local file deleted before a failed cloud delete stays deleted).
+    static void deleteFile(const QString &path, const std::optional<QString> &cloudId, QObject *context,
+                           std::function<void(bool)> done);
 
     // The label folder's files as recent-file entries, newest first, at most 50.
     static QList<RecentLabelFile> listLocalRecentFiles();
+    // The label folder's files merged with the first page of cloud labels, newest first, at most 50.
+    // Cloud data that cannot be read drops only its row, or the whole cloud part; local files are
+    // always listed.
+    static void listRecentFiles(QObject *context, std::function<void(const QList<RecentLabelFile> &)> done);
 };

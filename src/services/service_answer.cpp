@@ -25,6 +25,14 @@ static bool numberEquals(const Json &value, double number)
     return value.is_number() && value.get<double>() == number;
 }
 
+bool answerCodeIs200(const Json &answer, TextCode text)
+{
+    const Json *code = findMapValue(answer, "code");
+    if (!code)
+        return false;
+    return numberEquals(*code, 200) || (text == TextCode::Accepted && code->is_string() && *code == "200");
+}
+
 bool mapIndicatesUnauthorized(const Json &answer)
 {
     const Json *code = findMapValue(answer, "code");
@@ -38,7 +46,7 @@ QString transportFailureText(const HttpAnswer &answer)
     return answer.failureDescription.isEmpty() ? QString(ServiceError::networkError) : answer.failureDescription;
 }
 
-ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer)
+ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text)
 {
     const std::optional<Json> body = jsonObjectBody(answer);
     if (answer.transportFailed) {
@@ -52,8 +60,7 @@ ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer)
         return ServiceResult<Json>::failure(ServiceError::invalidResponse);
     if (mapIndicatesUnauthorized(*body))
         return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
-    const Json *code = findMapValue(*body, "code");
-    if (!code || !numberEquals(*code, 200))
+    if (!answerCodeIs200(*body, text))
         return ServiceResult<Json>::failure(readServiceText(*body, "msg").value_or(ServiceError::failed));
     return ServiceResult<Json>::success(*body);
 }

@@ -10,6 +10,12 @@
 // one; nothing otherwise (a body of another type stays text).
 std::optional<Json> jsonObjectBody(const HttpAnswer &answer);
 
+// Whether a success code written as text ("200") counts, which differs between the services.
+enum class TextCode { Refused, Accepted };
+
+// True when the answer's "code" is the number 200, or the text "200" where that is accepted.
+bool answerCodeIs200(const Json &answer, TextCode text = TextCode::Refused);
+
 // True when the answer's "code" is the number 401 or the text "401".
 bool mapIndicatesUnauthorized(const Json &answer);
 
@@ -18,7 +24,7 @@ bool mapIndicatesUnauthorized(const Json &answer);
 // "network error"; a body that is not a JSON object gives "invalid response"; a code 401 gives
 // "cloud_unauthorized"; any code but 200 gives "msg" or "failed". Success gives the whole envelope,
 // whose "data" the operation reads.
-ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer);
+ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text = TextCode::Refused);
 
 // The transport failure's error text: its description, or "network error" when it has none.
 QString transportFailureText(const HttpAnswer &answer);

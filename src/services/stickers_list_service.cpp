@@ -76,9 +76,7 @@ bool takeAnswer(PagedFetch<T> &fetch, const HttpAnswer &answer)
     const std::optional<Json> body = jsonObjectBody(answer);
     if (!body)
         return finish(ServiceResult<QList<T>>::failure(ServiceError::invalidResponse));
-    const Json *code = findMapValue(*body, "code");
-    const bool success = code && ((code->is_number() && code->get<double>() == 200) || *code == "200");
-    if (!success)
+    if (!answerCodeIs200(*body, TextCode::Accepted))
         return finish(ServiceResult<QList<T>>::failure(readServiceText(*body, "msg").value_or(ServiceError::failed)));
 
     const StickerPage page = readStickerPage(*body);

@@ -7,6 +7,7 @@
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
+#include "print/label_print_preview_dialog.h"
 #include "support/stepping_timers.h"
 
 #include <QDialog>
@@ -239,7 +240,8 @@ private Q_SLOTS:
         QCOMPARE(requests.first().title, QStringLiteral("Label"));
         QVERIFY(!tabOf(id).data->contains("panX")); // the tab's own map is not replaced
 
-        pending(LabelSaveOutcome{.cloudId = "c1", .cloudVersion = 3, .filePath = "/labels/Label.qbl", .localSaved = true});
+        pending(LabelSaveOutcome{
+            .cloudId = "c1", .cloudSaved = true, .cloudVersion = 3, .filePath = "/labels/Label.qbl", .localSaved = true});
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
         QCOMPARE(tabOf(id).filePath, std::optional<QString>("/labels/Label.qbl"));
         QCOMPARE(tabOf(id).cloudId, std::optional<QString>("c1"));
@@ -269,7 +271,10 @@ private Q_SLOTS:
         qputenv("APPDATA", appData.path().toUtf8());
         const QString id = openLabel();
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        // No label service is configured: the file is written all the same.
+        QTRY_COMPARE(shownToast(_window.get()),
+                     QStringLiteral("Saved on this computer; the cloud copy is not updated yet: "
+                                    "the service address is not configured"));
         const QString path = appData.filePath("label/Label.qbl");
         QCOMPARE(tabOf(id).filePath, std::optional<QString>(path));
         const auto readBack = [path] {
@@ -302,7 +307,13 @@ private Q_SLOTS:
         QDialog *preview = nullptr;
         QTRY_VERIFY((preview = _window->findChild<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) &&
                     preview->isVisible() && preview->windowTitle() == "Label");
-        preview->reject();
+        // The real preview: after its first frame the printers are listed (the pseudo printer at least).
+        auto *dialog = qobject_cast<LabelPrintPreviewDialog *>(preview);
+        QVERIFY(dialog);
+        QTRY_VERIFY(!dialog->printers().isEmpty());
+        QVERIFY(dialog->selectedPrinter());
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<LabelPrintPreviewDialog *>());
         QCOMPARE(shownToast(_window.get()), QString());
     }
 };

@@ -159,7 +159,10 @@ private Q_SLOTS:
         QTRY_COMPARE(canvas().labelData()["elements"][0]["content"], Json("Hi there"));
 
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        // No label service is configured: the file is written all the same.
+        QTRY_COMPARE(shownToast(_window.get()),
+                     QStringLiteral("Saved on this computer; the cloud copy is not updated yet: "
+                                    "the service address is not configured"));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(decodeLabelJson(saved.readAll().toStdString())["elements"][0]["content"], Json("Hi there"));

@@ -1,5 +1,5 @@
 #include "canvas/label_preview_widget.h"
-#include "editor/label_selection_nudge.h"
+#include "editor/label_element_patch.h"
 #include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
@@ -50,6 +50,7 @@ private Q_SLOTS:
         FakeTimerScheduler timers;
         ScopedProgramTimers installed(timers);
         LabelPageHarness harness(jsonFrom(oneShapeLabel));
+        timers.advance(0);
         harness.drag(harness.areaPoint(140, 120), harness.areaPoint(180, 120));
         QTRY_COMPARE(harness.undo().snapshots.size(), 2);
         QTRY_VERIFY(labelUndoApplierProvider(harness.pageId).applySnapshot);
@@ -61,7 +62,7 @@ private Q_SLOTS:
         // A zoom right after the undo is not recorded; after 450 ms it is.
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
-        timers.advance(QBLabelPage::snapshotQuietMs + 50);
+        timers.advance(QBLabelPageState::undoBlockMs);
         harness.canvas().zoom().zoomByButton(true);
         QCOMPARE(harness.undo().snapshots.size(), 2);
         QCOMPARE(harness.undo().currentIndex, 1);
@@ -107,8 +108,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, selection);
         QFETCH(bool, moved);
-        Json label = jsonFrom(R"({"_editorFitScale":0.5,"elements":[{"id":"a","x":0.0},{"x":0.0}]})");
-        QCOMPARE(nudgeSelectedElements(label, {selection}, 1, 0, 7.5), moved);
+        // Elements are known as the canvas knows them: by id, or by index without one.
+        Json label = jsonFrom(R"({"elements":[{"id":"a","x":0.0},{"x":0.0}]})");
+        QCOMPARE(patchUnlockedElements(label, {selection}, [](Json &element) { element["x"] = 7.5; }), moved);
         QCOMPARE(label["elements"][1]["x"].get<double>(), moved ? 7.5 : 0.0);
     }
 };

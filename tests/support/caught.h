@@ -23,3 +23,15 @@ public:
 private:
     std::optional<T> _value;
 };
+
+// Starts an asynchronous operation by handing `start` the callback, and waits for the value; a value
+// that never arrives ends the test program.
+template <typename T, typename Start>
+T awaitCallback(Start start)
+{
+    Caught<T> result;
+    start(result.callback());
+    if (!result.wait())
+        qFatal("no answer arrived");
+    return result.value();
+}

@@ -21,6 +21,67 @@ QStringList RecordedRequest::queryKeys() const
     return keys;
 }
 
+QList<std::pair<QString, QString>> RecordedRequest::formItems() const
+{
+    QList<std::pair<QString, QString>> items;
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals >= 0)
+            items.append({QUrl::fromPercentEncoding(pair.left(equals)), QUrl::fromPercentEncoding(pair.mid(equals + 1))});
+    }
+    return items;
+}
+
+// The value of `key="..."` inside a header value.
+static QByteArray headerParameter(const QByteArray &value, const QByteArray &key)
+{
+    qsizetype start = value.indexOf(key + "=\"");
+    while (start > 0 && value.at(start - 1) != ' ' && value.at(start - 1) != ';')
+        start = value.indexOf(key + "=\"", start + 1);  // "name" inside "filename"
+    if (start < 0)
+        return {};
+    const qsizetype from = start + key.size() + 2;
+    return value.mid(from, value.indexOf('"', from) - from);
+}
+
+QList<RecordedPart> RecordedRequest::multipartParts() const
+{
+    const QByteArray type = header("content-type");
+    const qsizetype at = type.indexOf("boundary=");
+    if (!type.startsWith("multipart/") || at < 0)
+        return {};
+    QByteArray boundary = type.mid(at + 9);
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.indexOf('"', 1) - 1);
+    QList<RecordedPart> parts;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype from = body.indexOf(delimiter);
+    while (from >= 0) {
+        from += delimiter.size();
+        if (body.mid(from, 2) == "--")
+            break;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, from);
+        if (next < 0)
+            break;
+        const QByteArray part = body.mid(from + 2, next - from - 2);  // after the line break
+        const qsizetype headEnd = part.indexOf("\r\n\r\n");
+        RecordedPart recorded;
+        for (const QByteArray &line : part.left(headEnd).split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.toLower().startsWith("content-disposition:")) {
+                recorded.name = headerParameter(trimmed, "name");
+                recorded.fileName = headerParameter(trimmed, "filename");
+            } else if (trimmed.toLower().startsWith("content-type:")) {
+                recorded.contentType = trimmed.mid(13).trimmed();
+            }
+        }
+        recorded.body = part.mid(headEnd + 4);
+        parts << recorded;
+        from = next + 2;
+    }
+    return parts;
+}
+
 TestHttpServer::TestHttpServer()
 {
     _rule = [](const RecordedRequest &) { return ScriptedAnswer::json(R"({"msg":"no answer scripted"})", 404); };

@@ -10,6 +10,14 @@
 
 #include <functional>
 
+// One part of a multipart form body.
+struct RecordedPart {
+    QByteArray name;
+    QByteArray fileName;  // empty for a part that is no file
+    QByteArray contentType;
+    QByteArray body;
+};
+
 // One request as the server saw it.
 struct RecordedRequest {
     QByteArray method;
@@ -23,6 +31,11 @@ struct RecordedRequest {
     QStringList queryKeys() const;
     bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+
+    // A form-encoded body read as pairs, fully decoded ("+" stays "+").
+    QList<std::pair<QString, QString>> formItems() const;
+    // The parts of a multipart form body; empty when the body is none.
+    QList<RecordedPart> multipartParts() const;
 };
 
 // What the server does with a request.

@@ -4,12 +4,12 @@
 
 #include <QtTest>
 
-LabelPageHarness::LabelPageHarness(const Json &label)
+LabelPageHarness::LabelPageHarness(const Json &label, QSize size)
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
     pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
     page = std::make_unique<QBLabelPage>(pageId, label);
-    page->resize(1000, 700);
+    page->resize(size);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
 }

@@ -6,17 +6,18 @@
 #include "platform/observation.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <memory>
 
-// A label tab with one page showing it at 1000 × 700.
+// A label tab with one page showing it (at the window's least size, 1280 × 800, unless told).
 struct LabelPageHarness {
     Observation tabs;
     QString pageId;
     std::unique_ptr<QBLabelPage> page;
 
-    explicit LabelPageHarness(const Json &label);
+    explicit LabelPageHarness(const Json &label, QSize size = {1280, 800});
     ~LabelPageHarness();
 
     const LabelUndoState &undo() const;

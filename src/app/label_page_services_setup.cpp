@@ -1,0 +1,14 @@
+#include "app/label_page_services_setup.h"
+
+#include "app/placeholder_new_label_dialog.h"
+#include "app/placeholder_sticker_sidebar.h"
+#include "editor/label_page_services.h"
+
+void setUpLabelPageServices()
+{
+    LabelPageServices &services = labelPageServices();
+    services.showNewLabelDialog = &NewLabelDialog::show;
+    services.stickerCatalogSidebar = [](const QString &recentKey, LabelPageServices::StickerPick onPick, QWidget *parent) {
+        return new StickerCatalogSidebar(recentKey, std::move(onPick), parent);
+    };
+}

@@ -1,0 +1,230 @@
+#include "editor/qb_label_page_state.h"
+
+#include "editor/label_editor_fit.h"
+#include "editor/label_element_patch.h"
+#include "editor/label_page_defaults.h"
+#include "editor/page_step_guard.h"
+#include "model/element_map.h"
+#include "model/home_provider.h"
+#include "model/label_map.h"
+#include "model/label_undo_provider.h"
+#include "model/map_readers.h"
+#include "model/selected_element_style_provider.h"
+
+QBLabelPageState::QBLabelPageState(const QString &pageId, std::optional<Json> givenData, QObject *parent)
+    : QObject(parent), _pageId(pageId),
+      _givenData(std::make_shared<const Json>(givenData && givenData->is_object() ? std::move(*givenData) : Json::object()))
+{
+    connect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
+}
+
+QBLabelPageState::~QBLabelPageState() { dispose(); }
+
+void QBLabelPageState::_registerUndoApplier()
+{
+    _afterNextFrame([this] {
+        _undoApplierHolder = &labelUndoApplierProvider(_pageId);
+        _undoApplierHolder->applySnapshot = [this](const LabelEditSnapshot &snapshot) { _applyUndoSnapshot(snapshot); };
+    });
+}
+
+void QBLabelPageState::dispose()
+{
+    if (_disposed)
+        return;
+    _disposed = true;
+    _undoApplyTimer.stop();
+    if (_undoApplierHolder)
+        _undoApplierHolder->applySnapshot = nullptr;
+    disconnect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
+}
+
+std::shared_ptr<const Json> QBLabelPageState::_storedLabelData() const
+{
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.id == _pageId && tab.pageType == HomePageType::label && tab.data && tab.data->is_object())
+            return tab.data;
+    }
+    return _givenData;
+}
+
+Json QBLabelPageState::_labelDataSnapshot() const { return _withCanvasFit(*_storedLabelData()); }
+
+Json QBLabelPageState::_labelDataOrDefault() const
+{
+    const std::shared_ptr<const Json> stored = _storedLabelData();
+    return _withCanvasFit(stored->empty() ? labelPageDefaultData() : *stored);
+}
+
+Json QBLabelPageState::_withCanvasFit(const Json &labelData) const
+{
+    const Json *canvasLabel = _canvasLabel ? _canvasLabel() : nullptr;
+    return canvasLabel ? withEditorFitOf(labelData, *canvasLabel) : labelData;
+}
+
+void QBLabelPageState::_store(Json labelData)
+{
+    homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
+}
+
+bool QBLabelPageState::_storesAllowed()
+{
+    if (_disposed)
+        return false;
+    if (_isApplyingUndo)
+        Q_EMIT commitDropped();
+    return !_isApplyingUndo;
+}
+
+void QBLabelPageState::_commitLabelData(const Json &labelData)
+{
+    if (!_storesAllowed())
+        return;
+    guardedPageStep("change", [&] {
+        Json stored = deepCopyLabelData(labelData);
+        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
+        if (history->value().snapshots.isEmpty())
+            history->bootstrap(_labelDataSnapshot(), _canvasStateNotifier.value());
+        history->recordAfter(stored, _canvasStateNotifier.value());
+        _store(std::move(stored));
+    });
+}
+
+void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
+{
+    if (!_storesAllowed())
+        return;
+    guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData)); });
+}
+
+void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
+{
+    // A later apply during the block is carried out and restarts it: the block ends 450 ms after the latest.
+    _isApplyingUndo = true;
+    _undoApplyTimer.start(undoBlockMs, [this] {
+        _isApplyingUndo = false;
+        Q_EMIT undoBlockEnded();
+    });
+    _store(snapshot.labelSnapshot());
+    _canvasStateNotifier.set(snapshot.canvasState());
+    _afterNextFrame([this, snapshot] {
+        guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(snapshot.labelSnapshot()); });
+    });
+}
+
+void QBLabelPageState::_onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current)
+{
+    if (_isApplyingUndo || _disposed)
+        return;
+    guardedPageStep("view step", [&] {
+        const Json label = _labelDataSnapshot();
+        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
+        history->bootstrap(label, previous);
+        history->recordAfter(label, current);
+    });
+}
+
+void QBLabelPageState::_syncCanvasToProvider()
+{
+    labelCanvasStateByPageProvider().setPageState(_pageId, _canvasStateNotifier.value());
+}
+
+void QBLabelPageState::_patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change)
+{
+    guardedPageStep("element change", [&] {
+        Json label = _labelDataSnapshot();
+        if (!patchUnlockedElements(label, ids, change))
+            return;
+        _commitLabelData(label);
+        _afterNextFrame([this, label = std::move(label)] {
+            guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(label); });
+        });
+    });
+}
+
+void QBLabelPageState::_patchLabelElementById(const QString &id, const ElementChange &change)
+{
+    _patchLabelElementsByIds({id}, change);
+}
+
+void QBLabelPageState::_updateSelectedElements(const ElementChange &change)
+{
+    const ElementIdSet ids = _selectedIdsNotifier.value();
+    if (ids.isEmpty())
+        return;
+    guardedPageStep("selection change", [&] {
+        Json label = _labelDataSnapshot();
+        if (!patchUnlockedElements(label, ids, change))
+            return;
+        _commitLabelData(label);
+        _resyncSelectedElementStyle(label, ids);
+    });
+}
+
+void QBLabelPageState::_syncToolbarSelectionAfterData(const Json &labelData)
+{
+    const Json &elements = labelElementList(labelData);
+    ElementIdSet kept;
+    for (const QString &id : _selectedIdsNotifier.value()) {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id) {
+                kept.insert(id);
+                break;
+            }
+        }
+    }
+    _selectedIdsNotifier.set(kept);
+    if (kept.isEmpty())
+        selectedElementStyleProvider().read()->clearSelection();
+    else
+        _resyncSelectedElementStyle(labelData, kept);
+}
+
+void QBLabelPageState::_resyncSelectedElementStyle(const Json &labelData, const ElementIdSet &ids)
+{
+    if (ids.isEmpty())
+        return;
+    const Json &elements = labelElementList(labelData);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Json &element = elements[i];
+        if (!element.is_object() || labelElementId(element, qsizetype(i)) != ids.first())
+            continue;
+        const LayerOrderAbility layers = layerOrderAbilityForElementId(elements, ids.first());
+        const double fit = labelEditorFitScale(_withCanvasFit(labelData));
+        selectedElementStyleProvider().read()->setSelection(&element, layers.canBringForward, layers.canSendBackward,
+                                                            _computeSelectionAllLocked(elements, ids), int(ids.size()), fit);
+        return;
+    }
+}
+
+bool QBLabelPageState::_computeSelectionAllLocked(const Json &elements, const ElementIdSet &ids)
+{
+    if (ids.isEmpty())
+        return false;
+    for (const QString &id : ids) {
+        const Json *found = nullptr;
+        for (std::size_t i = 0; i < elements.size() && !found; ++i) {
+            if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id)
+                found = &elements[i];
+        }
+        if (!labelElementIsLocked(found))
+            return false;
+    }
+    return true;
+}
+
+void QBLabelPageState::_focusSelectionOnNewElement(const QString &id)
+{
+    _afterNextFrame([this, id] {
+        _selectedIdsNotifier.set({id});
+        guardedPageStep("selection sync", [&] { _resyncSelectedElementStyle(_labelDataSnapshot(), {id}); });
+    });
+}
+
+void QBLabelPageState::_afterNextFrame(std::function<void()> step)
+{
+    programTimers().schedule(0, this, [this, step = std::move(step)] {
+        if (!_disposed)
+            step();
+    });
+}

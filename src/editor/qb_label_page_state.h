@@ -1,0 +1,109 @@
+#pragma once
+
+#include "canvas/element_id_set.h"
+#include "canvas/label_displayed_size.h"
+#include "model/image_bcs_live_thumb.h"
+#include "model/label_canvas_state.h"
+#include "model/label_element_factory.h"
+#include "model/label_json.h"
+#include "platform/observable.h"
+#include "platform/timer_scheduler.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LabelEditSnapshot;
+struct LabelUndoApplierHolder;
+
+// The state of one label tab's editor page and the three doors through which every change of its label
+// reaches the tab list: the commit (stores a deep copy into the page's own tab and records an undo step), the
+// sync-only commit (stores without a step) and the undo apply (stores a snapshot and blocks the other two, and
+// the step of a settled pan or zoom, for 450 ms after the latest apply). Element changes go copy-on-write
+// through the patch engine, which leaves locked elements alone; the selection and the toolbar style follow.
+//
+// The members named with a leading underscore are the editor's own operations, for the page, its commands and
+// its bars; nothing outside src/editor calls them.
+class QBLabelPageState : public QObject {
+    Q_OBJECT
+public:
+    using ElementChange = std::function<void(Json &element)>;
+
+    static constexpr int undoBlockMs = 450;
+
+    QBLabelPageState(const QString &pageId, std::optional<Json> givenData, QObject *parent = nullptr);
+    ~QBLabelPageState() override;
+
+    const QString &pageId() const { return _pageId; }
+    StateHolder<LabelCanvasState> &canvasStateNotifier() { return _canvasStateNotifier; }
+    StateHolder<std::optional<LabelDisplayedSize>> &canvasSizeNotifier() { return _canvasSizeNotifier; }
+    StateHolder<ElementIdSet> &selectedIdsNotifier() { return _selectedIdsNotifier; }
+    StateHolder<std::optional<ImageBcsLiveThumb>> &imageBcsLiveNotifier() { return _imageBcsLiveNotifier; }
+    // The kind last chosen on the add-element bar; the page shows the sticker column while it is stickers.
+    StateHolder<std::optional<LabelEditAddType>> &activeAddType() { return _activeAddType; }
+    bool isApplyingUndo() const { return _isApplyingUndo; }
+    bool isDisposed() const { return _disposed; }
+
+    // Where the canvas's copy of the label is read: until the first commit only the canvas holds a new
+    // tab's editor fit.
+    void setCanvasLabelReader(std::function<const Json *()> reader) { _canvasLabel = std::move(reader); }
+
+    // After the first frame, unless disposed meanwhile: the page's undo apply becomes its tab's.
+    void _registerUndoApplier();
+    // Cancels the block, lets go of the undo apply and the view mirror; later commits are dropped.
+    void dispose();
+
+    // The page's own tab's label (else the label the page was given, else an empty map), with the editor
+    // fit of the canvas's copy while the tab has none.
+    Json _labelDataSnapshot() const;
+    // The same, with the page's default label standing in for a label without entries.
+    Json _labelDataOrDefault() const;
+    // The own tab's label as stored, without the canvas's fit (else the given label, else an empty map).
+    std::shared_ptr<const Json> _storedLabelData() const;
+    void _commitLabelData(const Json &labelData);
+    void _applyLabelDataSyncOnly(const Json &labelData);
+    void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
+    void _onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current);
+
+    void _patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change);
+    void _patchLabelElementById(const QString &id, const ElementChange &change);
+    void _updateSelectedElements(const ElementChange &change);
+
+    void _syncToolbarSelectionAfterData(const Json &labelData);
+    void _resyncSelectedElementStyle(const Json &labelData, const ElementIdSet &ids);
+    static bool _computeSelectionAllLocked(const Json &elements, const ElementIdSet &ids);
+    void _focusSelectionOnNewElement(const QString &id);
+
+    // Runs the step after the frame that shows the latest change, unless the page is disposed first.
+    void _afterNextFrame(std::function<void()> step);
+
+Q_SIGNALS:
+    // A commit came during the undo block (or after disposal) and was dropped: what the canvas shows must
+    // go back to the stored label.
+    void commitDropped();
+    // The 450 ms after the latest undo apply are over: commits are stored again.
+    void undoBlockEnded();
+
+private:
+    Json _withCanvasFit(const Json &labelData) const;
+    // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
+    bool _storesAllowed();
+    void _store(Json labelData);
+    void _syncCanvasToProvider();
+
+    QString _pageId;
+    std::shared_ptr<const Json> _givenData;
+    StateHolder<LabelCanvasState> _canvasStateNotifier;
+    StateHolder<std::optional<LabelDisplayedSize>> _canvasSizeNotifier;
+    StateHolder<ElementIdSet> _selectedIdsNotifier;
+    StateHolder<std::optional<ImageBcsLiveThumb>> _imageBcsLiveNotifier;
+    StateHolder<std::optional<LabelEditAddType>> _activeAddType;
+    SingleShotTimer _undoApplyTimer{this};
+    bool _isApplyingUndo = false;
+    LabelUndoApplierHolder *_undoApplierHolder = nullptr;
+    bool _disposed = false;
+    std::function<const Json *()> _canvasLabel;
+};

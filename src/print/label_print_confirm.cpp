@@ -1,0 +1,216 @@
+#include "print/label_print_confirm.h"
+
+#include "model/map_readers.h"
+#include "print/label_export_canvas.h"
+#include "print/label_pdf_capture.h"
+#include "print/label_pdf_copies.h"
+#include "print/print_log.h"
+#include "print/qb_printer_list_hint.h"
+#include "services/label_file_name.h"
+
+#include <algorithm>
+#include <cmath>
+
+int parsePrintCopies(const QString &text)
+{
+    QString digits = text.trimmed();
+    bool negative = false;
+    if (digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-'))) {
+        negative = digits.startsWith(QLatin1Char('-'));
+        digits.remove(0, 1);
+    }
+    int base = 10;
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        digits.remove(0, 2);
+    }
+    // toLongLong would take a second sign or blanks; only digits of the base are a number here.
+    bool ok = !digits.isEmpty();
+    for (const QChar c : digits)
+        ok = ok && (base == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c) : c.isDigit() && c.unicode() < 128);
+    const qlonglong value = ok ? digits.toLongLong(&ok, base) : 0;
+    if (!ok)
+        return 1;
+    return static_cast<int>(std::clamp<qlonglong>(negative ? -value : value, 1, 999));
+}
+
+double parsePrintOffsetMm(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QString labelPrintFileName(const QString &labelName)
+{
+    if (labelName.isEmpty())
+        return QStringLiteral("label.pdf");
+    return labelFileBaseName(labelName) + QStringLiteral(".pdf");
+}
+
+Json labelPrintData(const LabelPrintSettings &settings)
+{
+    Json data = settings.labelData;
+    writeNumber(data, "hOffset", readNumber(settings.labelData, "hOffset", 0) + parsePrintOffsetMm(settings.hOffsetText));
+    writeNumber(data, "vOffset", readNumber(settings.labelData, "vOffset", 0) + parsePrintOffsetMm(settings.vOffsetText));
+    if (settings.customLayout)
+        writeNumber(data, "elementContentScale", settings.customElementScale);
+    else
+        data.erase("elementContentScale");
+    return data;
+}
+
+PdfPageFormat labelPrintPageFormat(const Json &printData, bool landscape)
+{
+    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
+    PdfPageFormat format{expanded.width, expanded.height, {}};
+    if (landscape || format.width > format.height)
+        format = format.transposed();
+    return format;
+}
+
+namespace {
+
+bool nameHolds(const PrinterRecord &printer, std::initializer_list<const char *> parts)
+{
+    const QString name = printer.name.toLower();
+    for (const char *part : parts)
+        if (!name.contains(QLatin1String(part)))
+            return false;
+    return true;
+}
+
+void logConfirm(const QString &text)
+{
+    printLogLine(QStringLiteral("[LabelPrintConfirm] ") + text);
+}
+
+enum class RouteAction { share, systemDialog, directToMicrosoftPdf, directToChosen, singleCopies };
+
+struct RouteTraits {
+    LabelPrintRoute route;
+    const char *logLine;
+    RouteAction action;
+};
+
+constexpr RouteTraits kRoutes[] = {
+    {LabelPrintRoute::shareVirtual, "path=sharePdf virtual", RouteAction::share},
+    {LabelPrintRoute::layoutOnly, "path=layoutPdf layoutOnly", RouteAction::systemDialog},
+    {LabelPrintRoute::wpsFallback, "path=layoutPdf wps fallback", RouteAction::systemDialog},
+    {LabelPrintRoute::wpsToMicrosoft, "path=directPrintPdf wps->ms", RouteAction::directToMicrosoftPdf},
+    {LabelPrintRoute::notDirect, "path=layoutPdf default", RouteAction::systemDialog},
+    {LabelPrintRoute::noPrinter, "path=layoutPdf default", RouteAction::systemDialog},
+    {LabelPrintRoute::multiCopy, "path=directPrintPdf multiCopy singleLen=", RouteAction::singleCopies},
+    {LabelPrintRoute::single, "path=directPrintPdf single", RouteAction::directToChosen},
+};
+
+const RouteTraits &traitsOf(LabelPrintRoute route)
+{
+    return *std::find_if(std::begin(kRoutes), std::end(kRoutes), [route](const RouteTraits &t) { return t.route == route; });
+}
+
+} // namespace
+
+bool isVirtualPdfSinkPrinter(const PrinterRecord &printer)
+{
+    return nameHolds(printer, {"print to pdf"}) || nameHolds(printer, {"microsoft", "pdf"}) ||
+           nameHolds(printer, {"wps", "pdf"}) || nameHolds(printer, {"save as pdf"});
+}
+
+bool isWpsPdfPrinter(const PrinterRecord &printer)
+{
+    return nameHolds(printer, {"wps", "pdf"});
+}
+
+std::optional<PrinterRecord> microsoftPrintToPdfPrinter(const QList<PrinterRecord> &printers)
+{
+    for (const PrinterRecord &printer : printers)
+        if (!QbPrinterListHint::isLayoutOnly(printer) && nameHolds(printer, {"microsoft", "pdf"}))
+            return printer;
+    return std::nullopt;
+}
+
+LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const PrintingCapabilities &capabilities,
+                                      bool mergedOk, int copies)
+{
+    const std::optional<PrinterRecord> &printer = settings.printer;
+    const bool layoutOnly = QbPrinterListHint::isLayoutOnly(printer);
+    if (printer && !layoutOnly && isVirtualPdfSinkPrinter(*printer) && capabilities.canShare)
+        return LabelPrintRoute::shareVirtual;
+    if (layoutOnly)
+        return LabelPrintRoute::layoutOnly;
+    if (printer && isWpsPdfPrinter(*printer))
+        return microsoftPrintToPdfPrinter(settings.printers) && capabilities.directPrint ? LabelPrintRoute::wpsToMicrosoft
+                                                                                        : LabelPrintRoute::wpsFallback;
+    if (!capabilities.directPrint)
+        return LabelPrintRoute::notDirect;
+    if (!printer)
+        return LabelPrintRoute::noPrinter;
+    if (!mergedOk && copies > 1)
+        return LabelPrintRoute::multiCopy;
+    return LabelPrintRoute::single;
+}
+
+bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings, const std::function<bool()> &stillOpen)
+{
+    const int copies = parsePrintCopies(settings.copiesText);
+    const QString fileName = labelPrintFileName(settings.labelName);
+    const Json printData = labelPrintData(settings);
+    if (!stillOpen())
+        return false;
+    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
+    const PdfPageFormat format = labelPrintPageFormat(printData, settings.landscape);
+    const LabelPrintJob job = buildLabelPrintJobPdf(service, printData, settings.landscape, copies);
+    if (!stillOpen())
+        return false;
+    const PrintingCapabilities capabilities = service.capabilities();
+    logConfirm(QStringLiteral("printer=%1 landscape=%2 mergedOk=%3 copies=%4 expandedFmt w=%5 h=%6 format w=%7 h=%8 "
+                              "labelFinalLen=%9 canShare=%10 directPrint=%11 canRaster=%12")
+                   .arg(settings.printer ? settings.printer->name : QStringLiteral("null"), logBool(settings.landscape),
+                        logBool(job.mergedOk), QString::number(copies), logReal(expanded.width),
+                        logReal(expanded.height), logReal(format.width), logReal(format.height),
+                        QString::number(job.pdf.size()))
+                   .arg(logBool(capabilities.canShare), logBool(capabilities.directPrint),
+                        logBool(capabilities.canRaster)));
+
+    const PdfLayoutCallback onPaper = [&service, job, printData](const PdfPageFormat &paper) {
+        const QMarginsF &m = paper.margins;
+        logConfirm(QStringLiteral("onLayout paper w=%1 h=%2 mLTRB=%3,%4,%5,%6 labelFinalLen=%7")
+                       .arg(logReal(paper.width), logReal(paper.height), logReal(m.left()), logReal(m.top()),
+                            logReal(m.right()), logReal(m.bottom()), QString::number(job.pdf.size())));
+        return composeLabelPdfOntoSystemPaper(service, job.pdf, printData, paper);
+    };
+    const RouteTraits &route = traitsOf(chooseLabelPrintRoute(settings, capabilities, job.mergedOk, copies));
+    const QString routeLine = QString::fromLatin1(route.logLine);
+    if (route.action != RouteAction::singleCopies) // its line carries the single PDF's length
+        logConfirm(routeLine);
+    switch (route.action) {
+    case RouteAction::share:
+        return service.sharePdf(job.pdf, fileName);
+    case RouteAction::systemDialog:
+        return service.layoutPdf(format, fileName, onPaper);
+    case RouteAction::directToMicrosoftPdf:
+        return service.directPrintPdf(*microsoftPrintToPdfPrinter(settings.printers), format, fileName, onPaper);
+    case RouteAction::directToChosen:
+        return service.directPrintPdf(*settings.printer, format, fileName, onPaper);
+    case RouteAction::singleCopies:
+        break;
+    }
+
+    if (!stillOpen())
+        return false;
+    QByteArray single = buildLabelPdfBytes(printData);
+    if (!stillOpen())
+        return false;
+    single = applyLandscapeLeft90Pdf(service, single, printData, settings.landscape);
+    logConfirm(routeLine + QString::number(single.size()));
+    const PdfLayoutCallback onPaperSingle = [&service, single, printData](const PdfPageFormat &paper) {
+        logConfirm(QStringLiteral("onLayoutSingle paper w=%1 h=%2 singleLen=%3")
+                       .arg(logReal(paper.width), logReal(paper.height), QString::number(single.size())));
+        return composeLabelPdfOntoSystemPaper(service, single, printData, paper);
+    };
+    bool allPrinted = true;
+    for (int copy = 0; copy < copies; ++copy)
+        allPrinted = service.directPrintPdf(*settings.printer, format, fileName, onPaperSingle) && allPrinted;
+    return allPrinted;
+}

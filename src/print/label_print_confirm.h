@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "print/printing_service.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The print preview's settings as the user left them; texts are read only when printing.
+struct LabelPrintSettings {
+    Json labelData;
+    QString labelName;
+    QList<PrinterRecord> printers;
+    std::optional<PrinterRecord> printer;
+    QString copiesText = QStringLiteral("1");
+    QString hOffsetText = QStringLiteral("0");
+    QString vOffsetText = QStringLiteral("0");
+    bool landscape = false;
+    bool customLayout = false;
+    double customElementScale = 1.0;
+};
+
+// A whole number (optional sign, hexadecimal after "0x") clamped to 1..999; 1 when unreadable.
+int parsePrintCopies(const QString &text);
+// Millimetres as a real number; 0 when unreadable.
+double parsePrintOffsetMm(const QString &text);
+// The job's file name, a bare file name whatever the label's name holds; "label.pdf" for no name.
+QString labelPrintFileName(const QString &labelName);
+// The label with the dialog's offsets added to its own; the custom layout prints at its content scale,
+// the adaptive one at scale 1 whatever the label carries.
+Json labelPrintData(const LabelPrintSettings &settings);
+// The page format sent with the job: landscape exchanges the sides, portrait is never wider than tall.
+PdfPageFormat labelPrintPageFormat(const Json &printData, bool landscape);
+
+bool isVirtualPdfSinkPrinter(const PrinterRecord &printer);
+bool isWpsPdfPrinter(const PrinterRecord &printer);
+std::optional<PrinterRecord> microsoftPrintToPdfPrinter(const QList<PrinterRecord> &printers);
+
+// The seven ways a job reaches the printing service, in the order they are tested.
+enum class LabelPrintRoute { shareVirtual, layoutOnly, wpsFallback, wpsToMicrosoft, notDirect, noPrinter, multiCopy, single };
+LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const PrintingCapabilities &capabilities,
+                                      bool mergedOk, int copies);
+
+// Builds the job and sends it by its route, logging each decision. True when the service reported
+// success; false when it did not, or when `stillOpen` turns false between the long steps. Raises what
+// building the label picture raises.
+bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
+                       const std::function<bool()> &stillOpen);

@@ -1,0 +1,155 @@
+#include "print/label_print_preview_view.h"
+
+#include "model/label_guard.h"
+#include "print/label_export_canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+double previewDpiForLabelData(const Json &labelData)
+{
+    const double longest = std::max(LabelExportCanvas::totalStripWidthMm(labelData), LabelExportCanvas::totalHeightMm(labelData));
+    if (longest <= 72)
+        return 288;
+    if (longest <= 120)
+        return 192;
+    if (longest <= 180)
+        return 120;
+    if (longest <= 260)
+        return 96;
+    return 72;
+}
+
+double previewScale(const QTransform &transform)
+{
+    return std::max(std::hypot(transform.m11(), transform.m12()), std::hypot(transform.m21(), transform.m22()));
+}
+
+QTransform previewZoomed(const QTransform &transform, double factor)
+{
+    const double scale = previewScale(transform);
+    const double target = std::clamp(scale * factor, kPreviewMinScale, kPreviewMaxScale);
+    QTransform zoomed = transform;
+    zoomed.scale(target / scale, target / scale);
+    return zoomed;
+}
+
+LabelPrintPreviewView::LabelPrintPreviewView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("label_preview_viewport"));
+    setMinimumSize(120, 120);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void LabelPrintPreviewView::setPages(const QList<QImage> &pages)
+{
+    _pages = pages;
+    update();
+}
+
+void LabelPrintPreviewView::setCustomLabel(const std::optional<Json> &labelData)
+{
+    _customLabel = labelData;
+    update();
+}
+
+void LabelPrintPreviewView::setLandscape(bool landscape)
+{
+    _landscape = landscape;
+    update();
+}
+
+void LabelPrintPreviewView::setPreviewTransform(const QTransform &transform)
+{
+    _transform = transform;
+    update();
+}
+
+void LabelPrintPreviewView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xE4, 0xE9, 0xF0));
+    if (width() <= 0 || height() <= 0)
+        return;
+    // A turned label is fitted into the turned box, so it stays whole on screen.
+    const double w = 0.88 * (_landscape ? height() : width());
+    const double h = 0.88 * (_landscape ? width() : height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(_transform);
+    painter.translate(width() / 2.0, height() / 2.0);
+    if (_landscape)
+        painter.rotate(90); // the printed page carries the label's top along its right edge
+    if (_customLabel)
+        _paintCustomLabel(painter, w, h);
+    else
+        _paintPages(painter, w, h);
+}
+
+// The pages one under the other, each w wide with 4 pixels above and below, the column fitted into w × h
+// and centred on the painter's origin.
+void LabelPrintPreviewView::_paintPages(QPainter &painter, double w, double h) const
+{
+    double columnHeight = 0;
+    for (const QImage &page : _pages)
+        columnHeight += w * page.height() / std::max(1, page.width()) + 8;
+    if (_pages.isEmpty() || columnHeight <= 0)
+        return;
+    const double fit = std::min(1.0, h / columnHeight);
+    painter.scale(fit, fit);
+    double top = -columnHeight / 2;
+    for (const QImage &page : _pages) {
+        const double pageHeight = w * page.height() / std::max(1, page.width());
+        painter.drawImage(QRectF(-w / 2, top + 4, w, pageHeight), page);
+        top += pageHeight + 8;
+    }
+}
+
+void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, double h) const
+{
+    // A label the geometry cannot read shows nothing.
+    const std::optional<QSizeF> read =
+        guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("custom layout"),
+                         [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
+                         LabelProblemRepeat::onceUntilAnother);
+    if (!read || read->width() <= 0 || read->height() <= 0)
+        return;
+    const QSizeF strip = *read;
+    const double fit = std::min(w / strip.width(), h / strip.height());
+    painter.scale(fit, fit);
+    painter.translate(-strip.width() / 2, -strip.height() / 2);
+    painter.setClipRect(QRectF(QPointF(), strip));
+    LabelExportCanvas(*_customLabel).paint(painter);
+}
+
+void LabelPrintPreviewView::mousePressEvent(QMouseEvent *event)
+{
+    _dragFrom = event->position().toPoint();
+}
+
+void LabelPrintPreviewView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint now = event->position().toPoint();
+    const QPoint step = now - _dragFrom;
+    _dragFrom = now;
+    setPreviewTransform(_transform * QTransform::fromTranslate(step.x(), step.y()));
+}
+
+void LabelPrintPreviewView::wheelEvent(QWheelEvent *event)
+{
+    const double factor = event->angleDelta().y() > 0 ? kPreviewZoomStep : 1 / kPreviewZoomStep;
+    const double scale = previewScale(_transform);
+    const double target = std::clamp(scale * factor, kPreviewMinScale, kPreviewMaxScale);
+    // Zoom about the pointer: the content point under it stays under it.
+    const QPointF at = event->position();
+    const double k = target / scale;
+    setPreviewTransform(_transform * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(k, k) *
+                        QTransform::fromTranslate(at.x(), at.y()));
+    event->accept();
+}

@@ -1,0 +1,88 @@
+#include "print/qb_printer_list_hint.h"
+
+#include "platform/translations.h"
+#include "print/label_physical_printer_filter.h"
+
+#include <QDebug>
+
+PrinterRecord QbPrinterListHint::layoutOnlyPrinter()
+{
+    PrinterRecord printer;
+    printer.url = layoutOnlyUrl;
+    printer.name = trKey(QStringLiteral("print_printer_system_dialog"));
+    printer.isDefault = true;
+    printer.isAvailable = true;
+    return printer;
+}
+
+bool QbPrinterListHint::isLayoutOnly(const std::optional<PrinterRecord> &printer)
+{
+    return printer && printer->url == layoutOnlyUrl;
+}
+
+bool QbPrinterListHint::listNeedsHint(const QList<PrinterRecord> &printers)
+{
+    if (printers.isEmpty())
+        return false;
+    if (printers.size() == 1 && isLayoutOnly(printers.first()))
+        return true;
+    return labelPrintersExcludingWpsMicrosoftPdfVirtual(printers).isEmpty();
+}
+
+std::optional<PrinterRecord> QbPrinterListHint::preferredPrinter(const QList<PrinterRecord> &printers)
+{
+    for (const PrinterRecord &printer : printers)
+        if (printer.isDefault)
+            return printer;
+    if (printers.isEmpty())
+        return std::nullopt;
+    return printers.first();
+}
+
+static bool hintDismissed = false;
+
+bool printerListHintDismissed()
+{
+    return hintDismissed;
+}
+
+void dismissPrinterListHintForGood()
+{
+    hintDismissed = true;
+}
+
+LoadedPrinterList loadPrinterList(PrintingService &service)
+{
+    QList<PrinterRecord> printers;
+    try {
+        if (service.capabilities().canListPrinters)
+            printers = service.listPrinters();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[loadPrinters] the printer list cannot be read:" << error.what();
+        printers.clear();
+    }
+    if (printers.isEmpty())
+        printers = {QbPrinterListHint::layoutOnlyPrinter()};
+    LoadedPrinterList loaded;
+    loaded.printers = printers;
+    loaded.chosen = QbPrinterListHint::preferredPrinter(printers);
+    loaded.hintWanted = !printerListHintDismissed() && QbPrinterListHint::listNeedsHint(printers);
+    return loaded;
+}
+
+std::optional<PrinterRecord> printerNamed(const QList<PrinterRecord> &printers, const QString &name)
+{
+    for (const PrinterRecord &printer : printers)
+        if (printer.name == name)
+            return printer;
+    return std::nullopt;
+}
+
+PrinterFieldChoice printerFieldChoice(const QList<PrinterRecord> &printers, const std::optional<PrinterRecord> &chosen)
+{
+    if (printers.isEmpty())
+        return {};
+    if (chosen && printerNamed(printers, chosen->name))
+        return {chosen->name, false};
+    return {printers.first().name, true};
+}

@@ -1,0 +1,87 @@
+#include "services/cloud_folder_service.h"
+
+#include "model/map_readers.h"
+#include "services/service_answer_readers.h"
+#include "services/service_call.h"
+#include "services/service_errors.h"
+
+std::optional<CloudFolderRow> CloudFolderRow::tryParse(const Json &row)
+{
+    const std::optional<qint64> id = readServiceInteger(row, "id");
+    if (!id)
+        return std::nullopt;
+    CloudFolderRow folder;
+    folder.id = *id;
+    const char *parentKey = findMapValue(row, "parentId") ? "parentId" : "parent_id";
+    folder.parentId = readServiceInteger(row, parentKey).value_or(0);
+    folder.name = readServiceText(row, "name").value_or(QString());
+    folder.version = readServiceInteger(row, "version").value_or(1);
+    return folder;
+}
+
+// Reads the folder that a save or a copy answers with.
+static ServiceResult<CloudFolderSaveResult> readSavedFolder(const ServiceResult<Json> &envelope)
+{
+    using Result = ServiceResult<CloudFolderSaveResult>;
+    if (!envelope.succeeded())
+        return Result::failure(*envelope.error);
+    const Json *data = findMapValue(*envelope.value, "data");
+    if (!data || !data->is_object())
+        return Result::failure(readServiceText(*envelope.value, "msg").value_or(ServiceError::noData));
+    const std::optional<qint64> id = readServiceInteger(*data, "id");
+    if (!id)
+        return Result::failure(ServiceError::noIdInData);
+    return Result::success({*id, readServiceInteger(*data, "version").value_or(1)});
+}
+
+void CloudFolderService::list(qint64 parentId, QObject *context, Done<QList<CloudFolderRow>> done)
+{
+    ServiceCall call;
+    call.path = QStringLiteral("/app/flutter/folder/list");
+    call.query = {{QStringLiteral("parentId"), QString::number(parentId)}};
+    callLabelService(call, context, [done = std::move(done)](const ServiceResult<Json> &envelope) {
+        if (!envelope.succeeded())
+            return done(ServiceResult<QList<CloudFolderRow>>::failure(*envelope.error));
+        QList<CloudFolderRow> folders;
+        const Json *data = findMapValue(*envelope.value, "data");
+        if (data && data->is_array()) {
+            for (const Json &row : *data) {
+                if (const std::optional<CloudFolderRow> folder = row.is_object() ? CloudFolderRow::tryParse(row) : std::nullopt)
+                    folders << *folder;
+            }
+        }
+        done(ServiceResult<QList<CloudFolderRow>>::success(folders));
+    });
+}
+
+void CloudFolderService::save(const QString &name, qint64 parentId, const std::optional<qint64> &id,
+                              const std::optional<qint64> &version, QObject *context, Done<CloudFolderSaveResult> done)
+{
+    Json body = Json::object();
+    body["parentId"] = parentId;
+    body["name"] = toStdString(name);
+    body["sortOrder"] = 0;
+    if (id)
+        body["id"] = *id;
+    if (version)
+        body["version"] = *version;
+    callLabelService(labelServicePost(QStringLiteral("/app/flutter/folder/save"), std::move(body)), context,
+                     [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
+}
+
+void CloudFolderService::copy(qint64 sourceId, qint64 targetParentId, QObject *context, Done<CloudFolderSaveResult> done)
+{
+    Json body = Json::object();
+    body["sourceId"] = sourceId;
+    body["targetParentId"] = targetParentId;
+    callLabelService(labelServicePost(QStringLiteral("/app/flutter/folder/copy"), std::move(body)), context,
+                     [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
+}
+
+void CloudFolderService::deleteFolder(qint64 id, qint64 version, QObject *context, std::function<void(const ServiceFlag &)> done)
+{
+    Json body = Json::object();
+    body["id"] = id;
+    body["version"] = version;
+    callLabelServiceForFlag(labelServicePost(QStringLiteral("/app/flutter/folder/delete"), std::move(body)), context, std::move(done));
+}

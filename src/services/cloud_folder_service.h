@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "services/service_result.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// One cloud folder; the top level has the id 0.
+struct CloudFolderRow {
+    qint64 id = 0;
+    qint64 parentId = 0;
+    QString name;
+    qint64 version = 1;
+
+    // Nothing when the row has no readable "id".
+    static std::optional<CloudFolderRow> tryParse(const Json &row);
+};
+
+// A folder as the service stored it after a save or a copy.
+struct CloudFolderSaveResult {
+    qint64 id = 0;
+    qint64 version = 1;
+};
+
+// The folder operations of the label service, with its headers and answer rules.
+class CloudFolderService {
+public:
+    template <typename T>
+    using Done = std::function<void(const ServiceResult<T> &)>;
+
+    // The folders inside a folder; an answer without a list is an empty folder.
+    static void list(qint64 parentId, QObject *context, Done<QList<CloudFolderRow>> done);
+    // Creates a folder (no id) or changes the folder with the id (a new name or parent).
+    static void save(const QString &name, qint64 parentId, const std::optional<qint64> &id,
+                     const std::optional<qint64> &version, QObject *context, Done<CloudFolderSaveResult> done);
+    // Copies a folder with its content into another parent.
+    static void copy(qint64 sourceId, qint64 targetParentId, QObject *context, Done<CloudFolderSaveResult> done);
+    static void deleteFolder(qint64 id, qint64 version, QObject *context, std::function<void(const ServiceFlag &)> done);
+};

@@ -1,0 +1,153 @@
+#include "services/label_cloud_save_service.h"
+
+#include "model/map_readers.h"
+#include "services/service_answer_readers.h"
+#include "services/service_errors.h"
+
+namespace {
+
+// Reads "data" of a successful envelope with `read`; passes failures on.
+template <typename T>
+std::function<void(const ServiceResult<Json> &)> readingData(
+    std::function<ServiceResult<T>(const Json &envelope)> read, std::function<void(const ServiceResult<T> &)> done)
+{
+    return [read = std::move(read), done = std::move(done)](const ServiceResult<Json> &envelope) {
+        done(envelope.succeeded() ? read(*envelope.value) : ServiceResult<T>::failure(*envelope.error));
+    };
+}
+
+// "data" when it is an object.
+const Json *dataObject(const Json &envelope)
+{
+    const Json *data = findMapValue(envelope, "data");
+    return data && data->is_object() ? data : nullptr;
+}
+
+std::optional<QString> nonEmptyText(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+} // namespace
+
+void LabelCloudSaveService::save(const Json &labelData, const QString &title, const std::optional<QString> &id,
+                                 const std::optional<qint64> &version, QObject *context, Done<LabelCloudSaveResult> done)
+{
+    Json body = Json::object();
+    body["title"] = toStdString(title);
+    body["payload"] = labelData;
+    body["sources"] = 1;
+    for (const char *key : {"width", "height"}) {
+        if (const Json *value = findMapValue(labelData, key); value && value->is_number())
+            body[key] = *value;
+    }
+    if (const std::optional<QString> given = nonEmptyText(id))
+        body["id"] = toStdString(*given);
+    if (version)
+        body["version"] = *version;
+    callLabelService(labelServicePost(QStringLiteral("/app/flutter/label/save"), std::move(body)), context,
+                     readingData<LabelCloudSaveResult>(
+                         [](const Json &envelope) {
+                             using Result = ServiceResult<LabelCloudSaveResult>;
+                             const Json *data = dataObject(envelope);
+                             if (!data)
+                                 return Result::failure(readServiceText(envelope, "msg").value_or(ServiceError::noData));
+                             const std::optional<QString> savedId = nonEmptyText(readServiceText(*data, "id"));
+                             if (!savedId)
+                                 return Result::failure(ServiceError::noIdInData);
+                             return Result::success({*savedId, readServiceInteger(*data, "version").value_or(1)});
+                         },
+                         std::move(done)));
+}
+
+void LabelCloudSaveService::getInfo(const QString &id, QObject *context, Done<Json> done)
+{
+    const std::optional<QString> path = appendPathSegment(QStringLiteral("/app/flutter/label"), id);
+    ServiceCall call;
+    call.path = path.value_or(QString());
+    if (!path) {
+        // An empty or dot id would name another resource: no request.
+        return answerWithoutRequest(QString(ServiceError::invalidId), context,
+                                    [done = std::move(done)](const HttpAnswer &answer) {
+                                        done(ServiceResult<Json>::failure(answer.failureDescription));
+                                    });
+    }
+    callLabelService(call, context, readingData<Json>(
+                                        [](const Json &envelope) {
+                                            const Json *data = dataObject(envelope);
+                                            return data ? ServiceResult<Json>::success(*data)
+                                                        : ServiceResult<Json>::failure(ServiceError::noData);
+                                        },
+                                        std::move(done)));
+}
+
+void LabelCloudSaveService::list(int pageSize, const LabelCloudListQuery &query, QObject *context,
+                                 Done<LabelCloudListResult> done)
+{
+    ServiceCall call;
+    call.path = QStringLiteral("/app/flutter/label/list");
+    call.query = {{QStringLiteral("pageNum"), QString::number(query.pageNum)},
+                  {QStringLiteral("pageSize"), QString::number(pageSize)}};
+    call.query << query.sortQuery;
+    if (query.filterSizePairs && !query.filterSizePairs->isEmpty())
+        call.query.append({QStringLiteral("filterSizePairs"), *query.filterSizePairs});
+    if (query.folderId)
+        call.query.append({QStringLiteral("folderId"), QString::number(*query.folderId)});
+    const bool skipUnreadable = query.skipUnreadableRows;
+    callLabelService(call, context, readingData<LabelCloudListResult>(
+                                        [skipUnreadable](const Json &envelope) {
+                                            using Result = ServiceResult<LabelCloudListResult>;
+                                            const std::optional<LabelCloudListResult> page =
+                                                LabelCloudListResult::fromJson(envelope);
+                                            if (!page || (page->skippedRows > 0 && !skipUnreadable))
+                                                return Result::failure(ServiceError::invalidResponse);
+                                            return Result::success(*page);
+                                        },
+                                        std::move(done)));
+}
+
+void LabelCloudSaveService::deleteLabel(const QString &id, QObject *context, std::function<void(const ServiceFlag &)> done)
+{
+    Json body = Json::object();
+    body["id"] = toStdString(id);
+    callLabelServiceForFlag(labelServicePost(QStringLiteral("/app/flutter/label/delete"), std::move(body)), context, std::move(done));
+}
+
+void LabelCloudSaveService::copy(const QString &sourceId, qint64 folderId, QObject *context, Done<QString> done)
+{
+    Json body = Json::object();
+    body["sourceId"] = toStdString(sourceId);
+    body["folderId"] = folderId;
+    callLabelService(labelServicePost(QStringLiteral("/app/flutter/label/copy"), std::move(body)), context,
+                     readingData<QString>(
+                         [](const Json &envelope) {
+                             const Json *data = dataObject(envelope);
+                             if (!data)
+                                 return ServiceResult<QString>::failure(ServiceError::noData);
+                             const std::optional<QString> newId = nonEmptyText(readServiceText(*data, "id"));
+                             return newId ? ServiceResult<QString>::success(*newId)
+                                          : ServiceResult<QString>::failure(ServiceError::noIdInData);
+                         },
+                         std::move(done)));
+}
+
+void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done)
+{
+    Json body = Json::object();
+    body["id"] = toStdString(id);
+    body["folderId"] = folderId;
+    body["version"] = version;
+    callLabelService(labelServicePost(QStringLiteral("/app/flutter/label/move"), std::move(body)), context,
+                     readingData<qint64>(
+                         [version](const Json &envelope) {
+                             const Json *data = dataObject(envelope);
+                             const std::optional<qint64> moved = data ? readServiceInteger(*data, "version") : std::nullopt;
+                             return ServiceResult<qint64>::success(moved.value_or(version + 1));
+                         },
+                         std::move(done)));
+}
+
+std::optional<Json> LabelCloudSaveService::coercePayloadMap(const Json &value)
+{
+    return value.is_object() ? std::optional<Json>(value) : std::nullopt;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "services/cloud_label_list.h"
+#include "services/service_call.h"
+#include "services/service_result.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct LabelCloudSaveResult {
+    QString id;
+    qint64 version = 1;
+};
+
+// What a page of the label list asks for, besides its size.
+struct LabelCloudListQuery {
+    int pageNum = 1;
+    QueryParameters sortQuery;                // sent as they are, in this order
+    std::optional<QString> filterSizePairs;   // sent when not empty
+    std::optional<qint64> folderId;
+    bool skipUnreadableRows = false;  // leave such rows out instead of failing the page
+};
+
+// The label operations of the label service. Every operation sends one request with the label
+// service's headers and answer rules and answers on the context's thread; nothing is thrown.
+class LabelCloudSaveService {
+public:
+    template <typename T>
+    using Done = std::function<void(const ServiceResult<T> &)>;
+
+    // Creates a label (no or an empty id) or updates the label with the id.
+    static void save(const Json &labelData, const QString &title, const std::optional<QString> &id,
+                     const std::optional<qint64> &version, QObject *context, Done<LabelCloudSaveResult> done);
+    // The label object ("payload", "title", "version", ...).
+    static void getInfo(const QString &id, QObject *context, Done<Json> done);
+    static void list(int pageSize, const LabelCloudListQuery &query, QObject *context, Done<LabelCloudListResult> done);
+    static void deleteLabel(const QString &id, QObject *context, std::function<void(const ServiceFlag &)> done);
+    // The id of the new label.
+    static void copy(const QString &sourceId, qint64 folderId, QObject *context, Done<QString> done);
+    // The label's new version.
+    static void move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done);
+
+    // A copy of the value when it is a JSON object (a label data map), else nothing.
+    static std::optional<Json> coercePayloadMap(const Json &value);
+};

@@ -1,0 +1,28 @@
+#include "services/label_save_outcome.h"
+
+#include "platform/translations.h"
+#include "services/service_texts.h"
+
+#include <QStringList>
+
+QString labelSaveOutcomeToast(const LabelSaveOutcome &outcome, const QString &failureText, const QString &successText)
+{
+    if (!outcome.cloudAttempted)
+        return outcome.localSaved ? successText : failureText;
+    const QString cloudReason = localizedCloudError(outcome.cloudError).trimmed();
+    if (outcome.localSaved && outcome.cloudSaved)
+        return successText;
+    if (outcome.localSaved) {
+        if (cloudReason.isEmpty())
+            return trKey(QStringLiteral("save_success_cloud_pending"));
+        return trKey(QStringLiteral("save_success_cloud_pending_with_reason"), {{QStringLiteral("msg"), cloudReason}});
+    }
+    if (outcome.cloudSaved)
+        return trKey(QStringLiteral("save_local_failed_cloud_synced"));
+    QStringList reasons;
+    for (const QString &reason : {outcome.localError.value_or(QString()).trimmed(), cloudReason}) {
+        if (!reason.isEmpty())
+            reasons << reason;
+    }
+    return reasons.isEmpty() ? failureText : reasons.join(QLatin1Char(' '));
+}

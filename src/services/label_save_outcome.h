@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "services/picture_address_swap.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the combined save of one label is given: the tab's title, the caller's own copy of the label
+// map (view keys added) and its cloud link and file path.
+struct LabelSaveRequest {
+    QString title;
+    Json labelData;
+    std::optional<QString> cloudId;
+    std::optional<QString> filePath;
+    std::optional<qint64> cloudVersion;
+    // Told the pictures that were uploaded, also when a later upload failed, so that the open tab can
+    // take their addresses.
+    std::function<void(const PictureAddressTable &)> picturesUploaded;
+};
+
+// How a combined save went.
+struct LabelSaveOutcome {
+    bool cloudAttempted = true;
+    std::optional<QString> cloudError;
+    std::optional<QString> cloudId;  // the saved id, or the given one after a failed cloud save
+    bool cloudSaved = false;
+    std::optional<qint64> cloudVersion;  // only the version a successful cloud save returned
+    QString filePath;                    // written or tried
+    std::optional<QString> localError;
+    bool localSaved = false;
+};
+
+// Nothing when the label could not be saved at all (a picture upload failed, no file name).
+using LabelSaveDone = std::function<void(std::optional<LabelSaveOutcome>)>;
+
+// The toast after a save; the callers pass the translations of "save_failed" and "save_success".
+QString labelSaveOutcomeToast(const LabelSaveOutcome &outcome, const QString &failureText, const QString &successText);

@@ -1,0 +1,133 @@
+#include "support/main_window.h"
+
+#include "app/global_shortcuts.h"
+#include "app/label_page_services_setup.h"
+#include "app/qb_desktop_home_page.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_bottom_bar.h"
+#include "editor/qb_label_page.h"
+#include "model/home_provider.h"
+#include "model/label_undo_provider.h"
+#include "platform/save_shortcut_focus.h"
+#include "services/sticker_recent_store.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+Json storedLabel(const QString &tabId)
+{
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.id == tabId)
+            return *tab.data;
+    }
+    return {};
+}
+
+} // namespace
+
+// The editor page inside the main window, used with the mouse and the keyboard as a user would.
+class TestLabelPageInWindow : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QBDesktopHomePage> _window;
+
+    QWindow *native() const { return _window->windowHandle(); }
+    QBLabelPage *pageOf(const QString &tabId) const { return qobject_cast<QBLabelPage *>(_window->pageOf(tabId)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        loadEnglishTranslations();
+        setUpLabelPageServices();
+    }
+
+    void init()
+    {
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
+    void cleanup() { _window.reset(); }
+
+    void aClickOnEmptyGroundGivesTheKeysBackToTheWindow()
+    {
+        const QString id = homePageViewModelProvider().read()->addPage(decodeLabelJson(R"({"width":40.0,"height":30.0,
+            "elements":[{"id":"e1","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})"),
+                                                                       QStringLiteral("Label"));
+        Observation history = labelUndoProvider().observe(id, this, [] {});
+        QBLabelPage *page = pageOf(id);
+        QVERIFY(page);
+        QTRY_VERIFY(labelUndoApplierProvider(id).applySnapshot);
+        // Select the element with the mouse, then nudge it with the arrow key.
+        LabelPreviewWidget &canvas = page->canvas();
+        const CanvasViewGeometry geometry = canvas.geometry();
+        const QPoint onElement = geometry.innerToArea(geometry.boxToInner(QPointF(140, 120))).toPoint();
+        QTest::mouseClick(&canvas.canvasArea(), Qt::LeftButton, {}, onElement);
+        QTRY_COMPARE(page->selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("e1")});
+        // A line edit somewhere takes the keyboard; a click on the bottom bar gives it back.
+        auto *field = new QLineEdit(page->findChild<QWidget *>(QStringLiteral("labelPropertiesPanelSlot")));
+        field->show();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::mouseClick(&page->bottomBar(), Qt::LeftButton, {}, QPoint(600, 18));
+        QTRY_COMPARE(QApplication::focusWidget(), saveShortcutFocusNodeProvider().value().data());
+        QTest::keyClick(native(), Qt::Key_Right);
+        const double x = storedLabel(id)["elements"][0]["x"].get<double>();
+        QVERIFY(x > 100.0);
+        QVERIFY(page->bottomBar().findChild<QLabel *>(QStringLiteral("bottomSizeValue"))->text().startsWith("40x30mm"));
+        delete field;
+    }
+
+    void aSaveRunsOncePerTabAtATime()
+    {
+        QStringList saved;
+        QList<LabelSaveDone> pending;
+        _window->shortcuts().setSaveLabel([&](const LabelSaveRequest &request, QObject *, LabelSaveDone done) {
+            saved << request.title;
+            pending << std::move(done);
+        });
+        HomePageViewModel &tabs = *homePageViewModelProvider().read();
+        const QString first = tabs.addPage(decodeLabelJson(R"({"width":40.0,"height":30.0})"), QStringLiteral("First"));
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saved, QStringList{"First"});
+        // Another tab saves while the first one's save runs.
+        tabs.addPage(decodeLabelJson(R"({"width":40.0,"height":30.0})"), QStringLiteral("Second"));
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saved, (QStringList{"First", "Second"}));
+        tabs.selectPage(first);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saved.size(), 2);
+        pending.first()(std::nullopt);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saved, (QStringList{"First", "Second", "First"}));
+        for (const LabelSaveDone &done : std::as_const(pending).mid(1))
+            done(std::nullopt);
+    }
+
+    void theStickerColumnOfTheProgramInsertsAPickedSticker()
+    {
+        const QString id = homePageViewModelProvider().read()->addPage(Json::object(), QStringLiteral("Label"));
+        const QString address = QStringLiteral("https://stickers.example/star.png");
+        StickerRecentStore::add(StickerRecentStore::prefsKeyForDocument({}, {}, id), address);
+        QBLabelPage *page = pageOf(id);
+        page->_selectAddType(LabelEditAddType::stickers);
+        auto *sidebar = page->stickerColumn()->findChild<QListWidget *>();
+        QVERIFY(sidebar);
+        QTRY_VERIFY(sidebar->isVisible());
+        QCOMPARE(sidebar->count(), 1);
+        const QRect row = sidebar->visualItemRect(sidebar->item(0));
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, row.center());
+        const Json stored = storedLabel(id);
+        QCOMPARE(stored["elements"].size(), std::size_t(1));
+        QCOMPARE(stored["elements"][0]["imagePath"].get<std::string>(), address.toStdString());
+        QSettings().remove(QStringLiteral("sticker_recent_v2_t_") + id);
+    }
+};
+
+QTEST_MAIN(TestLabelPageInWindow)
+#include "test_label_page_in_window.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "print/printing_service.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class FakeTimerScheduler;
+class LabelPrintPreviewDialog;
+
+PrinterRecord printerNamed(const QString &name, bool isDefault = false, const QString &model = {});
+
+// A print preview dialog of the label, shown, its first frame run on the fake timers (printers loaded,
+// pages rendered).
+std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &service, FakeTimerScheduler &timers,
+                                                            const Json &labelData, const QString &name = "Box A");
+
+// A 40 × 30 mm label with a red band along its top edge and a red square in its middle.
+Json labelWithRedTopBand();
+// The bounding box of the pixels matching `test`, empty when none do.
+QRect boundingBoxOf(const QImage &picture, const std::function<bool(QColor)> &test);
+bool isRed(QColor colour);
+// Saves the picture beside the test program, for people to look at.
+void saveScreenshot(const QImage &picture, const QString &name);

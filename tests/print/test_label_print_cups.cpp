@@ -1,0 +1,143 @@
+#include "helper_print.h"
+#include "helper_print_dialog.h"
+#include "support/code_reading.h"
+#include "support/console_capture.h"
+#include "support/settings_sandbox.h"
+
+#include "platform/timer_scheduler.h"
+#include "print/label_pdf_capture.h"
+#include "print/label_print_preview_dialog.h"
+#include "print/qt_printing_service.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+int completedJobs()
+{
+    return run("lpstat", {"-W", "completed", "-o", "QembraPdf"}).split('\n', Qt::SkipEmptyParts).size();
+}
+
+// "Box A": a Code 128 barcode across the top and a QR code under it, 15 editor pixels per mm.
+Json boxA()
+{
+    return decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[
+        {"id":"bar","type":"barcode","barcodeType":"code128","content":"BOX-A-128","x":30,"y":30,"width":540,"height":180},
+        {"id":"qr","type":"qrcode","qrCodeType":"qr_code","content":"Box A","x":195,"y":240,"width":195,"height":195}]})");
+}
+
+} // namespace
+
+// Prints through the private CUPS daemon of scripts/test-services.sh, whose cups-pdf queue "QembraPdf"
+// writes each job as a PDF into ~/PDF; skipped when that daemon is not running.
+class TestLabelPrintCups : public QObject {
+    Q_OBJECT
+    SettingsSandbox _settings;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString socket = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath("cups.sock");
+        if (qEnvironmentVariableIsEmpty("QEMBRA_CUPS_DIR") || !QFileInfo(socket).exists())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    }
+
+    void threeCopiesReachTheQueue()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        QtPrintingService service;
+        auto dialog = shownPreviewDialog(service, timers, boxA(), "Box A");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
+        QVERIFY(!dialog->hintBar());
+
+        const QDir folder(QDir::home().filePath("PDF"));
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+        const int jobsBefore = completedJobs();
+        dialog->copiesInput()->selectAll();
+        QTest::keyClicks(dialog->copiesInput(), "3");
+        ConsoleCapture console;
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        timers.advance(0);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(console.text().contains("[LabelPrintConfirm] path=directPrintPdf single"));
+
+        // The spooler works on its own time: wait for the job to complete and its file to appear.
+        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 1, 30000);
+        QString job;
+        const auto newFile = [&] {
+            // cups-pdf names the file after the job's title, so an earlier run's file may have the same name.
+            for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
+                if (file.lastModified() >= started)
+                    return file.filePath();
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!(job = newFile()).isEmpty() &&
+                                     run("pdfinfo", {job}).contains(QRegularExpression("Pages:\\s+3\\b")),
+                                 30000);
+
+        // The page is the label's size, or the logged paper with the label at its printable top-left.
+        const QRegularExpressionMatch paper =
+            QRegularExpression("onLayout paper w=([\\d.]+) h=([\\d.]+) mLTRB=([\\d.]+),([\\d.]+),([\\d.]+),([\\d.]+) ")
+                .match(console.text());
+        QVERIFY(paper.hasMatch());
+        QTemporaryDir pictures;
+        run("pdftoppm", {"-r", "300", "-png", job, pictures.filePath("page")});
+        const QStringList pages = QDir(pictures.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+        QCOMPARE(pages.size(), 3);
+        const QImage first(QDir(pictures.path()).filePath(pages.first()));
+        saveScreenshot(first, "print_cups_first_page.png");
+        const double pageWidthPt = first.width() * 72.0 / 300;
+        const bool labelSized = qAbs(pageWidthPt - 40 * kPt) < 2;
+        if (!labelSized)
+            QVERIFY(qAbs(pageWidthPt - paper.captured(1).toDouble()) < 2);
+        // Where the label lies on the page: the whole page, or fitted into the paper's printable area from
+        // its top-left corner.
+        const double pxPerPt = 300.0 / 72;
+        QRectF label(0, 0, first.width(), first.height());
+        if (!labelSized) {
+            const double w = paper.captured(1).toDouble(), h = paper.captured(2).toDouble();
+            const double left = paper.captured(3).toDouble(), top = paper.captured(4).toDouble();
+            const double right = paper.captured(5).toDouble(), bottom = paper.captured(6).toDouble();
+            const double fit = std::min((w - left - right) / (40 * kPt), (h - top - bottom) / (30 * kPt));
+            label = QRectF(left * pxPerPt, top * pxPerPt, 40 * kPt * fit * pxPerPt, 30 * kPt * fit * pxPerPt);
+        }
+        QVERIFY(label.adjusted(-2, -2, 2, 2).contains(inkBounds(first)));
+        const double pxPerMm = label.width() / 40;
+        // On big paper the label is enlarged many times and its pixels blur; the reader is tried at a few
+        // usual code sizes.
+        const auto codeAt = [&](QRectF mm) {
+            mm.adjust(-2, -2, 2, 2); // the label's white around the code is its quiet zone
+            const QImage code =
+                first.copy(QRectF(label.topLeft() + mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toAlignedRect());
+            for (const int width : {800, 400, 200})
+                if (const ReadSymbol read = readSymbol(code.scaledToWidth(width, Qt::SmoothTransformation)); !read.text.isEmpty())
+                    return read.text;
+            return QString();
+        };
+        QCOMPARE(codeAt({2, 2, 36, 12}), QStringLiteral("BOX-A-128"));
+        QCOMPARE(codeAt({13, 16, 13, 13}), QStringLiteral("Box A"));
+        QFile::remove(job);
+    }
+};
+
+QTEST_MAIN(TestLabelPrintCups)
+#include "test_label_print_cups.moc"

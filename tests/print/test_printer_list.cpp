@@ -1,0 +1,226 @@
+#include "helper_print_dialog.h"
+#include "support/settings_sandbox.h"
+
+#include "forms/fade_dropdown.h"
+#include "forms/popup_card.h"
+#include "platform/timer_scheduler.h"
+#include "print/label_physical_printer_filter.h"
+#include "print/label_print_preview_dialog.h"
+#include "print/open_printer_settings_io.h"
+#include "print/printer_list_top_hint.h"
+#include "print/qb_printer_list_hint.h"
+#include "print/recording_printing_service.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<PrinterRecord>)
+
+// Receives the addresses the program hands to the desktop's URL launcher.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class TestPrinterList : public QObject {
+    Q_OBJECT
+    SettingsSandbox _settings;
+    UrlCatcher _urls;
+
+    static QList<PrinterRecord> named(const QStringList &names)
+    {
+        QList<PrinterRecord> printers;
+        for (const QString &name : names)
+            printers.append(printerNamed(name));
+        return printers;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &_urls, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &_urls, "open");
+    }
+
+    void init() { _urls.opened.clear(); }
+
+    void virtualPrinters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("isVirtual");
+        QTest::newRow("Microsoft Print to PDF") << "Microsoft Print to PDF" << "" << true;
+        QTest::newRow("WPS PDF") << "WPS PDF" << "" << true;
+        QTest::newRow("Kingsoft model") << "Label Printer" << "Kingsoft Virtual Printer Driver" << true;
+        QTest::newRow("Microsoft model") << "Office" << "Microsoft Print To PDF" << true;
+        QTest::newRow("Kingsoft without virtual") << "Label Printer" << "Kingsoft Label" << false;
+        QTest::newRow("PDF alone") << "QembraPdf" << "" << false;
+        QTest::newRow("Office Laser") << "Office Laser" << "" << false;
+    }
+
+    void virtualPrinters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, model);
+        QFETCH(bool, isVirtual);
+        QCOMPARE(labelPrinterIsWpsOrMicrosoftPdfVirtual(printerNamed(name, false, model)), isVirtual);
+    }
+
+    void hintTest_data()
+    {
+        QTest::addColumn<QList<PrinterRecord>>("printers");
+        QTest::addColumn<bool>("needsHint");
+        QTest::newRow("empty") << QList<PrinterRecord>() << false;
+        QTest::newRow("pseudo printer") << QList<PrinterRecord>{QbPrinterListHint::layoutOnlyPrinter()} << true;
+        QTest::newRow("only virtual") << named({"Microsoft Print to PDF", "WPS PDF"}) << true;
+        QTest::newRow("virtual and a real one") << named({"Microsoft Print to PDF", "WPS PDF", "Office Laser"}) << false;
+        QTest::newRow("Kingsoft model") << QList<PrinterRecord>{printerNamed("Label Printer", false, "Kingsoft Virtual Printer Driver")}
+                                        << true;
+    }
+
+    void hintTest()
+    {
+        QFETCH(QList<PrinterRecord>, printers);
+        QFETCH(bool, needsHint);
+        QCOMPARE(QbPrinterListHint::listNeedsHint(printers), needsHint);
+    }
+
+    void loading_data()
+    {
+        QTest::addColumn<QList<PrinterRecord>>("reported");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("canList");
+        QTest::addColumn<QString>("chosenUrl");
+        QTest::addColumn<int>("count");
+        const QString pseudo = QbPrinterListHint::layoutOnlyUrl;
+        QTest::newRow("empty list") << QList<PrinterRecord>() << false << true << pseudo << 1;
+        QTest::newRow("failing list") << named({"Office Laser"}) << true << true << pseudo << 1;
+        QTest::newRow("cannot list") << named({"Office Laser"}) << false << false << pseudo << 1;
+        QTest::newRow("first") << named({"A", "B"}) << false << true << printerNamed("A").url << 2;
+        QTest::newRow("default") << QList<PrinterRecord>{printerNamed("A"), printerNamed("B", true)} << false << true
+                                 << printerNamed("B").url << 2;
+    }
+
+    void loading()
+    {
+        QFETCH(QList<PrinterRecord>, reported);
+        QFETCH(bool, fails);
+        QFETCH(bool, canList);
+        QFETCH(QString, chosenUrl);
+        QFETCH(int, count);
+        RecordingPrintingService service;
+        service.printers = reported;
+        service.failListing = fails;
+        service.reportedCapabilities.canListPrinters = canList;
+        const LoadedPrinterList loaded = loadPrinterList(service);
+        QCOMPARE(loaded.printers.size(), count);
+        QVERIFY(loaded.chosen);
+        QCOMPARE(loaded.chosen->url, chosenUrl);
+        if (chosenUrl == QbPrinterListHint::layoutOnlyUrl) {
+            QCOMPARE(loaded.chosen->name, QStringLiteral("print_printer_system_dialog"));
+            QVERIFY(loaded.chosen->isDefault && loaded.chosen->isAvailable);
+        }
+    }
+
+    void printerField()
+    {
+        const QList<PrinterRecord> printers{printerNamed("A"), printerNamed("B")};
+        // A chosen printer that vanished from the list falls back to the first.
+        const PrinterFieldChoice vanished = printerFieldChoice(printers, printerNamed("Gone"));
+        QCOMPARE(vanished.shownName, QStringLiteral("A"));
+        QVERIFY(vanished.chooseFirst);
+        QVERIFY(printerFieldChoice(printers, std::nullopt).chooseFirst);
+        const PrinterFieldChoice kept = printerFieldChoice(printers, printerNamed("B"));
+        QCOMPARE(kept.shownName, QStringLiteral("B"));
+        QVERIFY(!kept.chooseFirst);
+        QVERIFY(!printerFieldChoice({}, std::nullopt).chooseFirst);
+        // Two printers of one name: the name always chooses the first.
+        PrinterRecord second = printerNamed("A");
+        second.url = QStringLiteral("ipp://other/A");
+        QCOMPARE(printerNamed(QList<PrinterRecord>{printers.first(), second}, "A")->url, printers.first().url);
+    }
+
+    void choosingInTheDropdown()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        RecordingPrintingService service;
+        service.printers = {printerNamed("Office Laser"), printerNamed("Label Printer", true)};
+        auto dialog = shownPreviewDialog(service, timers, labelWithRedTopBand());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("Label Printer"));
+        QCOMPARE(dialog->printerDropdown()->value(), QStringLiteral("Label Printer"));
+        QVERIFY(!dialog->hintBar());
+        QTest::mouseClick(dialog->printerDropdown(), Qt::LeftButton);
+        QVERIFY(dialog->printerDropdown()->isOpen());
+        const QList<PopupRow *> rows = dialog->printerDropdown()->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
+        QCOMPARE(rows.size(), 2);
+        QTest::mouseClick(rows.first(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->selectedPrinter()->name, QStringLiteral("Office Laser"));
+        QVERIFY(dialog->printerSettingsLink()->isEnabled());
+    }
+
+    void preferencesOnWindows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << "Office Laser" << false;
+        QTest::newRow("spaces and symbols") << "Label & Co /e \\\\host\\share" << false;
+        QTest::newRow("double quote") << "Label \"x\" /n evil" << true;
+        QTest::newRow("newline") << "Label\nPrinter" << true;
+        QTest::newRow("tab") << "Label\tPrinter" << true;
+    }
+
+    void preferencesOnWindows()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        const std::optional<PrinterPreferencesCommand> command = windowsPrinterPreferencesCommand(name);
+        QCOMPARE(!command.has_value(), refused);
+        if (command) {
+            QCOMPARE(command->program, QStringLiteral("rundll32"));
+            QCOMPARE(command->arguments, (QStringList{"printui.dll,PrintUIEntry", "/e", "/n", name}));
+        }
+    }
+
+    void preferencesElsewhereOpenTheQueuePage()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        RecordingPrintingService service;
+        service.printers = {printerNamed("Label #1/../x?y", true)};
+        auto dialog = shownPreviewDialog(service, timers, labelWithRedTopBand());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->printerSettingsLink(), Qt::LeftButton);
+        QCOMPARE(_urls.opened.size(), 1);
+        QCOMPARE(_urls.opened.first().toString(QUrl::FullyEncoded),
+                 QStringLiteral("http://localhost:631/printers/Label%20%231%2F..%2Fx%3Fy"));
+    }
+
+    void driverLinkNeedsASecureSite()
+    {
+        qputenv("QEMBRA_DRIVER_SITE_URL", "http://maker.example");
+        QVERIFY(!qbDriverDownloadUrl());
+        qputenv("QEMBRA_DRIVER_SITE_URL", "https://maker.example/");
+        QCOMPARE(qbDriverDownloadUrl()->toString(),
+                 QStringLiteral("https://maker.example/AppDriver?primaryTab=driver&type=M40&tab=download"));
+        PrinterListTopHintBar bar({}, false);
+        QVERIFY(bar.link()->isEnabled());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTest::mouseClick(bar.link(), Qt::LeftButton);
+        QCOMPARE(_urls.opened.size(), 1);
+        QCOMPARE(_urls.opened.first().host(), QStringLiteral("maker.example"));
+        qunsetenv("QEMBRA_DRIVER_SITE_URL");
+        PrinterListTopHintBar unconfigured({}, true);
+        QVERIFY(!unconfigured.link()->isEnabled());
+        QVERIFY(!unconfigured.closeButton());
+    }
+};
+
+QTEST_MAIN(TestPrinterList)
+#include "test_printer_list.moc"

@@ -1,0 +1,348 @@
+#include "support/http_server.h"
+#include "support/caught.h"
+#include "support/settings_sandbox.h"
+#include "helper_token_doubles.h"
+
+#include "platform/translations.h"
+#include "services/cloud_auth_storage.h"
+#include "services/label_save_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+static Json readJson(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? Json::parse(file.readAll().toStdString(), nullptr, false) : Json();
+}
+
+static void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+}
+
+// The combined save (pictures, cloud, file), deleting and the recent files, in a temporary label folder
+// against a real HTTP server on 127.0.0.1 that stands in for the label and account services.
+class TestCombinedSave : public QObject {
+    Q_OBJECT
+private:
+    TestHttpServer *_server = nullptr;
+    SettingsSandbox _settings;
+    QTemporaryDir _appData;
+    QString _folder;
+
+    std::optional<LabelSaveOutcome> save(LabelSaveRequest request)
+    {
+        return awaitCallback<std::optional<LabelSaveOutcome>>(
+            [&](auto done) { LabelSaveService::save(request, this, done); });
+    }
+
+    QList<RecentLabelFile> recentFiles()
+    {
+        return awaitCallback<QList<RecentLabelFile>>([&](auto done) { LabelSaveService::listRecentFiles(this, done); });
+    }
+
+    // The label service saves every label as "n<count>" version 7, unless `cloudFails`.
+    void answerSaves(bool cloudFails)
+    {
+        _server->answerWith([this, cloudFails](const RecordedRequest &request) {
+            if (request.rawPath.startsWith("/api/apis/app/oss/upload"))
+                return ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/pic.png\"}");
+            if (cloudFails)
+                return ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
+            const QByteArray id = "n" + QByteArray::number(_server->requests().size());
+            return ScriptedAnswer::json("{\"code\":200,\"data\":{\"id\":\"" + id + "\",\"version\":7}}");
+        });
+    }
+
+    QStringList folderFiles() const { return QDir(_folder).entryList(QDir::Files, QDir::Name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
+        CloudAuthStorage::persist(QStringLiteral("tok"));
+    }
+
+    void init()
+    {
+        _server = new TestHttpServer;
+        qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
+        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
+        qputenv("APPDATA", _appData.path().toUtf8());
+        _folder = LabelSaveService::getSaveDir();
+        QDir(_folder).removeRecursively();
+    }
+
+    void cleanup() { delete _server; }
+
+    void cloudAndFileOutcomes_data()
+    {
+        QTest::addColumn<bool>("cloudFails");
+        QTest::addColumn<bool>("writeFails");
+        QTest::addColumn<std::optional<QString>>("givenId");
+        QTest::addColumn<QByteArray>("bookkeeping");  // the file's last members; empty when it is not written
+        QTest::addColumn<QString>("toast");
+        const auto none = std::optional<QString>();
+        const auto c1 = std::optional<QString>("c1");
+        QTest::newRow("both saved") << false << false << c1 << QByteArray("\"_cloudId\":\"n1\",\"_cloudVersion\":7,\"_sources\":1}")
+                                    << "Saved";
+        QTest::newRow("cloud failed, linked label") << true << false << c1
+                                                    << QByteArray("\"_cloudId\":\"c1\",\"_cloudVersion\":3,\"_sources\":1}")
+                                                    << "Saved on this computer; the cloud copy is not updated yet: busy";
+        QTest::newRow("cloud failed, new label") << true << false << none << QByteArray("\"w\":1,\"_sources\":1}")
+                                                 << "Saved on this computer; the cloud copy is not updated yet: busy";
+        QTest::newRow("file failed") << false << true << c1 << QByteArray()
+                                     << "Saved to the cloud, but the file on this computer could not be written";
+        QTest::newRow("both failed") << true << true << c1 << QByteArray() << "*";
+    }
+
+    void cloudAndFileOutcomes()
+    {
+        QFETCH(bool, cloudFails);
+        QFETCH(bool, writeFails);
+        QFETCH(std::optional<QString>, givenId);
+        QFETCH(QByteArray, bookkeeping);
+        QFETCH(QString, toast);
+        answerSaves(cloudFails);
+        QVERIFY(QDir().mkpath(_appData.filePath("elsewhere")));
+        QString path = _appData.filePath("elsewhere/Shelf.qbl");
+        if (writeFails) {
+            // A "folder" that is a regular file cannot hold the label file, even for root.
+            writeRaw(_appData.filePath("blocker"), "x");
+            path = _appData.filePath("blocker/Shelf.qbl");
+        }
+        const std::optional<LabelSaveOutcome> outcome =
+            save({"Shelf", Json::parse(R"({"w":1})"), givenId, "  " + path + " ", 3, {}});
+        QVERIFY(outcome);
+        QVERIFY(outcome->cloudAttempted);
+        QCOMPARE(outcome->cloudSaved, !cloudFails);
+        QCOMPARE(outcome->cloudError, cloudFails ? std::optional<QString>("busy") : std::nullopt);
+        QCOMPARE(outcome->cloudId, cloudFails ? givenId : std::optional<QString>("n1"));
+        QCOMPARE(outcome->cloudVersion, cloudFails ? std::nullopt : std::optional<qint64>(7));
+        QCOMPARE(outcome->filePath, path);
+        QCOMPARE(outcome->localSaved, !writeFails);
+        QCOMPARE(outcome->localError.has_value(), writeFails);
+        if (!writeFails) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll().endsWith(bookkeeping), qPrintable(path));
+        }
+        const QString shown = labelSaveOutcomeToast(*outcome, "failed!", "Saved");
+        if (toast == "*")
+            QCOMPARE(shown, *outcome->localError + " busy");
+        else
+            QCOMPARE(shown, toast);
+        // The cloud save sent the label as the file holds it.
+        const Json sent = Json::parse(_server->requests().last().body.toStdString());
+        QCOMPARE(sent["payload"], Json::parse(R"({"w":1})"));
+        QCOMPARE(sent.contains("id"), givenId.has_value());
+    }
+
+    void toastTexts_data()
+    {
+        QTest::addColumn<LabelSaveOutcome>("outcome");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("not attempted, saved") << LabelSaveOutcome{.cloudAttempted = false, .localSaved = true} << "ok";
+        QTest::newRow("not attempted, failed") << LabelSaveOutcome{.cloudAttempted = false} << "bad";
+        QTest::newRow("unauthorized reason")
+            << LabelSaveOutcome{.cloudError = "cloud_unauthorized", .localSaved = true}
+            << "Saved on this computer; the cloud copy is not updated yet: " + trKey("cloud_unauthorized");
+        QTest::newRow("blank reason") << LabelSaveOutcome{.cloudError = "  ", .localSaved = true}
+                                      << "Saved on this computer; the cloud copy is not updated yet";
+        QTest::newRow("nothing to say") << LabelSaveOutcome{.localError = " "} << "bad";
+        QTest::newRow("only the local reason") << LabelSaveOutcome{.localError = " disk full "} << "disk full";
+    }
+
+    void toastTexts()
+    {
+        QFETCH(LabelSaveOutcome, outcome);
+        QFETCH(QString, toast);
+        QCOMPARE(labelSaveOutcomeToast(outcome, "bad", "ok"), toast);
+    }
+
+    void newLabelsOfOneTitleNeverReplaceEachOther()
+    {
+        answerSaves(false);
+        const auto first = save({"T", Json::object(), std::nullopt, std::nullopt, std::nullopt, {}});
+        const auto second = save({"T", Json::object(), std::nullopt, "idb://x", std::nullopt, {}});
+        QCOMPARE(QFileInfo(first->filePath).fileName(), QStringLiteral("T.qbl"));
+        QCOMPARE(QFileInfo(second->filePath).fileName(), QStringLiteral("T (1).qbl"));
+        QCOMPARE(readJson(first->filePath)["_cloudId"], Json("n1"));
+        QCOMPARE(readJson(second->filePath)["_cloudId"], Json("n2"));
+
+        // Names are compared ignoring case, and a file of another label is never replaced.
+        writeRaw(QDir(_folder).filePath("shop.QBL"), R"({"_cloudId":"other"})");
+        const auto third = save({"Shop", Json::object(), std::nullopt, std::nullopt, std::nullopt, {}});
+        QCOMPARE(QFileInfo(third->filePath).fileName(), QStringLiteral("Shop (1).qbl"));
+        QCOMPARE(readJson(QDir(_folder).filePath("shop.QBL")), Json::parse(R"({"_cloudId":"other"})"));
+    }
+
+    void aCloudLabelSavedTwiceReplacesItsOwnFile()
+    {
+        answerSaves(true);
+        QVERIFY(QDir().mkpath(_folder));
+        writeRaw(QDir(_folder).filePath("T.qbl"), R"({"_cloudId":"someone-else"})");
+        const LabelSaveRequest request{"T", Json::parse(R"({"v":1})"), "c9", "cloud://c9", 2, {}};
+        const auto first = save(request);
+        QCOMPARE(QFileInfo(first->filePath).fileName(), QStringLiteral("T (1).qbl"));
+        LabelSaveRequest again = request;
+        again.labelData = Json::parse(R"({"v":2})");
+        const auto second = save(again);
+        QCOMPARE(second->filePath, first->filePath);
+        QCOMPARE(readJson(second->filePath), Json::parse(R"({"v":2,"_cloudId":"c9","_cloudVersion":2,"_sources":1})"));
+        QCOMPARE(folderFiles(), QStringList({"T (1).qbl", "T.qbl"}));
+    }
+
+    void picturesAreUploadedBeforeTheCloudSave()
+    {
+        answerSaves(false);
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString picture = _appData.filePath("pic.png");
+        QVERIFY(image.save(picture));
+        Json label = Json::object();
+        label["elements"] = Json::array({Json{{"type", "image"}, {"imagePath", toStdString(picture)}}});
+        PictureAddressTable told;
+        const auto outcome = save({"P", label, std::nullopt, std::nullopt, std::nullopt,
+                                   [&told](const PictureAddressTable &addresses) { told = addresses; }});
+        QCOMPARE(told, PictureAddressTable({{picture, "https://oss/pic.png"}}));
+        QCOMPARE(_server->requests().size(), 2);
+        QCOMPARE(Json::parse(_server->requests().last().body.toStdString())["payload"]["elements"][0]["imagePath"],
+                 Json("https://oss/pic.png"));
+        QCOMPARE(readJson(outcome->filePath)["elements"][0]["imagePath"], Json("https://oss/pic.png"));
+    }
+
+    void aFailedUploadSavesNothing()
+    {
+        answerSaves(false);
+        Json label = Json::object();
+        label["bgImagePath"] = toStdString(_appData.filePath("missing.png"));
+        QCOMPARE(save({"U", label, std::nullopt, std::nullopt, std::nullopt, {}}), std::nullopt);
+        QVERIFY(_server->requests().isEmpty());
+        QVERIFY(folderFiles().isEmpty());
+    }
+
+    void deleteRemovesTheCloudLabelToo()
+    {
+        _server->answerInOrder({ScriptedAnswer::json(R"({"code":200})"), ScriptedAnswer::json(R"({"code":401})")});
+        QVERIFY(QDir().mkpath(_folder));
+        const QString path = QDir(_folder).filePath("d.qbl");
+        writeRaw(path, "{}");
+        const auto remove = [this](const QString &file, const std::optional<QString> &id) {
+            Caught<bool> result;
+            LabelSaveService::deleteFile(file, id, this, result.callback());
+            return result.wait() && result.value();
+        };
+        QVERIFY(remove("cloud://c1", "c1"));
+        QCOMPARE(_server->requests().last().body, QByteArray(R"({"id":"c1"})"));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!remove(path, "c2"));  // the cloud refuses; the file is gone all the same
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(remove(path, std::nullopt));
+        QCOMPARE(_server->requests().size(), 2);
+    }
+
+    void recentFilesMergeLocalAndCloud()
+    {
+        QVERIFY(QDir().mkpath(_folder));
+        writeRaw(QDir(_folder).filePath("linked.qbl"), R"({"_cloudId":"c1","w":1})");
+        writeRaw(QDir(_folder).filePath("plain.qbl"), R"({"w":2})");
+        const QString now = QDateTime::currentDateTime().addSecs(60).toString(Qt::ISODate);
+        _server->answerWith([now](const RecordedRequest &request) {
+            if (request.rawPath == "/app/flutter/label/list")
+                return ScriptedAnswer::json(R"({"code":200,"total":3,"rows":[)"
+                                            R"({"id":"c1","title":"L","sources":4,"updatedAt":"2001-01-01T00:00:00"},)"
+                                            "{\"id\":\"c2\",\"title\":\"\",\"version\":5,\"sources\":2,\"updatedAt\":\"" + now.toUtf8() + "\"},"
+                                            R"({"id":"c3","title":"Old","updatedAt":"2000-01-01T00:00:00"}]})");
+            if (request.rawPath.endsWith("/c2"))
+                return ScriptedAnswer::json(R"({"code":200,"data":{"payload":{"w":3}}})");
+            return ScriptedAnswer::json(R"({"code":200,"data":{}})");
+        });
+        const QList<RecentLabelFile> files = recentFiles();
+        QCOMPARE(_server->requests().first().rawQuery, QByteArray("pageNum=1&pageSize=50"));
+        QStringList paths;
+        for (const RecentLabelFile &file : files)
+            paths << QFileInfo(file.filePath).fileName();
+        // Newest first; the cloud row c1 is the local file's own.
+        QCOMPARE(paths.size(), 4);
+        QCOMPARE(files[0].filePath, QStringLiteral("cloud://c2"));
+        QCOMPARE(files[0].title, QStringLiteral("Untitled label"));
+        QCOMPARE(files[0].cloudVersion, std::optional<qint64>(5));
+        QCOMPARE(files[0].sources, std::optional<qint64>(2));
+        QCOMPARE(files[0].data, std::optional<Json>(Json::parse(R"({"w":3})")));
+        QCOMPARE(files.last().filePath, QStringLiteral("cloud://c3"));
+        QVERIFY(!files.last().data);
+        const auto linked = std::find_if(files.begin(), files.end(), [](const RecentLabelFile &f) { return f.cloudId == "c1"; });
+        QCOMPARE(linked->title, QStringLiteral("linked"));
+        QCOMPARE(linked->sources, std::optional<qint64>(4));
+    }
+
+    void badCloudDataDropsOnlyItsRow_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("list");
+        QTest::addColumn<QByteArray>("infoOfC2");
+        QTest::addColumn<QStringList>("cloudPaths");
+        const QByteArray rows = R"({"code":200,"rows":[{"id":"c1"},{"id":2},{"id":"c2"},7]})";
+        const QByteArray good = R"({"code":200,"data":{"payload":{}}})";
+        QTest::newRow("rows of the wrong kind") << ScriptedAnswer::json(rows) << good << QStringList({"cloud://c1", "cloud://c2"});
+        QTest::newRow("a payload of the wrong kind") << ScriptedAnswer::json(rows) << QByteArray(R"({"code":200,"data":{"payload":[1]}})")
+                                                     << QStringList({"cloud://c1"});
+        QTest::newRow("a failing getInfo") << ScriptedAnswer::json(rows) << QByteArray(R"({"code":500})")
+                                           << QStringList({"cloud://c1"});
+        QTest::newRow("a failing list") << ScriptedAnswer::json(R"({"code":401})") << good << QStringList();
+        QTest::newRow("rows not a list") << ScriptedAnswer::json(R"({"code":200,"rows":"c1"})") << good << QStringList();
+        QTest::newRow("a list that is no JSON") << ScriptedAnswer{200, "rows", "text/html"} << good << QStringList();
+    }
+
+    void badCloudDataDropsOnlyItsRow()
+    {
+        QFETCH(ScriptedAnswer, list);
+        QFETCH(QByteArray, infoOfC2);
+        QFETCH(QStringList, cloudPaths);
+        QVERIFY(QDir().mkpath(_folder));
+        for (int i = 0; i < 3; ++i)
+            writeRaw(QDir(_folder).filePath(QStringLiteral("local%1.qbl").arg(i)), i == 1 ? "{" : "{}");
+        _server->answerWith([list, infoOfC2](const RecordedRequest &request) {
+            if (request.rawPath == "/app/flutter/label/list")
+                return list;
+            return ScriptedAnswer::json(request.rawPath.endsWith("/c2") ? infoOfC2 : R"({"code":200,"data":{"payload":{}}})");
+        });
+        QStringList local;
+        QStringList cloud;
+        for (const RecentLabelFile &file : recentFiles())
+            (file.filePath.startsWith("cloud://") ? cloud : local) << file.filePath;
+        QCOMPARE(local.size(), 3);
+        cloud.sort();
+        QCOMPARE(cloud, cloudPaths);
+    }
+
+    void recentFilesKeepTheNewestFifty()
+    {
+        QVERIFY(QDir().mkpath(_folder));
+        for (int i = 0; i < 30; ++i)
+            writeRaw(QDir(_folder).filePath(QStringLiteral("f%1.qbl").arg(i)), "{}");
+        QByteArray rows;
+        for (int i = 0; i < 30; ++i)
+            rows += (i ? "," : "") + QByteArray(R"({"id":"c)") + QByteArray::number(i) + "\",\"updatedAt\":\"2999-01-01T00:00:00\"}";
+        _server->answerWith([rows](const RecordedRequest &request) {
+            if (request.rawPath == "/app/flutter/label/list")
+                return ScriptedAnswer::json(R"({"code":200,"rows":[)" + rows + "]}");
+            return ScriptedAnswer::json(R"({"code":200,"data":{}})");
+        });
+        const QList<RecentLabelFile> files = recentFiles();
+        QCOMPARE(files.size(), 50);
+        QCOMPARE(std::count_if(files.begin(), files.end(), [](const RecentLabelFile &f) { return f.filePath.startsWith("cloud://"); }),
+                 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCombinedSave)
+#include "test_combined_save.moc"

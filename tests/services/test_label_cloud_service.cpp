@@ -1,0 +1,219 @@
+#include "support/http_server.h"
+#include "support/caught.h"
+#include "support/settings_sandbox.h"
+
+#include "services/cloud_folder_service.h"
+#include "services/label_cloud_save_service.h"
+#include "platform/translations.h"
+#include "services/service_errors.h"
+
+#include <QtTest>
+
+// The label and folder operations of the label service, against a real HTTP server on 127.0.0.1.
+class TestLabelCloudService : public QObject {
+    Q_OBJECT
+private:
+    TestHttpServer *_server = nullptr;
+    SettingsSandbox _settings;
+
+    void answer(const QByteArray &body) { _server->answerInOrder({ScriptedAnswer::json(body)}); }
+    QByteArray sentBody() const { return _server->requests().last().body; }
+
+private Q_SLOTS:
+    void init()
+    {
+        _server = new TestHttpServer;
+        qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
+    }
+
+    void cleanup() { delete _server; }
+
+    void saveSendsItsMembersInOrderWithTheirKinds()
+    {
+        answer(R"({"code":200,"data":{"id":123}})");
+        const Json label = Json::parse(R"({"width":40.0,"height":30,"name":"x"})");
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
+            [&](auto done) { LabelCloudSaveService::save(label, "T", QString("c1"), 4, this, done); });
+        QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/save"));
+        QCOMPARE(sentBody(),
+                 QByteArray(R"({"title":"T","payload":{"width":40.0,"height":30,"name":"x"},"sources":1,"width":40.0,"height":30,"id":"c1","version":4})"));
+        QVERIFY(result.succeeded());
+        QCOMPARE(result.value->id, QStringLiteral("123"));
+        QCOMPARE(result.value->version, 1);
+    }
+
+    void saveOfANewLabelLeavesOutWhatItLacks()
+    {
+        answer(R"({"code":200,"data":{"id":"n1","version":"3"}})");
+        const Json label = Json::parse(R"({"width":"40","height":null})");
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
+            [&](auto done) { LabelCloudSaveService::save(label, "T", QString(), std::nullopt, this, done); });
+        QCOMPARE(sentBody(), QByteArray(R"({"title":"T","payload":{"width":"40","height":null},"sources":1})"));
+        QCOMPARE(result.value->version, 3);
+    }
+
+    void saveAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty id") << QByteArray(R"({"code":200,"data":{"id":""}})") << "no id in data";
+        QTest::newRow("null id") << QByteArray(R"({"code":200,"data":{"id":null}})") << "no id in data";
+        QTest::newRow("data a list, msg") << QByteArray(R"({"code":200,"data":[],"msg":"odd"})") << "odd";
+        QTest::newRow("no data") << QByteArray(R"({"code":200})") << "no data";
+        QTest::newRow("refused") << QByteArray(R"({"code":500,"msg":"quota"})") << "quota";
+    }
+
+    void saveAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        answer(body);
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
+            [&](auto done) { LabelCloudSaveService::save(Json::object(), "T", std::nullopt, std::nullopt, this, done); });
+        QCOMPARE(result.error, std::optional<QString>(error));
+    }
+
+    void getInfoAsksForTheIdAsOneSegment()
+    {
+        answer(R"({"code":200,"data":{"payload":{"w":1},"title":"A"}})");
+        const auto result = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("a/b?c", this, done); });
+        QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/a%2Fb%3Fc"));
+        QCOMPARE(_server->requests().last().rawQuery, QByteArray());
+        QCOMPARE(result.value->dump(), std::string(R"({"payload":{"w":1},"title":"A"})"));
+        QCOMPARE(*LabelCloudSaveService::coercePayloadMap((*result.value)["payload"]), Json::parse(R"({"w":1})"));
+        QVERIFY(!LabelCloudSaveService::coercePayloadMap(Json(R"({"w":1})")));
+    }
+
+    void getInfoWithoutAnObjectIsNoData()
+    {
+        answer(R"({"code":200,"data":[1],"msg":"here"})");
+        const auto result = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("x", this, done); });
+        QCOMPARE(result.error, std::optional<QString>("no data"));
+        const auto dot = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("..", this, done); });
+        QVERIFY(!dot.succeeded());
+        QCOMPARE(_server->requests().size(), 1);
+    }
+
+    void listSendsItsQueryInOrderAndReadsRows()
+    {
+        answer(R"({"code":200,"total":"7","rows":[{"id":"a","title":"","version":"2","sources":3,"createdAt":"x"},{"id":"b"}]})");
+        LabelCloudListQuery query;
+        query.pageNum = 2;
+        query.sortQuery = {{"order1Field", "title"}, {"order1Dir", "asc"}};
+        query.filterSizePairs = "40,30;50,20";
+        query.folderId = 0;
+        const auto result = awaitCallback<ServiceResult<LabelCloudListResult>>(
+            [&](auto done) { LabelCloudSaveService::list(20, query, this, done); });
+        QCOMPARE(_server->requests().last().queryKeys(),
+                 QStringList({"pageNum", "pageSize", "order1Field", "order1Dir", "filterSizePairs", "folderId"}));
+        QCOMPARE(_server->requests().last().queryValue("filterSizePairs"), QStringLiteral("40,30;50,20"));
+        QCOMPARE(result.value->total, 7);
+        QCOMPARE(result.value->rows.size(), 2);
+        QCOMPARE(result.value->rows[0].version, 2);
+        QCOMPARE(result.value->rows[0].sources, std::optional<qint64>(3));
+        QCOMPARE(result.value->rows[0].displayTitle(), trKey("untitled_label"));
+        QCOMPARE(result.value->rows[1].version, 1);
+        QCOMPARE(result.value->rows[1].sources, std::nullopt);
+    }
+
+    void listAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no rows") << QByteArray(R"({"code":200,"total":1.5})") << "" << 0;
+        QTest::newRow("a numeric row id") << QByteArray(R"({"code":200,"rows":[{"id":5}]})") << "invalid response" << 0;
+        QTest::newRow("a row no object") << QByteArray(R"({"code":200,"rows":[1]})") << "invalid response" << 0;
+        QTest::newRow("rows an object") << QByteArray(R"({"code":200,"rows":{}})") << "invalid response" << 0;
+        QTest::newRow("a numeric createdAt") << QByteArray(R"({"code":200,"rows":[{"createdAt":1}]})")
+                                             << "invalid response" << 0;
+    }
+
+    void listAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        QFETCH(int, rows);
+        answer(body);
+        const auto result = awaitCallback<ServiceResult<LabelCloudListResult>>(
+            [&](auto done) { LabelCloudSaveService::list(50, {}, this, done); });
+        QCOMPARE(_server->requests().last().queryKeys(), QStringList({"pageNum", "pageSize"}));
+        if (error.isEmpty()) {
+            QCOMPARE(result.value->rows.size(), rows);
+            QCOMPARE(result.value->total, 0);
+        } else {
+            QCOMPARE(result.error, std::optional<QString>(error));
+        }
+    }
+
+    void deleteCopyAndMoveBodies()
+    {
+        _server->answerWith([](const RecordedRequest &request) {
+            if (request.rawPath.endsWith("/delete"))
+                return ScriptedAnswer::json(R"({"msg":"gone"})", 401);
+            if (request.rawPath.endsWith("/copy"))
+                return ScriptedAnswer::json(R"({"code":200,"data":{"id":77}})");
+            return ScriptedAnswer::json(R"({"code":200})");
+        });
+        const auto deleted = awaitCallback<ServiceFlag>([&](auto done) { LabelCloudSaveService::deleteLabel("a1", this, done); });
+        QCOMPARE(sentBody(), QByteArray(R"({"id":"a1"})"));
+        QCOMPARE(deleted.value, std::optional<bool>(false));
+        QCOMPARE(deleted.error, std::optional<QString>("cloud_unauthorized"));
+
+        const auto copied = awaitCallback<ServiceResult<QString>>([&](auto done) { LabelCloudSaveService::copy("a1", 9, this, done); });
+        QCOMPARE(sentBody(), QByteArray(R"({"sourceId":"a1","folderId":9})"));
+        QCOMPARE(copied.value, std::optional<QString>("77"));
+
+        const auto moved = awaitCallback<ServiceResult<qint64>>([&](auto done) { LabelCloudSaveService::move(9, "a1", 4, this, done); });
+        QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/move"));
+        QCOMPARE(sentBody(), QByteArray(R"({"id":"a1","folderId":9,"version":4})"));
+        QCOMPARE(moved.value, std::optional<qint64>(5));
+    }
+
+    void folderListReadsWhatItCan()
+    {
+        answer(R"({"code":200,"data":[{"id":"4","parent_id":2,"name":12},{"id":null},3,{"id":5.7,"parentId":null,"version":"x"}]})");
+        const auto result = awaitCallback<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(2, this, done); });
+        QCOMPARE(_server->requests().last().rawQuery, QByteArray("parentId=2"));
+        QCOMPARE(result.value->size(), 2);
+        QCOMPARE((*result.value)[0].id, 4);
+        QCOMPARE((*result.value)[0].parentId, 2);
+        QCOMPARE((*result.value)[0].name, QStringLiteral("12"));
+        QCOMPARE((*result.value)[1].id, 5);
+        QCOMPARE((*result.value)[1].parentId, 0);
+        QCOMPARE((*result.value)[1].version, 1);
+
+        answer(R"({"code":200,"data":{"id":1}})");
+        const auto notAList = awaitCallback<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(0, this, done); });
+        QVERIFY(notAList.succeeded() && notAList.value->isEmpty());
+    }
+
+    void folderBodies()
+    {
+        answer(R"({"code":200,"data":{"id":8.9,"version":2}})");
+        const auto created = awaitCallback<ServiceResult<CloudFolderSaveResult>>(
+            [&](auto done) { CloudFolderService::save("New", 0, std::nullopt, std::nullopt, this, done); });
+        QCOMPARE(sentBody(), QByteArray(R"({"parentId":0,"name":"New","sortOrder":0})"));
+        QCOMPARE(created.value->id, 8);
+        QCOMPARE(created.value->version, 2);
+
+        awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::save("R", 3, 8, 2, this, done); });
+        QCOMPARE(sentBody(), QByteArray(R"({"parentId":3,"name":"R","sortOrder":0,"id":8,"version":2})"));
+
+        awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::copy(8, 3, this, done); });
+        QCOMPARE(sentBody(), QByteArray(R"({"sourceId":8,"targetParentId":3})"));
+
+        const auto deleted = awaitCallback<ServiceFlag>([&](auto done) { CloudFolderService::deleteFolder(8, 2, this, done); });
+        QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/folder/delete"));
+        QCOMPARE(sentBody(), QByteArray(R"({"id":8,"version":2})"));
+        QCOMPARE(deleted.value, std::optional<bool>(true));
+
+        answer(R"({"code":200})");
+        const auto noData = awaitCallback<ServiceResult<CloudFolderSaveResult>>(
+            [&](auto done) { CloudFolderService::save("N", 0, std::nullopt, std::nullopt, this, done); });
+        QCOMPARE(noData.error, std::optional<QString>("no data"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLabelCloudService)
+#include "test_label_cloud_service.moc"
