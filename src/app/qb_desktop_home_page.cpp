@@ -2,7 +2,7 @@
 
 #include "app/global_shortcuts.h"
 #include "app/launch_args.h"
-#include "app/placeholder_home_page.h"
+#include "home/home_page.h"
 #include "editor/qb_label_page.h"
 #include "app/top_bar.h"
 #include "model/home_provider.h"

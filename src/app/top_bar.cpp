@@ -1,13 +1,11 @@
 #include "app/top_bar.h"
 
 #include "app/dropdown_menu_button.h"
-#include "app/placeholder_new_label_dialog.h"
+#include "home/new_dialog_label.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
-#include "model/clock.h"
 #include "model/home_provider.h"
-#include "model/map_readers.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -137,11 +135,7 @@ void TopBar::_addNewLabel()
 {
     NewLabelDialog::show(this, [](std::optional<Json> label) {
         qInfo().noquote() << (label ? toQString(encodeLabelJson(*label)) : QStringLiteral("null"));
-        if (!label)
-            return;
-        QString title = readText(*label, "name");
-        if (title.isEmpty())
-            title = QString::number(systemClock().now().toMSecsSinceEpoch());
-        homePageViewModelProvider().read()->addPage(std::move(*label), title);
+        if (label)
+            addNewLabelPage(std::move(*label));
     });
 }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr qint64 rasterCacheKiB = 96 * 1024;
 constexpr int largestCachedSide = 2048;
+// Far past any device; the cached picture is placed at whole device pixels.
+constexpr qreal largestDeviceCoordinate = 1 << 30;
 // Sub-pixel placement is kept to a quarter pixel, so that cached and direct drawing differ by at most 1/8 px.
 constexpr qreal phaseSteps = 4;
 
@@ -60,12 +62,17 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
     if (!upright && !(turned && toDevice.type() <= QTransform::TxShear))
         return false;
     // The picture holds the box as the device shows it, less the whole-pixel part of where it stands.
+    // Measured in doubles first: a huge box or reach must not reach an int conversion.
     const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
     const QRectF reached = linear.mapRect(QRectF(-reach, -reach, box.width() + 2 * reach, box.height() + 2 * reach));
-    const QSize size(int(std::ceil(reached.width())) + 1, int(std::ceil(reached.height())) + 1);
-    if (size.width() > largestCachedSide || size.height() > largestCachedSide || size.isEmpty())
+    const qreal cachedWidth = std::ceil(reached.width()) + 1;
+    const qreal cachedHeight = std::ceil(reached.height()) + 1;
+    if (!(cachedWidth >= 1 && cachedWidth <= largestCachedSide && cachedHeight >= 1 && cachedHeight <= largestCachedSide))
         return false;
+    const QSize size(static_cast<int>(cachedWidth), static_cast<int>(cachedHeight));
     const QPointF origin = toDevice.map(QPointF()) + reached.topLeft();
+    if (!(std::abs(origin.x()) < largestDeviceCoordinate && std::abs(origin.y()) < largestDeviceCoordinate))
+        return false;
     const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
     const QPointF phase(std::round((origin.x() - whole.x()) * phaseSteps) / phaseSteps,
                         std::round((origin.y() - whole.y()) * phaseSteps) / phaseSteps);

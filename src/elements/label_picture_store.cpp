@@ -110,7 +110,8 @@ LabelPicture LabelPictureStore::filePicture(const QString &path)
         it != _failed.constEnd() && it->fileModified == file.lastModified() && it->fileSize == file.size())
         return {LabelPicture::State::Failed, {}};
     QFile device(path);
-    const QImage image = device.open(QIODevice::ReadOnly) ? decodedPicture(&device) : QImage();
+    // Only regular files: opening a FIFO or a device for reading can block the window thread for ever.
+    const QImage image = file.isFile() && device.open(QIODevice::ReadOnly) ? decodedPicture(&device) : QImage();
     if (image.isNull()) {
         Failure failure;
         failure.fileModified = file.lastModified();

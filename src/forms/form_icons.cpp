@@ -1,6 +1,38 @@
 #include "forms/form_icons.h"
 
 #include <QPainter>
+#include <QWidget>
+
+namespace {
+
+void drawLetter(QPainter &painter, const QRectF &r, const QString &letter, bool bold, bool italic)
+{
+    QFont font = painter.font();
+    font.setPixelSize(qRound(r.height() * 0.8));
+    font.setBold(bold);
+    font.setItalic(italic);
+    painter.setFont(font);
+    painter.drawText(r, Qt::AlignCenter, letter);
+}
+
+class IconView : public QWidget {
+public:
+    IconView(FormIcon icon, QWidget *parent) : QWidget(parent), _icon(icon) { setFixedSize(20, 20); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintFormIcon(painter, _icon, QRectF(rect()), QColor(0xFF424C55));
+    }
+
+private:
+    FormIcon _icon;
+};
+
+} // namespace
+
+QWidget *formIconView(FormIcon icon, QWidget *parent) { return new IconView(icon, parent); }
 
 void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QColor &colour)
 {
@@ -44,6 +76,72 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
         painter.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
         break;
     }
+    case FormIcon::LineHeight:
+        for (qreal y : {0.25, 0.5, 0.75})
+            painter.drawLine(at(0.4, y), at(0.85, y));
+        painter.drawLine(at(0.2, 0.2), at(0.2, 0.8));
+        painter.drawPolyline(QPolygonF({at(0.1, 0.3), at(0.2, 0.2), at(0.3, 0.3)}));
+        painter.drawPolyline(QPolygonF({at(0.1, 0.7), at(0.2, 0.8), at(0.3, 0.7)}));
+        break;
+    case FormIcon::Kerning:
+        drawLetter(painter, QRectF(at(0.1, 0.0), at(0.9, 0.7)), QStringLiteral("AV"), false, false);
+        painter.drawLine(at(0.15, 0.85), at(0.85, 0.85));
+        break;
+    case FormIcon::Opacity:
+        painter.drawEllipse(r.adjusted(s * 0.15, s * 0.15, -s * 0.15, -s * 0.15));
+        painter.setBrush(colour);
+        painter.drawPie(r.adjusted(s * 0.15, s * 0.15, -s * 0.15, -s * 0.15), 90 * 16, 180 * 16);
+        break;
+    case FormIcon::AlignLeft:
+    case FormIcon::AlignCentre:
+    case FormIcon::AlignRight:
+    case FormIcon::AlignSpread: {
+        const qreal shortLength = icon == FormIcon::AlignSpread ? 0.7 : 0.45;
+        for (int line = 0; line < 4; ++line) {
+            const qreal y = 0.2 + line * 0.2;
+            const qreal length = line % 2 ? shortLength : 0.7;
+            const qreal left = icon == FormIcon::AlignRight ? 0.85 - length : icon == FormIcon::AlignCentre ? 0.5 - length / 2 : 0.15;
+            painter.drawLine(at(left, y), at(left + length, y));
+        }
+        break;
+    }
+    case FormIcon::ScaleMode:
+        painter.drawLine(at(0.15, 0.5), at(0.85, 0.5));
+        painter.drawPolyline(QPolygonF({at(0.3, 0.35), at(0.15, 0.5), at(0.3, 0.65)}));
+        painter.drawPolyline(QPolygonF({at(0.7, 0.35), at(0.85, 0.5), at(0.7, 0.65)}));
+        painter.drawLine(at(0.05, 0.2), at(0.05, 0.8));
+        painter.drawLine(at(0.95, 0.2), at(0.95, 0.8));
+        break;
+    case FormIcon::Bold:
+        drawLetter(painter, r, QStringLiteral("B"), true, false);
+        break;
+    case FormIcon::Italic:
+        drawLetter(painter, r, QStringLiteral("I"), false, true);
+        break;
+    case FormIcon::Underline:
+        drawLetter(painter, QRectF(at(0, 0), at(1, 0.8)), QStringLiteral("U"), false, false);
+        painter.drawLine(at(0.25, 0.9), at(0.75, 0.9));
+        break;
+    case FormIcon::Strikethrough:
+        drawLetter(painter, r, QStringLiteral("S"), false, false);
+        painter.drawLine(at(0.15, 0.5), at(0.85, 0.5));
+        break;
+    case FormIcon::Invert:
+        painter.setBrush(colour);
+        painter.drawRoundedRect(r.adjusted(s * 0.12, s * 0.12, -s * 0.12, -s * 0.12), 2, 2);
+        painter.setPen(Qt::white);
+        drawLetter(painter, r, QStringLiteral("A"), true, false);
+        break;
+    case FormIcon::TextHorizontal:
+        drawLetter(painter, QRectF(at(0, 0), at(1, 0.65)), QStringLiteral("T"), true, false);
+        painter.drawLine(at(0.15, 0.85), at(0.85, 0.85));
+        painter.drawPolyline(QPolygonF({at(0.7, 0.75), at(0.85, 0.85), at(0.7, 0.95)}));
+        break;
+    case FormIcon::TextVertical:
+        drawLetter(painter, QRectF(at(0, 0), at(0.7, 1)), QStringLiteral("T"), true, false);
+        painter.drawLine(at(0.85, 0.15), at(0.85, 0.85));
+        painter.drawPolyline(QPolygonF({at(0.75, 0.7), at(0.85, 0.85), at(0.95, 0.7)}));
+        break;
     }
     painter.restore();
 }

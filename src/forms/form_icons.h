@@ -14,6 +14,25 @@ enum class FormIcon {
     Plus,         // add a background picture
     Close,        // remove it
     Help,         // a question mark in a circle
+    LineHeight,   // the text rows of the element forms
+    Kerning,
+    Opacity,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    AlignSpread,
+    ScaleMode,
+    Bold,
+    Italic,
+    Underline,
+    Strikethrough,
+    Invert,
+    TextHorizontal,
+    TextVertical,
 };
 
 void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QColor &colour);
+
+// A 20 × 20 view showing one glyph in the forms' caption colour.
+class QWidget;
+QWidget *formIconView(FormIcon icon, QWidget *parent);

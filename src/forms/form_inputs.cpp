@@ -52,7 +52,12 @@ private:
 
 } // namespace
 
-void onFocusLost(QWidget *input, std::function<void()> call) { new FocusLossWatch(input, std::move(call)); }
+QObject *onFocusLost(QWidget *input, std::function<void()> call) { return new FocusLossWatch(input, std::move(call)); }
+
+void leaveOnEnter(QLineEdit *input)
+{
+    QObject::connect(input, &QLineEdit::returnPressed, input, &QWidget::clearFocus);
+}
 
 void filterInput(QLineEdit *input, std::function<QString(const QString &)> filter)
 {
@@ -84,5 +89,12 @@ QString keepLeadingDecimal(const QString &text, bool allowNegative)
 {
     static const QRegularExpression signedNumber(QStringLiteral("^-?[0-9]*\\.?[0-9]*"));
     static const QRegularExpression unsignedNumber(QStringLiteral("^[0-9]*\\.?[0-9]*"));
+    return (allowNegative ? signedNumber : unsignedNumber).match(text).captured(0);
+}
+
+QString keepLeadingInteger(const QString &text, bool allowNegative)
+{
+    static const QRegularExpression signedNumber(QStringLiteral("^-?[0-9]*"));
+    static const QRegularExpression unsignedNumber(QStringLiteral("^[0-9]*"));
     return (allowNegative ? signedNumber : unsignedNumber).match(text).captured(0);
 }

@@ -5,11 +5,17 @@
 #include <functional>
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 // Calls `call` whenever `input` loses the keyboard focus for good: a popup taking the focus for a moment or
 // the window going to the background does not count. (Editing-finished would miss a field left unchanged.)
-void onFocusLost(QWidget *input, std::function<void()> call);
+// Deleting the returned watch stops it: an owner does so before it goes, so that a field losing its focus
+// because the owner is being torn down reports nothing.
+QObject *onFocusLost(QWidget *input, std::function<void()> call);
+
+// Enter ends the editing of a single-line field by dropping its focus, which its owner treats as leaving it.
+void leaveOnEnter(QLineEdit *input);
 
 // Rewrites every edit of `input` (typed or pasted) to what `filter` keeps of it; text being composed by an
 // input method is left alone until it is committed.
@@ -20,3 +26,5 @@ QString keepDigits(const QString &text);
 QString keepHexDigits(const QString &text, int maxLength);
 // The longest leading part made of an optional minus sign (when allowed), digits, one point and digits.
 QString keepLeadingDecimal(const QString &text, bool allowNegative);
+// The longest leading part made of an optional minus sign (when allowed) and digits.
+QString keepLeadingInteger(const QString &text, bool allowNegative);

@@ -68,8 +68,8 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     arrows->setSpacing(0);
     auto *up = new StepArrow(FormIcon::ArrowUp, this);
     auto *down = new StepArrow(FormIcon::ArrowDown, this);
-    up->onTap = [this] { _step(+1); };
-    down->onTap = [this] { _step(-1); };
+    up->onTap = [this] { onIncrement ? onIncrement() : _step(+1); };
+    down->onTap = [this] { onDecrement ? onDecrement() : _step(-1); };
     _up = up;
     _down = down;
     arrows->addWidget(up);
@@ -79,7 +79,9 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setDisabledLook(false);
 
-    if (options.isInt)
+    if (options.filter)
+        filterInput(_input, options.filter);
+    else if (options.isInt)
         filterInput(_input, keepDigits);
     else
         filterInput(_input, [negative = options.allowNegative](const QString &t) { return keepLeadingDecimal(t, negative); });

@@ -20,6 +20,8 @@ public:
         bool isInt = true;
         bool allowNegative = false;
         int decimalPlaces = 0;
+        // Replaces the default input filter (digits only, or a leading decimal).
+        std::function<QString(const QString &)> filter = {};
     };
 
     FormNumberInput(const Options &options, QWidget *parent = nullptr);
@@ -36,6 +38,9 @@ public:
 
     // Called after every edit, arrow step and focus loss (with the text already updated).
     std::function<void()> onChanged;
+    // When set, the arrows call these instead of stepping within the minimum and maximum.
+    std::function<void()> onIncrement;
+    std::function<void()> onDecrement;
     // Turns the text into what it becomes when the field is left.
     std::function<QString(const QString &)> focusLossRule;
 

@@ -27,11 +27,24 @@ QString labelElementId(const Json &element, qsizetype index)
 
 QString labelElementType(const Json &element) { return readText(element, "type"); }
 
-static QRectF boxWithDefaults(const Json &element, const QSizeF &fallback)
+namespace {
+
+// The editor's fields never go past this; a stored value beyond it is drawn at the bound, which keeps every
+// pixel size and position that drawing derives from the box inside int range.
+constexpr double largestElementCoordinate = 100000;
+
+double boundedCoordinate(const Json &element, const char *key, double fallback)
 {
-    return {readNumber(element, "x", 0), readNumber(element, "y", 0), readNumber(element, "width", fallback.width()),
-            readNumber(element, "height", fallback.height())};
+    return std::clamp(readNumber(element, key, fallback), -largestElementCoordinate, largestElementCoordinate);
 }
+
+QRectF boxWithDefaults(const Json &element, const QSizeF &fallback)
+{
+    return {boundedCoordinate(element, "x", 0), boundedCoordinate(element, "y", 0),
+            boundedCoordinate(element, "width", fallback.width()), boundedCoordinate(element, "height", fallback.height())};
+}
+
+} // namespace
 
 QRectF labelElementBox(const Json &element) { return boxWithDefaults(element, {80, 24}); }
 

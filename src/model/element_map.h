@@ -22,6 +22,7 @@ Json labelElementCopyWithNewId(const Json &element, double offset);
 // The element's `id`, or its list index as decimal text when it has none.
 QString labelElementId(const Json &element, qsizetype index);
 QString labelElementType(const Json &element);
+// Both boxes keep position and size within ±100,000 px.
 // The unrotated box with the type-independent size defaults 80 × 24 that hit testing, alignment,
 // distribution and measuring assume.
 QRectF labelElementBox(const Json &element);

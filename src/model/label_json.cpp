@@ -2,7 +2,11 @@
 
 #include <cmath>
 
-void requireFiniteNumbers(const Json &value)
+namespace {
+
+const char *const tooDeep = "label JSON is nested too deeply";
+
+void requireFiniteNumbersWithin(const Json &value, int depth)
 {
     switch (value.type()) {
     case Json::value_t::number_float:
@@ -11,13 +15,19 @@ void requireFiniteNumbers(const Json &value)
         return;
     case Json::value_t::object:
     case Json::value_t::array:
+        if (depth >= labelJsonDepthLimit)
+            throw LabelJsonError(tooDeep);
         for (const auto &child : value)
-            requireFiniteNumbers(child);
+            requireFiniteNumbersWithin(child, depth + 1);
         return;
     default:
         return;
     }
 }
+
+} // namespace
+
+void requireFiniteNumbers(const Json &value) { requireFiniteNumbersWithin(value, 0); }
 
 static std::string encode(const Json &value, int indent)
 {
@@ -35,8 +45,16 @@ std::string encodeLabelJsonIndented(const Json &value) { return encode(value, 2)
 
 Json decodeLabelJson(std::string_view text)
 {
+    // The reader and the tree are recursive: a document nested deeper than the limit is refused as soon as
+    // the parser reaches that depth, before the stack or the tree can grow with it.
+    const auto refuseDeepNesting = [](int depth, Json::parse_event_t event, Json &) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+            && depth >= labelJsonDepthLimit)
+            throw LabelJsonError(tooDeep);
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        return Json::parse(text.begin(), text.end(), refuseDeepNesting);
     } catch (const Json::exception &error) {
         throw LabelJsonError(std::string("label JSON cannot be read: ") + error.what());
     }

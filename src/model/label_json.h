@@ -12,6 +12,10 @@
 // from reals (40.0 stays a real), which the label files and every integer-only key rely on.
 using Json = nlohmann::ordered_json;
 
+// Labels nest fewer than ten levels; the reader refuses deeper documents and every recursive walk over a
+// map (the finite-number check, the copy, the writer) refuses them too, so none can exhaust the stack.
+inline constexpr int labelJsonDepthLimit = 64;
+
 // Every error of the label layer: the boundaries (event handlers, commands, one element of a drawing) catch
 // this one type, see model/label_guard.h.
 class LabelError : public std::runtime_error {
@@ -19,7 +23,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Raised when a map cannot be encoded (a number that is not finite) or text cannot be decoded.
+// Raised when a map cannot be encoded (a number that is not finite, nesting past the limit) or text
+// cannot be decoded.
 class LabelJsonError : public LabelError {
 public:
     using LabelError::LabelError;
@@ -29,14 +34,14 @@ public:
 std::string encodeLabelJson(const Json &value);
 // Pretty-printed variant for files people may read.
 std::string encodeLabelJsonIndented(const Json &value);
-// Parses JSON text; raises LabelJsonError on malformed text.
+// Parses JSON text; raises LabelJsonError on malformed text or nesting past the limit.
 Json decodeLabelJson(std::string_view text);
 
 // A new map equal to the given one that shares nothing with it; raises LabelJsonError for
-// values that JSON cannot carry.
+// values that JSON cannot carry or that nest past the limit.
 Json deepCopyLabelData(const Json &map);
 
-// Throws LabelJsonError when any number inside is not finite.
+// Throws LabelJsonError when any number inside is not finite or the value nests past the limit.
 void requireFiniteNumbers(const Json &value);
 
 inline QString toQString(const std::string &text) { return QString::fromStdString(text); }

@@ -4,9 +4,23 @@
 
 #include <algorithm>
 
-double labelWidthMm(const Json &label) { return readNumber(label, "width", 40); }
+namespace {
 
-double labelHeightMm(const Json &label) { return readNumber(label, "height", 30); }
+// The largest side is far past any paper and keeps the pixel sizes that drawing derives from it well inside
+// int range; a negative side is a label without area.
+constexpr double smallestLabelSideMm = 0;
+constexpr double largestLabelSideMm = 9999;
+
+double labelSideMm(const Json &label, const char *key, double fallback)
+{
+    return std::clamp(readNumber(label, key, fallback), smallestLabelSideMm, largestLabelSideMm);
+}
+
+} // namespace
+
+double labelWidthMm(const Json &label) { return labelSideMm(label, "width", 40); }
+
+double labelHeightMm(const Json &label) { return labelSideMm(label, "height", 30); }
 
 QString labelName(const Json &label) { return readText(label, "name"); }
 
@@ -88,4 +102,26 @@ std::vector<const Json *> labelElementMaps(const Json &label)
         elements.push_back(&element);
     }
     return elements;
+}
+
+void requireReadableLabelKeys(const Json &label)
+{
+    labelWidthMm(label);
+    labelHeightMm(label);
+    labelName(label);
+    labelPaper(label);
+    labelSizePreset(label);
+    labelColumns(label);
+    labelColumnSpacingMm(label);
+    labelHorizontalOffsetMm(label);
+    labelVerticalOffsetMm(label);
+    labelBackgroundColour(label);
+    labelBackgroundAlpha(label);
+    labelBackgroundImagePath(label);
+    labelShape(label);
+    labelViewRotationQuarterTurns(label);
+    labelElementContentScale(label);
+    labelEditorFitScaleW(label);
+    labelEditorFitScaleH(label);
+    labelElementMaps(label);
 }

@@ -18,6 +18,7 @@
 // Canvas pixels per millimetre at an editor fit of 1; the selection's millimetre fields use it as is.
 inline constexpr double canvasPixelsPerMillimetre = 15.0;
 
+// Label sides within 0..9999 mm (negative and huge stored sizes are drawn at the bound).
 double labelWidthMm(const Json &label);
 double labelHeightMm(const Json &label);
 QString labelName(const Json &label);
@@ -50,3 +51,7 @@ QSizeF labelCanvasSizePx(const Json &label);
 
 // The element maps of "elements" in drawing order, null entries skipped.
 std::vector<const Json *> labelElementMaps(const Json &label);
+
+// Reads every label key above once, so that a map whose label keys are of the wrong kind is found before it
+// is shown: raises LabelDataTypeError as the first reader that fails. Element maps are not looked into.
+void requireReadableLabelKeys(const Json &label);

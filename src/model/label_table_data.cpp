@@ -31,11 +31,16 @@ std::vector<double> readWeights(const Json &element, const char *key, int count)
     const Json *stored = findMapValue(element, key);
     if (!stored || !stored->is_array() || stored->size() != static_cast<std::size_t>(count))
         return weights;
+    double sum = 0;
     for (int i = 0; i < count; ++i) {
         const Json &weight = (*stored)[i];
         if (weight.is_number() && weight.get<double>() > 0)
             weights[i] = weight.get<double>();
+        sum += weights[i];
     }
+    // Weights whose sum overflows would divide into NaN sizes; such a grid is drawn evenly.
+    if (!std::isfinite(sum))
+        return std::vector<double>(count, 1.0);
     return weights;
 }
 
@@ -128,7 +133,7 @@ std::vector<double> pixelSizes(const std::vector<double> &weights, double length
     std::vector<double> sizes;
     sizes.reserve(weights.size());
     for (double weight : weights)
-        sizes.push_back(length * weight / sum);
+        sizes.push_back(length * (weight / sum));
     return sizes;
 }
 

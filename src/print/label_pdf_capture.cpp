@@ -34,8 +34,19 @@ Json withoutPrintOffsets(const Json &labelData)
     return copy;
 }
 
+// The ratio keeps ordinary labels within 4096 px a side; only strips of metres pass these, and they fail as
+// a picture that cannot be made instead of a wrong one.
+constexpr double kLargestCaptureSide = 32767.0;
+constexpr double kLargestCapturePixels = 8192.0 * 8192.0;
+
 // Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097.
-int capturePixels(double logical, double ratio) { return std::max(1, static_cast<int>(std::ceil(logical * ratio - 1e-6))); }
+int capturePixels(double logical, double ratio)
+{
+    const double pixels = std::ceil(logical * ratio - 1e-6);
+    if (!(pixels <= kLargestCaptureSide))
+        throw LabelExportError("picture");
+    return static_cast<int>(std::max(1.0, pixels));
+}
 
 } // namespace
 
@@ -93,7 +104,10 @@ QSize labelCaptureSize(const Json &labelData)
 {
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
     const double ratio = labelCapturePixelRatio(labelData);
-    return {capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio)};
+    const QSize size(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio));
+    if (double(size.width()) * size.height() > kLargestCapturePixels)
+        throw LabelExportError("picture");
+    return size;
 }
 
 QImage captureLabelImage(const Json &labelData)

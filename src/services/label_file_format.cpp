@@ -1,9 +1,46 @@
 #include "services/label_file_format.h"
 
+#include "model/label_map.h"
 #include "model/label_picture_path.h"
+#include "model/map_readers.h"
 #include "services/service_answer_readers.h"
 
 #include <QFileInfo>
+
+namespace {
+
+std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QString &filePath)
+{
+    // The JSON reader refuses malformed UTF-8 inside texts, any non-ASCII byte outside them and nesting
+    // past the limit. A number too large for a double reads as infinity, which no label can hold.
+    Json map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
+    requireFiniteNumbers(map);
+    if (!map.is_object())
+        return std::nullopt;
+    OpenedLabelFile file;
+    if (const auto it = map.find("_cloudId"); it != map.end() && !it->is_null()) {
+        if (!it->is_string())
+            return std::nullopt;
+        file.cloudId = toQString(it->get_ref<const std::string &>());
+    }
+    file.cloudVersion = readServiceInteger(map, "_cloudVersion");
+    file.sources = readServiceInteger(map, "_sources");
+    map.erase("_cloudId");
+    map.erase("_cloudVersion");
+    map.erase("_sources");
+    // A label whose own keys cannot be read, or that has no area, would open as a blank tab.
+    requireReadableLabelKeys(map);
+    if (!(labelWidthMm(map) > 0 && labelHeightMm(map) > 0))
+        return std::nullopt;
+    // Pictures named relative to the file are found beside it, wherever the program was started.
+    resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
+    file.data = std::move(map);
+    file.title = QFileInfo(filePath).completeBaseName();
+    file.filePath = filePath;
+    return file;
+}
+
+} // namespace
 
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping)
 {
@@ -20,25 +57,10 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
 
 std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath)
 {
-    // The JSON reader refuses malformed UTF-8 inside texts, and any non-ASCII byte outside them.
-    Json map = Json::parse(content.constBegin(), content.constEnd(), nullptr, false);
-    if (!map.is_object())
+    try {
+        return readLabelFile(content, filePath);
+    } catch (const LabelError &) {
+        // Bad JSON, nesting past the limit, a number too large for a double, a label key of the wrong kind.
         return std::nullopt;
-    OpenedLabelFile file;
-    if (const auto it = map.find("_cloudId"); it != map.end() && !it->is_null()) {
-        if (!it->is_string())
-            return std::nullopt;
-        file.cloudId = toQString(it->get_ref<const std::string &>());
     }
-    file.cloudVersion = readServiceInteger(map, "_cloudVersion");
-    file.sources = readServiceInteger(map, "_sources");
-    map.erase("_cloudId");
-    map.erase("_cloudVersion");
-    map.erase("_sources");
-    // Pictures named relative to the file are found beside it, wherever the program was started.
-    resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
-    file.data = std::move(map);
-    file.title = QFileInfo(filePath).completeBaseName();
-    file.filePath = filePath;
-    return file;
 }

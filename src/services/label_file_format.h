@@ -29,7 +29,8 @@ struct OpenedLabelFile {
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
-// Reads file content; nothing for bad UTF-8, bad JSON, a top level that is not an object or a
-// `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of service
+// Reads file content; nothing for bad UTF-8, bad JSON, nesting past the JSON depth limit, a number that
+// is not finite, a top level that is not an object, a label key of the wrong kind (an "elements" that is
+// not a list), a side of 0 mm or less, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of service
 // answers (a text of digits gives its number, other text nothing).
 std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath);

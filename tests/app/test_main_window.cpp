@@ -2,11 +2,12 @@
 #include "support/code_reading.h"
 
 #include "app/launch_args.h"
-#include "app/placeholder_home_page.h"
+#include "home/home_page.h"
 #include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
 #include "model/home_provider.h"
+#include "support/hostile_label_files.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -93,6 +94,27 @@ private Q_SLOTS:
         window.openFilesByPaths({bad, good});
         QCOMPARE(tabCount(), 2);
         QCOMPARE(selectedTab().title, QStringLiteral("good"));
+    }
+
+    void craftedFilesLeaveTheWindowAnswering_data() { addHostileLabelFileRows(); }
+
+    void craftedFilesLeaveTheWindowAnswering()
+    {
+        QFETCH(int, row);
+        const HostileLabelFile file = hostileLabelFiles()[row];
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        const QString crafted = makeHostileLabelFile(_folder.path(), file);
+        publishHandedOverLabelPaths({crafted});
+        QCOMPARE(tabCount(), file.opens ? 2 : 1);
+        // What opened is drawn; the window then takes the next hand-over.
+        QVERIFY(!window->grab().isNull());
+        const QString good = writeLabelFile(_folder.path(), "After.qbl", R"({"width":40.0,"height":30.0,"elements":[]})");
+        publishHandedOverLabelPaths({good});
+        QCOMPARE(tabCount(), file.opens ? 3 : 2);
+        QCOMPARE(selectedTab().title, QStringLiteral("After"));
+        QVERIFY(!window->grab().isNull());
+        QCOMPARE(shownToast(window.get()), QString());
     }
 
     void handedOverFilesOpenAsTabs()

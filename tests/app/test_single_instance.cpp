@@ -104,6 +104,7 @@ private Q_SLOTS:
         QTest::newRow("not json") << QByteArray("a.qbl");
         QByteArray oversized = "[\"" + QByteArray(20000, 'x') + ".qbl\"]";
         QTest::newRow("oversized array") << oversized;
+        QTest::newRow("nested 8,000 levels") << QByteArray(8000, '[') + QByteArray(8000, ']');
     }
 
     void malformedAndOversizedMessagesDeliverNothing()

@@ -6,6 +6,7 @@
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
+#include "home/new_dialog_label.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
 #include "forms/fade_menu.h"
@@ -157,6 +158,9 @@ private Q_SLOTS:
     void addButtonOpensANewFortyByThirtyLabel()
     {
         QTest::mouseClick(bar()->addButton(), Qt::LeftButton);
+        auto *dialog = _window->findChild<NewLabelDialog *>();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(tabCount(), 2);
         const PageItemModel tab = *tabs().getSelectPage();
         QCOMPARE(tab.pageType, HomePageType::label);

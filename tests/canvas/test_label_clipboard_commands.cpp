@@ -6,6 +6,7 @@
 #include "elements/label_picture_store.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
+#include "support/hostile_label_files.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -107,6 +108,31 @@ private Q_SLOTS:
         QCOMPARE(canvas.label["elements"].size(), size_t(5));
         QCOMPARE(canvas.label["elements"][4]["type"].get<std::string>(), std::string("shape"));
         QCOMPARE(canvas.label["elements"][4]["x"].get<double>(), 20.0);
+    }
+
+    void craftedClipTextIsPastedWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("decodes");
+        for (const HostileLabelFile &row : hostileLabelFiles())
+            if (!row.fifo)
+                QTest::newRow(row.name) << row.content << row.clipDecodes;
+    }
+
+    void craftedClipTextIsPastedWholeOrNotAtAll()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, decodes);
+        FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
+        MemoryClipboardPort clipboard;
+        clipboard.text = QLatin1String(labelClipPrefix) + QString::fromUtf8(body);
+        LabelClipboardCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+        const std::optional<std::vector<Json>> clip = decodeLabelClipText(*clipboard.text);
+        QCOMPARE(clip.has_value(), decodes);
+        const size_t pasted = clip ? clip->size() : 0;
+        QCOMPARE(canvas.label["elements"].size(), pasted);
+        QCOMPARE(canvas.commits, pasted ? 1 : 0);
     }
 
     void emptyClipPastesNothing()

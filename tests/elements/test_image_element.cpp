@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QColor grey(0xE0, 0xE0, 0xE0);
@@ -143,6 +145,11 @@ private Q_SLOTS:
         QVERIFY(showsBrokenPicture(paintedElement(imageElement(garbage))));
         QVERIFY(showsBrokenPicture(paintedElement(imageElement(dir.filePath("missing.png")))));
         QVERIFY(showsBrokenPicture(paintedElement(imageElement("   "))));
+        // Nothing but regular files is read: a FIFO nobody writes to would block the open for ever.
+        const QString fifo = dir.filePath("fifo.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(fifo))));
+        QVERIFY(showsBrokenPicture(paintedElement(imageElement(dir.path()))));
 
         // Once the file becomes a picture, it is shown.
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,12 +1,16 @@
 #include "helper_forms.h"
 
+#include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 
 #include <QGraphicsEffect>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QtTest>
 
 std::unique_ptr<QWidget> showHostWindow(QSize size)
@@ -61,3 +65,44 @@ QStringList rowTexts(const QWidget *card)
 }
 
 void endFadeIn(PopupLayer *layer) { layer->graphicsEffect()->setEnabled(false); }
+
+void pickFromDropdown(FadeDropdown *dropdown, const QString &label)
+{
+    QTest::mouseClick(dropdown, Qt::LeftButton);
+    const QList<PopupRow *> rows = dropdown->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
+    for (PopupRow *row : rows) {
+        if (row->text() == label) {
+            QTest::mouseClick(row, Qt::LeftButton);
+            deliverQueuedEvents();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no row " + label));
+}
+
+void typeInto(QLineEdit *input, const QString &text)
+{
+    input->setFocus(Qt::MouseFocusReason);
+    input->selectAll();
+    QTest::keyClick(input, Qt::Key_Backspace);
+    QTest::keyClicks(input, text);
+}
+
+void pasteInto(QLineEdit *input, const QString &text)
+{
+    typeInto(input, QString());
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+}
+
+void leave(QWidget *next) { next->setFocus(Qt::TabFocusReason); }
+
+ElementMapRef elementMap(const char *json) { return std::make_shared<const Json>(decodeLabelJson(json)); }
+
+QLineEdit *addFocusTarget(QWidget *window)
+{
+    auto *field = new QLineEdit(window);
+    field->setGeometry(0, 0, 100, 28);
+    field->show();
+    return field;
+}

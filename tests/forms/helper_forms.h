@@ -1,12 +1,16 @@
 #pragma once
 
+#include "forms/label_form_values.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
+class FadeDropdown;
 class PopupLayer;
+class QLineEdit;
 
 // A plain top-level window of the given size, shown and exposed, to host fields and their popups.
 std::unique_ptr<QWidget> showHostWindow(QSize size);
@@ -20,3 +24,15 @@ bool containsColour(const QImage &picture, const QRect &box, QRgb colour, int to
 QStringList rowTexts(const QWidget *card);
 // Draws the layer as it looks once its fade-in has ended, without waiting for it.
 void endFadeIn(PopupLayer *layer);
+// Opens the dropdown with a click and clicks the row showing `label`.
+void pickFromDropdown(FadeDropdown *dropdown, const QString &label);
+// Clicks into the field, empties it with real keys and types `text`.
+void typeInto(QLineEdit *input, const QString &text);
+// Clicks into the field, empties it and pastes `text` with Ctrl+V: one edit as a whole.
+void pasteInto(QLineEdit *input, const QString &text);
+// Moves the keyboard focus on to `next`, as Tab would.
+void leave(QWidget *next);
+// An element map as the panel hands it to a form: a new map object each time.
+ElementMapRef elementMap(const char *json);
+// A field at the window's top left that takes the focus when a test leaves a form's field.
+QLineEdit *addFocusTarget(QWidget *window);

@@ -58,30 +58,6 @@ private:
         return made;
     }
 
-    static void typeInto(QLineEdit *input, const QString &text)
-    {
-        input->setFocus(Qt::MouseFocusReason);
-        input->selectAll();
-        QTest::keyClick(input, Qt::Key_Backspace);
-        QTest::keyClicks(input, text);
-    }
-
-    static void leave(QWidget *next) { next->setFocus(Qt::TabFocusReason); }
-
-    void pickFromDropdown(FadeDropdown *dropdown, const QString &label)
-    {
-        QTest::mouseClick(dropdown, Qt::LeftButton);
-        const QList<PopupRow *> rows = dropdown->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
-        for (PopupRow *row : rows) {
-            if (row->text() == label) {
-                QTest::mouseClick(row, Qt::LeftButton);
-                deliverQueuedEvents();
-                return;
-            }
-        }
-        QFAIL(qPrintable("no row " + label));
-    }
-
     void setView(double panXmm, double panYmm)
     {
         _view.set({panXmm * 15, panYmm * 15, panXmm, panYmm, 1.0});

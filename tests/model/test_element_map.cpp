@@ -49,6 +49,15 @@ private Q_SLOTS:
         QCOMPARE(labelElementType(Json::object()), QString());
     }
 
+    void boxesStayWithinTheEditorsBounds()
+    {
+        const Json far = jsonFrom(R"({"type":"shape","x":1e308,"y":-3e9,"width":1e308,"height":-1e308})");
+        QCOMPARE(labelElementDrawBox(far), QRectF(100000, -100000, 100000, -100000));
+        QCOMPARE(labelElementBox(far), labelElementDrawBox(far));
+        const Json near = jsonFrom(R"({"type":"shape","x":-99999.5,"y":5,"width":12.5})");
+        QCOMPARE(labelElementDrawBox(near), QRectF(-99999.5, 5, 12.5, 60));
+    }
+
     void visibilityByColumn_data()
     {
         QTest::addColumn<QString>("element");

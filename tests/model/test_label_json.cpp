@@ -38,6 +38,34 @@ private Q_SLOTS:
         QVERIFY(!target.contains("x"));
     }
 
+    void nestingPastTheLimitIsRefused()
+    {
+        const auto nested = [](int levels) {
+            return std::string(levels, '[') + std::string(levels, ']');
+        };
+        QCOMPARE(decodeLabelJson(nested(labelJsonDepthLimit)).size(), size_t(1));
+        for (const int levels : {labelJsonDepthLimit + 1, 100000})
+            QVERIFY_THROWS_EXCEPTION(LabelJsonError, decodeLabelJson(nested(levels)));
+        QVERIFY_THROWS_EXCEPTION(LabelJsonError, decodeLabelJson(R"({"a":)" + nested(100000) + "}"));
+
+        // A map nested past the limit by code is refused by every walk instead of exhausting the stack.
+        const auto built = [](int levels) {
+            Json nestedMap = Json::array();
+            for (int level = 1; level < levels; ++level) {
+                Json outer = Json::array();
+                outer.push_back(std::move(nestedMap));
+                nestedMap = std::move(outer);
+            }
+            return nestedMap;
+        };
+        const Json deep = built(100000);
+        QVERIFY_THROWS_EXCEPTION(LabelJsonError, requireFiniteNumbers(deep));
+        QVERIFY_THROWS_EXCEPTION(LabelJsonError, deepCopyLabelData(deep));
+        QVERIFY_THROWS_EXCEPTION(LabelJsonError, encodeLabelJson(deep));
+        const Json atLimit = built(labelJsonDepthLimit);
+        QCOMPARE(decodeLabelJson(encodeLabelJson(atLimit)), deepCopyLabelData(atLimit));
+    }
+
     void malformedTextIsAnError() { QVERIFY_THROWS_EXCEPTION(LabelJsonError, decodeLabelJson("{\"a\":")); }
 };
 

@@ -69,6 +69,50 @@ private Q_SLOTS:
         QCOMPARE(labelElementContentScale(map), contentScale);
     }
 
+    void labelSidesAreBounded_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("as stored") << R"({"width":12.5,"height":9999})" << 12.5 << 9999.0;
+        QTest::newRow("huge") << R"({"width":1e308,"height":3e9})" << 9999.0 << 9999.0;
+        QTest::newRow("negative") << R"({"width":-40,"height":-1e308})" << 0.0 << 0.0;
+    }
+    void labelSidesAreBounded()
+    {
+        QFETCH(QString, label);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        const Json map = jsonFrom(label);
+        QCOMPARE(labelWidthMm(map), width);
+        QCOMPARE(labelHeightMm(map), height);
+    }
+
+    void readableLabelKeys_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("new label") << R"({"width":40.0,"height":30.0,"elements":[]})" << true;
+        QTest::newRow("elements an object") << R"({"elements":{"a":{}}})" << false;
+        QTest::newRow("elements holding a number") << R"({"elements":[3]})" << false;
+        QTest::newRow("width text") << R"({"width":"40"})" << false;
+        QTest::newRow("shape real") << R"({"shape":1.5})" << false;
+        QTest::newRow("background a list") << R"({"bgColor":[1]})" << false;
+        QTest::newRow("element keys unread") << R"({"elements":[{"x":"far"}]})" << true;
+    }
+    void readableLabelKeys()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, readable);
+        bool threw = false;
+        try {
+            requireReadableLabelKeys(jsonFrom(label));
+        } catch (const LabelDataTypeError &) {
+            threw = true;
+        }
+        QCOMPARE(!threw, readable);
+    }
+
     void paper_data()
     {
         QTest::addColumn<QString>("stored");

@@ -51,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("text and negative") << R"({"tableRowWeights":["3",-1]})" << "[1.0,1.0]";
         QTest::newRow("not a list") << R"({"tableRowWeights":"x"})" << "[1.0,1.0]";
         QTest::newRow("three rows") << R"({"tableRows":3,"tableRowWeights":[1,2.5,null]})" << "[1.0,2.5,1.0]";
+        QTest::newRow("sum overflows") << R"({"tableRows":3,"tableRowWeights":[1e308,1e308,1]})" << "[1.0,1.0,1.0]";
+        QTest::newRow("huge but finite sum") << R"({"tableRowWeights":[1e307,1e307]})" << "[1e+307,1e+307]";
     }
     void weights()
     {
@@ -68,6 +70,9 @@ private Q_SLOTS:
         QCOMPARE(listText(tableColumnLeftEdges(element, 100)), QString("[0.0,25.0,50.0]"));
         QCOMPARE(tableSumColWidthsPx(element, 1, 2, 100), 75.0);
         QCOMPARE(tableSumRowHeightsPx(element, 0, 2, 80), 80.0);
+        // Near the top of the double range the weights still share the length instead of overflowing it.
+        const Json huge = jsonFrom(R"({"tableRowWeights":[1e307,3e307]})");
+        QCOMPARE(listText(tableRowPixelHeights(huge, 1e308)), QString("[2.5e+307,7.5e+307]"));
     }
 
     void contentsFollowTheGridRule()

@@ -92,7 +92,9 @@ private Q_SLOTS:
         QTest::newRow("column as real") << R"({"column":0.0})";
         QTest::newRow("rotation as text") << R"({"rotation":"90"})";
         QTest::newRow("id as number") << R"({"id":7})";
-        QTest::newRow("deep nesting") << QStringLiteral(R"({"width":%1%2})").arg(QString(200, '['), QString(200, ']'));
+        // As deep as the reader lets an element of a label be (the label and its list take two levels).
+        const int levels = labelJsonDepthLimit - 3;
+        QTest::newRow("deep nesting") << QStringLiteral(R"({"width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
     }
 
     void damagedElementsAreLeftOut()

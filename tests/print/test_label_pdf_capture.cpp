@@ -5,6 +5,7 @@
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
 #include "print/label_print_service.h"
+#include "support/hostile_label_files.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -218,7 +219,9 @@ private Q_SLOTS:
         QTest::newRow("x as text") << R"({"type":"shape","x":"0","width":600.0,"height":450.0})";
         QTest::newRow("column as real") << R"({"type":"shape","column":0.5,"width":600.0,"height":450.0})";
         QTest::newRow("list entry 42") << "42";
-        QTest::newRow("deep nesting") << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(300, '['), QString(300, ']'));
+        // As deep as the reader lets an element be.
+        const int levels = labelJsonDepthLimit - 1;
+        QTest::newRow("deep nesting") << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
         QTest::newRow("imagePath not text") << R"({"type":"image","imagePath":3,"width":600.0,"height":450.0})";
     }
 
@@ -327,6 +330,37 @@ private Q_SLOTS:
         QCOMPARE(captureLabelImage(flat).size(), QSize(1, 1800));
         // Qt would quietly fall back to an A4 page.
         QVERIFY_THROWS_EXCEPTION(LabelExportError, buildLabelPdfBytes(flat));
+    }
+
+    void craftedLabelsExportBoundedOrFailAsAPicture_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("failure");
+        for (const HostileLabelFile &row : hostileLabelFiles())
+            if (row.opens)
+                QTest::newRow(row.name) << row.content << row.exportFailure.value_or(QByteArray());
+    }
+
+    void craftedLabelsExportBoundedOrFailAsAPicture()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, failure);
+        const Json labelData = decodeLabelJson(content.toStdString());
+        for (const LabelExportFormat format : {LabelExportFormat::Png, LabelExportFormat::Pdf}) {
+            try {
+                const QByteArray bytes = buildLabelExportBytes(labelData, format);
+                QVERIFY2(failure.isEmpty(), "the export was reported as done");
+                if (format == LabelExportFormat::Png) {
+                    const QImage picture = QImage::fromData(bytes, "PNG");
+                    QVERIFY(!picture.isNull());
+                    QVERIFY(picture.width() > 1 && picture.height() > 1);
+                } else {
+                    QVERIFY(bytes.startsWith("%PDF"));
+                }
+            } catch (const LabelExportError &error) {
+                QCOMPARE(QByteArray(error.what()), failure);
+            }
+        }
     }
 
     void jpegOfSomethingElseFails()

@@ -1,6 +1,7 @@
 
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
+#include "support/hostile_label_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,18 @@ private Q_SLOTS:
         const QString path = QDir(_folder).filePath("case.qbl");
         writeRaw(path, content);
         QCOMPARE(LabelSaveService::openByPath(path).has_value(), opens);
+    }
+
+    void craftedFilesOpenBoundedOrAreRefused_data() { addHostileLabelFileRows(); }
+
+    void craftedFilesOpenBoundedOrAreRefused()
+    {
+        QFETCH(int, row);
+        const HostileLabelFile file = hostileLabelFiles()[row];
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(makeHostileLabelFile(_folder, file));
+        QCOMPARE(opened.has_value(), file.opens);
+        if (opened)
+            QCOMPARE(opened->data, decodeLabelJson(file.content.toStdString()));
     }
 
     void picturePathsAreReadBesideTheLabelFile()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "forms/label_form_values.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class FadeDropdown;
+
+// Font family and size of a text-like element: the family dropdown in two thirds of the width, the size
+// dropdown in the last third. A family is applied only once its font is loaded; a size at once.
+class LabelFontRow : public QWidget {
+    Q_OBJECT
+public:
+    // Exactly one of the two is given.
+    struct Change {
+        std::optional<QString> fontFamily;
+        std::optional<QString> fontSize;
+    };
+    using OnChanged = std::function<void(const Change &)>;
+
+    LabelFontRow(ElementMapRef element, ElementMapRef styleSource, OnChanged onChanged, QWidget *parent = nullptr);
+
+    // Reads the maps again unless both are the very ones read before.
+    void setMaps(ElementMapRef element, ElementMapRef styleSource = {});
+
+    FadeDropdown *familyDropdown() const { return _familyDropdown; }
+    FadeDropdown *sizeDropdown() const { return _sizeDropdown; }
+
+    // The family key a stored font key is shown as: the older keys become the listed key laid out in the same
+    // family; absent gives "simsun"; other text stays as it is.
+    static QString shownFamilyKey(const std::optional<QString> &storedKey);
+
+private:
+    void _read();
+    void _handleFontChange(const Change &change);
+
+    ElementMapRef _element;
+    ElementMapRef _styleSource;
+    OnChanged _onChanged;
+    QString _fontFamily;
+    QString _fontSize;
+    FadeDropdown *_familyDropdown;
+    FadeDropdown *_sizeDropdown;
+};

@@ -1,0 +1,75 @@
+#include "forms/label_form_values.h"
+
+#include "model/label_guard.h"
+#include "model/map_readers.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+template <typename Read>
+auto guardedRead(const char *key, Read read)
+{
+    return guardedLabelStep(QStringLiteral("property form"), QStringLiteral("value of %1").arg(QLatin1String(key)), read,
+                            LabelProblemRepeat::onceUntilAnother);
+}
+
+} // namespace
+
+double formNumber(const Json &map, const char *key, double fallback)
+{
+    return formOptionalNumber(map, key).value_or(fallback);
+}
+
+std::optional<double> formOptionalNumber(const Json &map, const char *key)
+{
+    return guardedRead(key, [&] { return readOptionalNumber(map, key); }).value_or(std::nullopt);
+}
+
+std::int64_t formInteger(const Json &map, const char *key, std::int64_t fallback)
+{
+    return guardedRead(key, [&] { return readInteger(map, key, fallback); }).value_or(fallback);
+}
+
+bool formBool(const Json &map, const char *key)
+{
+    return guardedRead(key, [&] { return readBool(map, key); }).value_or(false);
+}
+
+std::optional<QString> formOptionalText(const Json &map, const char *key)
+{
+    return guardedRead(key, [&] { return readOptionalText(map, key); }).value_or(std::nullopt);
+}
+
+QString shownWholeNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(static_cast<qlonglong>(std::round(std::clamp(value, -9.0e18, 9.0e18))));
+}
+
+std::optional<std::int64_t> parseWholeNumber(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (ok)
+        return value;
+    // Too many digits for the type: a huge number, clamped by every caller anyway.
+    return text.startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
+}
+
+std::optional<double> parseDecimalNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

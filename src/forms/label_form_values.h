@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// An element map with its identity: forms compare the pointer, never the contents, to tell a new map from the
+// one they have already read (the label data behind it is replaced on every store, never changed in place).
+using ElementMapRef = std::shared_ptr<const Json>;
+
+// Readers for the property forms: a value of the wrong kind is reported once and read as the fallback, so a
+// form built from a damaged file still opens.
+double formNumber(const Json &map, const char *key, double fallback);
+std::optional<double> formOptionalNumber(const Json &map, const char *key);
+std::int64_t formInteger(const Json &map, const char *key, std::int64_t fallback);
+bool formBool(const Json &map, const char *key);
+std::optional<QString> formOptionalText(const Json &map, const char *key);
+
+// A stored number as a field shows it: rounded to the nearest integer, halves away from zero.
+QString shownWholeNumber(double value);
+// The field text as a whole decimal number (an optional leading minus sign and digits); none for other text.
+std::optional<std::int64_t> parseWholeNumber(const QString &text);
+std::optional<double> parseDecimalNumber(const QString &text);

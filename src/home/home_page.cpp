@@ -1,0 +1,254 @@
+#include "home/home_page.h"
+
+#include "home/desktop_login_page.h"
+#include "home/home_menu_buttons.h"
+#include "home/new_dialog_label.h"
+#include "home/shortcut_help_dialog.h"
+#include "model/home_provider.h"
+#include "model/map_readers.h"
+#include "platform/save_shortcut_focus.h"
+#include "platform/timer_scheduler.h"
+#include "platform/translations.h"
+#include "services/cloud_auth_storage.h"
+#include "services/label_cloud_save_service.h"
+#include "services/label_save_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+struct MenuEntryTraits {
+    int index;
+    const char *textKey;
+    HomeIcon icon;
+    bool dividerBefore;
+};
+
+// The menu in its order; the indices are shared with the sidebar, so the gaps between them stay.
+constexpr MenuEntryTraits menuEntries[] = {
+    {0, "home_recent", HomeIcon::Recent, false},
+    {1, "home_my_cloud", HomeIcon::Cloud, false},
+    {7, "home_image_print", HomeIcon::PrintImage, true},
+    {10, "home_feedback", HomeIcon::Feedback, true},
+};
+
+QWidget *divider()
+{
+    auto *line = new QWidget;
+    line->setFixedSize(184, 1);
+    line->setStyleSheet(QStringLiteral("background: #E6E8EB;"));
+    return line;
+}
+
+// The content of an entry whose view is not part of the program yet.
+QWidget *inDevelopment()
+{
+    auto *text = new QLabel(trKey(QStringLiteral("feature_in_development")));
+    text->setObjectName(QStringLiteral("homeContentInDevelopment"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 16px;"));
+    return text;
+}
+
+// Gives the keyboard to the main window's shortcuts once the new tab is on screen.
+void focusShortcutsAfterFrame()
+{
+    QPointer<QWidget> node = saveShortcutFocusNodeProvider().value();
+    if (!node)
+        return;
+    programTimers().schedule(0, node, [node] {
+        if (node)
+            node->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void addOpenedFile(OpenedLabelFile file, const QString &path)
+{
+    homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(file.data), file.title, path, file.cloudId,
+                                                              file.cloudVersion);
+    focusShortcutsAfterFrame();
+}
+
+// The version of a cloud label as its answer gives it: an integer, a real cut to its whole part, or a
+// text that reads as an integer; anything else gives nothing.
+std::optional<qint64> cloudVersionOf(const Json &info)
+{
+    const auto it = info.find("version");
+    if (it == info.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float()) {
+        const double real = it->get<double>();
+        return std::isfinite(real) ? std::optional<qint64>(qint64(real)) : std::nullopt;
+    }
+    const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                         : QString::fromStdString(it->dump());
+    bool ok = false;
+    const qint64 parsed = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(parsed) : std::nullopt;
+}
+
+} // namespace
+
+QBHomePage::QBHomePage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homePage"));
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(0xFFF5F6F8));
+    setPalette(ground);
+
+    _newLabelButton = new HomeActionButton(true, HomeIcon::Add, trKey(QStringLiteral("label_new")));
+    _openButton = new HomeActionButton(false, HomeIcon::File, trKey(QStringLiteral("label_open")));
+    connect(_newLabelButton, &QAbstractButton::clicked, this, [this] { NewLabelDialog::showAndAddPage(this); });
+    connect(_openButton, &QAbstractButton::clicked, this, &QBHomePage::_openLabelFile);
+
+    auto *contentArea = new QWidget;
+    _contentSlot = new QVBoxLayout(contentArea);
+    _contentSlot->setContentsMargins(0, 0, 0, 0);
+    auto *sidebar = new QWidget;
+    sidebar->setObjectName(QStringLiteral("homeSidebarSlot"));
+    sidebar->setFixedWidth(sidebarWidth);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(_buildMenu());
+    row->addWidget(contentArea, 1);
+    row->addWidget(sidebar);
+    _showContent();
+}
+
+QWidget *QBHomePage::_buildMenu()
+{
+    auto *menu = new QWidget;
+    menu->setObjectName(QStringLiteral("homeMenu"));
+    menu->setFixedWidth(menuWidth);
+    menu->setAutoFillBackground(true);
+    QPalette white = menu->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    menu->setPalette(white);
+
+    auto *list = new QWidget;
+    auto *entries = new QVBoxLayout(list);
+    entries->setContentsMargins(4, 8, 4, 8);
+    entries->setSpacing(4);
+    for (const MenuEntryTraits &traits : menuEntries) {
+        if (traits.dividerBefore)
+            entries->addWidget(divider(), 0, Qt::AlignHCenter);
+        auto *entry = new HomeMenuEntry(traits.index, traits.icon, trKey(QString::fromLatin1(traits.textKey)));
+        entry->setSelected(traits.index == _menuIndex, false);
+        connect(entry, &QAbstractButton::clicked, this, [this, index = traits.index] { _selectMenu(index); });
+        _menuEntries.append(entry);
+        entries->addWidget(entry, 0, Qt::AlignHCenter);
+    }
+    entries->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(list);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *shortcuts = new QToolButton;
+    shortcuts->setObjectName(QStringLiteral("homeShortcutsButton"));
+    shortcuts->setIcon(homeIcon(HomeIcon::Keyboard, 24, QColor(0xFFB0B4BB)));
+    shortcuts->setIconSize(QSize(24, 24));
+    shortcuts->setAutoRaise(true);
+    shortcuts->setCursor(Qt::PointingHandCursor);
+    shortcuts->setToolTip(trKey(QStringLiteral("home_shortcuts")));
+    connect(shortcuts, &QAbstractButton::clicked, this, [this] { ShortcutHelpDialog::show(this); });
+    _shortcutsButton = shortcuts;
+
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 16, 0, 12);
+    column->setSpacing(12);
+    column->addWidget(_newLabelButton, 0, Qt::AlignHCenter);
+    column->addWidget(_openButton, 0, Qt::AlignHCenter);
+    column->addWidget(scroll, 1);
+    column->addWidget(shortcuts, 0, Qt::AlignHCenter);
+    return menu;
+}
+
+QAbstractButton *QBHomePage::menuEntry(int index) const
+{
+    for (QAbstractButton *entry : _menuEntries) {
+        if (static_cast<HomeMenuEntry *>(entry)->index() == index)
+            return entry;
+    }
+    return nullptr;
+}
+
+void QBHomePage::_selectMenu(int index)
+{
+    _menuIndex = index;
+    for (QAbstractButton *entry : std::as_const(_menuEntries)) {
+        auto *menuEntry = static_cast<HomeMenuEntry *>(entry);
+        menuEntry->setSelected(menuEntry->index() == index);
+    }
+    _showContent();
+}
+
+void QBHomePage::_showContent()
+{
+    // The view of the entry is always a new one: what the previous view held is dropped with it.
+    if (_content)
+        _content->deleteLater();
+    _content = inDevelopment();
+    _contentSlot->addWidget(_content);
+}
+
+void QBHomePage::_openLabelFile()
+{
+    std::optional<OpenedLabelFile> file = LabelSaveService::open(trKey(QStringLiteral("label_open")));
+    if (!file)
+        return;
+    const QString path = file->filePath;
+    addOpenedFile(std::move(*file), path);
+}
+
+void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<QString> &entryCloudId,
+                                 std::optional<qint64> entryCloudVersion)
+{
+    const QString path = entryPath.trimmed();
+    const bool cloudPath = path.toLower().startsWith(QStringLiteral("cloud://"));
+    if (!cloudPath) {
+        if (std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(path)) {
+            addOpenedFile(std::move(*file), path);
+            return;
+        }
+    }
+    // An unreadable file may still name its cloud label, which is opened instead.
+    QString cloudId = entryCloudId.value_or(QString()).trimmed();
+    if (cloudId.isEmpty() && cloudPath)
+        cloudId = path.mid(8).trimmed();
+    if (cloudId.isEmpty())
+        return;
+    if (!CloudAuthStorage::isLoggedIn()) {
+        // The user chooses the label again after logging in.
+        showDesktopLoginDialog(this);
+        return;
+    }
+    LabelCloudSaveService::getInfo(cloudId, this, [cloudId, entryCloudVersion](const ServiceResult<Json> &info) {
+        if (!info.succeeded() || !info.value)
+            return;
+        const Json *payloadValue = findMapValue(*info.value, "payload");
+        std::optional<Json> payload = payloadValue ? LabelCloudSaveService::coercePayloadMap(*payloadValue) : std::nullopt;
+        if (!payload)
+            return;
+        const Json *titleValue = findMapValue(*info.value, "title");
+        QString title = titleValue && titleValue->is_string() ? toQString(titleValue->get<std::string>()) : QString();
+        if (title.isEmpty())
+            title = trKey(QStringLiteral("untitled_label"));
+        const std::optional<qint64> version = cloudVersionOf(*info.value);
+        homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*payload), title, cloudId,
+                                                                     version ? version : entryCloudVersion);
+        focusShortcutsAfterFrame();
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QPushButton;
+class QVBoxLayout;
+
+// The page of the home tab: the left menu (new label, open, the menu entries, the shortcut help), the
+// content of the chosen entry and the right sidebar's slot. It lives as long as the home tab, so the chosen
+// entry survives switching tabs; the content is built anew on every change of the entry.
+class QBHomePage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int menuWidth = 208;
+    static constexpr int sidebarWidth = 230;
+
+    explicit QBHomePage(QWidget *parent = nullptr);
+
+    int menuIndex() const { return _menuIndex; }
+    QWidget *content() const { return _content; }
+    QAbstractButton *newLabelButton() const { return _newLabelButton; }
+    QAbstractButton *openButton() const { return _openButton; }
+    QAbstractButton *menuEntry(int index) const;
+    QAbstractButton *shortcutsButton() const { return _shortcutsButton; }
+
+    // Opens a recent entry as a label tab: the local file when it reads, else the cloud label it names.
+    void openRecentEntry(const QString &path, const std::optional<QString> &cloudId,
+                         std::optional<qint64> cloudVersion);
+
+private:
+    QWidget *_buildMenu();
+    void _selectMenu(int index);
+    void _showContent();
+    void _openLabelFile();
+
+    int _menuIndex = 0;
+    QAbstractButton *_newLabelButton;
+    QAbstractButton *_openButton;
+    QAbstractButton *_shortcutsButton = nullptr;
+    QList<QAbstractButton *> _menuEntries;
+    QVBoxLayout *_contentSlot;
+    QWidget *_content = nullptr;
+};

@@ -1,0 +1,290 @@
+#include "support/http_server.h"
+#include "support/main_window.h"
+#include "support/settings_sandbox.h"
+#include "services/helper_token_doubles.h"
+
+#include "helper_home.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "home/desktop_login_page.h"
+#include "model/home_provider.h"
+#include "platform/timer_scheduler.h"
+#include "services/cloud_auth_storage.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using Pairs = QList<std::pair<QString, QString>>;
+
+// The login dialog over the main window, against an account service on 127.0.0.1.
+class TestLoginDialog : public QObject {
+    Q_OBJECT
+private:
+    SettingsSandbox _settings;
+    std::unique_ptr<QBDesktopHomePage> _window;
+    TestHttpServer *_server = nullptr;
+    FakeTimerScheduler *_timers = nullptr;
+    ScopedProgramTimers *_installed = nullptr;
+
+    DesktopLoginPage *open(bool china)
+    {
+        showDesktopLoginDialog(_window.get(), {}, china);
+        return _window->findChild<DesktopLoginPage *>();
+    }
+    const RecordedRequest &sent() const { return _server->requests().last(); }
+    static void type(QLineEdit *input, const QString &text)
+    {
+        input->setFocus();
+        input->selectAll();
+        QTest::keyClicks(input, text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        loadEnglishTranslations();
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
+    }
+    void init()
+    {
+        CloudAuthStorage::clear();
+        _server = new TestHttpServer;
+        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        _timers = new FakeTimerScheduler;
+        _installed = new ScopedProgramTimers(*_timers);
+    }
+    void cleanup()
+    {
+        _window.reset();
+        delete _installed;
+        delete _timers;
+        delete _server;
+    }
+
+    void validators_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("phone") << "phone" << "13800000000" << true;
+        QTest::newRow("phone starting with 2") << "phone" << "23800000000" << false;
+        QTest::newRow("phone of ten digits") << "phone" << "1380000000" << false;
+        QTest::newRow("phone with letters") << "phone" << "1380000000a" << false;
+        QTest::newRow("shortest e-mail") << "email" << "a@b.c" << true;
+        QTest::newRow("domain without full stop") << "email" << "a@bc" << false;
+        QTest::newRow("domain ending in its full stop") << "email" << "a@bc." << false;
+        QTest::newRow("space inside") << "email" << "a b@c.d" << false;
+        QTest::newRow("second at sign") << "email" << "a@b@c.d" << false;
+        QTest::newRow("empty name") << "email" << "@b.c" << false;
+        QTest::newRow("cn account phone") << "cn" << "13800000000" << true;
+        QTest::newRow("cn account e-mail") << "cn" << "a@b.c" << true;
+        QTest::newRow("cn account other") << "cn" << "ada" << false;
+    }
+
+    void validators()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const bool result = rule == "phone" ? loginPhoneOk(text) : rule == "email" ? loginEmailOk(text)
+                                                                                     : loginAccountOkPasswordCn(text);
+        QCOMPARE(result, accepted);
+    }
+
+    void modesFollowTheSystemLanguage()
+    {
+        DesktopLoginPage *china = open(true);
+        QCOMPARE(china->segment(), AuthSegment::phoneCode);
+        QVERIFY(china->segmentTab(AuthSegment::phoneCode));
+        finishFades(*_window);
+        screenshot(*_window, "login_china");
+        QTest::mouseClick(china->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+
+        DesktopLoginPage *elsewhere = open(false);
+        QCOMPARE(elsewhere->segment(), AuthSegment::emailCode);
+        QVERIFY(!elsewhere->segmentTab(AuthSegment::phoneCode));
+        QVERIFY(elsewhere->segmentTab(AuthSegment::password));
+        QVERIFY(elsewhere->emailInput()->isVisible());
+        QVERIFY(!elsewhere->phoneInput()->isVisible());
+        finishFades(*_window);
+        const QImage shot = screenshot(*_window, "login_international");
+        const qreal ratio = _window->devicePixelRatio();
+        // The light blue page, and the accent-blue login button.
+        QVERIFY(closeTo(shot.pixel(elsewhere->mapTo(_window.get(), QPoint(20, 300)) * ratio), QColor(0xFFEAF3FF), 8));
+        QAbstractButton *login = elsewhere->loginButton();
+        QVERIFY(closeTo(shot.pixel(login->mapTo(_window.get(), QPoint(6, 23)) * ratio), QColor(0xFF0670E8), 10));
+    }
+
+    void fieldsTakeOnlyDigitsUpToTheirLength()
+    {
+        DesktopLoginPage *page = open(true);
+        type(page->phoneInput(), "138a0000000099");
+        QCOMPARE(page->phoneInput()->text(), QStringLiteral("13800000000"));
+        type(page->codeInput(), "12x3456789");
+        QCOMPARE(page->codeInput()->text(), QStringLiteral("12345678"));
+    }
+
+    void phoneCodeAndCooldown()
+    {
+        _server->answerWith([](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"msg":"ok"})"); });
+        DesktopLoginPage *page = open(true);
+        type(page->phoneInput(), " 13800000000 ");
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->sendButton()->text(), QStringLiteral("60s"));
+        QCOMPARE(_server->requests().size(), 1);
+        QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/get_phone_code"));
+        QCOMPARE(sent().formItems(), Pairs({{"phone", "13800000000"}}));
+        QVERIFY(!sent().hasHeader("Authorization"));
+        QCOMPARE(shownToast(_window.get()), QStringLiteral("The code has been sent"));
+        QVERIFY(!page->sendButton()->isEnabled());
+
+        _timers->advance(1000);
+        QCOMPARE(page->sendButton()->text(), QStringLiteral("59s"));
+        // Send during the cooldown is ignored, whatever reaches it.
+        QMetaObject::invokeMethod(page->sendButton(), "clicked");
+        _timers->advance(58000);
+        QCOMPARE(page->sendButton()->text(), QStringLiteral("1s"));
+        _timers->advance(1000);
+        QCOMPARE(page->sendButton()->text(), QStringLiteral("Send code"));
+        QVERIFY(page->sendButton()->isEnabled());
+        QCOMPARE(_timers->pendingCount(), 0);
+        QCOMPARE(_server->requests().size(), 1);
+    }
+
+    void aModeSwitchEmptiesOnlyTheCodeAndEndsTheCooldown()
+    {
+        _server->answerWith([](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"msg":"ok"})"); });
+        DesktopLoginPage *page = open(true);
+        type(page->phoneInput(), "13800000000");
+        type(page->emailInput(), "a@b.c");
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->cooldown(), 60);
+        type(page->codeInput(), "1234");
+        QTest::mouseClick(page->segmentTab(AuthSegment::emailCode), Qt::LeftButton);
+        QCOMPARE(page->segment(), AuthSegment::emailCode);
+        QCOMPARE(page->cooldown(), 0);
+        QCOMPARE(page->codeInput()->text(), QString());
+        QCOMPARE(page->phoneInput()->text(), QStringLiteral("13800000000"));
+        QCOMPARE(page->emailInput()->text(), QStringLiteral("a@b.c"));
+        QVERIFY(page->codeInput()->isVisible());
+        // The cancelled countdown never comes back.
+        _timers->advance(5000);
+        QCOMPARE(page->sendButton()->text(), QStringLiteral("Send code"));
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(_server->requests().size(), 2);
+        QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/get_email_code"));
+        QCOMPARE(sent().body, QByteArray(R"({"email":"a@b.c","type":"login"})"));
+    }
+
+    void refusalsAreToasts_data()
+    {
+        QTest::addColumn<bool>("china");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("bad phone send") << true << int(AuthSegment::phoneCode) << "23800000000" << "" << true << "Please enter a valid phone number";
+        QTest::newRow("bad e-mail send") << false << int(AuthSegment::emailCode) << "a@bc" << "" << true << "Please enter a valid e-mail address";
+        QTest::newRow("no code") << true << int(AuthSegment::phoneCode) << "13800000000" << " " << false << "Please enter the verification code";
+        QTest::newRow("cn account") << true << int(AuthSegment::password) << "ada" << "pw" << false << "Please enter a valid phone number or e-mail address";
+        QTest::newRow("intl account phone") << false << int(AuthSegment::password) << "13800000000" << "pw" << false << "Please enter a valid e-mail address";
+        QTest::newRow("no password") << false << int(AuthSegment::password) << "a@b.c" << "   " << false << "Please enter the password";
+    }
+
+    void refusalsAreToasts()
+    {
+        QFETCH(bool, china);
+        QFETCH(int, segment);
+        QFETCH(QString, address);
+        QFETCH(QString, secret);
+        QFETCH(bool, send);
+        QFETCH(QString, toast);
+        DesktopLoginPage *page = open(china);
+        const auto mode = AuthSegment(segment);
+        QTest::mouseClick(page->segmentTab(mode), Qt::LeftButton);
+        if (mode == AuthSegment::password) {
+            type(page->accountInput(), address);
+            type(page->passwordInput(), secret);
+        } else {
+            type(mode == AuthSegment::phoneCode ? page->phoneInput() : page->emailInput(), address);
+            type(page->codeInput(), secret);
+        }
+        QTest::mouseClick(send ? static_cast<QAbstractButton *>(page->sendButton()) : page->loginButton(), Qt::LeftButton);
+        QCOMPARE(shownToast(_window.get()), toast);
+        QTest::qWait(0);
+        QCOMPARE(_server->requests().size(), 0);
+    }
+
+    void theThreeLoginsSendTheirBodies_data()
+    {
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("phone") << int(AuthSegment::phoneCode) << QByteArray("/api/apis/auth/phone_register") << QByteArray("phone=13800000000&code=1234");
+        QTest::newRow("e-mail") << int(AuthSegment::emailCode) << QByteArray("/api/apis/auth/email_register") << QByteArray(R"({"email":"a@b.c","code":"1234"})");
+        QTest::newRow("password") << int(AuthSegment::password) << QByteArray("/api/apis/auth/password_login") << QByteArray(R"({"account":"a@b.c","password":"se cret"})");
+    }
+
+    void theThreeLoginsSendTheirBodies()
+    {
+        QFETCH(int, segment);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        _server->answerWith([](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"data":{"token":"T1"}})"); });
+        const int before = cloudAuthLoginSuccessProvider().value();
+        DesktopLoginPage *page = open(true);
+        const auto mode = AuthSegment(segment);
+        QTest::mouseClick(page->segmentTab(mode), Qt::LeftButton);
+        type(page->phoneInput(), "13800000000");
+        type(page->emailInput(), " a@b.c ");
+        type(page->codeInput(), "1234");
+        type(page->accountInput(), " a@b.c ");
+        type(page->passwordInput(), "  se cret ");
+        // The dialog closes only once the token is stored; the counter grows once.
+        bool storedWhenClosed = false;
+        connect(page, &DesktopLoginPage::closeRequested, this, [&] { storedWhenClosed = CloudAuthStorage::isLoggedIn(); });
+        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QVERIFY(storedWhenClosed);
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
+        QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 1);
+        QCOMPARE(_server->requests().size(), 1);
+        QCOMPARE(sent().rawPath, path);
+        QCOMPARE(sent().body, body);
+    }
+
+    void aFailureKeepsTheFields_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("message") << QByteArray(R"({"code":500,"msg":"wrong code"})") << "wrong code";
+        QTest::newRow("no token") << QByteArray(R"({"code":200,"data":{}})") << "Login failed";
+    }
+
+    void aFailureKeepsTheFields()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, toast);
+        _server->answerWith([answer](const RecordedRequest &) { return ScriptedAnswer::json(answer); });
+        DesktopLoginPage *page = open(false);
+        type(page->emailInput(), "a@b.c");
+        type(page->codeInput(), "1234");
+        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->loginButton()->isEnabled());
+        QVERIFY(!shownToast(_window.get()).isEmpty());
+        if (toast != "Login failed")
+            QCOMPARE(shownToast(_window.get()), toast);
+        QVERIFY(_window->findChild<DesktopLoginPage *>());
+        QCOMPARE(page->emailInput()->text(), QStringLiteral("a@b.c"));
+        QCOMPARE(page->codeInput()->text(), QStringLiteral("1234"));
+        QVERIFY(!CloudAuthStorage::isLoggedIn());
+    }
+};
+
+QTEST_MAIN(TestLoginDialog)
+#include "test_login_dialog.moc"

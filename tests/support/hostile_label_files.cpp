@@ -1,0 +1,84 @@
+#include "support/hostile_label_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray nesting(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+
+QByteArray repeated(const QByteArray &entry, int count)
+{
+    QByteArray list = "[";
+    for (int i = 0; i < count; ++i)
+        list += (i ? "," : "") + entry;
+    return list + "]";
+}
+
+} // namespace
+
+std::vector<HostileLabelFile> hostileLabelFiles()
+{
+    const QByteArray deepText = R"({"type":"text","x":10.0,"y":10.0,"content":)" + nesting(100000) + "}";
+    const QByteArray rowWeights = R"({"type":"table","x":0.0,"y":0.0,"width":300.0,"height":200.0,"tableRows":3,)"
+                                  R"("tableCols":2,"tableRowWeights":[1e308,1e308,1]})";
+    const QByteArray columnWeights = R"({"type":"table","x":0.0,"y":0.0,"width":500.0,"height":200.0,"tableRows":2,)"
+                                     R"("tableCols":99,"tableColWeights":)"
+                                     + repeated("1e308", 99) + "}";
+    const QByteArray hugeBox = R"({"type":"shape","x":1e308,"y":-1e308,"width":1e308,"height":1e308},)"
+                               R"({"type":"text","content":"far","x":-3e9,"y":3e9,"width":3e9,"height":24.0})";
+    const QByteArray hugeStrokes = R"({"type":"shape","x":10.0,"y":10.0,"width":100.0,"height":80.0,"strokeWidth":1e308},)"
+                                   R"({"type":"table","x":10.0,"y":100.0,"tableBorderWidth":1e308})";
+    const auto label = [](const QByteArray &keys, const QByteArray &elements) {
+        return "{" + keys + (keys.isEmpty() ? "" : ",") + R"("elements":[)" + elements + "]}";
+    };
+    return {
+        {"nesting of 100,000 levels", label(R"("width":40.0,"height":30.0)", deepText), false, false, {}, false},
+        {"overflowing row weights", label(R"("width":40.0,"height":30.0)", rowWeights), false, true, {}, true},
+        {"overflowing weights of 99 columns", label(R"("width":40.0,"height":30.0)", columnWeights), false, true, {},
+         true},
+        {"element boxes of 1e308 and 3e9", label(R"("width":40.0,"height":30.0)", hugeBox), false, true, {}, true},
+        {"stroke widths of 1e308", label(R"("width":40.0,"height":30.0)", hugeStrokes), false, true, {}, true},
+        {"label width 1e308", label(R"("width":1e308,"height":30.0)", ""), false, true, {}, true},
+        {"column spacing 3e9", label(R"("width":40.0,"height":30.0,"columns":2,"columnSpacing":3e9)", ""), false, true,
+         QByteArray("picture"), true},
+        {"label width infinity", label(R"("width":1e999,"height":30.0)", ""), false, false, {}, false},
+        {"element width infinity", label("", R"({"type":"shape","width":1e999})"), false, false, {}, false},
+        {"negative label sides", label(R"("width":-40.0,"height":-1e308)", ""), false, false, {}, true},
+        {"elements an object", R"({"width":40.0,"height":30.0,"elements":{"a":{"type":"text"}}})", false, false, {},
+         false},
+        {"duplicate keys, the last of the wrong kind", R"({"width":40.0,"height":30.0,"elements":[],"elements":{}})",
+         false, false, {}, false},
+        {"duplicate keys, the last readable", R"({"width":"wide","height":30.0,"width":50.0,"elements":[]})", false,
+         true, {}, true},
+        {"a FIFO", {}, true, false, {}, false},
+    };
+}
+
+void addHostileLabelFileRows()
+{
+    QTest::addColumn<int>("row");
+    const std::vector<HostileLabelFile> rows = hostileLabelFiles();
+    for (int row = 0; row < int(rows.size()); ++row)
+        QTest::newRow(rows[row].name) << row;
+}
+
+QString makeHostileLabelFile(const QString &folder, const HostileLabelFile &row)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(row.name).replace(' ', '_') + ".qbl");
+    QFile::remove(path);
+    if (row.fifo) {
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        return path;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(row.content);
+    return path;
+}

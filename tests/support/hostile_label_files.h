@@ -1,0 +1,31 @@
+#pragma once
+
+// Crafted label files that once crashed, froze or quietly broke the program, and what each must give: the
+// open road, the export and the clipboard decoder each run every row.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+struct HostileLabelFile {
+    const char *name;
+    QByteArray content;
+    // The file is a FIFO that nobody writes to; content is unused.
+    bool fifo = false;
+    // The file opens as a label tab; otherwise the open road refuses it.
+    bool opens = false;
+    // For a file that opens: the step that the export fails at ("picture"), or none when it exports.
+    std::optional<QByteArray> exportFailure;
+    // The content after the clip prefix gives a clip (it carries "elements" as an object does in a clip).
+    bool clipDecodes = false;
+};
+
+std::vector<HostileLabelFile> hostileLabelFiles();
+
+// One data row per crafted file, named after it, with its index in the column "row".
+void addHostileLabelFileRows();
+
+// Makes the row's file in the folder and gives its path.
+QString makeHostileLabelFile(const QString &folder, const HostileLabelFile &row);
