@@ -22,7 +22,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 };
@@ -43,7 +44,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
-        qputenv("QEMBRA_ASSETS", QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
+        qputenv("QEMBRA_ASSETS",
+                QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
     // A private instance folder, so that a running Qembra does not take this start over.
     QTemporaryDir instanceFolder;
     const std::unique_ptr<QembraSession> session = startQembra({}, instanceChannelIn(instanceFolder.path()));

@@ -68,7 +68,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
-        qputenv("QEMBRA_ASSETS", QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
+        qputenv("QEMBRA_ASSETS",
+                QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -41,8 +41,7 @@ Json twoHundredElementLabel()
             element = decodeLabelJson(R"({"type":"image","opacity":100,"imageSimpleFilter":"vintage"})");
             element["imagePath"] = photo;
             break;
-        default:
-            element = decodeLabelJson(R"({"type":"text","content":"Label text 123","fontSize":12.0})");
+        default: element = decodeLabelJson(R"({"type":"text","content":"Label text 123","fontSize":12.0})");
         }
         element["id"] = "element-" + std::to_string(i);
         element["x"] = 5.0 + (i % 10) * 37;
@@ -67,8 +66,9 @@ struct DragBench {
     DragBench()
     {
         canvas = std::make_unique<LabelPreviewWidget>(
-            twoHundredElementLabel(), QStringLiteral("bench"), LabelPreviewHolders{canvasState, selectedIds, imageBcsLive},
-            [this](const Json &) { ++commits; }, [](const LabelCanvasState &, const LabelCanvasState &) {});
+            twoHundredElementLabel(), QStringLiteral("bench"),
+            LabelPreviewHolders{canvasState, selectedIds, imageBcsLive}, [this](const Json &) { ++commits; },
+            [](const LabelCanvasState &, const LabelCanvasState &) {});
         canvas->resize(1000, 700);
         canvas->show();
         (void)QTest::qWaitForWindowExposed(canvas.get());
@@ -157,4 +157,7 @@ BENCHMARK(BM_DragStartAndDropFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) { return runOffscreenBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return runOffscreenBenchmarks<QApplication>(argc, argv);
+}

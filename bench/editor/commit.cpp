@@ -48,4 +48,7 @@ void BM_CommitWithRebuild(benchmark::State &state)
 
 BENCHMARK(BM_CommitWithRebuild)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) { return runOffscreenBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return runOffscreenBenchmarks<QApplication>(argc, argv);
+}

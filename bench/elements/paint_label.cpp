@@ -80,4 +80,7 @@ void BM_PaintLabel(benchmark::State &state)
 
 BENCHMARK(BM_PaintLabel)->ArgsProduct({{100, 300}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) { return runOffscreenBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return runOffscreenBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -87,4 +87,7 @@ void BM_PaintTextAndCodes(benchmark::State &state)
 
 BENCHMARK(BM_PaintTextAndCodes)->ArgsProduct({{100, 300}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) { return runOffscreenBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return runOffscreenBenchmarks<QGuiApplication>(argc, argv);
+}

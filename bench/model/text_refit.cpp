@@ -16,7 +16,8 @@ static Json twoHundredTextLikeElements()
         switch (i % 5) {
         case 0:
         case 1:
-            element = decodeLabelJson(R"({"type":"text","width":210.0,"height":60.0,"content":"Fresh milk 1 L","fontSize":48.0,
+            element = decodeLabelJson(
+                R"({"type":"text","width":210.0,"height":60.0,"content":"Fresh milk 1 L","fontSize":48.0,
                 "fontFamily":"simsun","lineSpacing":2.0,"letterSpacing":0.0,"textAlign":1,"scaleMode":true})");
             break;
         case 2:
@@ -24,11 +25,13 @@ static Json twoHundredTextLikeElements()
                 "fontSize":32.0,"fontFamily":"simsun","lineSpacing":2.0,"letterSpacing":1.0,"textAlign":0,"fontStyle":true})");
             break;
         case 3:
-            element = decodeLabelJson(R"({"type":"time","dateFormat":"YYYY-MM-DD HH:MM","fontSize":48.0,"fontFamily":"simsun",
+            element =
+                decodeLabelJson(R"({"type":"time","dateFormat":"YYYY-MM-DD HH:MM","fontSize":48.0,"fontFamily":"simsun",
                 "lineSpacing":2.0,"letterSpacing":0.0,"textAlign":1})");
             break;
         default:
-            element = decodeLabelJson(R"({"type":"serial_number","content":"A01\nA02\nA03","prefixCode":"A","fontSize":48.0,
+            element =
+                decodeLabelJson(R"({"type":"serial_number","content":"A01\nA02\nA03","prefixCode":"A","fontSize":48.0,
                 "fontFamily":"simsun","lineSpacing":2.0,"letterSpacing":0.0,"textAlign":1})");
             break;
         }

@@ -22,7 +22,10 @@ inline Json readLabelFile(const QString &path)
     return decodeLabelJson(file.readAll().toStdString());
 }
 
-inline Json benchLabel(const char *name) { return readLabelFile(QStringLiteral(QEMBRA_BENCH_LABELS "/") + name); }
+inline Json benchLabel(const char *name)
+{
+    return readLabelFile(QStringLiteral(QEMBRA_BENCH_LABELS "/") + name);
+}
 
 // Runs the registered benchmarks; the print pipeline's console lines are left out of their report.
 inline int runBenchmarks(int argc, char **argv)

@@ -47,7 +47,8 @@ static void BM_ListFiftyLocalLabels(benchmark::State &state)
     QString error;
     const Json label = labelWith(40);
     for (int i = 0; i < 50; ++i)
-        LabelSaveService::writeLabelFile(QDir(folder.path()).filePath(QStringLiteral("l%1.qbl").arg(i)), label, {}, &error);
+        LabelSaveService::writeLabelFile(QDir(folder.path()).filePath(QStringLiteral("l%1.qbl").arg(i)), label, {},
+                                         &error);
     for (auto _ : state)
         benchmark::DoNotOptimize(mergeRecentLabelFiles(listLocalLabelFiles(folder.path()), {}));
 }

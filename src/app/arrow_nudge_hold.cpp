@@ -31,8 +31,8 @@ QPointF direction(int key)
 
 ArrowNudgeHold::ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> editableTextFocused,
                                std::function<void()> refocus, QObject *parent)
-    : QObject(parent), _nudgeSelected(std::move(nudgeSelected)),
-      _editableTextFocused(std::move(editableTextFocused)), _refocus(std::move(refocus))
+    : QObject(parent), _nudgeSelected(std::move(nudgeSelected)), _editableTextFocused(std::move(editableTextFocused)),
+      _refocus(std::move(refocus))
 {
 }
 

@@ -26,7 +26,8 @@ void DropdownMenuButton::_showMenu()
     // Under the button's bottom edge, ending at its right edge.
     const QPoint anchor = mapTo(window(), QPoint(width() - menuWidth, height()));
     // No entry does anything yet.
-    _menu = FadeMenu::show(this, items, anchor, [](const std::optional<QString> &) {}, menuRowHeight, menuWidth);
+    _menu = FadeMenu::show(
+        this, items, anchor, [](const std::optional<QString> &) {}, menuRowHeight, menuWidth);
 }
 
 void DropdownMenuButton::paintEvent(QPaintEvent *)

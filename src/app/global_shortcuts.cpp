@@ -1,7 +1,6 @@
 #include "app/global_shortcuts.h"
 
 #include "elements/label_picture_store.h"
-#include "print/label_print_service.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
@@ -9,6 +8,7 @@
 #include "model/label_undo_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
+#include "print/label_print_service.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -152,14 +152,17 @@ void GlobalShortcuts::_onSaveLabel()
     const QString tabId = tab->id;
     // The tab's own map stays as it is: only its path and cloud fields follow the save.
     try {
-        LabelSaveRequest request{tab->title, _labelWithViewKeys(*tab), tab->cloudId, tab->filePath, tab->cloudVersion,
+        LabelSaveRequest request{tab->title,
+                                 _labelWithViewKeys(*tab),
+                                 tab->cloudId,
+                                 tab->filePath,
+                                 tab->cloudVersion,
                                  [tabId](const PictureAddressTable &addresses) { _takeUploadedPictures(tabId, addresses); }};
-        _saveLabel(request, this,
-                   [this, tabId](const std::optional<LabelSaveOutcome> &outcome) {
-                       labelSaveRunningProvider(tabId).running = false;
-                       if (_isShown())
-                           _afterSave(tabId, outcome);
-                   });
+        _saveLabel(request, this, [this, tabId](const std::optional<LabelSaveOutcome> &outcome) {
+            labelSaveRunningProvider(tabId).running = false;
+            if (_isShown())
+                _afterSave(tabId, outcome);
+        });
     } catch (const std::exception &error) {
         // Nothing may leave a key handler; the next Ctrl+S must be able to try again.
         saving.running = false;
@@ -192,7 +195,8 @@ void GlobalShortcuts::_takeUploadedPictures(const QString &tabId, const PictureA
         LabelPictureStore::instance().release(path);
     HomePageViewModel &tabs = *homePageViewModelProvider().read();
     const QList<PageItemModel> &open = tabs.value();
-    const auto tab = std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
+    const auto tab =
+        std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
     if (tab == open.end() || !tab->data)
         return;
     Json label = *tab->data;

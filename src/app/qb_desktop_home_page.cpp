@@ -2,9 +2,9 @@
 
 #include "app/global_shortcuts.h"
 #include "app/launch_args.h"
-#include "home/home_page.h"
-#include "editor/qb_label_page.h"
 #include "app/top_bar.h"
+#include "editor/qb_label_page.h"
+#include "home/home_page.h"
 #include "model/home_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "services/label_save_service.h"

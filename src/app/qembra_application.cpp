@@ -73,9 +73,8 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
             qWarning().noquote() << lateNote;
         showMainWindow(*window);
     };
-    QTimer::singleShot(tokenRestoreWaitMs, window, [showOnce] {
-        showOnce("[Startup] the token store has not answered yet; showing the window");
-    });
+    QTimer::singleShot(tokenRestoreWaitMs, window,
+                       [showOnce] { showOnce("[Startup] the token store has not answered yet; showing the window"); });
     CloudAuthStorage::restore([showOnce](const ServiceFlag &) { showOnce(nullptr); });
     return session;
 }

@@ -51,12 +51,8 @@ void paintTitleBarIcon(QPainter &painter, TitleBarIcon icon, const QRectF &box, 
         painter.drawLine(at(0.22, 0.22), at(0.78, 0.78));
         painter.drawLine(at(0.78, 0.22), at(0.22, 0.78));
         break;
-    case TitleBarIcon::Minimise:
-        painter.drawLine(at(0.2, 0.5), at(0.8, 0.5));
-        break;
-    case TitleBarIcon::Maximise:
-        painter.drawRect(QRectF(at(0.2, 0.2), at(0.8, 0.8)));
-        break;
+    case TitleBarIcon::Minimise: painter.drawLine(at(0.2, 0.5), at(0.8, 0.5)); break;
+    case TitleBarIcon::Maximise: painter.drawRect(QRectF(at(0.2, 0.2), at(0.8, 0.8))); break;
     case TitleBarIcon::Restore:
         painter.drawRect(QRectF(at(0.2, 0.35), at(0.65, 0.8)));
         painter.drawPolyline(QPolygonF{at(0.35, 0.35), at(0.35, 0.2), at(0.8, 0.2), at(0.8, 0.65), at(0.65, 0.65)});

@@ -15,4 +15,7 @@ void paintTitleBarIcon(QPainter &painter, TitleBarIcon icon, const QRectF &box, 
 void paintProgramLogo(QPainter &painter, const QRectF &box, qreal left, qreal height);
 
 // Black at 87 % opacity, the title bar's icon colour.
-inline QColor titleBarIconColour() { return QColor(0, 0, 0, 222); }
+inline QColor titleBarIconColour()
+{
+    return QColor(0, 0, 0, 222);
+}

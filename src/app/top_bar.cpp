@@ -1,10 +1,10 @@
 #include "app/top_bar.h"
 
 #include "app/dropdown_menu_button.h"
-#include "home/new_dialog_label.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "home/new_dialog_label.h"
 #include "model/home_provider.h"
 
 #include <QHBoxLayout>
@@ -91,8 +91,10 @@ void TopBar::_followTabs()
         if (!chip) {
             chip = new TopBarItem(_dragRegion);
             const QString id = tab.id;
-            connect(chip, &TopBarItem::selectRequested, this, [id] { homePageViewModelProvider().read()->selectPage(id); });
-            connect(chip, &TopBarItem::closeRequested, this, [id] { homePageViewModelProvider().read()->removePage(id); });
+            connect(chip, &TopBarItem::selectRequested, this,
+                    [id] { homePageViewModelProvider().read()->selectPage(id); });
+            connect(chip, &TopBarItem::closeRequested, this,
+                    [id] { homePageViewModelProvider().read()->removePage(id); });
             chip->show();
         }
         chip->setTab(tab.title, tab.closable, tab.id == selectedId);

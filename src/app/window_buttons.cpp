@@ -30,8 +30,6 @@ void WindowButton::paintEvent(QPaintEvent *)
     paintTitleBarIcon(painter, _icon, box, iconColour);
 }
 
-
-
 WindowControlButtons::WindowControlButtons(QWidget *parent) : QWidget(parent)
 {
     auto *minimise = new WindowButton(TitleBarIcon::Minimise, false, this);

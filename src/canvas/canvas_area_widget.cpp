@@ -37,7 +37,8 @@ CanvasAreaWidget::CanvasAreaWidget(CanvasAreaParts parts, QWidget *parent)
     connect(&_parts.document.dataVersion(), &ObservableBase::changed, this, repaint);
     connect(&_parts.interaction.dragOffset(), &ObservableBase::changed, this, repaint);
     connect(&_parts.imageBcsLive, &ObservableBase::changed, this, repaint);
-    connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this, &CanvasAreaWidget::pictureSettled);
+    connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this,
+            &CanvasAreaWidget::pictureSettled);
 }
 
 void CanvasAreaWidget::pictureSettled()
@@ -131,7 +132,8 @@ void CanvasAreaWidget::pressElementUnder(QMouseEvent *event)
             if (!pointInRotatedRect(inner, entry.rect, entry.screenAngle))
                 return;
             const QPointF fromCentre = localDragDeltaToStack(inner - entry.rect.center(), -entry.screenAngle);
-            const QPointF local = (fromCentre + QPointF(entry.rect.width() / 2, entry.rect.height() / 2)) / geometry.scale();
+            const QPointF local =
+                (fromCentre + QPointF(entry.rect.width() / 2, entry.rect.height() / 2)) / geometry.scale();
             _parts.content.pressOnElement(*hit, local, event->buttons(), event->scenePosition(), event->modifiers());
             return;
         }
@@ -146,7 +148,8 @@ void CanvasAreaWidget::mousePressEvent(QMouseEvent *event)
     const QPointF position = event->position();
     _handlePress.reset();
     if (const std::optional<SelectionHandlesOverlay> overlay = handlesOverlay()) {
-        if (const auto handle = overlay->handleAt(_parts.view.geometry().toInnerViewCoords(position), _handlesCallbacks))
+        if (const auto handle =
+                overlay->handleAt(_parts.view.geometry().toInnerViewCoords(position), _handlesCallbacks))
             _handlePress = HandlePress{*handle, position, position, false, {}};
     }
     if (!_handlePress)

@@ -11,10 +11,12 @@
 #include "model/serial_number_content.h"
 #include "platform/timer_scheduler.h"
 
-
 namespace {
 
-bool spansLines(const QString &text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
+bool spansLines(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
 
 } // namespace
 
@@ -62,7 +64,8 @@ void CanvasContentHost::clearCellInteractionOfTablesExcept(const QString &id)
         _document.raiseDataVersion();
 }
 
-void CanvasContentHost::openInlineEdit(const QString &id, std::optional<QString> editingId, std::optional<TableCell> cell)
+void CanvasContentHost::openInlineEdit(const QString &id, std::optional<QString> editingId,
+                                       std::optional<TableCell> cell)
 {
     _inlineEditingCell = cell;
     const ElementIdSet selection{id};
@@ -74,10 +77,11 @@ void CanvasContentHost::openInlineEdit(const QString &id, std::optional<QString>
 void CanvasContentHost::requestInlineTextEdit(const QString &id)
 {
     const Json *element = findElementById(_document.label(), id);
-    if (!element || labelElementTraits(*element).inlineEditor != ElementInlineEditor::Text || labelElementIsLocked(element))
+    if (!element || labelElementTraits(*element).inlineEditor != ElementInlineEditor::Text
+        || labelElementIsLocked(element))
         return;
-    const bool multiLineSerial = labelElementKind(*element) == ElementKind::SerialNumber
-                                 && spansLines(serialNumberShownText(*element));
+    const bool multiLineSerial =
+        labelElementKind(*element) == ElementKind::SerialNumber && spansLines(serialNumberShownText(*element));
     clearCellInteractionOfTablesExcept(id);
     openInlineEdit(id, multiLineSerial ? std::nullopt : std::optional<QString>(id), std::nullopt);
 }
@@ -158,7 +162,8 @@ void CanvasContentHost::notifyProviderOfSelection(const ElementIdSet &ids)
     const Json &label = _document.label();
     const Json *elements = findMapValue(label, "elements");
     const Json *first = findElementById(label, ids.first());
-    const LayerOrderAbility layers = elements ? layerOrderAbilityForElementId(*elements, ids.first()) : LayerOrderAbility{};
+    const LayerOrderAbility layers =
+        elements ? layerOrderAbilityForElementId(*elements, ids.first()) : LayerOrderAbility{};
     bool allLocked = true;
     for (const QString &id : ids)
         allLocked = allLocked && labelElementIsLocked(findElementById(label, id));

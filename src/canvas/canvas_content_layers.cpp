@@ -40,8 +40,8 @@ void paintSelectionFrame(QPainter &painter, const QSizeF &box)
     painter.setPen(QPen(QColor::fromRgba(selectionFrameColour), selectionFrameWidth));
     painter.setBrush(Qt::NoBrush);
     const qreal inset = selectionFrameWidth / 2;
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), box).adjusted(inset, inset, -inset, -inset), selectionFrameRadius - inset,
-                            selectionFrameRadius - inset);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), box).adjusted(inset, inset, -inset, -inset),
+                            selectionFrameRadius - inset, selectionFrameRadius - inset);
     painter.restore();
 }
 
@@ -89,7 +89,8 @@ void paintCanvasElements(QPainter &painter, const CanvasContentScene &scene, qsi
         const Json &element = (*elements)[std::size_t(i)];
         if (!element.is_object())
             continue;
-        guardCanvasDrawing(QStringLiteral("element %1 not drawn").arg(i), [&] { paintOneElement(painter, element, i, scene); });
+        guardCanvasDrawing(QStringLiteral("element %1 not drawn").arg(i),
+                           [&] { paintOneElement(painter, element, i, scene); });
     }
     painter.restore();
 }
@@ -99,10 +100,11 @@ QByteArray CanvasContentLayers::sceneKey(const CanvasContentScene &scene)
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     const CanvasFit &fit = scene.geometry.fit;
-    out << fit.viewportW << fit.viewportH << fit.fitW << fit.fitH << fit.labelDisplayW << fit.labelDisplayH << fit.topInset << fit.viewFactor
-        << scene.geometry.hOffsetMm << scene.geometry.vOffsetMm << scene.geometry.quarterTurns << scene.geometry.view.scale
-        << scene.areaSize << scene.devicePixelRatio << scene.contentVersion << scene.selection.ids()
-        << scene.inlineEditingId.value_or(QString()) << bool(scene.inlineEditingId);
+    out << fit.viewportW << fit.viewportH << fit.fitW << fit.fitH << fit.labelDisplayW << fit.labelDisplayH
+        << fit.topInset << fit.viewFactor << scene.geometry.hOffsetMm << scene.geometry.vOffsetMm
+        << scene.geometry.quarterTurns << scene.geometry.view.scale << scene.areaSize << scene.devicePixelRatio
+        << scene.contentVersion << scene.selection.ids() << scene.inlineEditingId.value_or(QString())
+        << bool(scene.inlineEditingId);
     if (scene.inlineEditingCell)
         out << scene.inlineEditingCell->row << scene.inlineEditingCell->col;
     if (const auto &live = scene.liveImageAdjustment)
@@ -148,7 +150,8 @@ void CanvasContentLayers::drawLayer(QPainter &painter, Layer &layer, const Canva
         if (range.withLabelBox) {
             offscreen.save();
             offscreen.setTransform(scene.geometry.boxToArea(), true);
-            paintLabelBox(offscreen, *scene.label, QSizeF(scene.geometry.fit.labelDisplayW, scene.geometry.fit.labelDisplayH));
+            paintLabelBox(offscreen, *scene.label,
+                          QSizeF(scene.geometry.fit.labelDisplayW, scene.geometry.fit.labelDisplayH));
             offscreen.restore();
         }
         paintCanvasElements(offscreen, scene, range.from, range.to);

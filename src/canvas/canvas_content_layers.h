@@ -61,7 +61,8 @@ private:
     static QByteArray sceneKey(const CanvasContentScene &scene);
     // The canvas-area shift of the picture since it was drawn, when it is whole device pixels.
     static std::optional<QPointF> panShift(const Layer &layer, const CanvasContentScene &scene);
-    void drawLayer(QPainter &painter, Layer &layer, const CanvasContentScene &scene, const QByteArray &key, Range range);
+    void drawLayer(QPainter &painter, Layer &layer, const CanvasContentScene &scene, const QByteArray &key,
+                   Range range);
 
     Layer _below;
     Layer _above;

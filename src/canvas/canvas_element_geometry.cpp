@@ -50,7 +50,8 @@ std::vector<CanvasElementEntry> canvasElementEntries(const Json &label, const Ca
         if (!element.is_object() || !labelElementIsShown(element))
             continue;
         const auto index = qsizetype(i);
-        entries.push_back({index, labelElementId(element, index), &element, geometry.elementRect(labelElementBox(element)),
+        entries.push_back({index, labelElementId(element, index), &element,
+                           geometry.elementRect(labelElementBox(element)),
                            geometry.screenAngle(labelElementRotation(element))});
     }
     return entries;
@@ -73,7 +74,8 @@ QRectF axisAlignedBoundsForRotatedRect(const QRectF &rect, double angleDegrees)
     double left = c.x(), right = c.x(), top = c.y(), bottom = c.y();
     bool first = true;
     for (const QPointF corner : {QPointF(-hw, -hh), QPointF(hw, -hh), QPointF(hw, hh), QPointF(-hw, hh)}) {
-        const QPointF turned(c.x() + corner.x() * cosT - corner.y() * sinT, c.y() + corner.x() * sinT + corner.y() * cosT);
+        const QPointF turned(c.x() + corner.x() * cosT - corner.y() * sinT,
+                             c.y() + corner.x() * sinT + corner.y() * cosT);
         left = first ? turned.x() : std::min(left, turned.x());
         right = first ? turned.x() : std::max(right, turned.x());
         top = first ? turned.y() : std::min(top, turned.y());
@@ -114,9 +116,11 @@ std::optional<QRectF> selectionBoundingRect(const std::vector<CanvasElementEntry
     for (const CanvasElementEntry &entry : entries) {
         if (!ids.contains(entry.id))
             continue;
-        const QRectF turned = axisAlignedBoundsForRotatedRect(withSelectionMargin(entry.rect, scale), entry.screenAngle);
-        bounds = bounds ? QRectF(QPointF(std::min(bounds->left(), turned.left()), std::min(bounds->top(), turned.top())),
-                                 QPointF(std::max(bounds->right(), turned.right()), std::max(bounds->bottom(), turned.bottom())))
+        const QRectF turned =
+            axisAlignedBoundsForRotatedRect(withSelectionMargin(entry.rect, scale), entry.screenAngle);
+        bounds = bounds ? QRectF(
+                     QPointF(std::min(bounds->left(), turned.left()), std::min(bounds->top(), turned.top())),
+                     QPointF(std::max(bounds->right(), turned.right()), std::max(bounds->bottom(), turned.bottom())))
                         : turned;
     }
     return bounds;

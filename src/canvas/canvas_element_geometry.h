@@ -24,8 +24,8 @@ struct CanvasElementEntry {
     qsizetype index = 0; // in the label's element list
     QString id;          // its `id`, or the index as decimal text
     const Json *element = nullptr;
-    QRectF rect;             // inner frame, before the rotation, without the selection margin
-    double screenAngle = 0;  // degrees clockwise about the rectangle's centre
+    QRectF rect;            // inner frame, before the rotation, without the selection margin
+    double screenAngle = 0; // degrees clockwise about the rectangle's centre
 };
 
 // The elements of the canvas in drawing order: maps of column 0 (other entries and later columns are

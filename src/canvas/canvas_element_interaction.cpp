@@ -15,7 +15,10 @@ namespace {
 // A click that follows a table's own cell press this soon is the same click.
 constexpr qint64 tableCellPressEchoMs = 200;
 
-bool withCommand(Qt::KeyboardModifiers modifiers) { return modifiers & (Qt::ControlModifier | Qt::MetaModifier); }
+bool withCommand(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+}
 
 // Runs a gesture step; bad element data ends it with one console line and no commit.
 template <typename Step>
@@ -27,7 +30,8 @@ void guarded(const char *what, Step step)
 } // namespace
 
 CanvasElementInteraction::CanvasElementInteraction(CanvasLabelDocument &document, CanvasContentHost &content,
-                                                   CanvasViewState &view, AfterNextFrame afterNextFrame, QObject *parent)
+                                                   CanvasViewState &view, AfterNextFrame afterNextFrame,
+                                                   QObject *parent)
     : QObject(parent), _document(document), _content(content), _view(view), _afterNextFrame(std::move(afterNextFrame))
 {
     _content.setTableCellPointer([this](const QString &id, QPointF local, bool ctrl, bool shift) {
@@ -43,7 +47,8 @@ std::vector<CanvasElementEntry> CanvasElementInteraction::elementEntries() const
 std::optional<QString> CanvasElementInteraction::hitTestElementAt(QPointF position) const
 {
     const CanvasViewGeometry geometry = _view.geometry();
-    return ::hitTestElementAt(elementEntries(), geometry.toInnerViewCoords(position), _content.selection(), geometry.scale());
+    return ::hitTestElementAt(elementEntries(), geometry.toInnerViewCoords(position), _content.selection(),
+                              geometry.scale());
 }
 
 ElementKind CanvasElementInteraction::elementKindById(const QString &id) const
@@ -58,7 +63,10 @@ void CanvasElementInteraction::setDragOffset(QPointF offset)
     _dragOffsetNotifier.set(offset);
 }
 
-void CanvasElementInteraction::tapDown(QPointF position) { _tapDownPosition = position; }
+void CanvasElementInteraction::tapDown(QPointF position)
+{
+    _tapDownPosition = position;
+}
 
 void CanvasElementInteraction::tap(Qt::KeyboardModifiers modifiers)
 {
@@ -91,7 +99,8 @@ void CanvasElementInteraction::handleCanvasTap(Qt::KeyboardModifiers modifiers)
         return;
     }
     if (elementKindById(*hit) == ElementKind::Table) {
-        const bool holdsOthers = std::any_of(selection.begin(), selection.end(), [&](const QString &id) { return id != *hit; });
+        const bool holdsOthers =
+            std::any_of(selection.begin(), selection.end(), [&](const QString &id) { return id != *hit; });
         if (!holdsOthers)
             return;
         ElementIdSet next = selection;
@@ -161,7 +170,8 @@ void CanvasElementInteraction::startCanvasDrag(QPointF position)
         }
         if (!_content.selection().isEmpty()) {
             const CanvasViewGeometry geometry = _view.geometry();
-            const std::optional<QRectF> bounds = selectionBoundingRect(elementEntries(), _content.selection(), geometry.scale());
+            const std::optional<QRectF> bounds =
+                selectionBoundingRect(elementEntries(), _content.selection(), geometry.scale());
             _isDraggingElements = bounds && halfOpenContains(*bounds, geometry.toInnerViewCoords(position));
             if (_isDraggingElements)
                 _panStartState.reset();
@@ -239,7 +249,8 @@ void CanvasElementInteraction::handleTableCellPointer(const QString &id, QPointF
     _lastTableCellPointerMs = programTimers().nowMs();
     guarded("table cell press", [&] {
         const ElementIdSet &selection = _content.selection();
-        if (ctrl && std::any_of(selection.begin(), selection.end(), [&](const QString &other) { return other != id; })) {
+        if (ctrl
+            && std::any_of(selection.begin(), selection.end(), [&](const QString &other) { return other != id; })) {
             if (clearTableCellInteractionForIds(_document.label(), {id}))
                 _document.raiseDataVersion();
             ElementIdSet next = selection;

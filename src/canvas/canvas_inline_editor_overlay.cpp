@@ -24,9 +24,15 @@ CanvasInlineEditorOverlay::CanvasInlineEditorOverlay(CanvasLabelDocument &docume
     _area.setFocusPolicy(Qt::ClickFocus);
 }
 
-CanvasInlineEditorOverlay::~CanvasInlineEditorOverlay() { discard(); }
+CanvasInlineEditorOverlay::~CanvasInlineEditorOverlay()
+{
+    discard();
+}
 
-QWidget *CanvasInlineEditorOverlay::editor() const { return _open ? _open->editor : nullptr; }
+QWidget *CanvasInlineEditorOverlay::editor() const
+{
+    return _open ? _open->editor : nullptr;
+}
 
 void CanvasInlineEditorOverlay::sync()
 {
@@ -39,7 +45,10 @@ void CanvasInlineEditorOverlay::sync()
     follow();
 }
 
-void CanvasInlineEditorOverlay::discard() { close(); }
+void CanvasInlineEditorOverlay::discard()
+{
+    close();
+}
 
 void CanvasInlineEditorOverlay::commitOpenEditor()
 {
@@ -67,7 +76,8 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
     InlineEditorControl *control = nullptr;
     const bool made = guardCanvasStep(QStringLiteral("in-place editor not opened"), [&] {
         if (cell) {
-            const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(*element, cell->row, cell->col);
+            const std::optional<TableCellEditorPlacement> placement =
+                tableCellEditorPlacement(*element, cell->row, cell->col);
             if (!placement)
                 return;
             actions.commit = [this, generation, id, cell = *cell](const QString &text) {
@@ -148,7 +158,8 @@ void CanvasInlineEditorOverlay::close()
 std::optional<std::pair<QRectF, QTransform>> CanvasInlineEditorOverlay::placeEditor(Json &element)
 {
     if (_open->cell) {
-        const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(element, _open->cell->row, _open->cell->col);
+        const std::optional<TableCellEditorPlacement> placement =
+            tableCellEditorPlacement(element, _open->cell->row, _open->cell->col);
         if (!placement)
             return std::nullopt;
         return std::pair(placement->area, labelItalicSlantTransform(placement->style.italic, placement->area));

@@ -33,13 +33,9 @@ void CanvasPointerGestures::move(QPointF position, Qt::KeyboardModifiers modifie
         _phase = Phase::dragging;
         _handler.dragStart(_downPosition, modifiers);
         break;
-    case Phase::longPressing:
-        _handler.longPressMove(position);
-        return;
-    case Phase::dragging:
-        break;
-    case Phase::idle:
-        return;
+    case Phase::longPressing: _handler.longPressMove(position); return;
+    case Phase::dragging: break;
+    case Phase::idle: return;
     }
     const QPointF delta = position - _lastPosition;
     _lastPosition = position;

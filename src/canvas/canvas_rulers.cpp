@@ -47,7 +47,8 @@ void CanvasRuler::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (layout.band)
-        painter.fillRect(QRectF(point(layout.band->first, 0), point(layout.band->second, thickness)), QColor::fromRgba(bandColour));
+        painter.fillRect(QRectF(point(layout.band->first, 0), point(layout.band->second, thickness)),
+                         QColor::fromRgba(bandColour));
     painter.setPen(QPen(QColor::fromRgba(baseLineColour), 1));
     painter.drawLine(point(0, 19.5), point(length, 19.5));
 

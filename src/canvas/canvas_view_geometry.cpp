@@ -39,7 +39,8 @@ CanvasFit computeCanvasFit(double viewW, double viewH, double widthMm, double he
     const double viewportH = std::max(viewH - canvasRulerThickness, 1.0);
     const double widthPx = widthMm * canvasPixelsPerMillimetre;
     const double heightPx = heightMm * canvasPixelsPerMillimetre;
-    double fit = std::min(std::max(viewportW - fitMargin, 1.0) / widthPx, std::max(viewportH - fitMargin, 1.0) / heightPx);
+    double fit =
+        std::min(std::max(viewportW - fitMargin, 1.0) / widthPx, std::max(viewportH - fitMargin, 1.0) / heightPx);
     if (!(fit < 1) || !(fit > 0))
         fit = 1;
     return fitWithScales(viewW, viewH, widthMm, heightMm, fit, fit, 1);
@@ -62,14 +63,10 @@ CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH)
 QPointF rotateQuarterTurns(QPointF vector, int quarterTurns)
 {
     switch (((quarterTurns % 4) + 4) % 4) {
-    case 1:
-        return {-vector.y(), vector.x()};
-    case 2:
-        return {-vector.x(), -vector.y()};
-    case 3:
-        return {vector.y(), -vector.x()};
-    default:
-        return vector;
+    case 1: return {-vector.y(), vector.x()};
+    case 2: return {-vector.x(), -vector.y()};
+    case 3: return {vector.y(), -vector.x()};
+    default: return vector;
     }
 }
 
@@ -87,7 +84,8 @@ QTransform CanvasViewGeometry::boxToInner() const
     const QPointF t = translation();
     const double s = scale();
     const QPointF boxOriginFromCentre(-fit.labelDisplayW / 2, -fit.labelDisplayH / 2 + fit.topInset / 2);
-    return QTransform(s, 0, 0, s, c.x() + t.x() + s * boxOriginFromCentre.x(), c.y() + t.y() + s * boxOriginFromCentre.y());
+    return QTransform(s, 0, 0, s, c.x() + t.x() + s * boxOriginFromCentre.x(),
+                      c.y() + t.y() + s * boxOriginFromCentre.y());
 }
 
 QTransform CanvasViewGeometry::innerToArea() const

@@ -88,4 +88,7 @@ LabelCanvasState zoomedView(const LabelCanvasState &view, double scale, double f
 // The view panned by an inner-frame movement.
 LabelCanvasState pannedView(const LabelCanvasState &view, QPointF innerDelta, double fitW, double fitH);
 // Any of the five numbers differs (a value that is not a number counts as different).
-inline bool canvasViewsDiffer(const LabelCanvasState &a, const LabelCanvasState &b) { return !(a == b); }
+inline bool canvasViewsDiffer(const LabelCanvasState &a, const LabelCanvasState &b)
+{
+    return !(a == b);
+}

@@ -5,9 +5,15 @@ CanvasViewState::CanvasViewState(const LabelCanvasState &initial, CommitCallback
 {
 }
 
-void CanvasViewState::applyZoom(double scale) { _live.set(zoomedView(view(), scale, _fit.viewFitW(), _fit.viewFitH())); }
+void CanvasViewState::applyZoom(double scale)
+{
+    _live.set(zoomedView(view(), scale, _fit.viewFitW(), _fit.viewFitH()));
+}
 
-void CanvasViewState::panBy(QPointF innerDelta) { _live.set(pannedView(view(), innerDelta, _fit.viewFitW(), _fit.viewFitH())); }
+void CanvasViewState::panBy(QPointF innerDelta)
+{
+    _live.set(pannedView(view(), innerDelta, _fit.viewFitW(), _fit.viewFitH()));
+}
 
 void CanvasViewState::emitCommittedIfChanged(const LabelCanvasState &before, const LabelCanvasState &after)
 {

@@ -4,11 +4,15 @@
 
 namespace {
 
-bool withCommand(Qt::KeyboardModifiers modifiers) { return modifiers & (Qt::ControlModifier | Qt::MetaModifier); }
+bool withCommand(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+}
 
 } // namespace
 
-CanvasZoomController::CanvasZoomController(CanvasViewState &view, std::function<bool()> primaryButtonDown, QObject *parent)
+CanvasZoomController::CanvasZoomController(CanvasViewState &view, std::function<bool()> primaryButtonDown,
+                                           QObject *parent)
     : QObject(parent), _view(view), _primaryButtonDown(std::move(primaryButtonDown))
 {
 }
@@ -25,15 +29,10 @@ bool CanvasZoomController::handleKeyboardZoomShortcut(const QKeyEvent &event)
     if (event.type() != QEvent::KeyPress || !withCommand(event.modifiers()))
         return false;
     switch (event.key()) {
-    case Qt::Key_Minus:
-        zoomByButton(false);
-        return true;
+    case Qt::Key_Minus: zoomByButton(false); return true;
     case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        zoomByButton(true);
-        return true;
-    default:
-        return false;
+    case Qt::Key_Plus: zoomByButton(true); return true;
+    default: return false;
     }
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-int zoomPercent(double scale) { return static_cast<int>(std::floor(scale * 100 + 0.5)); }
+int zoomPercent(double scale)
+{
+    return static_cast<int>(std::floor(scale * 100 + 0.5));
+}
 
 int steppedZoomPercent(double scale, bool zoomIn)
 {

@@ -40,7 +40,8 @@ std::optional<double> uniformRotationForMultiDrag(const Json &label, const Eleme
 QPointF localDragDeltaToStack(QPointF delta, double degrees)
 {
     const double theta = qDegreesToRadians(degrees);
-    return {delta.x() * std::cos(theta) - delta.y() * std::sin(theta), delta.x() * std::sin(theta) + delta.y() * std::cos(theta)};
+    return {delta.x() * std::cos(theta) - delta.y() * std::sin(theta),
+            delta.x() * std::sin(theta) + delta.y() * std::cos(theta)};
 }
 
 bool allSelectedElementsLocked(const Json &label, const ElementIdSet &ids)
@@ -83,7 +84,8 @@ void applyDragOffset(Json &label, const ElementIdSet &selection, QPointF offset)
     std::vector<Move> moves;
     for (std::size_t i = 0; i < elements->size(); ++i) {
         Json &element = (*elements)[i];
-        if (!element.is_object() || !selection.contains(labelElementId(element, qsizetype(i))) || labelElementIsLocked(&element))
+        if (!element.is_object() || !selection.contains(labelElementId(element, qsizetype(i)))
+            || labelElementIsLocked(&element))
             continue;
         moves.push_back({&element, readNumber(element, "x", 0) + offset.x(), readNumber(element, "y", 0) + offset.y()});
     }

@@ -19,7 +19,10 @@ constexpr double minTextScale = 0.02;
 constexpr double maxTextScale = 10;
 constexpr double minScaleStep = 2 - scaleModeMaxStep;
 
-double clampSide(double value) { return std::clamp(value, resizeMinSide, resizeMaxSide); }
+double clampSide(double value)
+{
+    return std::clamp(value, resizeMinSide, resizeMaxSide);
+}
 
 // A change of the text scale factor towards target, by at most one step from current.
 double steppedTextScale(double target, double current)
@@ -62,7 +65,8 @@ void ElementResizeSession::expandEnd(const QString &id)
     _factors.remove(id);
 }
 
-bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF delta, const CanvasViewGeometry &geometry)
+bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF delta,
+                                        const CanvasViewGeometry &geometry)
 {
     Json *found = findElementById(label, id);
     if (!found || labelElementIsLocked(found))

@@ -12,7 +12,10 @@
 namespace {
 
 // Clears the cell selection and anchor of every table but the one with this id.
-bool clearOtherTables(Json &label, const QString &id) { return tableClearCellInteractionForDeselectedTables(label, {id}); }
+bool clearOtherTables(Json &label, const QString &id)
+{
+    return tableClearCellInteractionForDeselectedTables(label, {id});
+}
 
 QString serialNumberShownText(const Json &element)
 {
@@ -36,8 +39,9 @@ std::optional<InlineEditStart> inlineTextEditStart(Json &label, const QString &i
         return std::nullopt;
     InlineEditStart start;
     start.selectedId = id;
-    const bool multiLineSerial = kind.kind == ElementKind::SerialNumber
-                                 && serialNumberShownText(*element).contains(QRegularExpression(QStringLiteral("[\r\n]")));
+    const bool multiLineSerial =
+        kind.kind == ElementKind::SerialNumber
+        && serialNumberShownText(*element).contains(QRegularExpression(QStringLiteral("[\r\n]")));
     if (!multiLineSerial)
         start.editingId = id;
     start.tablesChanged = clearOtherTables(label, id);

@@ -49,7 +49,6 @@ public:
     void removeElementsByIds(const ElementIdSet &ids);
 
 private:
-
     ClipboardPort &_clipboard;
     CanvasCommandTarget _target;
     int _pasteCount = 0;

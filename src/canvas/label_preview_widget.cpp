@@ -24,20 +24,23 @@ constexpr int zoomControlsMargin = 12;
 } // namespace
 
 LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, LabelPreviewHolders holders,
-                                       ChangeCallback onChanged, ViewCommitCallback onCanvasUserCommitted, QWidget *parent)
+                                       ChangeCallback onChanged, ViewCommitCallback onCanvasUserCommitted,
+                                       QWidget *parent)
     : QWidget(parent), _pageId(pageId), _holders(holders), _document(std::move(labelData), std::move(onChanged)),
       _view(LabelCanvasState{}, std::move(onCanvasUserCommitted)),
       _content(_document, {_selectedIdsNotifier, _boxSelectNotifier, _inlineEditingIdNotifier}),
-      _interaction(_document, _content, _view, [this](std::function<void()> step) { _area->afterNextFrame(std::move(step)); }),
+      _interaction(_document, _content, _view,
+                   [this](std::function<void()> step) { _area->afterNextFrame(std::move(step)); }),
       _commands(_document, _content, _clipboardCommands),
-      _clipboardCommands(_systemClipboard, {[this]() -> Json & { return _document.label(); },
-                                            [this] { return _content.selection(); },
-                                            [this](const ElementIdSet &ids) { _content.setSelection(ids); },
-                                            [this] { _document.changed(); }}),
+      _clipboardCommands(_systemClipboard,
+                         {[this]() -> Json & { return _document.label(); }, [this] { return _content.selection(); },
+                          [this](const ElementIdSet &ids) { _content.setSelection(ids); },
+                          [this] { _document.changed(); }}),
       _zoom(_view, [this] { return _area->primaryButtonDown(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    guardCanvasStep(QStringLiteral("view keys ignored"), [this] { _view.setView(readLabelCanvasState(_document.label())); });
+    guardCanvasStep(QStringLiteral("view keys ignored"),
+                    [this] { _view.setView(readLabelCanvasState(_document.label())); });
     _area = new CanvasAreaWidget({_document, _view, _content, _interaction, _zoom, _holders.imageBcsLive}, this);
     _horizontalRuler = new CanvasRuler(RulerOrientation::horizontal, this);
     _verticalRuler = new CanvasRuler(RulerOrientation::vertical, this);
@@ -65,7 +68,8 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
     connect(&_holders.selectedIds, &ObservableBase::changed, this, [this] {
         if (_holders.selectedIds.value() == _selectedIdsNotifier.value())
             return;
-        guardCanvasStep(QStringLiteral("selection not taken"), [this] { _content.setSelection(_holders.selectedIds.value()); });
+        guardCanvasStep(QStringLiteral("selection not taken"),
+                        [this] { _content.setSelection(_holders.selectedIds.value()); });
     });
     connect(&_holders.canvasState, &ObservableBase::changed, this, [this] {
         if (canvasViewsDiffer(_holders.canvasState.value(), _view.view()))
@@ -113,11 +117,13 @@ void LabelPreviewWidget::registerWithEditBridge()
     fns.selectAll = guarded("select all", [this] { _commands.selectAll(); });
     fns.commitInlineEdit = [this] { _inlineEditors->commitOpenEditor(); };
     fns.tryClearSelection = [this] {
-        return guardCanvasStep(QStringLiteral("clear selection refused"), [this] { return _commands.tryClearSelection(); })
+        return guardCanvasStep(QStringLiteral("clear selection refused"),
+                               [this] { return _commands.tryClearSelection(); })
             .value_or(false);
     };
     LabelPreviewEditBridge::registerEditFns(_pageId, std::move(fns));
-    LabelPreviewEditBridge::registerInlineTextEditing(_pageId, [this] { return _content.inlineEditingId().has_value(); });
+    LabelPreviewEditBridge::registerInlineTextEditing(_pageId,
+                                                      [this] { return _content.inlineEditingId().has_value(); });
 }
 
 void LabelPreviewWidget::mirrorViewToPage()
@@ -240,8 +246,12 @@ bool LabelPreviewWidget::eventFilter(QObject *watched, QEvent *event)
 void LabelPreviewWidget::addResizeAndRotateHandles(SelectionHandlesCallbacks &handles)
 {
     // A damaged element stays as it was for that movement.
-    const auto guarded = [](const std::function<void()> &step) { guardCanvasStep(QStringLiteral("handle gesture"), step); };
-    handles.onExpandStart = [this, guarded](const QString &id) { guarded([&] { _resize.expandStart(_document.label(), id); }); };
+    const auto guarded = [](const std::function<void()> &step) {
+        guardCanvasStep(QStringLiteral("handle gesture"), step);
+    };
+    handles.onExpandStart = [this, guarded](const QString &id) {
+        guarded([&] { _resize.expandStart(_document.label(), id); });
+    };
     handles.onExpandUpdate = [this, guarded](const QString &id, QPointF movement) {
         guarded([&] {
             if (_resize.expandUpdate(_document.label(), id, movement, geometry()))

@@ -19,14 +19,10 @@ constexpr double mostMajorIntervals = 10000;
 std::pair<int, int> quarterTurnCosSin(int quarterTurns)
 {
     switch (((quarterTurns % 4) + 4) % 4) {
-    case 1:
-        return {0, 1};
-    case 2:
-        return {-1, 0};
-    case 3:
-        return {0, -1};
-    default:
-        return {1, 0};
+    case 1: return {0, 1};
+    case 2: return {-1, 0};
+    case 3: return {0, -1};
+    default: return {1, 0};
     }
 }
 
@@ -55,8 +51,7 @@ double computeMainInterval(double pixelsPerMm)
     return majorIntervalsMm[std::size(majorIntervalsMm) - 1];
 }
 
-RulerScale::RulerScale(const RulerInputs &inputs, RulerOrientation orientation)
-    : _in(inputs), _orientation(orientation)
+RulerScale::RulerScale(const RulerInputs &inputs, RulerOrientation orientation) : _in(inputs), _orientation(orientation)
 {
     _origin = positionOf(0);
     _slope = positionOf(1) - _origin;
@@ -64,16 +59,20 @@ RulerScale::RulerScale(const RulerInputs &inputs, RulerOrientation orientation)
         _slope = smallestSlope;
 }
 
-double RulerScale::length() const { return _orientation == RulerOrientation::horizontal ? _in.areaW : _in.areaH; }
+double RulerScale::length() const
+{
+    return _orientation == RulerOrientation::horizontal ? _in.areaW : _in.areaH;
+}
 
 std::pair<double, double> RulerScale::topLeftMmToArea(double mx, double my) const
 {
     const double a = mx - _in.labelWidthMm / 2;
     const double b = my - _in.labelHeightMm / 2;
     const double s = _in.view.scale;
-    const double d = _in.view.panX + _in.hOffsetMm * canvasPixelsPerMillimetre * _in.fitW + a * canvasPixelsPerMillimetre * _in.fitW * s;
-    const double l = _in.view.panY + _in.vOffsetMm * canvasPixelsPerMillimetre * _in.fitH + b * canvasPixelsPerMillimetre * _in.fitH * s
-                     + _in.topInset * s / 2;
+    const double d = _in.view.panX + _in.hOffsetMm * canvasPixelsPerMillimetre * _in.fitW
+                     + a * canvasPixelsPerMillimetre * _in.fitW * s;
+    const double l = _in.view.panY + _in.vOffsetMm * canvasPixelsPerMillimetre * _in.fitH
+                     + b * canvasPixelsPerMillimetre * _in.fitH * s + _in.topInset * s / 2;
     const auto [cosT, sinT] = quarterTurnCosSin(_in.quarterTurns);
     return {_in.areaW / 2 + d * cosT - l * sinT, _in.areaH / 2 + d * sinT + l * cosT};
 }

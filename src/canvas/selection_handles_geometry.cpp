@@ -20,9 +20,15 @@ const ElementViewportData *findData(const ElementViewportDataList &viewportData,
 
 } // namespace
 
-double handleHitForCanvasScale(double scale) { return std::clamp(scale * 34, 28.0, 72.0); }
+double handleHitForCanvasScale(double scale)
+{
+    return std::clamp(scale * 34, 28.0, 72.0);
+}
 
-double handleIconSizeForHit(double touchSize) { return std::clamp(touchSize * 0.62, 14.0, 48.0); }
+double handleIconSizeForHit(double touchSize)
+{
+    return std::clamp(touchSize * 0.62, 14.0, 48.0);
+}
 
 QPointF rotatedCorner(double cx, double cy, double dx, double dy, double degrees)
 {
@@ -47,13 +53,15 @@ std::vector<SelectionHandle> selectionHandlesLayout(const ElementIdSet &selected
             return QRectF(corner.x() - touch / 2, corner.y() - touch / 2, touch, touch);
         };
         if (lockedIds.contains(id)) {
-            handles.push_back({id, SelectionHandleKind::lockBadge, square(hw, hh), QStringLiteral("icon/label_com_lock.png")});
+            handles.push_back(
+                {id, SelectionHandleKind::lockBadge, square(hw, hh), QStringLiteral("icon/label_com_lock.png")});
             continue;
         }
         const bool stretches = elementTypeTraits(data->type).textLike && !data->scaleMode;
         handles.push_back({id, SelectionHandleKind::remove, square(-hw, -hh), QStringLiteral("icon/label_del.png")});
         handles.push_back({id, SelectionHandleKind::rotate, square(hw, -hh), QStringLiteral("icon/label_roate.png")});
-        handles.push_back({id, SelectionHandleKind::duplicate, square(-hw, hh), QStringLiteral("icon/label_copying.png")});
+        handles.push_back(
+            {id, SelectionHandleKind::duplicate, square(-hw, hh), QStringLiteral("icon/label_copying.png")});
         handles.push_back({id, SelectionHandleKind::resize, square(hw, hh),
                            stretches ? QStringLiteral("icon/stretch.png") : QStringLiteral("icon/label_expand.png")});
     }

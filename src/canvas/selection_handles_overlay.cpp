@@ -31,16 +31,11 @@ void paintIcon(QPainter &painter, const QString &asset, const QPointF &centre, d
 bool takesInput(SelectionHandleKind kind, const SelectionHandlesCallbacks &callbacks)
 {
     switch (kind) {
-    case SelectionHandleKind::remove:
-        return bool(callbacks.onDelete);
-    case SelectionHandleKind::duplicate:
-        return bool(callbacks.onDuplicate);
-    case SelectionHandleKind::resize:
-        return callbacks.onExpandUpdate && callbacks.onExpandEnd;
-    case SelectionHandleKind::rotate:
-        return callbacks.onRotateUpdate && callbacks.onRotateEnd;
-    case SelectionHandleKind::lockBadge:
-        return false;
+    case SelectionHandleKind::remove: return bool(callbacks.onDelete);
+    case SelectionHandleKind::duplicate: return bool(callbacks.onDuplicate);
+    case SelectionHandleKind::resize: return callbacks.onExpandUpdate && callbacks.onExpandEnd;
+    case SelectionHandleKind::rotate: return callbacks.onRotateUpdate && callbacks.onRotateEnd;
+    case SelectionHandleKind::lockBadge: return false;
     }
     return false;
 }
@@ -92,7 +87,10 @@ std::optional<double> RotateHandleTracker::angleOf(QPointF pointer, QPointF cent
     return std::atan2(d.y(), d.x());
 }
 
-void RotateHandleTracker::start(QPointF pointer, QPointF centre) { _lastAngleRad = angleOf(pointer, centre); }
+void RotateHandleTracker::start(QPointF pointer, QPointF centre)
+{
+    _lastAngleRad = angleOf(pointer, centre);
+}
 
 std::optional<double> RotateHandleTracker::move(QPointF pointer, QPointF centre)
 {

@@ -36,7 +36,10 @@ bool isDistribution(LabelWidgetEditType type)
 }
 
 // The kinds the add-element bar adds itself; stickers come through the sticker column.
-bool isAddableKind(LabelEditAddType kind) { return kind != LabelEditAddType::stickers; }
+bool isAddableKind(LabelEditAddType kind)
+{
+    return kind != LabelEditAddType::stickers;
+}
 
 } // namespace
 
@@ -131,7 +134,8 @@ void LabelPageCommands::_applySelectionBoundsDistribute(LabelWidgetEditType type
         Json candidates = Json::array();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const Json &element = elements[i];
-            if (element.is_object() && ids.contains(labelElementId(element, qsizetype(i))) && !labelElementIsLocked(&element))
+            if (element.is_object() && ids.contains(labelElementId(element, qsizetype(i)))
+                && !labelElementIsLocked(&element))
                 candidates.push_back(element);
         }
         if (candidates.size() < 3)
@@ -145,8 +149,9 @@ void LabelPageCommands::_applySelectionBoundsDistribute(LabelWidgetEditType type
                     return;
             }
         }
-        const QHash<QString, QPointF> positions = vertical ? distributeLabelElementsToSelectionBoundsVertical(candidates)
-                                                           : distributeLabelElementsToSelectionBoundsHorizontal(candidates);
+        const QHash<QString, QPointF> positions = vertical
+                                                      ? distributeLabelElementsToSelectionBoundsVertical(candidates)
+                                                      : distributeLabelElementsToSelectionBoundsHorizontal(candidates);
         if (positions.isEmpty())
             return;
         _state._updateSelectedElements([&](Json &element) {
@@ -159,9 +164,15 @@ void LabelPageCommands::_applySelectionBoundsDistribute(LabelWidgetEditType type
     });
 }
 
-void LabelPageCommands::_bringSelectionToFront() { _moveSelectionInLayers(true); }
+void LabelPageCommands::_bringSelectionToFront()
+{
+    _moveSelectionInLayers(true);
+}
 
-void LabelPageCommands::_sendSelectionToBack() { _moveSelectionInLayers(false); }
+void LabelPageCommands::_sendSelectionToBack()
+{
+    _moveSelectionInLayers(false);
+}
 
 void LabelPageCommands::_moveSelectionInLayers(bool toFront)
 {
@@ -217,15 +228,18 @@ void LabelPageCommands::_handleToolbarMmSetAbsolute(LabelToolbarMmField field, d
 
 bool LabelPageCommands::_tryNudgeSelectionMm(double dxMm, double dyMm)
 {
-    if (LabelPreviewEditBridge::isInlineLabelTextEditing(_state.pageId()) || _state.selectedIdsNotifier().value().isEmpty())
+    if (LabelPreviewEditBridge::isInlineLabelTextEditing(_state.pageId())
+        || _state.selectedIdsNotifier().value().isEmpty())
         return false;
     if (!std::isfinite(dxMm) || !std::isfinite(dyMm))
         return false;
     return guardedPageStep("nudge", [&] {
         const double pixelsPerMm = labelPixelsPerMillimetre(_state._labelDataSnapshot());
         _state._updateSelectedElements([&](Json &element) {
-            writeLabelToolbarFieldValue(element, LabelToolbarMmField::x, readNumber(element, "x", 0) + dxMm * pixelsPerMm);
-            writeLabelToolbarFieldValue(element, LabelToolbarMmField::y, readNumber(element, "y", 0) + dyMm * pixelsPerMm);
+            writeLabelToolbarFieldValue(element, LabelToolbarMmField::x,
+                                        readNumber(element, "x", 0) + dxMm * pixelsPerMm);
+            writeLabelToolbarFieldValue(element, LabelToolbarMmField::y,
+                                        readNumber(element, "y", 0) + dyMm * pixelsPerMm);
         });
     });
 }

@@ -16,18 +16,18 @@ enum class ToolbarBoxShape { threeToOne, square, free };
 ToolbarBoxShape toolbarBoxShape(const Json &element)
 {
     switch (labelElementTraits(element).resize) {
-    case ElementResize::WideBarcode:
-        return ToolbarBoxShape::threeToOne;
-    case ElementResize::Proportional:
-        return ToolbarBoxShape::square;
+    case ElementResize::WideBarcode: return ToolbarBoxShape::threeToOne;
+    case ElementResize::Proportional: return ToolbarBoxShape::square;
     case ElementResize::Free:
-    case ElementResize::TextLike:
-        break;
+    case ElementResize::TextLike: break;
     }
     return ToolbarBoxShape::free;
 }
 
-double clampSide(double px, double max = resizeMaxSide) { return std::clamp(px, resizeMinSide, max); }
+double clampSide(double px, double max = resizeMaxSide)
+{
+    return std::clamp(px, resizeMinSide, max);
+}
 
 void writeSize(Json &element, double width, double height)
 {
@@ -80,19 +80,18 @@ void writeHeight(Json &element, ToolbarBoxShape shape, double value, double w, d
 
 } // namespace
 
-double clampLabelPosition(double px) { return std::clamp(px, -labelPositionLimit, labelPositionLimit); }
+double clampLabelPosition(double px)
+{
+    return std::clamp(px, -labelPositionLimit, labelPositionLimit);
+}
 
 double labelToolbarFieldValue(const Json &element, LabelToolbarMmField field)
 {
     switch (field) {
-    case LabelToolbarMmField::width:
-        return readNumber(element, "width", 80);
-    case LabelToolbarMmField::height:
-        return readNumber(element, "height", 24);
-    case LabelToolbarMmField::x:
-        return readNumber(element, "x", 0);
-    case LabelToolbarMmField::y:
-        return readNumber(element, "y", 0);
+    case LabelToolbarMmField::width: return readNumber(element, "width", 80);
+    case LabelToolbarMmField::height: return readNumber(element, "height", 24);
+    case LabelToolbarMmField::x: return readNumber(element, "x", 0);
+    case LabelToolbarMmField::y: return readNumber(element, "y", 0);
     }
     return 0;
 }
@@ -108,17 +107,9 @@ void writeLabelToolbarFieldValue(Json &element, LabelToolbarMmField field, doubl
         return;
     }
     switch (field) {
-    case LabelToolbarMmField::width:
-        writeWidth(element, shape, value, w, h, engine);
-        return;
-    case LabelToolbarMmField::height:
-        writeHeight(element, shape, value, w, h, engine);
-        return;
-    case LabelToolbarMmField::x:
-        writeNumber(element, "x", clampLabelPosition(value));
-        return;
-    case LabelToolbarMmField::y:
-        writeNumber(element, "y", clampLabelPosition(value));
-        return;
+    case LabelToolbarMmField::width: writeWidth(element, shape, value, w, h, engine); return;
+    case LabelToolbarMmField::height: writeHeight(element, shape, value, w, h, engine); return;
+    case LabelToolbarMmField::x: writeNumber(element, "x", clampLabelPosition(value)); return;
+    case LabelToolbarMmField::y: writeNumber(element, "y", clampLabelPosition(value)); return;
     }
 }

@@ -68,16 +68,15 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     setObjectName(QStringLiteral("labelPage"));
     paintBackground(this, pageColour);
     _state._registerUndoApplier();
-    LabelPreviewEditBridge::registerSelectionNudge(pageId, [this](double dx, double dy) {
-        return _commands._tryNudgeSelectionMm(dx, dy);
-    });
+    LabelPreviewEditBridge::registerSelectionNudge(
+        pageId, [this](double dx, double dy) { return _commands._tryNudgeSelectionMm(dx, dy); });
     _build();
     _state.setCanvasLabelReader([this] { return &_canvas->labelData(); });
     // Not at once: the canvas is still inside the gesture that handed the change over.
-    connect(&_state, &QBLabelPageState::commitDropped, this, [this] { _state._afterNextFrame([this] { _rebuild(true); }); });
-    connect(&_state.activeAddType(), &ObservableBase::changed, this, [this] {
-        _showStickerColumn(_state.activeAddType().value() == LabelEditAddType::stickers);
-    });
+    connect(&_state, &QBLabelPageState::commitDropped, this,
+            [this] { _state._afterNextFrame([this] { _rebuild(true); }); });
+    connect(&_state.activeAddType(), &ObservableBase::changed, this,
+            [this] { _showStickerColumn(_state.activeAddType().value() == LabelEditAddType::stickers); });
     _tabsObservation = homePageViewModelProvider().observe(this, [this] {
         _followSelection();
         _rebuild();
@@ -118,8 +117,8 @@ void QBLabelPage::_build()
     centreColumn->setSpacing(0);
     centreColumn->addWidget(slot(QStringLiteral("labelElementBarSlot"), centre));
     centreColumn->addWidget(divider(Qt::Horizontal, centre));
-    LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(), _state.imageBcsLiveNotifier(),
-                                &_state.canvasSizeNotifier()};
+    LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(),
+                                _state.imageBcsLiveNotifier(), &_state.canvasSizeNotifier()};
     _canvas = new LabelPreviewWidget(
         *_shownData, _state.pageId(), holders, [this](const Json &label) { _state._commitLabelData(label); },
         [this](const LabelCanvasState &previous, const LabelCanvasState &current) {
@@ -155,7 +154,10 @@ void QBLabelPage::_rebuild(bool force)
     _bottomBar->setLabelData(*shown);
 }
 
-void QBLabelPage::_selectAddType(LabelEditAddType type) { _state.activeAddType().set(type); }
+void QBLabelPage::_selectAddType(LabelEditAddType type)
+{
+    _state.activeAddType().set(type);
+}
 
 void QBLabelPage::_showStickerColumn(bool shown)
 {
@@ -183,8 +185,9 @@ void QBLabelPage::_showStickerColumn(bool shown)
                 }
             }
             const QString recentKey = StickerRecentStore::prefsKeyForDocument(cloudId, filePath, _state.pageId());
-            column->addWidget(sidebar(recentKey, [this](const QString &address) { _commands._addStickerImageFromUrl(address); },
-                                      _stickerColumn));
+            column->addWidget(sidebar(
+                recentKey, [this](const QString &address) { _commands._addStickerImageFromUrl(address); },
+                _stickerColumn));
         }
         // Right of the add-element bar and its separator.
         static_cast<QHBoxLayout *>(_workArea->layout())->insertWidget(1, _stickerColumn);

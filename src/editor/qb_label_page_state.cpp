@@ -13,12 +13,16 @@
 
 QBLabelPageState::QBLabelPageState(const QString &pageId, std::optional<Json> givenData, QObject *parent)
     : QObject(parent), _pageId(pageId),
-      _givenData(std::make_shared<const Json>(givenData && givenData->is_object() ? std::move(*givenData) : Json::object()))
+      _givenData(
+          std::make_shared<const Json>(givenData && givenData->is_object() ? std::move(*givenData) : Json::object()))
 {
     connect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
 }
 
-QBLabelPageState::~QBLabelPageState() { dispose(); }
+QBLabelPageState::~QBLabelPageState()
+{
+    dispose();
+}
 
 void QBLabelPageState::_registerUndoApplier()
 {
@@ -48,7 +52,10 @@ std::shared_ptr<const Json> QBLabelPageState::_storedLabelData() const
     return _givenData;
 }
 
-Json QBLabelPageState::_labelDataSnapshot() const { return _withCanvasFit(*_storedLabelData()); }
+Json QBLabelPageState::_labelDataSnapshot() const
+{
+    return _withCanvasFit(*_storedLabelData());
+}
 
 Json QBLabelPageState::_labelDataOrDefault() const
 {
@@ -192,7 +199,8 @@ void QBLabelPageState::_resyncSelectedElementStyle(const Json &labelData, const 
         const LayerOrderAbility layers = layerOrderAbilityForElementId(elements, ids.first());
         const double fit = labelEditorFitScale(_withCanvasFit(labelData));
         selectedElementStyleProvider().read()->setSelection(&element, layers.canBringForward, layers.canSendBackward,
-                                                            _computeSelectionAllLocked(elements, ids), int(ids.size()), fit);
+                                                            _computeSelectionAllLocked(elements, ids), int(ids.size()),
+                                                            fit);
         return;
     }
 }

@@ -67,7 +67,8 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
     const QRectF reached = linear.mapRect(QRectF(-reach, -reach, box.width() + 2 * reach, box.height() + 2 * reach));
     const qreal cachedWidth = std::ceil(reached.width()) + 1;
     const qreal cachedHeight = std::ceil(reached.height()) + 1;
-    if (!(cachedWidth >= 1 && cachedWidth <= largestCachedSide && cachedHeight >= 1 && cachedHeight <= largestCachedSide))
+    if (!(cachedWidth >= 1 && cachedWidth <= largestCachedSide && cachedHeight >= 1
+          && cachedHeight <= largestCachedSide))
         return false;
     const QSize size(static_cast<int>(cachedWidth), static_cast<int>(cachedHeight));
     const QPointF origin = toDevice.map(QPointF()) + reached.topLeft();
@@ -89,7 +90,8 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
         drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QPainter offscreen(&drawn);
-        offscreen.setTransform(linear * QTransform::fromTranslate(phase.x() - reached.left(), phase.y() - reached.top()));
+        offscreen.setTransform(linear
+                               * QTransform::fromTranslate(phase.x() - reached.left(), phase.y() - reached.top()));
         paint(offscreen);
         offscreen.end();
         pictures.insert(key, new QImage(drawn), int(std::max<qint64>(1, drawn.sizeInBytes() / 1024)));

@@ -42,8 +42,8 @@ qreal labelBoxCornerRadius(std::int64_t shape, const QSizeF &box)
 bool paintLabelBox(QPainter &painter, const Json &label, const QSizeF &box)
 {
     return guardedLabelStep(QStringLiteral("LabelBoxPaint"), QStringLiteral("label box not drawn"), [&] {
-        const QColor colour = labelBackgroundColor(readText(label, "bgColor", QStringLiteral("ffffff")),
-                                                   labelBackgroundAlpha(label));
+        const QColor colour =
+            labelBackgroundColor(readText(label, "bgColor", QStringLiteral("ffffff")), labelBackgroundAlpha(label));
         const qreal radius = std::max<qreal>(0, labelBoxCornerRadius(labelShape(label), box));
         const std::optional<QString> picture = labelBackgroundImagePath(label);
         const QRectF rect(QPointF(0, 0), box);

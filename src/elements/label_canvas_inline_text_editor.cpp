@@ -14,7 +14,8 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &position) const override
     {
-        const qsizetype before = input.left(position).count(QLatin1Char('\r')) + input.left(position).count(QLatin1Char('\n'));
+        const qsizetype before =
+            input.left(position).count(QLatin1Char('\r')) + input.left(position).count(QLatin1Char('\n'));
         input.remove(QLatin1Char('\r'));
         input.remove(QLatin1Char('\n'));
         position -= int(before);
@@ -59,12 +60,8 @@ void LabelCanvasInlineTextEditor::moveCaret(bool toStart)
 void LabelCanvasInlineTextEditor::toggleStyle(InlineStyleToggle toggle)
 {
     switch (toggle) {
-    case InlineStyleToggle::bold:
-        _element["fontWeight"] = !readBool(_element, "fontWeight");
-        break;
-    case InlineStyleToggle::italic:
-        _element["fontStyle"] = !readBool(_element, "fontStyle");
-        break;
+    case InlineStyleToggle::bold: _element["fontWeight"] = !readBool(_element, "fontWeight"); break;
+    case InlineStyleToggle::italic: _element["fontStyle"] = !readBool(_element, "fontStyle"); break;
     case InlineStyleToggle::underline:
         _element["fontDecoration"] = toggledFontDecoration(int(readWholeNumber(_element, "fontDecoration", 0)));
         break;

@@ -12,7 +12,7 @@ namespace {
 
 LabelLineAlignment captionAlignment(std::int64_t textAlign)
 {
-    return textAlign == 0 ? LabelLineAlignment::left
+    return textAlign == 0   ? LabelLineAlignment::left
            : textAlign == 2 ? LabelLineAlignment::right
                             : LabelLineAlignment::centre;
 }
@@ -53,7 +53,8 @@ void paintCaption(QPainter &painter, const QRectF &band, const LabelTextStyle &k
 void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCodeContent &content)
 {
     const LabelTextStyle keys = readLabelTextStyle(element);
-    const LabelCodeLayout layout = labelCodeLayout(labelElementDrawBox(element).size(), content.textPosition, keys.fontSize);
+    const LabelCodeLayout layout =
+        labelCodeLayout(labelElementDrawBox(element).size(), content.textPosition, keys.fontSize);
     const double opacity = labelElementOpacity(element) / 100;
     if (opacity <= 0)
         return;

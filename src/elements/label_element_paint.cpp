@@ -7,8 +7,8 @@
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
 #include "elements/label_text_like_paint.h"
-#include "model/label_guard.h"
 #include "model/element_map.h"
+#include "model/label_guard.h"
 #include "model/map_readers.h"
 
 #include <QDebug>
@@ -132,7 +132,8 @@ QByteArray lookKey(const Json &element, const ElementPaintOptions &options)
     QByteArray key = elementLookKey(element);
     key.append(options.selected ? 'S' : 's');
     if (options.inlineEditing && options.editingTableCell)
-        key.append(QByteArray::number(options.editingTableCell->row) + ',' + QByteArray::number(options.editingTableCell->col));
+        key.append(QByteArray::number(options.editingTableCell->row) + ','
+                   + QByteArray::number(options.editingTableCell->col));
     return key;
 }
 

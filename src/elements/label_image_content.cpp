@@ -4,9 +4,9 @@
 #include "elements/label_picture_store.h"
 #include "elements/picture_variant_cache.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +74,8 @@ void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const
 {
     const QSizeF natural = picture.size();
     const qreal scale = fit == LabelImageFit::Cover
-        ? std::max(box.width() / natural.width(), box.height() / natural.height())
-        : std::min(box.width() / natural.width(), box.height() / natural.height());
+                            ? std::max(box.width() / natural.width(), box.height() / natural.height())
+                            : std::min(box.width() / natural.width(), box.height() / natural.height());
     if (!(scale > 0))
         return;
     QRectF target = box;
@@ -88,7 +88,8 @@ void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const
         target = QRectF(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
     }
     const QSizeF device = deviceScale(painter);
-    const QSize size(int(std::ceil(target.width() * device.width())), int(std::ceil(target.height() * device.height())));
+    const QSize size(int(std::ceil(target.width() * device.width())),
+                     int(std::ceil(target.height() * device.height())));
     const QImage variant = pictureVariant(picture, source, size, matrix);
     // A variant made at the device size maps pixel for pixel; smoothing then costs much and changes nothing.
     const bool resampled = variant.size() != size || painter.combinedTransform().type() > QTransform::TxScale;
@@ -111,13 +112,8 @@ void paintLabelImageContent(QPainter &painter, const QRectF &box, LabelImageFit 
     }
     const LabelPicture picture = LabelPictureStore::instance().picture(path);
     switch (picture.state) {
-    case LabelPicture::State::Loading:
-        return;
-    case LabelPicture::State::Failed:
-        paintFallback(painter, box, matrix);
-        return;
-    case LabelPicture::State::Ready:
-        paintPicture(painter, box, fit, picture.image, matrix);
-        return;
+    case LabelPicture::State::Loading: return;
+    case LabelPicture::State::Failed: paintFallback(painter, box, matrix); return;
+    case LabelPicture::State::Ready: paintPicture(painter, box, fit, picture.image, matrix); return;
     }
 }

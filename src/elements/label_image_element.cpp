@@ -7,7 +7,6 @@
 
 #include <QPainter>
 
-
 void paintLabelImageElement(QPainter &painter, const Json &element, const std::optional<ImageBcsLiveThumb> &live)
 {
     const QString path = readText(element, "imagePath");
@@ -16,9 +15,8 @@ void paintLabelImageElement(QPainter &painter, const Json &element, const std::o
     const std::optional<QString> id = readOptionalText(element, "id");
     const bool liveApplies = live && id && live->id() == *id;
     // An image without a picture is a plain grey box, never coloured by its filter.
-    const std::optional<ColorMatrix> matrix = path.isEmpty()
-        ? std::nullopt
-        : LabelImageColorAdjust::matrixFor(element, liveApplies ? live : std::nullopt);
+    const std::optional<ColorMatrix> matrix =
+        path.isEmpty() ? std::nullopt : LabelImageColorAdjust::matrixFor(element, liveApplies ? live : std::nullopt);
     if (opacity < 1)
         painter.setOpacity(painter.opacity() * opacity);
     paintLabelImageContent(painter, box, LabelImageFit::Cover, path, matrix);

@@ -114,7 +114,7 @@ std::optional<int> indexOf(const QString &name)
 ColorMatrix combinedColorMatrix(const QString &name, double brightness, double contrast, double saturation)
 {
     const Matrix5 combined = saturationMatrix(saturation) * contrastMatrix(contrast) * brightnessMatrix(brightness)
-        * square(matrixFor(name));
+                             * square(matrixFor(name));
     ColorMatrix out;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col)

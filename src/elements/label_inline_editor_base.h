@@ -22,7 +22,10 @@ struct InlineEditorActions {
 enum class InlineStyleToggle { bold, italic, underline };
 
 // The new `fontDecoration` of an underline toggle: 0 from 1, otherwise 1 (a line-through becomes an underline).
-inline int toggledFontDecoration(int current) { return current == 1 ? 0 : 1; }
+inline int toggledFontDecoration(int current)
+{
+    return current == 1 ? 0 : 1;
+}
 
 // Runs one editor step; a key of the wrong JSON kind ends only that step, with one console line.
 void runInlineEditorStep(const std::function<void()> &step);
@@ -110,7 +113,8 @@ protected:
     {
         Field::focusOutEvent(event);
         // The window losing activation or a context menu opening leaves the focus with the editor.
-        const bool focusStays = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+        const bool focusStays =
+            event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
         if (!_hadFocus || focusStays || !this->isVisible())
             return;
         leave();
@@ -128,11 +132,12 @@ protected:
             return;
         }
         const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        const std::optional<InlineStyleToggle> toggle = !command                  ? std::nullopt
-                                                        : event->key() == Qt::Key_B ? std::optional(InlineStyleToggle::bold)
-                                                        : event->key() == Qt::Key_I ? std::optional(InlineStyleToggle::italic)
-                                                        : event->key() == Qt::Key_U ? std::optional(InlineStyleToggle::underline)
-                                                                                    : std::nullopt;
+        const std::optional<InlineStyleToggle> toggle =
+            !command                    ? std::nullopt
+            : event->key() == Qt::Key_B ? std::optional(InlineStyleToggle::bold)
+            : event->key() == Qt::Key_I ? std::optional(InlineStyleToggle::italic)
+            : event->key() == Qt::Key_U ? std::optional(InlineStyleToggle::underline)
+                                        : std::nullopt;
         if (!toggle) {
             Field::keyPressEvent(event);
             return;

@@ -43,8 +43,8 @@ std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path)
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (!labelImagePathIsDataAddress(text) || comma < 0)
         return std::nullopt;
-    const auto bytes = QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes =
+        QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes)
         return std::nullopt;
     QByteArray data = *bytes;
@@ -65,7 +65,10 @@ LabelPictureStore &LabelPictureStore::instance()
     return *store;
 }
 
-LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent) { _ready.setMaxCost(readyCacheKiB); }
+LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent)
+{
+    _ready.setMaxCost(readyCacheKiB);
+}
 
 LabelPictureStore::~LabelPictureStore() = default;
 
@@ -86,13 +89,16 @@ LabelPicture LabelPictureStore::picture(const QString &path)
 
 void LabelPictureStore::holdUnlessKnown(const QString &path)
 {
-    if (path.trimmed().isEmpty() || labelImagePathIsDataAddress(path) || _ready.contains(path) ||
-        _failed.contains(path) || _loading.contains(path))
+    if (path.trimmed().isEmpty() || labelImagePathIsDataAddress(path) || _ready.contains(path) || _failed.contains(path)
+        || _loading.contains(path))
         return;
     _held.insert(path);
 }
 
-void LabelPictureStore::release(const QString &path) { _held.remove(path); }
+void LabelPictureStore::release(const QString &path)
+{
+    _held.remove(path);
+}
 
 void LabelPictureStore::keepReady(const QString &path, const QImage &image)
 {
@@ -138,10 +144,12 @@ void LabelPictureStore::startDownload(const QString &path)
     _loading.insert(path);
     if (!_webSource) {
         // Answered later, as a download would be, so that callers see one order of events.
-        QMetaObject::invokeMethod(this, [this, path] { finishDownload(path, std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path] { finishDownload(path, std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    _webSource(path.trimmed(), this, [this, path](const std::optional<QByteArray> &bytes) { finishDownload(path, bytes); });
+    _webSource(path.trimmed(), this,
+               [this, path](const std::optional<QByteArray> &bytes) { finishDownload(path, bytes); });
 }
 
 void LabelPictureStore::finishDownload(const QString &path, const std::optional<QByteArray> &bytes)

@@ -16,14 +16,14 @@
 #include <memory>
 #include <optional>
 
-template <typename T> class QPromise;
+template <typename T>
+class QPromise;
 
 // Where the picture store gets a web picture from: the painting layer does no networking itself. The
 // source starts loading the address and calls done once, on this thread, with the bytes or with none when
 // the download failed; it calls nothing once context is gone. The app installs the services' downloader.
-using LabelWebPictureSource = std::function<void(const QString &address, QObject *context,
-                                                 std::function<void(std::optional<QByteArray>)> done)>;
-
+using LabelWebPictureSource =
+    std::function<void(const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done)>;
 
 // The picture of a data address, Base64 after the first comma (the media type is not examined). Each
 // distinct trimmed text is decoded once for the whole run and kept until the program ends. None when the

@@ -80,7 +80,7 @@ QPainterPath buildLabelShapePath(const QString &shapeType, qreal w, qreal h)
 bool lineStyleIsPatterned(const QString &lineStyle)
 {
     return lineStyle == QLatin1String("dashed") || lineStyle == QLatin1String("dotted")
-        || lineStyle == QLatin1String("dashdot");
+           || lineStyle == QLatin1String("dashdot");
 }
 
 QList<LineStylePiece> lineStylePieces(const QString &lineStyle, qreal length, qreal strokeWidth)

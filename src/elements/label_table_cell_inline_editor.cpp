@@ -46,12 +46,8 @@ void LabelTableCellInlineEditor::toggleStyle(InlineStyleToggle toggle)
     if (!override)
         return;
     switch (toggle) {
-    case InlineStyleToggle::bold:
-        (*override)["fontWeight"] = !readBool(effective, "fontWeight");
-        break;
-    case InlineStyleToggle::italic:
-        (*override)["fontStyle"] = !readBool(effective, "fontStyle");
-        break;
+    case InlineStyleToggle::bold: (*override)["fontWeight"] = !readBool(effective, "fontWeight"); break;
+    case InlineStyleToggle::italic: (*override)["fontStyle"] = !readBool(effective, "fontStyle"); break;
     case InlineStyleToggle::underline:
         (*override)["fontDecoration"] = toggledFontDecoration(int(readWholeNumber(effective, "fontDecoration", 0)));
         break;

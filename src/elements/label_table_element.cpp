@@ -41,8 +41,9 @@ std::vector<Region> anchorRegions(const Json &element, double width, double heig
             const int colSpan = colSpans[row][col];
             if (rowSpan <= 0 || colSpan <= 0)
                 continue;
-            regions.push_back({{row, col},
-                               QRectF(lefts[col], tops[row], sum(colWidths, col, colSpan), sum(rowHeights, row, rowSpan))});
+            regions.push_back(
+                {{row, col},
+                 QRectF(lefts[col], tops[row], sum(colWidths, col, colSpan), sum(rowHeights, row, rowSpan))});
         }
     return regions;
 }

@@ -75,22 +75,25 @@ constexpr TextLikeBehaviour behaviourOf{&Element::shownText, &Element::commitInl
 const TextLikeBehaviour &textLikeBehaviour(const Json &element)
 {
     switch (labelElementKind(element)) {
-    case ElementKind::Time:
-        return behaviourOf<LabelTimeElement>;
-    case ElementKind::SerialNumber:
-        return behaviourOf<LabelSerialNumberElement>;
-    default:
-        return behaviourOf<LabelTextElement>;
+    case ElementKind::Time: return behaviourOf<LabelTimeElement>;
+    case ElementKind::SerialNumber: return behaviourOf<LabelSerialNumberElement>;
+    default: return behaviourOf<LabelTextElement>;
     }
 }
 
 } // namespace
 
-QString labelTextLikeShownText(const Json &element) { return textLikeBehaviour(element).shownText(element); }
+QString labelTextLikeShownText(const Json &element)
+{
+    return textLikeBehaviour(element).shownText(element);
+}
 
 void commitLabelTextLikeInlineEdit(Json &element, const QString &text)
 {
     textLikeBehaviour(element).commitInlineEdit(element, text);
 }
 
-void labelTextLikeInlineStyleChanged(Json &element) { textLikeBehaviour(element).inlineStyleChanged(element); }
+void labelTextLikeInlineStyleChanged(Json &element)
+{
+    textLikeBehaviour(element).inlineStyleChanged(element);
+}

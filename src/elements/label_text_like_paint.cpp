@@ -89,7 +89,7 @@ TextLikeLayout layOutTextLike(const Json &element, const QString &text, bool inl
 
 LabelLineAlignment lineAlignment(std::int64_t textAlign)
 {
-    return textAlign == 1 ? LabelLineAlignment::centre
+    return textAlign == 1   ? LabelLineAlignment::centre
            : textAlign == 2 ? LabelLineAlignment::right
                             : LabelLineAlignment::left;
 }

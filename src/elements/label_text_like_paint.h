@@ -9,8 +9,8 @@
 class QPainter;
 
 // Draws a text-like element ("text", "rect", "time", "serial_number") with its shown text, in the element's own
-// unrotated box at the origin. Inside a padding of 3 px the text is one block: a block of quarter-turned glyphs in vertical
-// direction, spread lines for alignment 3, else lines wrapped at the available width and aligned by
+// unrotated box at the origin. Inside a padding of 3 px the text is one block: a block of quarter-turned glyphs in
+// vertical direction, spread lines for alignment 3, else lines wrapped at the available width and aligned by
 // `textAlign`. Italic text is upright text sheared inside a margin (the bleed) on both sides. The block is
 // centred vertically and placed left, centred or right; inverted text lies on a black ground of the block's
 // size; the whole is drawn at the element's opacity. While the element is edited in place the block takes

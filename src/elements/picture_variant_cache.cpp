@@ -37,7 +37,8 @@ QImage pictureVariant(const QImage &picture, const QRectF &source, QSize size, c
     QImage variant = picture.copy(part);
     if (variant.size() != wanted)
         variant = variant.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    variant = matrix ? applyColorMatrix(variant, *matrix) : variant.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    variant =
+        matrix ? applyColorMatrix(variant, *matrix) : variant.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     variants.insert(key, new QImage(variant), int(std::max<qint64>(1, variant.sizeInBytes() / 1024)));
     return variant;
 }

@@ -55,7 +55,8 @@ TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style)
 {
     TableCellTextStyle out;
     TextLayoutStyle &text = out.text;
-    text.fontPx = std::max(smallestFontSize, readNumber(style, "fontSize", 9) * readNumber(style, "textScaleFactor", 1));
+    text.fontPx =
+        std::max(smallestFontSize, readNumber(style, "fontSize", 9) * readNumber(style, "textScaleFactor", 1));
     text.family = fontFamilyKeyToPainter(readOptionalText(style, "fontFamily"));
     text.bold = readBool(style, "fontWeight");
     text.letterSpacing = readNumber(style, "letterSpacing", 0);
@@ -63,7 +64,8 @@ TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style)
     const std::int64_t decoration = readInteger(style, "fontDecoration", 0);
     text.underline = decoration == 1;
     text.strikeOut = decoration == 2;
-    text.colour = readBool(style, "invert") ? QColor(Qt::white) : tableParseFontColor(readOptionalText(style, "fontColor"));
+    text.colour =
+        readBool(style, "invert") ? QColor(Qt::white) : tableParseFontColor(readOptionalText(style, "fontColor"));
     text.colour.setAlphaF(float(std::clamp(readNumber(style, "opacity", 100), 0.0, 100.0) / 100));
     out.italic = readBool(style, "fontStyle");
     out.reversed = readBool(style, "textReversed");
@@ -78,9 +80,8 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     const qreal lineHeight = style.text.lineHeight.value_or(style.text.fontPx);
     const qreal innerWidth = std::max<qreal>(0, region.width() - 2 * cellTextInset);
     const qreal innerHeight = region.height() - 2 * cellTextInset;
-    const int maxLines = innerHeight > 0 && lineHeight > 0.000001
-        ? std::max(1, int(std::floor(innerHeight / lineHeight)))
-        : 1;
+    const int maxLines =
+        innerHeight > 0 && lineHeight > 0.000001 ? std::max(1, int(std::floor(innerHeight / lineHeight))) : 1;
 
     ensureLabelFontsRegistered();
     double scale = 1; // layout units to px
@@ -128,13 +129,9 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
 Qt::Alignment tableCellTextAlignment(int alignIndex)
 {
     switch (alignIndex) {
-    case 0:
-        return Qt::AlignLeft;
-    case 2:
-        return Qt::AlignRight;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignHCenter;
+    case 0: return Qt::AlignLeft;
+    case 2: return Qt::AlignRight;
+    case 3: return Qt::AlignJustify;
+    default: return Qt::AlignHCenter;
     }
 }

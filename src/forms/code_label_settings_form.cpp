@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-
 namespace {
 
 const QString defaultContent = QStringLiteral("123456");
@@ -18,53 +17,54 @@ const QString defaultLevel = QStringLiteral("M");
 
 CodeLabelSettingsForm::Traits barcodeTraits()
 {
-    return {
-        trKey(QStringLiteral("barcode_label_content")),
-        trKey(QStringLiteral("barcode_label_settings")),
-        trKey(QStringLiteral("barcode_label_symbology")),
-        trKey(QStringLiteral("barcode_label_text_position")),
-        "barcodeType",
-        QStringLiteral("code128"),
-        {{QStringLiteral("code128"), QStringLiteral("CODE128"), {}},
-         {QStringLiteral("code39"), QStringLiteral("CODE39"), {}},
-         {QStringLiteral("ean8"), QStringLiteral("EAN8"), {}},
-         {QStringLiteral("ean13"), QStringLiteral("EAN13"), {}},
-         {QStringLiteral("upca"), QStringLiteral("UPC-A"), {}},
-         {QStringLiteral("itf"), QStringLiteral("ITF"), {}}},
-        {{QStringLiteral("below"), trKey(QStringLiteral("barcode_text_position_below")), {}},
-         {QStringLiteral("above"), trKey(QStringLiteral("barcode_text_position_above")), {}},
-         {QStringLiteral("none"), trKey(QStringLiteral("barcode_text_position_none")), {}}},
-        {}};
+    return {trKey(QStringLiteral("barcode_label_content")),
+            trKey(QStringLiteral("barcode_label_settings")),
+            trKey(QStringLiteral("barcode_label_symbology")),
+            trKey(QStringLiteral("barcode_label_text_position")),
+            "barcodeType",
+            QStringLiteral("code128"),
+            {{QStringLiteral("code128"), QStringLiteral("CODE128"), {}},
+             {QStringLiteral("code39"), QStringLiteral("CODE39"), {}},
+             {QStringLiteral("ean8"), QStringLiteral("EAN8"), {}},
+             {QStringLiteral("ean13"), QStringLiteral("EAN13"), {}},
+             {QStringLiteral("upca"), QStringLiteral("UPC-A"), {}},
+             {QStringLiteral("itf"), QStringLiteral("ITF"), {}}},
+            {{QStringLiteral("below"), trKey(QStringLiteral("barcode_text_position_below")), {}},
+             {QStringLiteral("above"), trKey(QStringLiteral("barcode_text_position_above")), {}},
+             {QStringLiteral("none"), trKey(QStringLiteral("barcode_text_position_none")), {}}},
+            {}};
 }
 
 CodeLabelSettingsForm::Traits qrCodeTraits()
 {
-    return {
-        trKey(QStringLiteral("qr_code_label_content")),
-        trKey(QStringLiteral("qr_code_label_settings")),
-        trKey(QStringLiteral("qr_code_label_type")),
-        trKey(QStringLiteral("qr_code_label_text_position")),
-        "qrCodeType",
-        QStringLiteral("qr_code"),
-        {{QStringLiteral("qr_code"), QStringLiteral("QR_CODE"), {}},
-         {QStringLiteral("pdf417"), QStringLiteral("PDF417"), {}},
-         {QStringLiteral("data_matrix"), QStringLiteral("DATA_MATRIX"), {}},
-         {QStringLiteral("aztec"), QStringLiteral("AZTEC"), {}}},
-        {{QStringLiteral("above"), trKey(QStringLiteral("qr_text_position_above")), {}},
-         {QStringLiteral("below"), trKey(QStringLiteral("qr_text_position_below")), {}},
-         {QStringLiteral("none"), trKey(QStringLiteral("qr_text_position_none")), {}}},
-        {{QStringLiteral("M"), trKey(QStringLiteral("qr_recognition_rate_M")), {}},
-         {QStringLiteral("L"), trKey(QStringLiteral("qr_recognition_rate_L")), {}},
-         {QStringLiteral("Q"), trKey(QStringLiteral("qr_recognition_rate_Q")), {}},
-         {QStringLiteral("H"), trKey(QStringLiteral("qr_recognition_rate_H")), {}}}};
+    return {trKey(QStringLiteral("qr_code_label_content")),
+            trKey(QStringLiteral("qr_code_label_settings")),
+            trKey(QStringLiteral("qr_code_label_type")),
+            trKey(QStringLiteral("qr_code_label_text_position")),
+            "qrCodeType",
+            QStringLiteral("qr_code"),
+            {{QStringLiteral("qr_code"), QStringLiteral("QR_CODE"), {}},
+             {QStringLiteral("pdf417"), QStringLiteral("PDF417"), {}},
+             {QStringLiteral("data_matrix"), QStringLiteral("DATA_MATRIX"), {}},
+             {QStringLiteral("aztec"), QStringLiteral("AZTEC"), {}}},
+            {{QStringLiteral("above"), trKey(QStringLiteral("qr_text_position_above")), {}},
+             {QStringLiteral("below"), trKey(QStringLiteral("qr_text_position_below")), {}},
+             {QStringLiteral("none"), trKey(QStringLiteral("qr_text_position_none")), {}}},
+            {{QStringLiteral("M"), trKey(QStringLiteral("qr_recognition_rate_M")), {}},
+             {QStringLiteral("L"), trKey(QStringLiteral("qr_recognition_rate_L")), {}},
+             {QStringLiteral("Q"), trKey(QStringLiteral("qr_recognition_rate_Q")), {}},
+             {QStringLiteral("H"), trKey(QStringLiteral("qr_recognition_rate_H")), {}}}};
 }
 
 FadeDropdown *choiceDropdown(const QList<FadeDropdownItem> &items, const CodeLabelSettingsForm::TextReport &report)
 {
-    return new FadeDropdown({}, items, [report](const QString &value) {
-        if (report)
-            report(value);
-    }, 28);
+    return new FadeDropdown(
+        {}, items,
+        [report](const QString &value) {
+            if (report)
+                report(value);
+        },
+        28);
 }
 
 } // namespace
@@ -92,7 +92,8 @@ CodeLabelSettingsForm::CodeLabelSettingsForm(Traits traits, ElementMapRef elemen
         auto *halves = new QHBoxLayout;
         halves->setSpacing(10);
         halves->addWidget(positionGroup, 1);
-        halves->addWidget(new LabelFormFieldGroup(trKey(QStringLiteral("qr_code_label_recognition_rate")), _levelDropdown), 1);
+        halves->addWidget(
+            new LabelFormFieldGroup(trKey(QStringLiteral("qr_code_label_recognition_rate")), _levelDropdown), 1);
         column->addLayout(halves);
     }
     _showStoredChoices();

@@ -67,9 +67,10 @@ ColorPickerCard::ColorPickerCard(QWidget *parent) : PopupCard(parent)
     greenInput = cardInput(card);
     blueInput = cardInput(card);
     alphaInput = cardInput(card);
-    const std::pair<QString, QLineEdit *> channels[] = {
-        {QStringLiteral("R"), redInput}, {QStringLiteral("G"), greenInput}, {QStringLiteral("B"), blueInput},
-        {QStringLiteral("A"), alphaInput}};
+    const std::pair<QString, QLineEdit *> channels[] = {{QStringLiteral("R"), redInput},
+                                                        {QStringLiteral("G"), greenInput},
+                                                        {QStringLiteral("B"), blueInput},
+                                                        {QStringLiteral("A"), alphaInput}};
     for (const auto &[caption, input] : channels) {
         filterInput(input, keepDigits);
         QWidget *box = captioned(caption, input, card);
@@ -93,8 +94,8 @@ ColorPickerCard::ColorPickerCard(QWidget *parent) : PopupCard(parent)
     adjustSize();
 }
 
-ColorPickerField::ColorPickerField(const QString &hex, double alpha, std::function<void(const ColourReport &)> onChanged,
-                                   QWidget *parent)
+ColorPickerField::ColorPickerField(const QString &hex, double alpha,
+                                   std::function<void(const ColourReport &)> onChanged, QWidget *parent)
     : QWidget(parent), _onChanged(std::move(onChanged)), _ownerHex(hex), _ownerAlpha(alpha)
 {
     setFixedSize(96, 28);
@@ -136,7 +137,10 @@ void ColorPickerField::setOwnerValues(const QString &hex, double alpha)
     update();
 }
 
-ColorPickerCard *ColorPickerField::openCard() const { return _layer && !_layer->isClosing() ? _card.data() : nullptr; }
+ColorPickerCard *ColorPickerField::openCard() const
+{
+    return _layer && !_layer->isClosing() ? _card.data() : nullptr;
+}
 
 QColor ColorPickerField::_hexToColor() const
 {
@@ -181,13 +185,15 @@ void ColorPickerField::_toggleColorPicker()
     // Always above the field, its left edges level.
     _card->move(fieldTopLeft.x(), fieldTopLeft.y() - cardGap - _card->height());
     _card->show();
-    const std::pair<QLineEdit *, QString ColourTexts::*> inputs[] = {
-        {_card->hexInput, &ColourTexts::hex},     {_card->redInput, &ColourTexts::red},
-        {_card->greenInput, &ColourTexts::green}, {_card->blueInput, &ColourTexts::blue},
-        {_card->alphaInput, &ColourTexts::alpha}};
+    const std::pair<QLineEdit *, QString ColourTexts::*> inputs[] = {{_card->hexInput, &ColourTexts::hex},
+                                                                     {_card->redInput, &ColourTexts::red},
+                                                                     {_card->greenInput, &ColourTexts::green},
+                                                                     {_card->blueInput, &ColourTexts::blue},
+                                                                     {_card->alphaInput, &ColourTexts::alpha}};
     for (const auto &[input, text] : inputs) {
         input->setText(_texts.*text);
-        connect(input, &QLineEdit::textEdited, this, [this, member = text](const QString &typed) { _texts.*member = typed; });
+        connect(input, &QLineEdit::textEdited, this,
+                [this, member = text](const QString &typed) { _texts.*member = typed; });
     }
     onFocusLost(_card->hexInput, [this] { _syncFromHex(); });
     for (QLineEdit *input : {_card->redInput, _card->greenInput, _card->blueInput, _card->alphaInput})

@@ -66,7 +66,10 @@ void ColourPickerControl::setColour(const QColor &colour)
     _show();
 }
 
-QColor ColourPickerControl::colour() const { return QColor::fromHsvF(float(_h), float(_s), float(_v), float(_a)).toRgb(); }
+QColor ColourPickerControl::colour() const
+{
+    return QColor::fromHsvF(float(_h), float(_s), float(_v), float(_a)).toRgb();
+}
 
 void ColourPickerControl::_show()
 {
@@ -81,7 +84,10 @@ void ColourPickerControl::_userChanged()
     Q_EMIT colourChanged(colour());
 }
 
-ColourSvArea::ColourSvArea(QWidget *parent) : QWidget(parent) { setCursor(Qt::CrossCursor); }
+ColourSvArea::ColourSvArea(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::CrossCursor);
+}
 
 void ColourSvArea::setValues(double hue, double saturation, double value)
 {
@@ -91,7 +97,10 @@ void ColourSvArea::setValues(double hue, double saturation, double value)
     update();
 }
 
-QPointF ColourSvArea::thumbPosition() const { return {_saturation * width(), (1 - _value) * height()}; }
+QPointF ColourSvArea::thumbPosition() const
+{
+    return {_saturation * width(), (1 - _value) * height()};
+}
 
 void ColourSvArea::paintEvent(QPaintEvent *)
 {
@@ -108,7 +117,10 @@ void ColourSvArea::paintEvent(QPaintEvent *)
     paintThumb(painter, thumbPosition());
 }
 
-void ColourSvArea::mousePressEvent(QMouseEvent *event) { _pickAt(event->position()); }
+void ColourSvArea::mousePressEvent(QMouseEvent *event)
+{
+    _pickAt(event->position());
+}
 
 void ColourSvArea::mouseMoveEvent(QMouseEvent *event)
 {
@@ -169,7 +181,10 @@ void ColourSlider::paintEvent(QPaintEvent *)
     paintThumb(painter, pointOf(_position));
 }
 
-void ColourSlider::mousePressEvent(QMouseEvent *event) { _pickAt(event->position().x()); }
+void ColourSlider::mousePressEvent(QMouseEvent *event)
+{
+    _pickAt(event->position().x());
+}
 
 void ColourSlider::mouseMoveEvent(QMouseEvent *event)
 {

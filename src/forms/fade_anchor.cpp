@@ -18,6 +18,5 @@ int placeOnAxis(int anchor, int extent, int available)
 
 QPoint fadeAnchorPosition(QPoint anchor, QSize card, QSize area)
 {
-    return {placeOnAxis(anchor.x(), card.width(), area.width()),
-            placeOnAxis(anchor.y(), card.height(), area.height())};
+    return {placeOnAxis(anchor.x(), card.width(), area.width()), placeOnAxis(anchor.y(), card.height(), area.height())};
 }

@@ -41,8 +41,8 @@ FadeCascadeMenuShell::FadeCascadeMenuShell(const QList<FadeMenuItem> &items, Pop
     for (int i = 0; i < items.size(); ++i) {
         PopupRowLook look = cascadeLook();
         look.chevron = items.at(i).hasChildren();
-        PopupRow *row = buildFadeMenuRow(items.at(i), FadeMenu::cascadeItemHeight, FadeMenu::cascadeWidth, look, true,
-                                         _mainPanel);
+        PopupRow *row =
+            buildFadeMenuRow(items.at(i), FadeMenu::cascadeItemHeight, FadeMenu::cascadeWidth, look, true, _mainPanel);
         connect(row, &PopupRow::entered, this, [this, i] { _onRowEntered(i); });
         connect(row, &PopupRow::left, this, [this, i] { _onRowLeft(i); });
         connect(row, &PopupRow::clicked, this, [this, i] { _onRowClicked(i); });
@@ -114,7 +114,10 @@ void FadeCascadeMenuShell::_scheduleCloseBranch()
     _closeTimer.start(closeBranchDelayMs, [this] { _setState(std::nullopt, std::nullopt); });
 }
 
-void FadeCascadeMenuShell::_cancelCloseTimer() { _closeTimer.stop(); }
+void FadeCascadeMenuShell::_cancelCloseTimer()
+{
+    _closeTimer.stop();
+}
 
 void FadeCascadeMenuShell::_setState(std::optional<int> openBranch, std::optional<int> hoveredRow)
 {
@@ -160,4 +163,7 @@ void FadeCascadeMenuShell::_placeSubPanel()
         _branchPanel->move(pos() + QPoint(FadeMenu::cascadeWidth, *_openBranch * FadeMenu::cascadeItemHeight));
 }
 
-QWidget *FadeCascadeMenuShell::branchPanel() const { return _branchPanel.data(); }
+QWidget *FadeCascadeMenuShell::branchPanel() const
+{
+    return _branchPanel.data();
+}

@@ -143,7 +143,8 @@ void FadeDropdown::_openList()
         if (item.child)
             row->setChild(item.child());
         row->setFixedHeight(rowHeight);
-        connect(row, &PopupRow::clicked, _list, [layer = _list.data(), value = item.value] { layer->closeWith(value); });
+        connect(row, &PopupRow::clicked, _list,
+                [layer = _list.data(), value = item.value] { layer->closeWith(value); });
         rows->addWidget(row);
     }
     // Never moved into the window: a long list is cut off at its bottom edge.

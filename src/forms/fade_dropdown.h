@@ -10,8 +10,6 @@
 
 #include <functional>
 
-
-
 // One choice of a FadeDropdown. A `child` maker gives a drawn sample shown instead of the label, in the
 // closed field and in the list row (each gets its own).
 struct FadeDropdownItem {

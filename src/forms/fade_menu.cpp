@@ -16,7 +16,8 @@ const QColor destructiveColour(0xFFE53935);
 // Places a card by the anchor rule now and whenever the card or the window changes size.
 class AnchorPlacement : public QObject {
 public:
-    AnchorPlacement(PopupLayer *layer, QWidget *card, QPoint anchor) : QObject(card), _layer(layer), _card(card), _anchor(anchor)
+    AnchorPlacement(PopupLayer *layer, QWidget *card, QPoint anchor)
+        : QObject(card), _layer(layer), _card(card), _anchor(anchor)
     {
         card->installEventFilter(this);
         layer->setRelayout([this] { place(); });
@@ -41,10 +42,13 @@ private:
 
 } // namespace
 
-void placeByAnchor(PopupLayer *layer, QWidget *card, QPoint anchor) { new AnchorPlacement(layer, card, anchor); }
+void placeByAnchor(PopupLayer *layer, QWidget *card, QPoint anchor)
+{
+    new AnchorPlacement(layer, card, anchor);
+}
 
-PopupRow *buildFadeMenuRow(const FadeMenuItem &item, int height, int width, const PopupRowLook &baseLook,
-                           bool withIcon, QWidget *parent)
+PopupRow *buildFadeMenuRow(const FadeMenuItem &item, int height, int width, const PopupRowLook &baseLook, bool withIcon,
+                           QWidget *parent)
 {
     PopupRow::Look look = baseLook;
     if (item.destructive)
@@ -88,8 +92,8 @@ QWidget *FadeMenu::buildMenuBody(const QList<FadeMenuItem> &items, int itemHeigh
     return buildMenuShell(column, width);
 }
 
-PopupLayer *FadeMenu::show(QWidget *context, const QList<FadeMenuItem> &items, QPoint anchor, Done done,
-                           int itemHeight, int width)
+PopupLayer *FadeMenu::show(QWidget *context, const QList<FadeMenuItem> &items, QPoint anchor, Done done, int itemHeight,
+                           int width)
 {
     PopupLayer *layer = PopupLayer::open(context, std::move(done));
     QWidget *card = buildMenuBody(items, itemHeight, width, [layer](const QString &value) { layer->closeWith(value); });

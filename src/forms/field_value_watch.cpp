@@ -24,7 +24,10 @@ FieldValueWatch::FieldValueWatch(QPlainTextEdit *field, OnValueChanged onValueCh
     connect(field, &QPlainTextEdit::selectionChanged, this, &FieldValueWatch::_onSignal);
 }
 
-QString FieldValueWatch::text() const { return _line ? _line->text() : _plain->toPlainText(); }
+QString FieldValueWatch::text() const
+{
+    return _line ? _line->text() : _plain->toPlainText();
+}
 
 void FieldValueWatch::replaceText(const QString &text)
 {
@@ -75,8 +78,9 @@ QPlainTextEdit *makeFormContentField(const QString &text, const QString &hint, Q
     const int lines = 3;
     const int margins = int(field->document()->documentMargin() * 2) + field->frameWidth() * 2 + 4;
     field->setFixedHeight(QFontMetrics(font).lineSpacing() * lines + margins);
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; background: white; }"
-                                        " QPlainTextEdit:focus { border: 1px solid #0670E8; }"));
+    field->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; background: white; }"
+                       " QPlainTextEdit:focus { border: 1px solid #0670E8; }"));
     return field;
 }
 
@@ -88,8 +92,9 @@ QLineEdit *makeFormLineField(const QString &text, const QString &hint, QWidget *
     QFont font = field->font();
     font.setPixelSize(12);
     field->setFont(font);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; padding-left: 6px; background: white; }"
-                                        " QLineEdit:focus { border: 1px solid #0670E8; }"));
+    field->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; padding-left: 6px; background: white; }"
+        " QLineEdit:focus { border: 1px solid #0670E8; }"));
     leaveOnEnter(field);
     return field;
 }

@@ -32,7 +32,10 @@ private:
 
 } // namespace
 
-QWidget *formIconView(FormIcon icon, QWidget *parent) { return new IconView(icon, parent); }
+QWidget *formIconView(FormIcon icon, QWidget *parent)
+{
+    return new IconView(icon, parent);
+}
 
 void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QColor &colour)
 {
@@ -47,9 +50,7 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
     case FormIcon::ChevronRight:
         painter.drawPolyline(QPolygonF({at(0.38, 0.25), at(0.62, 0.5), at(0.38, 0.75)}));
         break;
-    case FormIcon::ChevronDown:
-        painter.drawPolyline(QPolygonF({at(0.25, 0.38), at(0.5, 0.62), at(0.75, 0.38)}));
-        break;
+    case FormIcon::ChevronDown: painter.drawPolyline(QPolygonF({at(0.25, 0.38), at(0.5, 0.62), at(0.75, 0.38)})); break;
     case FormIcon::ArrowUp:
     case FormIcon::ArrowDown: {
         const bool up = icon == FormIcon::ArrowUp;
@@ -100,7 +101,9 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
         for (int line = 0; line < 4; ++line) {
             const qreal y = 0.2 + line * 0.2;
             const qreal length = line % 2 ? shortLength : 0.7;
-            const qreal left = icon == FormIcon::AlignRight ? 0.85 - length : icon == FormIcon::AlignCentre ? 0.5 - length / 2 : 0.15;
+            const qreal left = icon == FormIcon::AlignRight    ? 0.85 - length
+                               : icon == FormIcon::AlignCentre ? 0.5 - length / 2
+                                                               : 0.15;
             painter.drawLine(at(left, y), at(left + length, y));
         }
         break;
@@ -112,12 +115,8 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
         painter.drawLine(at(0.05, 0.2), at(0.05, 0.8));
         painter.drawLine(at(0.95, 0.2), at(0.95, 0.8));
         break;
-    case FormIcon::Bold:
-        drawLetter(painter, r, QStringLiteral("B"), true, false);
-        break;
-    case FormIcon::Italic:
-        drawLetter(painter, r, QStringLiteral("I"), false, true);
-        break;
+    case FormIcon::Bold: drawLetter(painter, r, QStringLiteral("B"), true, false); break;
+    case FormIcon::Italic: drawLetter(painter, r, QStringLiteral("I"), false, true); break;
     case FormIcon::Underline:
         drawLetter(painter, QRectF(at(0, 0), at(1, 0.8)), QStringLiteral("U"), false, false);
         painter.drawLine(at(0.25, 0.9), at(0.75, 0.9));

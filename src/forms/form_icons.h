@@ -11,10 +11,10 @@ enum class FormIcon {
     ChevronDown,  // a closed dropdown
     ArrowUp,      // the step arrows of a number field
     ArrowDown,
-    Plus,         // add a background picture
-    Close,        // remove it
-    Help,         // a question mark in a circle
-    LineHeight,   // the text rows of the element forms
+    Plus,       // add a background picture
+    Close,      // remove it
+    Help,       // a question mark in a circle
+    LineHeight, // the text rows of the element forms
     Kerning,
     Opacity,
     AlignLeft,

@@ -52,7 +52,10 @@ private:
 
 } // namespace
 
-QObject *onFocusLost(QWidget *input, std::function<void()> call) { return new FocusLossWatch(input, std::move(call)); }
+QObject *onFocusLost(QWidget *input, std::function<void()> call)
+{
+    return new FocusLossWatch(input, std::move(call));
+}
 
 void leaveOnEnter(QLineEdit *input)
 {
@@ -78,8 +81,9 @@ QString keepHexDigits(const QString &text, int maxLength)
 {
     QString kept;
     for (const QChar c : text) {
-        if (kept.size() < maxLength && (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) &&
-            c.unicode() < 128)
+        if (kept.size() < maxLength
+            && (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            && c.unicode() < 128)
             kept.append(c);
     }
     return kept;

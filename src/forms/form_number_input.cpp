@@ -84,7 +84,8 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     else if (options.isInt)
         filterInput(_input, keepDigits);
     else
-        filterInput(_input, [negative = options.allowNegative](const QString &t) { return keepLeadingDecimal(t, negative); });
+        filterInput(_input,
+                    [negative = options.allowNegative](const QString &t) { return keepLeadingDecimal(t, negative); });
     connect(_input, &QLineEdit::textEdited, this, [this] {
         if (onChanged)
             onChanged();
@@ -97,7 +98,10 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     });
 }
 
-QString FormNumberInput::text() const { return _input->text(); }
+QString FormNumberInput::text() const
+{
+    return _input->text();
+}
 
 void FormNumberInput::setText(const QString &text)
 {
@@ -105,7 +109,10 @@ void FormNumberInput::setText(const QString &text)
         _input->setText(text);
 }
 
-bool FormNumberInput::hasInputFocus() const { return _input->hasFocus(); }
+bool FormNumberInput::hasInputFocus() const
+{
+    return _input->hasFocus();
+}
 
 void FormNumberInput::setDisabledLook(bool disabled)
 {
@@ -114,10 +121,11 @@ void FormNumberInput::setDisabledLook(bool disabled)
     _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
     static_cast<StepArrow *>(_up)->inert = disabled;
     static_cast<StepArrow *>(_down)->inert = disabled;
-    setStyleSheet(disabled ? QStringLiteral("#numberInput { background: #F2F2F2; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                            " QLineEdit { background: transparent; color: #9E9E9E; padding-left: 8px; }")
-                           : QStringLiteral("#numberInput { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                            " QLineEdit { background: transparent; color: #2F3133; padding-left: 8px; }"));
+    setStyleSheet(
+        disabled ? QStringLiteral("#numberInput { background: #F2F2F2; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                                  " QLineEdit { background: transparent; color: #9E9E9E; padding-left: 8px; }")
+                 : QStringLiteral("#numberInput { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                                  " QLineEdit { background: transparent; color: #2F3133; padding-left: 8px; }"));
     _up->update();
     _down->update();
 }
@@ -142,7 +150,8 @@ void FormNumberInput::_step(int direction)
         if (_options.isInt)
             value = std::trunc(value);
     }
-    _input->setText(_options.isInt ? QString::number(qlonglong(value)) : QString::number(value, 'f', _options.decimalPlaces));
+    _input->setText(_options.isInt ? QString::number(qlonglong(value))
+                                   : QString::number(value, 'f', _options.decimalPlaces));
     if (onChanged)
         onChanged();
 }

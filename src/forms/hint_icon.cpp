@@ -34,9 +34,15 @@ HintIcon::HintIcon(const QString &hint, QWidget *parent) : QWidget(parent), _hin
     setCursor(Qt::WhatsThisCursor);
 }
 
-HintIcon::~HintIcon() { delete _tooltip.data(); }
+HintIcon::~HintIcon()
+{
+    delete _tooltip.data();
+}
 
-QLabel *HintIcon::tooltip() const { return _tooltip.data(); }
+QLabel *HintIcon::tooltip() const
+{
+    return _tooltip.data();
+}
 
 void HintIcon::paintEvent(QPaintEvent *)
 {
@@ -66,8 +72,9 @@ void HintIcon::_showTooltip()
     _tooltip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _tooltip->setWordWrap(true);
     _tooltip->setMaximumWidth(280);
-    _tooltip->setStyleSheet(QStringLiteral("QLabel#hintTooltip { background: white; border: 1px solid #E0E0E0;"
-                                           " border-radius: 4px; padding: 6px 8px; color: #2F3133; font-size: 12px; }"));
+    _tooltip->setStyleSheet(
+        QStringLiteral("QLabel#hintTooltip { background: white; border: 1px solid #E0E0E0;"
+                       " border-radius: 4px; padding: 6px 8px; color: #2F3133; font-size: 12px; }"));
     auto *shadow = new QGraphicsDropShadowEffect(_tooltip);
     shadow->setBlurRadius(10);
     shadow->setOffset(0, 2);

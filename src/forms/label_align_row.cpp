@@ -13,14 +13,17 @@ struct AlignButton {
     const char16_t *tooltip;
 };
 
-constexpr AlignButton alignButtons[] = {{FormIcon::AlignLeft, u"左对齐"},   {FormIcon::AlignCentre, u"居中对齐"},
-                                        {FormIcon::AlignRight, u"右对齐"},  {FormIcon::AlignSpread, u"铺满"},
+constexpr AlignButton alignButtons[] = {{FormIcon::AlignLeft, u"左对齐"},
+                                        {FormIcon::AlignCentre, u"居中对齐"},
+                                        {FormIcon::AlignRight, u"右对齐"},
+                                        {FormIcon::AlignSpread, u"铺满"},
                                         {FormIcon::ScaleMode, u"平铺"}};
 
 } // namespace
 
 LabelAlignRow::LabelAlignRow(ElementMapRef element, ElementMapRef styleSource, OnTextAlignChanged onTextAlignChanged,
-                             OnScaleModeChanged onScaleModeChanged, bool showScaleMode, bool cellAlignOnly, QWidget *parent)
+                             OnScaleModeChanged onScaleModeChanged, bool showScaleMode, bool cellAlignOnly,
+                             QWidget *parent)
     : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)),
       _onTextAlignChanged(std::move(onTextAlignChanged)), _onScaleModeChanged(std::move(onScaleModeChanged)),
       _cellAlignOnly(cellAlignOnly)
@@ -30,7 +33,8 @@ LabelAlignRow::LabelAlignRow(ElementMapRef element, ElementMapRef styleSource, O
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (int index = 0; index < count; ++index) {
-        auto *button = new LabelToggleButton(alignButtons[index].icon, QString::fromUtf16(alignButtons[index].tooltip), this);
+        auto *button =
+            new LabelToggleButton(alignButtons[index].icon, QString::fromUtf16(alignButtons[index].tooltip), this);
         connect(button, &QAbstractButton::clicked, this, [this, index] { _click(index); });
         _buttons.append(button);
     }

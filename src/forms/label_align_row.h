@@ -19,12 +19,16 @@ public:
     using OnScaleModeChanged = std::function<void(bool scaleMode)>;
 
     LabelAlignRow(ElementMapRef element, ElementMapRef styleSource, OnTextAlignChanged onTextAlignChanged,
-                  OnScaleModeChanged onScaleModeChanged, bool showScaleMode, bool cellAlignOnly, QWidget *parent = nullptr);
+                  OnScaleModeChanged onScaleModeChanged, bool showScaleMode, bool cellAlignOnly,
+                  QWidget *parent = nullptr);
 
     void setMaps(ElementMapRef element, ElementMapRef styleSource = {});
     // The selected index; a stored value outside the buttons selects none.
     std::int64_t selectedIndex() const { return _selectedIndex; }
-    LabelToggleButton *button(int index) const { return index >= 0 && index < _buttons.size() ? _buttons[index] : nullptr; }
+    LabelToggleButton *button(int index) const
+    {
+        return index >= 0 && index < _buttons.size() ? _buttons[index] : nullptr;
+    }
 
 private:
     std::int64_t _alignIndexFromData() const;

@@ -15,7 +15,10 @@ namespace {
 
 constexpr double fullOpacity = 100;
 
-double clampPercent(double value) { return std::clamp(value, 0.0, 100.0); }
+double clampPercent(double value)
+{
+    return std::clamp(value, 0.0, 100.0);
+}
 
 } // namespace
 
@@ -69,7 +72,9 @@ void LabelAppearanceRow::_validateOpacity()
 {
     const auto typed = parseWholeNumber(_opacityCtrl->text());
     const auto stored = formOptionalNumber(*_element, "opacity");
-    const double n = clampPercent(typed ? double(*typed) : stored && std::isfinite(*stored) ? std::trunc(*stored) : fullOpacity);
+    const double n = clampPercent(typed                              ? double(*typed)
+                                  : stored && std::isfinite(*stored) ? std::trunc(*stored)
+                                                                     : fullOpacity);
     const QString text = shownWholeNumber(n);
     if (_opacityCtrl->text() != text)
         _opacityCtrl->setText(text);
@@ -77,4 +82,7 @@ void LabelAppearanceRow::_validateOpacity()
         _onChanged(n / 100.0);
 }
 
-LabelAppearanceRow::~LabelAppearanceRow() { qDeleteAll(_focusWatches); }
+LabelAppearanceRow::~LabelAppearanceRow()
+{
+    qDeleteAll(_focusWatches);
+}

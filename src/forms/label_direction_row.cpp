@@ -12,7 +12,8 @@ namespace {
 // One half of the direction switch, its outer corners rounded.
 class DirectionSegment : public QAbstractButton {
 public:
-    DirectionSegment(FormIcon icon, const QString &tooltip, bool leftHalf, const bool &active, bool vertical, QWidget *parent)
+    DirectionSegment(FormIcon icon, const QString &tooltip, bool leftHalf, const bool &active, bool vertical,
+                     QWidget *parent)
         : QAbstractButton(parent), _icon(icon), _leftHalf(leftHalf), _state(active), _vertical(vertical)
     {
         setFixedHeight(32);
@@ -40,7 +41,8 @@ protected:
         painter.setPen(QPen(active ? QColor(0xFF0670E8) : QColor(0xFFE6EBF0), border));
         painter.setBrush(active ? QColor(Qt::white) : QColor(0xFFF5F7FA));
         painter.drawPath(path);
-        paintFormIcon(painter, _icon, QRectF(width() / 2.0 - 10, 6, 20, 20), active ? QColor(0xFF0670E8) : QColor(0xFF424C55));
+        paintFormIcon(painter, _icon, QRectF(width() / 2.0 - 10, 6, 20, 20),
+                      active ? QColor(0xFF0670E8) : QColor(0xFF424C55));
     }
 
 private:
@@ -59,7 +61,8 @@ LabelDirectionRow::LabelDirectionRow(ElementMapRef element, OnChanged onChanged,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _horizontal = new DirectionSegment(FormIcon::TextHorizontal, QStringLiteral("横向"), true, _textReversed, false, this);
+    _horizontal =
+        new DirectionSegment(FormIcon::TextHorizontal, QStringLiteral("横向"), true, _textReversed, false, this);
     _vertical = new DirectionSegment(FormIcon::TextVertical, QStringLiteral("纵向"), false, _textReversed, true, this);
     connect(_horizontal, &QAbstractButton::clicked, this, [this] { _click(false); });
     connect(_vertical, &QAbstractButton::clicked, this, [this] { _click(true); });

@@ -32,9 +32,10 @@ QList<FadeDropdownItem> familyItems()
 
 QList<FadeDropdownItem> sizeItems()
 {
-    return FadeDropdownItem::fromStrings({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
-                                          QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("24"), QStringLiteral("30"),
-                                          QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("56"), QStringLiteral("72")});
+    return FadeDropdownItem::fromStrings({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12"),
+                                          QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+                                          QStringLiteral("24"), QStringLiteral("30"), QStringLiteral("36"),
+                                          QStringLiteral("48"), QStringLiteral("56"), QStringLiteral("72")});
 }
 
 } // namespace
@@ -59,7 +60,8 @@ QString LabelFontRow::shownFamilyKey(const std::optional<QString> &storedKey)
 }
 
 LabelFontRow::LabelFontRow(ElementMapRef element, ElementMapRef styleSource, OnChanged onChanged, QWidget *parent)
-    : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)), _onChanged(std::move(onChanged))
+    : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)),
+      _onChanged(std::move(onChanged))
 {
     _read();
     auto *row = new QHBoxLayout(this);
@@ -72,7 +74,11 @@ LabelFontRow::LabelFontRow(ElementMapRef element, ElementMapRef styleSource, OnC
         },
         dropdownHeight, this);
     _sizeDropdown = new FadeDropdown(
-        _fontSize, sizeItems(), [this](const QString &size) { _handleFontChange({{}, size}); }, dropdownHeight, this);
+        _fontSize, sizeItems(),
+        [this](const QString &size) {
+            _handleFontChange({{}, size});
+        },
+        dropdownHeight, this);
     row->addWidget(_familyDropdown, 2);
     row->addWidget(_sizeDropdown, 1);
 }

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-
 // A caption (already translated) in 12 px grey-blue text, 4 px above its field, both aligned left.
 class LabelFormFieldGroup : public QWidget {
     Q_OBJECT

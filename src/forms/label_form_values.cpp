@@ -14,8 +14,8 @@ namespace {
 template <typename Read>
 auto guardedRead(const char *key, Read read)
 {
-    return guardedLabelStep(QStringLiteral("property form"), QStringLiteral("value of %1").arg(QLatin1String(key)), read,
-                            LabelProblemRepeat::onceUntilAnother);
+    return guardedLabelStep(QStringLiteral("property form"), QStringLiteral("value of %1").arg(QLatin1String(key)),
+                            read, LabelProblemRepeat::onceUntilAnother);
 }
 
 } // namespace

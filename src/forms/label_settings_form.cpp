@@ -4,8 +4,8 @@
 #include "forms/fade_dropdown.h"
 #include "forms/form_icons.h"
 #include "forms/hint_icon.h"
-#include "model/label_guard.h"
 #include "model/label_canvas_state.h"
+#include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/label_size_presets.h"
 #include "model/map_readers.h"
@@ -36,10 +36,14 @@ const QColor darkGrey(0xFF616161);
 template <typename T, typename Read>
 T readOr(Read read, T fallback)
 {
-    return guardedLabelStep(QStringLiteral("LabelSettingsForm"), QStringLiteral("default shown"), read).value_or(fallback);
+    return guardedLabelStep(QStringLiteral("LabelSettingsForm"), QStringLiteral("default shown"), read)
+        .value_or(fallback);
 }
 
-QString labelSizeText(double stored) { return QString::number(std::clamp<long>(std::lround(stored), 10, 999)); }
+QString labelSizeText(double stored)
+{
+    return QString::number(std::clamp<long>(std::lround(stored), 10, 999));
+}
 
 QLabel *textLabel(const QString &text, int px, QWidget *parent)
 {
@@ -129,9 +133,15 @@ void LabelSettingsForm::setLabelData(const Json &labelData)
     _rebuild();
 }
 
-QAbstractButton *LabelSettingsForm::shapeButton(int shape) const { return _shapeButtons.value(shape); }
+QAbstractButton *LabelSettingsForm::shapeButton(int shape) const
+{
+    return _shapeButtons.value(shape);
+}
 
-LabelCanvasState LabelSettingsForm::_view() const { return _canvasView ? _canvasView->value() : LabelCanvasState{}; }
+LabelCanvasState LabelSettingsForm::_view() const
+{
+    return _canvasView ? _canvasView->value() : LabelCanvasState{};
+}
 
 void LabelSettingsForm::_readFields(bool skipFocused)
 {
@@ -152,7 +162,8 @@ void LabelSettingsForm::_readFields(bool skipFocused)
          QString::number(hasSpacing ? readOr<qint64>([&] { return qint64(labelColumnSpacingMm(map)); }, 1) : 1));
     _paper = readOr<QString>([&] { return normalizeLabelPaper(map); }, QStringLiteral("gap"));
     _shape = readOr<int>([&] { return labelShape(map); }, 0);
-    _bgColor = readOr<QString>([&] { return readText(map, "bgColor", QStringLiteral("ffffff")); }, QStringLiteral("ffffff"));
+    _bgColor =
+        readOr<QString>([&] { return readText(map, "bgColor", QStringLiteral("ffffff")); }, QStringLiteral("ffffff"));
     _bgAlpha = readOr<double>([&] { return labelBackgroundAlpha(map); }, 1.0);
     _bgImagePath = readOr<std::optional<QString>>([&] { return labelBackgroundImagePath(map); }, std::nullopt);
     _syncOffsetFromCanvas();
@@ -179,7 +190,8 @@ void LabelSettingsForm::_onCanvasStateChanged()
 void LabelSettingsForm::_rebuild()
 {
     _paperDropdown->setValue(_paper);
-    _sizeDropdown->setValue(sizePresetForSave(canvasDimFromCtrl(_width->text(), 40), canvasDimFromCtrl(_height->text(), 30)));
+    _sizeDropdown->setValue(
+        sizePresetForSave(canvasDimFromCtrl(_width->text(), 40), canvasDimFromCtrl(_height->text(), 30)));
     _columnSpacing->setDisabledLook(wholeNumberOfText(_columns->text(), 0, 0, 1000) < 2);
     _imageButton->setIcon(drawnIcon(_bgImagePath ? FormIcon::Close : FormIcon::Plus));
     for (int i = 0; i < _shapeButtons.size(); ++i)
@@ -227,7 +239,8 @@ void LabelSettingsForm::_pickBackgroundImage()
     if (_bgImagePath) {
         _bgImagePath.reset();
     } else {
-        const std::optional<QString> picked = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_bg_image")));
+        const std::optional<QString> picked =
+            FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_bg_image")));
         if (!picked)
             return;
         _bgImagePath = *picked;
@@ -258,8 +271,9 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     _vOffset = _buildNumberInput({-700, 700, QStringLiteral("mm"), false, true, 2}, FocusLossRule::VerticalOffset);
 
     _paperDropdown = new FadeDropdown(
-        {}, {{QStringLiteral("gap"), trKey(QStringLiteral("dialog_paper_gap")), {}},
-             {QStringLiteral("black"), trKey(QStringLiteral("dialog_paper_black")), {}}},
+        {},
+        {{QStringLiteral("gap"), trKey(QStringLiteral("dialog_paper_gap")), {}},
+         {QStringLiteral("black"), trKey(QStringLiteral("dialog_paper_black")), {}}},
         [this](const QString &paper) {
             _paper = paper;
             _rebuild();
@@ -288,8 +302,9 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     _imageButton->setFixedSize(85, 28);
     _imageButton->setIconSize(QSize(16, 16));
     _imageButton->setFocusPolicy(Qt::NoFocus);
-    _imageButton->setStyleSheet(QStringLiteral("QPushButton#bgImageButton { background: white; border: 1px solid #E0E0E0;"
-                                               " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }"));
+    _imageButton->setStyleSheet(
+        QStringLiteral("QPushButton#bgImageButton { background: white; border: 1px solid #E0E0E0;"
+                       " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }"));
     connect(_imageButton, &QPushButton::clicked, this, &LabelSettingsForm::_pickBackgroundImage);
 
     auto *shapes = new QWidget;
@@ -373,17 +388,21 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
         column->addWidget(divider(content));
     }
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_label_settings")), 14, content));
-    column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_paper")), trKey(QStringLiteral("dialog_hint_paper")), _paperDropdown),
-                           group(trKey(QStringLiteral("dialog_size_preset")), {}, _sizeDropdown)));
-    column->addLayout(pair(group(trKey(QStringLiteral("dialog_width")), trKey(QStringLiteral("dialog_hint_width")), _width),
-                           group(trKey(QStringLiteral("dialog_height")), trKey(QStringLiteral("dialog_hint_height")), _height)));
+    column->addLayout(pair(
+        group(trKey(QStringLiteral("dialog_label_paper")), trKey(QStringLiteral("dialog_hint_paper")), _paperDropdown),
+        group(trKey(QStringLiteral("dialog_size_preset")), {}, _sizeDropdown)));
+    column->addLayout(
+        pair(group(trKey(QStringLiteral("dialog_width")), trKey(QStringLiteral("dialog_hint_width")), _width),
+             group(trKey(QStringLiteral("dialog_height")), trKey(QStringLiteral("dialog_hint_height")), _height)));
     column->addWidget(divider(content));
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_more_settings")), 14, content));
-    column->addLayout(pair(group(trKey(QStringLiteral("dialog_columns")), trKey(QStringLiteral("dialog_hint_columns")), _columns),
-                           group(trKey(QStringLiteral("dialog_column_spacing")), trKey(QStringLiteral("dialog_hint_column_spacing")),
-                                 _columnSpacing)));
-    column->addLayout(pair(group(trKey(QStringLiteral("dialog_h_offset")), trKey(QStringLiteral("dialog_hint_h_offset")), _hOffset),
-                           group(trKey(QStringLiteral("dialog_v_offset")), trKey(QStringLiteral("dialog_hint_v_offset")), _vOffset)));
+    column->addLayout(
+        pair(group(trKey(QStringLiteral("dialog_columns")), trKey(QStringLiteral("dialog_hint_columns")), _columns),
+             group(trKey(QStringLiteral("dialog_column_spacing")), trKey(QStringLiteral("dialog_hint_column_spacing")),
+                   _columnSpacing)));
+    column->addLayout(
+        pair(group(trKey(QStringLiteral("dialog_h_offset")), trKey(QStringLiteral("dialog_hint_h_offset")), _hOffset),
+             group(trKey(QStringLiteral("dialog_v_offset")), trKey(QStringLiteral("dialog_hint_v_offset")), _vOffset)));
     column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_bg")), {}, background),
                            group(trKey(QStringLiteral("dialog_label_shape")), {}, shapes)));
     column->addStretch();

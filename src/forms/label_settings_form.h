@@ -31,8 +31,8 @@ public:
     static constexpr int reEmitDelayMs = 200;
     using Report = std::function<void(const Json &)>;
 
-    LabelSettingsForm(const Json &labelData, Report onChanged, Report onSyncOnly, bool showName,
-                      LabelFormLayout layout, StateHolder<LabelCanvasState> *canvasView, QWidget *parent = nullptr);
+    LabelSettingsForm(const Json &labelData, Report onChanged, Report onSyncOnly, bool showName, LabelFormLayout layout,
+                      StateHolder<LabelCanvasState> *canvasView, QWidget *parent = nullptr);
     ~LabelSettingsForm() override;
 
     // The owner's current map. A different map is read again by every field the user is not typing in.

@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -85,7 +85,10 @@ double offsetOfText(const QString &text, double limit, double panMm)
     return std::clamp(typed - panMm, -limit, limit);
 }
 
-QString offsetText(double mm) { return QString::number(mm, 'f', 2); }
+QString offsetText(double mm)
+{
+    return QString::number(mm, 'f', 2);
+}
 
 QString textAfterFocusLoss(FocusLossRule rule, const QString &text)
 {
@@ -111,10 +114,8 @@ QString textAfterFocusLoss(FocusLossRule rule, const QString &text)
         return bounded(1, 10, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("10"), {});
     case FocusLossRule::ColumnSpacing:
         return bounded(0, 10, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10"), {});
-    case FocusLossRule::HorizontalOffset:
-        return offset(1000);
-    case FocusLossRule::VerticalOffset:
-        return offset(700);
+    case FocusLossRule::HorizontalOffset: return offset(1000);
+    case FocusLossRule::VerticalOffset: return offset(700);
     }
     return text;
 }

@@ -1,8 +1,8 @@
 #include "forms/label_spacing_row.h"
 
+#include "forms/form_icons.h"
 #include "forms/form_inputs.h"
 #include "forms/label_form_field_group.h"
-#include "forms/form_icons.h"
 #include "platform/translations.h"
 
 #include <QGraphicsOpacityEffect>
@@ -17,7 +17,10 @@ namespace {
 constexpr double lineDefault = 2;
 constexpr double letterDefault = 0;
 
-double clampSpacing(double value) { return std::clamp(value, 0.0, 100.0); }
+double clampSpacing(double value)
+{
+    return std::clamp(value, 0.0, 100.0);
+}
 
 QWidget *iconAndInput(FormIcon glyph, QWidget *input)
 {
@@ -34,8 +37,9 @@ QWidget *iconAndInput(FormIcon glyph, QWidget *input)
 } // namespace
 
 LabelSpacingRow::LabelSpacingRow(ElementMapRef element, ElementMapRef styleSource, OnChanged onChanged, QWidget *parent)
-    : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)), _onChanged(std::move(onChanged)),
-      _lineHeightCtrl(new LabelFormNumberInput(true, {})), _kerningCtrl(new LabelFormNumberInput(true, {}))
+    : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)),
+      _onChanged(std::move(onChanged)), _lineHeightCtrl(new LabelFormNumberInput(true, {})),
+      _kerningCtrl(new LabelFormNumberInput(true, {}))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -123,12 +127,15 @@ void LabelSpacingRow::_validate(LabelFormNumberInput *input)
     // The other field's value is taken as it stands, not clamped.
     LabelFormNumberInput *other = isLine ? _kerningCtrl : _lineHeightCtrl;
     const char *otherKey = isLine ? "letterSpacing" : "lineSpacing";
-    const double otherValue =
-        parseDecimalNumber(other->text()).value_or(formNumber(_source(), otherKey, isLine ? letterDefault : lineDefault));
+    const double otherValue = parseDecimalNumber(other->text())
+                                  .value_or(formNumber(_source(), otherKey, isLine ? letterDefault : lineDefault));
     if (isLine)
         _onChanged(n, otherValue);
     else
         _onChanged(otherValue, n);
 }
 
-LabelSpacingRow::~LabelSpacingRow() { qDeleteAll(_focusWatches); }
+LabelSpacingRow::~LabelSpacingRow()
+{
+    qDeleteAll(_focusWatches);
+}

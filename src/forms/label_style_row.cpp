@@ -22,14 +22,16 @@ constexpr StyleButton styleButtons[] = {{FormIcon::Bold, u"加粗"},
 
 LabelStyleRow::LabelStyleRow(ElementMapRef element, ElementMapRef styleSource, OnChanged onChanged, bool showInvert,
                              QWidget *parent)
-    : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)), _onChanged(std::move(onChanged))
+    : QWidget(parent), _element(std::move(element)), _styleSource(std::move(styleSource)),
+      _onChanged(std::move(onChanged))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const int count = showInvert ? 5 : 4;
     for (int flag = 0; flag < count; ++flag) {
-        auto *button = new LabelToggleButton(styleButtons[flag].icon, QString::fromUtf16(styleButtons[flag].tooltip), this);
+        auto *button =
+            new LabelToggleButton(styleButtons[flag].icon, QString::fromUtf16(styleButtons[flag].tooltip), this);
         connect(button, &QAbstractButton::clicked, this, [this, flag] { _handleStyleChange(flag); });
         _buttons.append(button);
     }
@@ -71,7 +73,11 @@ void LabelStyleRow::_handleStyleChange(int flag)
     _showFlags();
     if (_onChanged)
         _onChanged({_styleSelected[bold], _styleSelected[italic],
-                    _styleSelected[underline] ? 1 : _styleSelected[strikethrough] ? 2 : 0, _styleSelected[invert]});
-    selectedElementStyleProvider().read()->updateStyle({_styleSelected[bold], _styleSelected[italic], _styleSelected[underline],
-                                                        _styleSelected[strikethrough], _styleSelected[invert]});
+                    _styleSelected[underline]       ? 1
+                    : _styleSelected[strikethrough] ? 2
+                                                    : 0,
+                    _styleSelected[invert]});
+    selectedElementStyleProvider().read()->updateStyle({_styleSelected[bold], _styleSelected[italic],
+                                                        _styleSelected[underline], _styleSelected[strikethrough],
+                                                        _styleSelected[invert]});
 }

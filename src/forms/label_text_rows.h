@@ -32,8 +32,8 @@ enum class LabelTextRowsKind {
 class LabelTextRows : public QWidget {
     Q_OBJECT
 public:
-    LabelTextRows(ElementMapRef element, const LabelTextRowReports &reports, LabelTextRowsKind kind, bool directionCaption,
-                  QWidget *parent = nullptr);
+    LabelTextRows(ElementMapRef element, const LabelTextRowReports &reports, LabelTextRowsKind kind,
+                  bool directionCaption, QWidget *parent = nullptr);
 
     void setElement(const ElementMapRef &element);
 

@@ -102,10 +102,12 @@ void PopupRow::paintEvent(QPaintEvent *)
     if (!_text.isEmpty()) {
         painter.setPen(_look.textColour);
         const QRect box(x, 0, right - x, height());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(_text, Qt::ElideRight, box.width()));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(_text, Qt::ElideRight, box.width()));
     }
     if (_look.chevron)
-        paintFormIcon(painter, FormIcon::ChevronRight, QRectF(right, (height() - 18) / 2.0, 18, 18), QColor(0xFF757575));
+        paintFormIcon(painter, FormIcon::ChevronRight, QRectF(right, (height() - 18) / 2.0, 18, 18),
+                      QColor(0xFF757575));
 }
 
 void PopupRow::enterEvent(QEnterEvent *event)

@@ -111,4 +111,7 @@ void PopupLayer::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void keepPressesInside(QWidget *card) { card->setAttribute(Qt::WA_NoMousePropagation); }
+void keepPressesInside(QWidget *card)
+{
+    card->setAttribute(Qt::WA_NoMousePropagation);
+}

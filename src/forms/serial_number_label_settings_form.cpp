@@ -50,9 +50,10 @@ SerialNumberLabelSettingsForm::SerialNumberLabelSettingsForm(ElementMapRef eleme
     QVBoxLayout *column = labelFormScrollingColumn(this);
     column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("serial_number_label_settings"))));
 
-    const QString captions[] = {trKey(QStringLiteral("serial_number_prefix_code")), trKey(QStringLiteral("serial_number_start_code")),
-                                trKey(QStringLiteral("serial_number_end_code")),    trKey(QStringLiteral("serial_number_suffix_code")),
-                                trKey(QStringLiteral("serial_number_interval")),    trKey(QStringLiteral("serial_number_repeat_count"))};
+    const QString captions[] = {
+        trKey(QStringLiteral("serial_number_prefix_code")), trKey(QStringLiteral("serial_number_start_code")),
+        trKey(QStringLiteral("serial_number_end_code")),    trKey(QStringLiteral("serial_number_suffix_code")),
+        trKey(QStringLiteral("serial_number_interval")),    trKey(QStringLiteral("serial_number_repeat_count"))};
     QList<QWidget *> groups;
     for (Field field : {prefix, start, end, suffix, interval, repeatCount}) {
         auto *input = makeFormLineField(_display(field), field == prefix ? QStringLiteral("ABCD") : QString());
@@ -149,9 +150,10 @@ QString SerialNumberLabelSettingsForm::_display(Field field) const
         // The prefix is shown as stored, an empty one included; a value of another kind shows the default.
         return formOptionalText(*_element, sequence.key).value_or(fallback);
     }
-    const QString shown = guardedLabelStep(QStringLiteral("serial number form"), QStringLiteral("sequence value"), [&] {
-                              return readWholeNumberText(*_element, sequence.key, fallback);
-                          }).value_or(fallback).trimmed();
+    const QString shown = guardedLabelStep(QStringLiteral("serial number form"), QStringLiteral("sequence value"),
+                                           [&] { return readWholeNumberText(*_element, sequence.key, fallback); })
+                              .value_or(fallback)
+                              .trimmed();
     return shown.isEmpty() ? fallback : shown;
 }
 

@@ -9,7 +9,10 @@
 
 namespace {
 
-QString storedContent(const Json &element) { return formOptionalText(element, "content").value_or(QString()); }
+QString storedContent(const Json &element)
+{
+    return formOptionalText(element, "content").value_or(QString());
+}
 
 } // namespace
 

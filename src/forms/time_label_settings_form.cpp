@@ -26,11 +26,18 @@ constexpr ShiftField shiftFields[] = {{"yearDelta", 999}, {"monthDelta", 9999}, 
 
 QStringList formats()
 {
-    return {defaultFormat,          QStringLiteral("YYYY-MM"), QStringLiteral("YYYY-MM-DD HH:MM"),
-            QStringLiteral("YYYY-MM HH:MM"), QStringLiteral("HH:MM"),   QStringLiteral("DD-MM-YYYY")};
+    return {defaultFormat,
+            QStringLiteral("YYYY-MM"),
+            QStringLiteral("YYYY-MM-DD HH:MM"),
+            QStringLiteral("YYYY-MM HH:MM"),
+            QStringLiteral("HH:MM"),
+            QStringLiteral("DD-MM-YYYY")};
 }
 
-QString storedFormat(const Json &element) { return formOptionalText(element, "dateFormat").value_or(defaultFormat); }
+QString storedFormat(const Json &element)
+{
+    return formOptionalText(element, "dateFormat").value_or(defaultFormat);
+}
 
 // A field's text as its shift: not a whole number counts as 0; always within the field's range.
 int shiftOf(const QString &text, int limit)
@@ -45,7 +52,8 @@ QString storedShiftText(const Json &element, const ShiftField &field)
 
 } // namespace
 
-TimeLabelSettingsForm::TimeLabelSettingsForm(ElementMapRef element, Reports reports, const Clock &clock, QWidget *parent)
+TimeLabelSettingsForm::TimeLabelSettingsForm(ElementMapRef element, Reports reports, const Clock &clock,
+                                             QWidget *parent)
     : QWidget(parent), _element(std::move(element)), _reports(std::move(reports)), _clock(clock),
       _dateFormat(storedFormat(*_element))
 {
@@ -54,7 +62,8 @@ TimeLabelSettingsForm::TimeLabelSettingsForm(ElementMapRef element, Reports repo
     _preview = new QLabel;
     _preview->setMinimumHeight(36);
     _preview->setAlignment(Qt::AlignCenter);
-    _preview->setStyleSheet(QStringLiteral("background: #F5F7FA; border-radius: 4px; color: #2F3133; font-size: 14px;"));
+    _preview->setStyleSheet(
+        QStringLiteral("background: #F5F7FA; border-radius: 4px; color: #2F3133; font-size: 14px;"));
     column->addWidget(_preview);
     _formatDropdown = new FadeDropdown(
         _dateFormat, FadeDropdownItem::fromStrings(formats()),
@@ -72,7 +81,8 @@ TimeLabelSettingsForm::TimeLabelSettingsForm(ElementMapRef element, Reports repo
     auto *shiftRow = new QHBoxLayout(shifts);
     shiftRow->setContentsMargins(0, 0, 0, 0);
     shiftRow->setSpacing(8);
-    const QString captions[] = {trKey(QStringLiteral("time_label_year_delta")), trKey(QStringLiteral("time_label_month_delta")),
+    const QString captions[] = {trKey(QStringLiteral("time_label_year_delta")),
+                                trKey(QStringLiteral("time_label_month_delta")),
                                 trKey(QStringLiteral("time_label_day_delta"))};
     for (Shift shift : {year, month, day}) {
         FormNumberInput::Options options;
@@ -109,7 +119,10 @@ void TimeLabelSettingsForm::setElement(ElementMapRef element)
     _rows->setElement(_element);
 }
 
-QString TimeLabelSettingsForm::previewText() const { return _preview->text(); }
+QString TimeLabelSettingsForm::previewText() const
+{
+    return _preview->text();
+}
 
 void TimeLabelSettingsForm::_readShifts()
 {
@@ -154,4 +167,7 @@ void TimeLabelSettingsForm::_notifyDeltaChanged()
     _updateCurrentDateDisplay();
 }
 
-TimeLabelSettingsForm::~TimeLabelSettingsForm() { qDeleteAll(_focusWatches); }
+TimeLabelSettingsForm::~TimeLabelSettingsForm()
+{
+    qDeleteAll(_focusWatches);
+}

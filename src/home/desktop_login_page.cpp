@@ -29,10 +29,10 @@ constexpr int pageMaxHeight = 640;
 constexpr int formMaxWidth = 400;
 const QColor accent(0xFF0670E8);
 
-const QString fieldLook = QStringLiteral(
-    "QLineEdit { background: white; border: 1px solid #DCDFE6; border-radius: 6px; padding: 0 10px;"
-    " font-size: 14px; min-height: 40px; }"
-    "QLineEdit:focus { border: 1.2px solid #0670E8; }");
+const QString fieldLook =
+    QStringLiteral("QLineEdit { background: white; border: 1px solid #DCDFE6; border-radius: 6px; padding: 0 10px;"
+                   " font-size: 14px; min-height: 40px; }"
+                   "QLineEdit:focus { border: 1.2px solid #0670E8; }");
 
 QLineEdit *field(const char *hintKey)
 {
@@ -46,8 +46,8 @@ QLineEdit *digitsField(const char *hintKey, int maxDigits)
 {
     QLineEdit *input = field(hintKey);
     input->setMaxLength(maxDigits);
-    input->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), input));
+    input->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), input));
     return input;
 }
 
@@ -70,7 +70,8 @@ const char *tabKey(AuthSegment segment)
 }
 
 // A rounded block of the accent colour with a white text in its middle.
-void paintAccentBlock(QPainter &painter, const QRect &box, qreal radius, const QString &text, int px, QFont::Weight weight)
+void paintAccentBlock(QPainter &painter, const QRect &box, qreal radius, const QString &text, int px,
+                      QFont::Weight weight)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -87,7 +88,11 @@ void paintAccentBlock(QPainter &painter, const QRect &box, qreal radius, const Q
 // The login button: its text, or a small white spinner while a login runs.
 class LoginButton : public QAbstractButton {
 public:
-    LoginButton() { setFixedHeight(46); setCursor(Qt::PointingHandCursor); }
+    LoginButton()
+    {
+        setFixedHeight(46);
+        setCursor(Qt::PointingHandCursor);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -201,9 +206,8 @@ QWidget *DesktopLoginPage::_buildForm()
     _send = new QPushButton;
     _send->setFlat(true);
     _send->setCursor(Qt::PointingHandCursor);
-    connect(_send, &QPushButton::clicked, this, [this] {
-        _segment == AuthSegment::phoneCode ? _sendPhoneCode() : _sendEmailCode();
-    });
+    connect(_send, &QPushButton::clicked, this,
+            [this] { _segment == AuthSegment::phoneCode ? _sendPhoneCode() : _sendEmailCode(); });
     _codeRow = new QWidget;
     _codeRow->setObjectName(QStringLiteral("loginCodeRow"));
     _codeRow->setAttribute(Qt::WA_StyledBackground);
@@ -232,9 +236,8 @@ QWidget *DesktopLoginPage::_buildForm()
 
     _login = new LoginButton;
     _login->setText(trKey(QStringLiteral("login")));
-    connect(_login, &QAbstractButton::clicked, this, [this] {
-        _segment == AuthSegment::password ? _submitPassword() : _submitOtp();
-    });
+    connect(_login, &QAbstractButton::clicked, this,
+            [this] { _segment == AuthSegment::password ? _submitPassword() : _submitOtp(); });
 
     auto *form = new QWidget;
     form->setMaximumWidth(formMaxWidth);
@@ -279,8 +282,9 @@ void DesktopLoginPage::_showSegment()
 {
     for (QAbstractButton *tab : std::as_const(_tabs)) {
         const bool current = tab->property("segment").toInt() == int(_segment);
-        tab->setStyleSheet(current ? QStringLiteral("QPushButton { color: #0670E8; font-size: 16px; font-weight: 600; border: none; }")
-                                   : QStringLiteral("QPushButton { color: #8A8F99; font-size: 16px; border: none; }"));
+        tab->setStyleSheet(
+            current ? QStringLiteral("QPushButton { color: #0670E8; font-size: 16px; font-weight: 600; border: none; }")
+                    : QStringLiteral("QPushButton { color: #8A8F99; font-size: 16px; border: none; }"));
     }
     const int page = _segment == AuthSegment::password ? 0 : _segment == AuthSegment::phoneCode ? 1 : 2;
     if (page != 0)
@@ -299,8 +303,9 @@ void DesktopLoginPage::_refreshSendButton()
     _send->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 14px; color: %1; }")
                              .arg(offered ? QStringLiteral("#0670E8") : QStringLiteral("#B0B4BB")));
     const bool focused = _code->hasFocus();
-    _codeRow->setStyleSheet(QStringLiteral("#loginCodeRow { background: white; border-radius: 6px; border: %1; }")
-                                .arg(focused ? QStringLiteral("1.2px solid #0670E8") : QStringLiteral("1px solid #DCDFE6")));
+    _codeRow->setStyleSheet(
+        QStringLiteral("#loginCodeRow { background: white; border-radius: 6px; border: %1; }")
+            .arg(focused ? QStringLiteral("1.2px solid #0670E8") : QStringLiteral("1px solid #DCDFE6")));
 }
 
 bool DesktopLoginPage::eventFilter(QObject *watched, QEvent *event)
@@ -416,7 +421,8 @@ void DesktopLoginPage::_submitPassword()
     });
 }
 
-void DesktopLoginPage::_submit(std::function<void(QObject *, std::function<void(const ServiceResult<QString> &)>)> login)
+void DesktopLoginPage::_submit(
+    std::function<void(QObject *, std::function<void(const ServiceResult<QString> &)>)> login)
 {
     if (_submitting)
         return;
@@ -426,7 +432,8 @@ void DesktopLoginPage::_submit(std::function<void(QObject *, std::function<void(
             return;
         _setSubmitting(false);
         if (!token.value || token.value->isEmpty()) {
-            _toast(token.error && !token.error->isEmpty() ? *token.error : trKey(QStringLiteral("login_failed_generic")));
+            _toast(token.error && !token.error->isEmpty() ? *token.error
+                                                          : trKey(QStringLiteral("login_failed_generic")));
             return;
         }
         QPointer<DesktopLoginPage> page(this);
@@ -493,10 +500,13 @@ void showDesktopLoginDialog(QWidget *context, std::function<void()> closed, bool
                            qMax(0, qMin(pageMaxHeight, layer->height() - 2 * 40)));
         page->move((layer->width() - page->width()) / 2, (layer->height() - page->height()) / 2);
     };
-    PopupLayer *layer = openDimmedLayer(context, 0.4, [closed = std::move(closed)](const std::optional<QString> &) {
-        if (closed)
-            closed();
-    }, place);
+    PopupLayer *layer = openDimmedLayer(
+        context, 0.4,
+        [closed = std::move(closed)](const std::optional<QString> &) {
+            if (closed)
+                closed();
+        },
+        place);
     page->setParent(layer);
     keepPressesInside(page);
     QObject::connect(page, &DesktopLoginPage::closeRequested, layer, [layer] { layer->closeWith(std::nullopt); });

@@ -29,8 +29,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintHomeIcon(painter, isChecked() ? HomeIcon::EyeCrossed : HomeIcon::Eye, QRectF(rect()).adjusted(7, 7, -7, -7),
-                      QColor(0xFF6B7079));
+        paintHomeIcon(painter, isChecked() ? HomeIcon::EyeCrossed : HomeIcon::Eye,
+                      QRectF(rect()).adjusted(7, 7, -7, -7), QColor(0xFF6B7079));
     }
 };
 
@@ -105,8 +105,7 @@ protected:
 
 const QString DesktopPersonalCenterDialog::revealedPlaceholder = QStringLiteral("123456");
 
-DesktopPersonalCenterDialog::DesktopPersonalCenterDialog(const QString &nickName, QWidget *parent)
-    : QWidget(parent)
+DesktopPersonalCenterDialog::DesktopPersonalCenterDialog(const QString &nickName, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("personalCenterDialog"));
 
@@ -155,8 +154,8 @@ DesktopPersonalCenterDialog::DesktopPersonalCenterDialog(const QString &nickName
 
 void DesktopPersonalCenterDialog::_showPassword()
 {
-    static_cast<ElidedLabel *>(_password)
-        ->setFullText(_revealed ? revealedPlaceholder : trKey(QStringLiteral("personal_password_masked")));
+    static_cast<ElidedLabel *>(_password)->setFullText(_revealed ? revealedPlaceholder
+                                                                 : trKey(QStringLiteral("personal_password_masked")));
 }
 
 void DesktopPersonalCenterDialog::resizeEvent(QResizeEvent *event)
@@ -182,18 +181,23 @@ void showDesktopPersonalCenterDialog(QWidget *context, const QString &nickName, 
     const auto place = [dialog](PopupLayer *layer) {
         const int width = qMin(maxWidth, layer->width() - 2 * 48);
         dialog->setFixedWidth(qMax(0, width));
-        const int height = qMin(dialog->heightForWidth(width) > 0 ? dialog->heightForWidth(width) : dialog->sizeHint().height(),
-                                layer->height() - 2 * 40);
+        const int height =
+            qMin(dialog->heightForWidth(width) > 0 ? dialog->heightForWidth(width) : dialog->sizeHint().height(),
+                 layer->height() - 2 * 40);
         dialog->setFixedHeight(qMax(0, height));
         dialog->move((layer->width() - dialog->width()) / 2, (layer->height() - dialog->height()) / 2);
     };
-    PopupLayer *layer = openDimmedLayer(context, 0.4, [closed = std::move(closed)](const std::optional<QString> &) {
-        if (closed)
-            closed();
-    }, place);
+    PopupLayer *layer = openDimmedLayer(
+        context, 0.4,
+        [closed = std::move(closed)](const std::optional<QString> &) {
+            if (closed)
+                closed();
+        },
+        place);
     dialog->setParent(layer);
     keepPressesInside(dialog);
-    QObject::connect(dialog->closeButton(), &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
+    QObject::connect(dialog->closeButton(), &QAbstractButton::clicked, layer,
+                     [layer] { layer->closeWith(std::nullopt); });
     dialog->show();
     place(layer);
 }

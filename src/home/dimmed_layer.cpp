@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 

@@ -11,7 +11,9 @@ void paintHomeIcon(QPainter &painter, HomeIcon icon, const QRectF &box, const QC
     const double s = qMin(box.width(), box.height());
     const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
     const auto at = [&r, s](double x, double y) { return QPointF(r.left() + x * s, r.top() + y * s); };
-    const auto rectAt = [&at, s](double x, double y, double w, double h) { return QRectF(at(x, y), QSizeF(w * s, h * s)); };
+    const auto rectAt = [&at, s](double x, double y, double w, double h) {
+        return QRectF(at(x, y), QSizeF(w * s, h * s));
+    };
     painter.setPen(QPen(colour, qMax(1.0, s / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     switch (icon) {
@@ -20,7 +22,8 @@ void paintHomeIcon(QPainter &painter, HomeIcon icon, const QRectF &box, const QC
         painter.drawLine(at(0.15, 0.5), at(0.85, 0.5));
         break;
     case HomeIcon::File:
-        painter.drawPolygon(QPolygonF({at(0.1, 0.25), at(0.4, 0.25), at(0.5, 0.35), at(0.9, 0.35), at(0.9, 0.8), at(0.1, 0.8)}));
+        painter.drawPolygon(
+            QPolygonF({at(0.1, 0.25), at(0.4, 0.25), at(0.5, 0.35), at(0.9, 0.35), at(0.9, 0.8), at(0.1, 0.8)}));
         break;
     case HomeIcon::Recent:
         painter.drawEllipse(rectAt(0.12, 0.12, 0.76, 0.76));
@@ -36,11 +39,13 @@ void paintHomeIcon(QPainter &painter, HomeIcon icon, const QRectF &box, const QC
     }
     case HomeIcon::PrintImage:
         painter.drawRoundedRect(rectAt(0.12, 0.18, 0.76, 0.64), s * 0.06, s * 0.06);
-        painter.drawPolyline(QPolygonF({at(0.18, 0.74), at(0.42, 0.46), at(0.58, 0.62), at(0.68, 0.52), at(0.82, 0.7)}));
+        painter.drawPolyline(
+            QPolygonF({at(0.18, 0.74), at(0.42, 0.46), at(0.58, 0.62), at(0.68, 0.52), at(0.82, 0.7)}));
         painter.drawEllipse(rectAt(0.6, 0.28, 0.1, 0.1));
         break;
     case HomeIcon::Feedback:
-        painter.drawPolygon(QPolygonF({at(0.12, 0.2), at(0.88, 0.2), at(0.88, 0.68), at(0.42, 0.68), at(0.24, 0.84), at(0.26, 0.68), at(0.12, 0.68)}));
+        painter.drawPolygon(QPolygonF({at(0.12, 0.2), at(0.88, 0.2), at(0.88, 0.68), at(0.42, 0.68), at(0.24, 0.84),
+                                       at(0.26, 0.68), at(0.12, 0.68)}));
         break;
     case HomeIcon::Keyboard:
         painter.drawRoundedRect(rectAt(0.06, 0.24, 0.88, 0.52), s * 0.06, s * 0.06);

@@ -88,8 +88,8 @@ std::optional<qint64> cloudVersionOf(const Json &info)
         const double real = it->get<double>();
         return std::isfinite(real) ? std::optional<qint64>(qint64(real)) : std::nullopt;
     }
-    const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                         : QString::fromStdString(it->dump());
+    const QString text =
+        it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
     bool ok = false;
     const qint64 parsed = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(parsed) : std::nullopt;
@@ -239,7 +239,8 @@ void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<Q
         if (!info.succeeded() || !info.value)
             return;
         const Json *payloadValue = findMapValue(*info.value, "payload");
-        std::optional<Json> payload = payloadValue ? LabelCloudSaveService::coercePayloadMap(*payloadValue) : std::nullopt;
+        std::optional<Json> payload =
+            payloadValue ? LabelCloudSaveService::coercePayloadMap(*payloadValue) : std::nullopt;
         if (!payload)
             return;
         const Json *titleValue = findMapValue(*info.value, "title");

@@ -135,10 +135,13 @@ NewLabelDialog::NewLabelDialog(QWidget *parent) : QWidget(parent)
     headerBox->setFixedHeight(42);
     headerBox->setLayout(header);
 
-    _form = new LabelSettingsForm(Json::object(), [this](const Json &report) {
-        _settings = report;
-        _preview->setSettings(report);
-    }, {}, true, LabelFormLayout::twoColumn, nullptr);
+    _form = new LabelSettingsForm(
+        Json::object(),
+        [this](const Json &report) {
+            _settings = report;
+            _preview->setSettings(report);
+        },
+        {}, true, LabelFormLayout::twoColumn, nullptr);
     _form->setFixedWidth(formWidth);
     // The whole form shows at once: the dialog is as high as the form needs.
     if (auto *scroll = _form->findChild<QScrollArea *>(); scroll && scroll->widget())

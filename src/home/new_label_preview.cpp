@@ -55,8 +55,10 @@ void paintDimension(QPainter &painter, const QRectF &box, bool vertical, const Q
     painter.drawLine(QPointF(textLeft + textWidth, mid), QPointF(r.right() - head, mid));
     painter.setPen(Qt::NoPen);
     painter.setBrush(accent);
-    painter.drawPolygon(QPolygonF({QPointF(r.left(), mid), QPointF(r.left() + head, mid - 3), QPointF(r.left() + head, mid + 3)}));
-    painter.drawPolygon(QPolygonF({QPointF(r.right(), mid), QPointF(r.right() - head, mid - 3), QPointF(r.right() - head, mid + 3)}));
+    painter.drawPolygon(
+        QPolygonF({QPointF(r.left(), mid), QPointF(r.left() + head, mid - 3), QPointF(r.left() + head, mid + 3)}));
+    painter.drawPolygon(
+        QPolygonF({QPointF(r.right(), mid), QPointF(r.right() - head, mid - 3), QPointF(r.right() - head, mid + 3)}));
     painter.setPen(accent);
     painter.drawText(QRectF(textLeft, r.top(), textWidth, r.height()), Qt::AlignCenter, text);
     painter.restore();

@@ -62,7 +62,8 @@ const QList<ShortcutSection> &shortcutSections()
 {
     const auto ctrl = [](const char *key) { return QStringList{"Ctrl", plus, QString::fromLatin1(key)}; };
     static const QList<ShortcutSection> sections{
-        {"home_shortcuts_section_common", 82,
+        {"home_shortcuts_section_common",
+         82,
          {{"home_shortcuts_save", ctrl("S")},
           {"home_shortcuts_print", ctrl("P")},
           {"home_shortcuts_undo", ctrl("Z")},
@@ -73,7 +74,8 @@ const QList<ShortcutSection> &shortcutSections()
           {"home_shortcuts_select_all", ctrl("A")},
           {"home_shortcuts_delete", ctrl("D")},
           {"home_shortcuts_clear_selection", {"Esc"}}}},
-        {"home_shortcuts_section_element", 102,
+        {"home_shortcuts_section_element",
+         102,
          {{"home_shortcuts_multi_select_label", ctrl("home_shortcuts_mouse_left_short")},
           {"home_shortcuts_multi_select_table", ctrl("home_shortcuts_mouse_left_short")},
           {"home_shortcuts_multi_select_table_range", {"Shift", plus, "home_shortcuts_mouse_left_short"}},
@@ -84,7 +86,8 @@ const QList<ShortcutSection> &shortcutSections()
           {"home_shortcuts_move_down", {QStringLiteral("↓")}},
           {"home_shortcuts_move_left", {QStringLiteral("←")}},
           {"home_shortcuts_move_right", {QStringLiteral("→")}}}},
-        {"home_shortcuts_section_canvas", 82,
+        {"home_shortcuts_section_canvas",
+         82,
          {{"home_shortcuts_canvas_zoom", ctrl("home_shortcuts_wheel")},
           {"home_shortcuts_canvas_drag", ctrl("home_shortcuts_mouse_left_long")},
           {"home_shortcuts_canvas_box_select", {"home_shortcuts_mouse_left_long_half"}}}},
@@ -108,7 +111,8 @@ QList<QRectF> ShortcutKeysView::_layout(int width) const
     double x = 0;
     double y = 0;
     for (const QString &piece : _pieces) {
-        const double w = piece == plus ? metrics.horizontalAdvance(piece) : qMax(28.0, metrics.horizontalAdvance(piece) + 12);
+        const double w =
+            piece == plus ? metrics.horizontalAdvance(piece) : qMax(28.0, metrics.horizontalAdvance(piece) + 12);
         if (x > 0 && x + w > width) {
             x = 0;
             y += chipHeight + chipGap;

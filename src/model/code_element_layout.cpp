@@ -114,7 +114,8 @@ void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &conte
         return;
     // The caption band, the least symbol height and the padding.
     constexpr double bandAndSymbolBeyondFont = kCodeCaptionBandExtra + kBarcodeMinSymbolHeight + paddings;
-    const double height = std::max(readLabelTextStyle(element).fontSize + bandAndSymbolBeyondFont, (need + paddings) / 3.0);
+    const double height =
+        std::max(readLabelTextStyle(element).fontSize + bandAndSymbolBeyondFont, (need + paddings) / 3.0);
     if (3.0 * height - paddings < need)
         writeWidthAndHeight(element, need + paddings, (need + paddings) / 3.0);
     else

@@ -49,9 +49,11 @@ TextLayoutStyle codeCaptionLayoutStyle(const LabelTextStyle &keys);
 double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine = qtTextEngine());
 
 // A barcode whose caption does not fit grows to a box of three to one (at least fontSize + 19 high).
-void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine = qtTextEngine());
+void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &content,
+                                             const TextEngine &engine = qtTextEngine());
 // A 2-D code widens for its caption (content used unchanged).
-void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content, const TextEngine &engine = qtTextEngine());
+void expandQrCodeWidthForCaptionIfNeeded(Json &element, const QString &content,
+                                         const TextEngine &engine = qtTextEngine());
 // A 2-D code's height from its width, caption band and symbology, within 24..9999.
 void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content);
 // Widens for the caption, then fits the height.

@@ -33,7 +33,10 @@ static_assert([] {
 
 } // namespace
 
-const ElementKindTraits &elementKindTraits(ElementKind kind) { return kinds[std::size_t(kind)]; }
+const ElementKindTraits &elementKindTraits(ElementKind kind)
+{
+    return kinds[std::size_t(kind)];
+}
 
 ElementKind elementKindOfType(const QString &type)
 {
@@ -44,7 +47,10 @@ ElementKind elementKindOfType(const QString &type)
     return ElementKind::Unknown;
 }
 
-const ElementKindTraits &elementTypeTraits(const QString &type) { return elementKindTraits(elementKindOfType(type)); }
+const ElementKindTraits &elementTypeTraits(const QString &type)
+{
+    return elementKindTraits(elementKindOfType(type));
+}
 
 ElementKind elementKindOfValue(const Json *type)
 {
@@ -58,8 +64,17 @@ ElementKind elementKindOfValue(const Json *type)
     return ElementKind::Unknown;
 }
 
-ElementKind labelElementKind(const Json &element) { return elementKindOfType(labelElementType(element)); }
+ElementKind labelElementKind(const Json &element)
+{
+    return elementKindOfType(labelElementType(element));
+}
 
-const ElementKindTraits &labelElementTraits(const Json &element) { return elementKindTraits(labelElementKind(element)); }
+const ElementKindTraits &labelElementTraits(const Json &element)
+{
+    return elementKindTraits(labelElementKind(element));
+}
 
-std::string_view elementKindType(ElementKind kind) { return elementKindTraits(kind).type; }
+std::string_view elementKindType(ElementKind kind)
+{
+    return elementKindTraits(kind).type;
+}

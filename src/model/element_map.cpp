@@ -7,9 +7,15 @@
 
 #include <algorithm>
 
-QSizeF labelElementDefaultBoxSize(const QString &type) { return elementTypeTraits(type).defaultBox; }
+QSizeF labelElementDefaultBoxSize(const QString &type)
+{
+    return elementTypeTraits(type).defaultBox;
+}
 
-QString newLabelElementId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newLabelElementId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 Json labelElementCopyWithNewId(const Json &element, double offset)
 {
@@ -25,7 +31,10 @@ QString labelElementId(const Json &element, qsizetype index)
     return readOptionalText(element, "id").value_or(QString::number(index));
 }
 
-QString labelElementType(const Json &element) { return readText(element, "type"); }
+QString labelElementType(const Json &element)
+{
+    return readText(element, "type");
+}
 
 namespace {
 
@@ -41,22 +50,38 @@ double boundedCoordinate(const Json &element, const char *key, double fallback)
 QRectF boxWithDefaults(const Json &element, const QSizeF &fallback)
 {
     return {boundedCoordinate(element, "x", 0), boundedCoordinate(element, "y", 0),
-            boundedCoordinate(element, "width", fallback.width()), boundedCoordinate(element, "height", fallback.height())};
+            boundedCoordinate(element, "width", fallback.width()),
+            boundedCoordinate(element, "height", fallback.height())};
 }
 
 } // namespace
 
-QRectF labelElementBox(const Json &element) { return boxWithDefaults(element, {80, 24}); }
+QRectF labelElementBox(const Json &element)
+{
+    return boxWithDefaults(element, {80, 24});
+}
 
 QRectF labelElementDrawBox(const Json &element)
 {
     return boxWithDefaults(element, labelElementDefaultBoxSize(labelElementType(element)));
 }
 
-double labelElementRotation(const Json &element) { return readNumber(element, "rotation", 0); }
+double labelElementRotation(const Json &element)
+{
+    return readNumber(element, "rotation", 0);
+}
 
-std::int64_t labelElementColumn(const Json &element) { return readInteger(element, "column", 0); }
+std::int64_t labelElementColumn(const Json &element)
+{
+    return readInteger(element, "column", 0);
+}
 
-bool labelElementIsShown(const Json &element) { return labelElementColumn(element) < 1; }
+bool labelElementIsShown(const Json &element)
+{
+    return labelElementColumn(element) < 1;
+}
 
-double labelElementOpacity(const Json &element) { return std::clamp(readNumber(element, "opacity", 100), 0.0, 100.0); }
+double labelElementOpacity(const Json &element)
+{
+    return std::clamp(readNumber(element, "opacity", 100), 0.0, 100.0);
+}

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
-static QString cloudPath(const QString &cloudId) { return QStringLiteral("cloud://") + cloudId; }
+static QString cloudPath(const QString &cloudId)
+{
+    return QStringLiteral("cloud://") + cloudId;
+}
 
 static QList<PageItemModel> withOnlySelected(const QList<PageItemModel> &tabs, const QString &selectedId)
 {
@@ -92,20 +95,26 @@ void HomePageViewModel::addPageOrSelectByPath(Json data, const QString &title, c
 void HomePageViewModel::addPageOrSelectByCloudId(Json data, const QString &title, const QString &cloudId,
                                                  std::optional<qint64> cloudVersion)
 {
-    const bool refreshed = refreshAndSelectFirstLabel(
-        [&](const PageItemModel &tab) { return tab.cloudId == cloudId; },
-        {.title = title, .data = data, .filePath = cloudPath(cloudId), .cloudId = cloudId, .cloudVersion = cloudVersion});
+    const bool refreshed = refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.cloudId == cloudId; },
+                                                      {.title = title,
+                                                       .data = data,
+                                                       .filePath = cloudPath(cloudId),
+                                                       .cloudId = cloudId,
+                                                       .cloudVersion = cloudVersion});
     if (!refreshed)
         addPage(std::move(data), title, cloudPath(cloudId), cloudId, cloudVersion);
 }
 
-void HomePageViewModel::selectPage(const QString &id) { set(withOnlySelected(value(), id)); }
+void HomePageViewModel::selectPage(const QString &id)
+{
+    set(withOnlySelected(value(), id));
+}
 
 void HomePageViewModel::removePage(const QString &id)
 {
     const QList<PageItemModel> &tabs = value();
-    const auto removed = std::find_if(tabs.begin(), tabs.end(),
-                                      [&](const PageItemModel &tab) { return tab.id == id && tab.closable; });
+    const auto removed =
+        std::find_if(tabs.begin(), tabs.end(), [&](const PageItemModel &tab) { return tab.id == id && tab.closable; });
     if (removed == tabs.end())
         return;
     const auto k = removed - tabs.begin();
@@ -138,7 +147,8 @@ std::optional<PageItemModel> HomePageViewModel::getSelectPage() const
 int HomePageViewModel::getPageIndex() const
 {
     const QList<PageItemModel> &tabs = value();
-    const auto selected = std::find_if(tabs.begin(), tabs.end(), [](const PageItemModel &tab) { return tab.isSelected; });
+    const auto selected =
+        std::find_if(tabs.begin(), tabs.end(), [](const PageItemModel &tab) { return tab.isSelected; });
     return selected == tabs.end() ? 0 : static_cast<int>(selected - tabs.begin());
 }
 
@@ -201,9 +211,21 @@ int RefreshCounter::trigger()
     return before;
 }
 
-RefreshCounter &cloudFilesRefreshProvider() { static RefreshCounter counter; return counter; }
-RefreshCounter &recentFilesRefreshProvider() { static RefreshCounter counter; return counter; }
-RefreshCounter &cloudAuthLoginSuccessProvider() { static RefreshCounter counter; return counter; }
+RefreshCounter &cloudFilesRefreshProvider()
+{
+    static RefreshCounter counter;
+    return counter;
+}
+RefreshCounter &recentFilesRefreshProvider()
+{
+    static RefreshCounter counter;
+    return counter;
+}
+RefreshCounter &cloudAuthLoginSuccessProvider()
+{
+    static RefreshCounter counter;
+    return counter;
+}
 
 AILastPromptNotifier &aiLastPromptProvider()
 {

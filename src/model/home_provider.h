@@ -18,7 +18,7 @@ public:
 
     // Appends a selected label tab with a new id and returns that id.
     QString addPage(Json data, const QString &title, std::optional<QString> filePath = {},
-                     std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {});
+                    std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {});
     // Opens a label file as a tab, or refreshes the tab with the same cloud id, or selects the tab that
     // already shows the same file (keeping what it shows).
     void addPageOrSelectByPath(Json data, const QString &title, const QString &filePath,

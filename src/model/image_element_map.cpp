@@ -9,11 +9,20 @@ static double unitSlider(const Json &element, const char *key)
     return std::clamp(readNumber(element, key, 0.5), 0.0, 1.0);
 }
 
-double ImageSettings::effectiveBrightness() const { return std::clamp(brightness + brightnessOffset, 0.0, 1.0); }
+double ImageSettings::effectiveBrightness() const
+{
+    return std::clamp(brightness + brightnessOffset, 0.0, 1.0);
+}
 
-double ImageSettings::effectiveContrast() const { return std::clamp(contrast + contrastOffset, 0.0, 1.0); }
+double ImageSettings::effectiveContrast() const
+{
+    return std::clamp(contrast + contrastOffset, 0.0, 1.0);
+}
 
-double ImageSettings::effectiveSaturation() const { return std::clamp(saturation + saturationOffset, 0.0, 1.0); }
+double ImageSettings::effectiveSaturation() const
+{
+    return std::clamp(saturation + saturationOffset, 0.0, 1.0);
+}
 
 ImageSettings readImageSettings(const Json &element)
 {

@@ -56,25 +56,18 @@ QSizeF labelElementAabbHalfExtents(double width, double height, double rotationD
     return {(width * c + height * s) * 0.5, (width * s + height * c) * 0.5};
 }
 
-QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labelHeight, double labelWidth, double elementHeight,
-                                        double rotation, double elementWidth, double x, double y)
+QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labelHeight, double labelWidth,
+                                        double elementHeight, double rotation, double elementWidth, double x, double y)
 {
     const QSizeF half = labelElementAabbHalfExtents(elementWidth, elementHeight, rotation);
     switch (command) {
-    case LabelWidgetEditType::algin_left:
-        return {half.width() - elementWidth / 2, y};
-    case LabelWidgetEditType::algin_right:
-        return {labelWidth - half.width() - elementWidth / 2, y};
-    case LabelWidgetEditType::algin_top:
-        return {x, half.height() - elementHeight / 2};
-    case LabelWidgetEditType::algin_bottom:
-        return {x, labelHeight - half.height() - elementHeight / 2};
-    case LabelWidgetEditType::algin_center_horizontal:
-        return {labelWidth / 2 - elementWidth / 2, y};
-    case LabelWidgetEditType::algin_center_vertical:
-        return {x, labelHeight / 2 - elementHeight / 2};
-    default:
-        return {x, y};
+    case LabelWidgetEditType::algin_left: return {half.width() - elementWidth / 2, y};
+    case LabelWidgetEditType::algin_right: return {labelWidth - half.width() - elementWidth / 2, y};
+    case LabelWidgetEditType::algin_top: return {x, half.height() - elementHeight / 2};
+    case LabelWidgetEditType::algin_bottom: return {x, labelHeight - half.height() - elementHeight / 2};
+    case LabelWidgetEditType::algin_center_horizontal: return {labelWidth / 2 - elementWidth / 2, y};
+    case LabelWidgetEditType::algin_center_vertical: return {x, labelHeight / 2 - elementHeight / 2};
+    default: return {x, y};
     }
 }
 

@@ -16,8 +16,8 @@ QSizeF labelElementAabbHalfExtents(double width, double height, double rotationD
 
 // Commands other than the six alignments leave (x, y) as it is. Edges put the rotated element's
 // enclosing box on the label's edge; centring puts the element's centre on the centre line.
-QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labelHeight, double labelWidth, double elementHeight,
-                                        double rotation, double elementWidth, double x, double y);
+QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labelHeight, double labelWidth,
+                                        double elementHeight, double rotation, double elementWidth, double x, double y);
 // The same against the label's box in canvas pixels at its editor fit (15 × fit per millimetre), with
 // the element's geometry defaults, so that an aligned element stays inside a label shrunk to fit.
 QPointF alignLabelElementInLabel(LabelWidgetEditType command, const Json &label, const Json &element);

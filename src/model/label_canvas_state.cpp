@@ -31,7 +31,10 @@ void writeLabelCanvasState(Json &label, const LabelCanvasState &view)
     label["scale"] = view.scale;
 }
 
-double labelEditorFitScale(const Json &label) { return readNumber(label, "_editorFitScale", 1); }
+double labelEditorFitScale(const Json &label)
+{
+    return readNumber(label, "_editorFitScale", 1);
+}
 
 double labelEditorFitScaleW(const Json &label)
 {

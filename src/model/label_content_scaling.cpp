@@ -25,9 +25,7 @@ void scaleElementInnerByRatio(Json &element, ElementKind kind, double factor, co
 {
     switch (kind) {
     case ElementKind::Text:
-    case ElementKind::TextBox:
-        scaleTextLikeTypography(element, factor);
-        break;
+    case ElementKind::TextBox: scaleTextLikeTypography(element, factor); break;
     case ElementKind::Time:
         scaleTextLikeTypography(element, factor);
         recalcTimeLabelElementBounds(element, engine);
@@ -37,9 +35,7 @@ void scaleElementInnerByRatio(Json &element, ElementKind kind, double factor, co
         recalcSerialNumberLabelElementBounds(element, engine);
         break;
     case ElementKind::Barcode:
-    case ElementKind::QrCode:
-        scaleNumber(element, "fontSize", 9.0, factor);
-        break;
+    case ElementKind::QrCode: scaleNumber(element, "fontSize", 9.0, factor); break;
     case ElementKind::Shape:
         scaleNumber(element, "strokeWidth", 2.0, factor);
         if (const auto radius = readOptionalNumber(element, "cornerRadius"))
@@ -47,14 +43,14 @@ void scaleElementInnerByRatio(Json &element, ElementKind kind, double factor, co
         break;
     case ElementKind::Image:
     case ElementKind::Table:
-    case ElementKind::Unknown:
-        break;
+    case ElementKind::Unknown: break;
     }
 }
 
 } // namespace
 
-void scaleElementContentWhenToolbarWOrHResized(Json &element, double widthRatio, double heightRatio, const TextEngine &engine)
+void scaleElementContentWhenToolbarWOrHResized(Json &element, double widthRatio, double heightRatio,
+                                               const TextEngine &engine)
 {
     // A ratio from a box of size 0 (infinite) is refused like one of 0: it would write sizes JSON cannot hold.
     if (!(widthRatio > 0.0) || !(heightRatio > 0.0) || !std::isfinite(widthRatio) || !std::isfinite(heightRatio))

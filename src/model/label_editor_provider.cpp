@@ -10,7 +10,8 @@ LabelEditBarItem barItem(LabelEditBarType type, const QString &key, const QStrin
                          bool dividerAfter = false)
 {
     const QString text = trKey(key);
-    return {.title = text, .icon = icon, .tooltip = text, .type = type, .enabled = enabled, .dividerAfter = dividerAfter};
+    return {
+        .title = text, .icon = icon, .tooltip = text, .type = type, .enabled = enabled, .dividerAfter = dividerAfter};
 }
 
 std::optional<QString> selectedLabelPageId()
@@ -24,7 +25,8 @@ std::optional<QString> selectedLabelPageId()
 } // namespace
 
 LabelEditorBarState::LabelEditorBarState()
-    : _fileItem(barItem(LabelEditBarType::file, QStringLiteral("label_file"), QStringLiteral("assets/icon/label_file.png"), true)),
+    : _fileItem(barItem(LabelEditBarType::file, QStringLiteral("label_file"),
+                        QStringLiteral("assets/icon/label_file.png"), true)),
       _styleObservation(selectedElementStyleProvider().observe(this, [this] { rebuild(); })),
       _tabsObservation(homePageViewModelProvider().observe(this, [this] { rebuild(); }))
 {
@@ -37,8 +39,8 @@ void LabelEditorBarState::observeUndoOf(const QString &pageId)
         return;
     _observedUndoPageId = pageId;
     // Ending the old observation lets the history of the tab that was left go at the next turn.
-    _undoObservation = pageId.isEmpty() ? Observation()
-                                        : labelUndoProvider().observe(pageId, this, [this] { rebuild(); });
+    _undoObservation =
+        pageId.isEmpty() ? Observation() : labelUndoProvider().observe(pageId, this, [this] { rebuild(); });
 }
 
 void LabelEditorBarState::rebuild()
@@ -54,16 +56,22 @@ void LabelEditorBarState::rebuild()
     }
     const bool hasSelection = selectedElementStyleProvider().read()->value().hasSelection;
     set({
-        barItem(LabelEditBarType::newfile, QStringLiteral("label_new"), QStringLiteral("assets/icon/label_new.png"), true),
-        barItem(LabelEditBarType::open, QStringLiteral("label_open"), QStringLiteral("assets/icon/label_open.png"), true),
-        barItem(LabelEditBarType::save, QStringLiteral("label_save"), QStringLiteral("assets/icon/label_save.png"), true),
-        barItem(LabelEditBarType::print, QStringLiteral("label_print"), QStringLiteral("assets/icon/label_print.png"), true),
-        barItem(LabelEditBarType::label_rotate, QStringLiteral("label_rotate"), QStringLiteral("assets/icon/label_rotate.png"),
-                true, true),
+        barItem(LabelEditBarType::newfile, QStringLiteral("label_new"), QStringLiteral("assets/icon/label_new.png"),
+                true),
+        barItem(LabelEditBarType::open, QStringLiteral("label_open"), QStringLiteral("assets/icon/label_open.png"),
+                true),
+        barItem(LabelEditBarType::save, QStringLiteral("label_save"), QStringLiteral("assets/icon/label_save.png"),
+                true),
+        barItem(LabelEditBarType::print, QStringLiteral("label_print"), QStringLiteral("assets/icon/label_print.png"),
+                true),
+        barItem(LabelEditBarType::label_rotate, QStringLiteral("label_rotate"),
+                QStringLiteral("assets/icon/label_rotate.png"), true, true),
         barItem(LabelEditBarType::undo, QStringLiteral("undo"), QStringLiteral("assets/icon/label_undo.png"), canUndo),
         barItem(LabelEditBarType::redo, QStringLiteral("redo"), QStringLiteral("assets/icon/label_redo.png"), canRedo),
-        barItem(LabelEditBarType::cut, QStringLiteral("cut"), QStringLiteral("assets/icon/label_cut.png"), hasSelection),
-        barItem(LabelEditBarType::copy, QStringLiteral("copy"), QStringLiteral("assets/icon/label_copy.png"), hasSelection),
+        barItem(LabelEditBarType::cut, QStringLiteral("cut"), QStringLiteral("assets/icon/label_cut.png"),
+                hasSelection),
+        barItem(LabelEditBarType::copy, QStringLiteral("copy"), QStringLiteral("assets/icon/label_copy.png"),
+                hasSelection),
         barItem(LabelEditBarType::paste, QStringLiteral("paste"), QStringLiteral("assets/icon/label_paste.png"), true),
         barItem(LabelEditBarType::delete_, QStringLiteral("delete"), QStringLiteral("assets/icon/label_delete.png"),
                 hasSelection),

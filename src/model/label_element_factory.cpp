@@ -47,32 +47,23 @@ QSizeF boxFor(LabelEditAddType kind, const NewLabelElementOptions &options)
             return {*width, *height};
         return {180.0, 180.0};
     }
-    case LabelEditAddType::qrcode:
-        return {200.0, 200.0};
-    case LabelEditAddType::barcode:
-        return {240.0, 80.0};
-    case LabelEditAddType::rect:
-        return {160.0, 44.0};
-    case LabelEditAddType::time:
-        return {200.0, 44.0};
+    case LabelEditAddType::qrcode: return {200.0, 200.0};
+    case LabelEditAddType::barcode: return {240.0, 80.0};
+    case LabelEditAddType::rect: return {160.0, 44.0};
+    case LabelEditAddType::time: return {200.0, 44.0};
     case LabelEditAddType::form: {
         const auto width = positive(options.canvasWidth);
         const auto height = positive(options.canvasHeight);
         return {width ? 0.5 * *width : 240.0, height ? 0.5 * *height : 180.0};
     }
-    case LabelEditAddType::serial_number:
-        return {200.0, 24.0};
-    case LabelEditAddType::shape_line:
-        return {160.0, 16.0};
+    case LabelEditAddType::serial_number: return {200.0, 24.0};
+    case LabelEditAddType::shape_line: return {160.0, 16.0};
     case LabelEditAddType::shape_rect:
-    case LabelEditAddType::shape_ellipse:
-        return {160.0, 120.0};
+    case LabelEditAddType::shape_ellipse: return {160.0, 120.0};
     case LabelEditAddType::shape_circle:
-    case LabelEditAddType::shape_triangle:
-        return {120.0, 120.0};
+    case LabelEditAddType::shape_triangle: return {120.0, 120.0};
     case LabelEditAddType::text:
-    case LabelEditAddType::stickers:
-        break;
+    case LabelEditAddType::stickers: break;
     }
     return {210.0, 60.0};
 }
@@ -80,29 +71,20 @@ QSizeF boxFor(LabelEditAddType kind, const NewLabelElementOptions &options)
 const char *typeFor(LabelEditAddType kind)
 {
     switch (kind) {
-    case LabelEditAddType::image:
-        return "image";
-    case LabelEditAddType::qrcode:
-        return "qrcode";
-    case LabelEditAddType::barcode:
-        return "barcode";
-    case LabelEditAddType::rect:
-        return "rect";
-    case LabelEditAddType::time:
-        return "time";
-    case LabelEditAddType::form:
-        return "table";
-    case LabelEditAddType::serial_number:
-        return "serial_number";
+    case LabelEditAddType::image: return "image";
+    case LabelEditAddType::qrcode: return "qrcode";
+    case LabelEditAddType::barcode: return "barcode";
+    case LabelEditAddType::rect: return "rect";
+    case LabelEditAddType::time: return "time";
+    case LabelEditAddType::form: return "table";
+    case LabelEditAddType::serial_number: return "serial_number";
     case LabelEditAddType::shape_line:
     case LabelEditAddType::shape_rect:
     case LabelEditAddType::shape_circle:
     case LabelEditAddType::shape_ellipse:
-    case LabelEditAddType::shape_triangle:
-        return "shape";
+    case LabelEditAddType::shape_triangle: return "shape";
     case LabelEditAddType::text:
-    case LabelEditAddType::stickers:
-        break;
+    case LabelEditAddType::stickers: break;
     }
     return "text";
 }
@@ -215,24 +197,13 @@ void addKindKeys(Json &element, LabelEditAddType kind, const NewLabelElementOpti
         element["textReversed"] = false;
         element["opacity"] = 100;
         return;
-    case LabelEditAddType::shape_line:
-        addShapeKeys(element, "line", false, true);
-        return;
-    case LabelEditAddType::shape_rect:
-        addShapeKeys(element, "rect", true, true);
-        return;
-    case LabelEditAddType::shape_circle:
-        addShapeKeys(element, "circle", false, false);
-        return;
-    case LabelEditAddType::shape_ellipse:
-        addShapeKeys(element, "ellipse", false, false);
-        return;
-    case LabelEditAddType::shape_triangle:
-        addShapeKeys(element, "triangle", false, true);
-        return;
+    case LabelEditAddType::shape_line: addShapeKeys(element, "line", false, true); return;
+    case LabelEditAddType::shape_rect: addShapeKeys(element, "rect", true, true); return;
+    case LabelEditAddType::shape_circle: addShapeKeys(element, "circle", false, false); return;
+    case LabelEditAddType::shape_ellipse: addShapeKeys(element, "ellipse", false, false); return;
+    case LabelEditAddType::shape_triangle: addShapeKeys(element, "triangle", false, true); return;
     case LabelEditAddType::text:
-    case LabelEditAddType::stickers:
-        break;
+    case LabelEditAddType::stickers: break;
     }
     element["content"] = hint;
     element["fontSize"] = 48.0;

@@ -8,7 +8,10 @@ static bool isStoreAddress(const QString &path)
     return path.startsWith(QLatin1String("idb://")) || path.startsWith(QLatin1String("cloud://"));
 }
 
-static QString absoluteNormalised(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+static QString absoluteNormalised(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 bool sameLabelFilePath(const QString &a, const QString &b)
 {

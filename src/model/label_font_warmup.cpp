@@ -18,7 +18,8 @@ const QHash<QString, WarmupFont> &warmupFonts()
 {
     static const QHash<QString, WarmupFont> fonts = {
         {QStringLiteral("simsun"), {QStringLiteral("assets/fonts/simsun.ttf"), QStringLiteral("SimSun")}},
-        {QStringLiteral("microsoft_yahei"), {QStringLiteral("assets/fonts/msyh.ttf"), QStringLiteral("Microsoft YaHei")}},
+        {QStringLiteral("microsoft_yahei"),
+         {QStringLiteral("assets/fonts/msyh.ttf"), QStringLiteral("Microsoft YaHei")}},
         {QStringLiteral("kaiti"), {QStringLiteral("assets/fonts/simkai.ttf"), QStringLiteral("KaiTi")}},
         {QStringLiteral("fangsong"), {QStringLiteral("assets/fonts/simfang.ttf"), QStringLiteral("FangSong")}},
     };
@@ -52,15 +53,16 @@ QFuture<void> LabelEditorFontWarmup::ensure(const QString &fontKey)
     if (const auto pending = _warmups.constFind(fontKey); pending != _warmups.constEnd())
         return *pending;
     const WarmupFont warmupFont = *font;
-    QFuture<void> warmup = QtConcurrent::run(_readAsset, warmupFont.assetFile).then(this, [warmupFont](const QByteArray &bytes) {
-        const QtTextEngine &engine = qtTextEngine(); // registers the shipped fonts first
-        if (bytes.isEmpty() || !registerLabelFontData(warmupFont.assetFile, bytes))
-            throw LabelFontWarmupError("cannot load font asset " + warmupFont.assetFile.toStdString());
-        TextLayoutStyle style;
-        style.family = warmupFont.family;
-        style.fontPx = 24.0;
-        engine.layoutText(QStringLiteral("永字八法字体ABC"), style, 800.0);
-    });
+    QFuture<void> warmup =
+        QtConcurrent::run(_readAsset, warmupFont.assetFile).then(this, [warmupFont](const QByteArray &bytes) {
+            const QtTextEngine &engine = qtTextEngine(); // registers the shipped fonts first
+            if (bytes.isEmpty() || !registerLabelFontData(warmupFont.assetFile, bytes))
+                throw LabelFontWarmupError("cannot load font asset " + warmupFont.assetFile.toStdString());
+            TextLayoutStyle style;
+            style.family = warmupFont.family;
+            style.fontPx = 24.0;
+            engine.layoutText(QStringLiteral("永字八法字体ABC"), style, 800.0);
+        });
     _warmups.insert(fontKey, warmup);
     return warmup;
 }

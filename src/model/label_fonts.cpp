@@ -32,7 +32,8 @@ const QList<LabelFamilyFonts> &labelFamilyFonts()
 
 const QStringList &defaultFontFiles()
 {
-    static const QStringList files = {QStringLiteral("assets/fonts/DejaVuSans.ttf"), QStringLiteral("assets/fonts/DejaVuSans-Bold.ttf")};
+    static const QStringList files = {QStringLiteral("assets/fonts/DejaVuSans.ttf"),
+                                      QStringLiteral("assets/fonts/DejaVuSans-Bold.ttf")};
     return files;
 }
 

@@ -27,7 +27,8 @@ double labelItalicSkewOuterWidthBump(const Json &element)
     if (!labelItalicSkewAffectsTextLikeLayout(element))
         return 0.0;
     const double fontPx = readLabelTextStyle(element).effectiveFontSize();
-    const double bump = std::tan(kLabelItalicSlantRadians) * fontPx * 1.45 + 0.45 * labelItalicHorizontalBleed(true, fontPx);
+    const double bump =
+        std::tan(kLabelItalicSlantRadians) * fontPx * 1.45 + 0.45 * labelItalicHorizontalBleed(true, fontPx);
     return std::clamp(bump, 6.0, 40.0);
 }
 
@@ -58,5 +59,6 @@ QPointF LabelCaptionTextClip::childOffset() const
 QRectF LabelCaptionTextClip::clipRect(const QSizeF &childSize) const
 {
     const QSizeF child = childSize.boundedTo(childMaxSize());
-    return {0.0, 0.0, std::min(child.width() + 2.0 * bleed, std::max(maxWidth, 0.0)), std::min(child.height(), std::max(maxHeight, 0.0))};
+    return {0.0, 0.0, std::min(child.width() + 2.0 * bleed, std::max(maxWidth, 0.0)),
+            std::min(child.height(), std::max(maxHeight, 0.0))};
 }

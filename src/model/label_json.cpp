@@ -20,14 +20,16 @@ void requireFiniteNumbersWithin(const Json &value, int depth)
         for (const auto &child : value)
             requireFiniteNumbersWithin(child, depth + 1);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
 } // namespace
 
-void requireFiniteNumbers(const Json &value) { requireFiniteNumbersWithin(value, 0); }
+void requireFiniteNumbers(const Json &value)
+{
+    requireFiniteNumbersWithin(value, 0);
+}
 
 static std::string encode(const Json &value, int indent)
 {
@@ -39,9 +41,15 @@ static std::string encode(const Json &value, int indent)
     }
 }
 
-std::string encodeLabelJson(const Json &value) { return encode(value, -1); }
+std::string encodeLabelJson(const Json &value)
+{
+    return encode(value, -1);
+}
 
-std::string encodeLabelJsonIndented(const Json &value) { return encode(value, 2); }
+std::string encodeLabelJsonIndented(const Json &value)
+{
+    return encode(value, 2);
+}
 
 Json decodeLabelJson(std::string_view text)
 {

@@ -44,5 +44,11 @@ Json deepCopyLabelData(const Json &map);
 // Throws LabelJsonError when any number inside is not finite or the value nests past the limit.
 void requireFiniteNumbers(const Json &value);
 
-inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
-inline std::string toStdString(const QString &text) { return text.toStdString(); }
+inline QString toQString(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+inline std::string toStdString(const QString &text)
+{
+    return text.toStdString();
+}

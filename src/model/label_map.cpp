@@ -18,11 +18,20 @@ double labelSideMm(const Json &label, const char *key, double fallback)
 
 } // namespace
 
-double labelWidthMm(const Json &label) { return labelSideMm(label, "width", 40); }
+double labelWidthMm(const Json &label)
+{
+    return labelSideMm(label, "width", 40);
+}
 
-double labelHeightMm(const Json &label) { return labelSideMm(label, "height", 30); }
+double labelHeightMm(const Json &label)
+{
+    return labelSideMm(label, "height", 30);
+}
 
-QString labelName(const Json &label) { return readText(label, "name"); }
+QString labelName(const Json &label)
+{
+    return readText(label, "name");
+}
 
 QString labelPaper(const Json &label)
 {
@@ -34,29 +43,50 @@ QString labelPaper(const Json &label)
     return paper;
 }
 
-QString labelSizePreset(const Json &label) { return readText(label, "sizePreset", QStringLiteral("40x30mm")); }
+QString labelSizePreset(const Json &label)
+{
+    return readText(label, "sizePreset", QStringLiteral("40x30mm"));
+}
 
 int labelColumns(const Json &label)
 {
     return static_cast<int>(std::clamp<std::int64_t>(readWholeNumber(label, "columns", 1), 1, 10));
 }
 
-std::int64_t labelColumnSpacingMm(const Json &label) { return readWholeNumber(label, "columnSpacing", 2); }
+std::int64_t labelColumnSpacingMm(const Json &label)
+{
+    return readWholeNumber(label, "columnSpacing", 2);
+}
 
-double labelHorizontalOffsetMm(const Json &label) { return readNumber(label, "hOffset", 0); }
+double labelHorizontalOffsetMm(const Json &label)
+{
+    return readNumber(label, "hOffset", 0);
+}
 
-double labelVerticalOffsetMm(const Json &label) { return readNumber(label, "vOffset", 0); }
+double labelVerticalOffsetMm(const Json &label)
+{
+    return readNumber(label, "vOffset", 0);
+}
 
 QColor labelBackgroundColour(const Json &label)
 {
     return readColour(label, "bgColor", QStringLiteral("ffffff"), Qt::white);
 }
 
-double labelBackgroundAlpha(const Json &label) { return readNumber(label, "bgAlpha", 1); }
+double labelBackgroundAlpha(const Json &label)
+{
+    return readNumber(label, "bgAlpha", 1);
+}
 
-std::optional<QString> labelBackgroundImagePath(const Json &label) { return readOptionalText(label, "bgImagePath"); }
+std::optional<QString> labelBackgroundImagePath(const Json &label)
+{
+    return readOptionalText(label, "bgImagePath");
+}
 
-int labelShape(const Json &label) { return static_cast<int>(readInteger(label, "shape", 0)); }
+int labelShape(const Json &label)
+{
+    return static_cast<int>(readInteger(label, "shape", 0));
+}
 
 int labelViewRotationQuarterTurns(const Json &label)
 {
@@ -69,16 +99,25 @@ double labelElementContentScale(const Json &label)
     return std::clamp(readNumber(label, "elementContentScale", 1), 0.25, 3.0);
 }
 
-double effectiveEditorFit(double editorFitScale) { return editorFitScale > 0.01 ? editorFitScale : 1.0; }
+double effectiveEditorFit(double editorFitScale)
+{
+    return editorFitScale > 0.01 ? editorFitScale : 1.0;
+}
 
-double labelEffectiveEditorFit(const Json &label) { return effectiveEditorFit(labelEditorFitScale(label)); }
+double labelEffectiveEditorFit(const Json &label)
+{
+    return effectiveEditorFit(labelEditorFitScale(label));
+}
 
 double pixelsPerMillimetreAtFit(double editorFitScale)
 {
     return canvasPixelsPerMillimetre * effectiveEditorFit(editorFitScale);
 }
 
-double labelPixelsPerMillimetre(const Json &label) { return pixelsPerMillimetreAtFit(labelEditorFitScale(label)); }
+double labelPixelsPerMillimetre(const Json &label)
+{
+    return pixelsPerMillimetreAtFit(labelEditorFitScale(label));
+}
 
 QSizeF labelCanvasSizePx(const Json &label)
 {

@@ -24,7 +24,7 @@ bool labelImagePathIsRemote(const QString &path)
 {
     const QStringView text = QStringView(path).trimmed();
     return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+           || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool labelImagePathIsDataAddress(const QString &path)
@@ -36,7 +36,7 @@ bool labelImagePathIsRelativeFile(const QString &path)
 {
     const QString trimmed = path.trimmed();
     return !trimmed.isEmpty() && !labelImagePathIsRemote(trimmed) && !labelImagePathIsDataAddress(trimmed)
-        && QDir::isRelativePath(trimmed);
+           && QDir::isRelativePath(trimmed);
 }
 
 void resolveLabelPicturePaths(Json &label, const QString &folder)

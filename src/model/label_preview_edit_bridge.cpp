@@ -53,7 +53,10 @@ void LabelPreviewEditBridge::registerEditFns(const QString &pageId, LabelPreview
     put(registries().editFns, pageId, std::move(fns));
 }
 
-void LabelPreviewEditBridge::unregisterEditFns(const QString &pageId) { drop(registries().editFns, pageId); }
+void LabelPreviewEditBridge::unregisterEditFns(const QString &pageId)
+{
+    drop(registries().editFns, pageId);
+}
 
 void LabelPreviewEditBridge::registerInlineTextEditing(const QString &pageId, std::function<bool()> query)
 {
@@ -75,13 +78,31 @@ void LabelPreviewEditBridge::unregisterSelectionNudge(const QString &pageId)
     drop(registries().selectionNudge, pageId);
 }
 
-void LabelPreviewEditBridge::cut(const QString &pageId) { run(pageId, &LabelPreviewEditFns::cut); }
-void LabelPreviewEditBridge::copy(const QString &pageId) { run(pageId, &LabelPreviewEditFns::copy); }
-void LabelPreviewEditBridge::paste(const QString &pageId) { run(pageId, &LabelPreviewEditFns::paste); }
-void LabelPreviewEditBridge::deleteSelection(const QString &pageId) { run(pageId, &LabelPreviewEditFns::deleteSelection); }
-void LabelPreviewEditBridge::selectAll(const QString &pageId) { run(pageId, &LabelPreviewEditFns::selectAll); }
+void LabelPreviewEditBridge::cut(const QString &pageId)
+{
+    run(pageId, &LabelPreviewEditFns::cut);
+}
+void LabelPreviewEditBridge::copy(const QString &pageId)
+{
+    run(pageId, &LabelPreviewEditFns::copy);
+}
+void LabelPreviewEditBridge::paste(const QString &pageId)
+{
+    run(pageId, &LabelPreviewEditFns::paste);
+}
+void LabelPreviewEditBridge::deleteSelection(const QString &pageId)
+{
+    run(pageId, &LabelPreviewEditFns::deleteSelection);
+}
+void LabelPreviewEditBridge::selectAll(const QString &pageId)
+{
+    run(pageId, &LabelPreviewEditFns::selectAll);
+}
 
-void LabelPreviewEditBridge::commitInlineEdit(const QString &pageId) { run(pageId, &LabelPreviewEditFns::commitInlineEdit); }
+void LabelPreviewEditBridge::commitInlineEdit(const QString &pageId)
+{
+    run(pageId, &LabelPreviewEditFns::commitInlineEdit);
+}
 
 bool LabelPreviewEditBridge::tryClearSelection(const QString &pageId)
 {

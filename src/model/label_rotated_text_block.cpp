@@ -71,10 +71,11 @@ QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const Te
 {
     const TextLayoutStyle upright = withoutLetterSpacing(style);
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
-    const RotatedTextBlockMetrics block = measureRotatedTextBlockContent(shown, upright, letterSpacing, lineSpacing, engine);
+    const RotatedTextBlockMetrics block =
+        measureRotatedTextBlockContent(shown, upright, letterSpacing, lineSpacing, engine);
     if (block.width < 0.1 && block.height < 0.1)
         return {};
-    const double left = textAlign == 1 ? (boxSize.width() - block.width) / 2.0
+    const double left = textAlign == 1   ? (boxSize.width() - block.width) / 2.0
                         : textAlign == 2 ? boxSize.width() - block.width
                                          : 0.0;
     const double top = std::max((boxSize.height() - block.height) / 2.0, 0.0);

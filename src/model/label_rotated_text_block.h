@@ -10,9 +10,9 @@ class QPainter;
 // Text in vertical direction is a block of glyphs each turned a quarter turn counter-clockwise: the graphemes
 // of a line run left to right in a row, the lines stack top to bottom as rows.
 struct RotatedTextBlockMetrics {
-    double height = 0.0;       // rows and the line spacing between them
-    QList<double> rowHeights;  // one per line: its widest grapheme
-    double width = 0.0;        // the longest row
+    double height = 0.0;      // rows and the line spacing between them
+    QList<double> rowHeights; // one per line: its widest grapheme
+    double width = 0.0;       // the longest row
 };
 
 RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, const TextLayoutStyle &style,

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-QStringList splitIntoVisualLines(const QString &text, const TextLayoutStyle &style, double maxWidth, const TextEngine &engine)
+QStringList splitIntoVisualLines(const QString &text, const TextLayoutStyle &style, double maxWidth,
+                                 const TextEngine &engine)
 {
     if (text.isEmpty())
         return {QString()};
@@ -38,7 +39,8 @@ QStringList splitIntoVisualLines(const QString &text, const TextLayoutStyle &sty
     return lines.isEmpty() ? QStringList{text} : lines;
 }
 
-LabelSpreadLines layoutSpreadLines(const QString &text, double width, const TextLayoutStyle &style, const TextEngine &engine)
+LabelSpreadLines layoutSpreadLines(const QString &text, double width, const TextLayoutStyle &style,
+                                   const TextEngine &engine)
 {
     LabelSpreadLines spread;
     spread.style = style;

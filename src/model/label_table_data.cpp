@@ -74,9 +74,15 @@ QString readCellText(const Json &value)
     return toQString(value.dump());
 }
 
-int readSpan(const Json &value) { return value.is_number() ? truncatedInt(value) : 1; }
+int readSpan(const Json &value)
+{
+    return value.is_number() ? truncatedInt(value) : 1;
+}
 
-Json readStyleOverride(const Json &value) { return value.is_object() ? value : Json(); }
+Json readStyleOverride(const Json &value)
+{
+    return value.is_object() ? value : Json();
+}
 
 // Cuts regions at the grid's edge and keeps regions from overlapping: a later anchor that would reach
 // into an earlier region is read as a plain cell, one that lies inside it as a covered cell.
@@ -116,7 +122,10 @@ void repairSpans(TableSpanGrid &rowSpans, TableSpanGrid &colSpans)
     }
 }
 
-Json cellJson(int row, int col) { return Json::array({row, col}); }
+Json cellJson(int row, int col)
+{
+    return Json::array({row, col});
+}
 
 TableCell readCellReference(const Json &entry, const char *key)
 {
@@ -178,9 +187,15 @@ Json gridJson(const TableSpanGrid &grid)
 
 } // namespace
 
-int tableReadRowCount(const Json &element) { return readTableCount(element, "tableRows"); }
+int tableReadRowCount(const Json &element)
+{
+    return readTableCount(element, "tableRows");
+}
 
-int tableReadColCount(const Json &element) { return readTableCount(element, "tableCols"); }
+int tableReadColCount(const Json &element)
+{
+    return readTableCount(element, "tableCols");
+}
 
 std::vector<double> tableReadRowWeights(const Json &element)
 {
@@ -197,13 +212,20 @@ TableTextGrid tableReadCellContentsSnapshot(const Json &element)
     return readGrid(element, "tableCellContents", QString(), readCellText);
 }
 
-TableSpanGrid tableReadRowSpanSnapshot(const Json &element) { return tableReadRegions(element).rowSpans; }
+TableSpanGrid tableReadRowSpanSnapshot(const Json &element)
+{
+    return tableReadRegions(element).rowSpans;
+}
 
-TableSpanGrid tableReadColSpanSnapshot(const Json &element) { return tableReadRegions(element).colSpans; }
+TableSpanGrid tableReadColSpanSnapshot(const Json &element)
+{
+    return tableReadRegions(element).colSpans;
+}
 
 TableRegions tableReadRegions(const Json &element)
 {
-    TableRegions regions{readGrid(element, "tableCellRowSpan", 1, readSpan), readGrid(element, "tableCellColSpan", 1, readSpan), {}};
+    TableRegions regions{
+        readGrid(element, "tableCellRowSpan", 1, readSpan), readGrid(element, "tableCellColSpan", 1, readSpan), {}};
     repairSpans(regions.rowSpans, regions.colSpans);
     // Repaired regions never overlap, so each covered cell has exactly one anchor.
     for (int r = 0; r < static_cast<int>(regions.rowSpans.size()); ++r) {
@@ -227,7 +249,8 @@ TableRegions tableReadRegions(const Json &element)
 
 bool TableRegions::contains(int row, int col) const
 {
-    return row >= 0 && col >= 0 && row < static_cast<int>(rowSpans.size()) && col < static_cast<int>(rowSpans[row].size());
+    return row >= 0 && col >= 0 && row < static_cast<int>(rowSpans.size())
+           && col < static_cast<int>(rowSpans[row].size());
 }
 
 bool TableRegions::isMergedAnchor(int row, int col) const
@@ -269,9 +292,9 @@ const Json *tableReadCellTextStyleOverride(const Json &element, int row, int col
 Json tableEffectiveTextStyleMapAt(const Json &element, int row, int col)
 {
     static const Json defaults = {
-        {"fontFamily", "simsun"}, {"fontSize", 9.0},       {"textAlign", 1},         {"fontWeight", false},
-        {"fontStyle", false},     {"fontDecoration", 0},   {"invert", false},        {"textReversed", false},
-        {"opacity", 100.0},       {"textScaleFactor", 1.0}, {"lineSpacing", 2.0},    {"letterSpacing", 0.0},
+        {"fontFamily", "simsun"}, {"fontSize", 9.0},        {"textAlign", 1},     {"fontWeight", false},
+        {"fontStyle", false},     {"fontDecoration", 0},    {"invert", false},    {"textReversed", false},
+        {"opacity", 100.0},       {"textScaleFactor", 1.0}, {"lineSpacing", 2.0}, {"letterSpacing", 0.0},
         {"fontColor", "2F3133"},  {"scaleMode", false},
     };
     const Json *cellOverride = tableReadCellTextStyleOverride(element, row, col);
@@ -415,7 +438,10 @@ void tableWriteCellSelection(Json &element, const std::vector<TableCell> &cells)
     element["tableCellSelection"] = std::move(stored);
 }
 
-void tableWriteCellAnchor(Json &element, int row, int col) { element["tableCellAnchor"] = cellJson(row, col); }
+void tableWriteCellAnchor(Json &element, int row, int col)
+{
+    element["tableCellAnchor"] = cellJson(row, col);
+}
 
 QRectF tableMergedAnchorCellRect(Json &element, int row, int col, double width, double height)
 {

@@ -49,7 +49,7 @@ Json resizedWeights(const Json &element, const char *key, int count)
     Json weights = Json::array();
     for (int i = 0; i < count; ++i) {
         const bool kept = old && old->is_array() && i < static_cast<int>(old->size()) && (*old)[i].is_number()
-            && (*old)[i].get<double>() > 0;
+                          && (*old)[i].get<double>() > 0;
         weights.push_back(kept ? (*old)[i].get<double>() : 1.0);
     }
     return weights;
@@ -94,7 +94,10 @@ std::optional<TableMergeRect> tableMergeableRectangleParams(const Json &element)
     return TableMergeRect{firstRow, firstCol, lastRow - firstRow + 1, lastCol - firstCol + 1};
 }
 
-bool tableCanMergeSelection(const Json &element) { return tableMergeableRectangleParams(element).has_value(); }
+bool tableCanMergeSelection(const Json &element)
+{
+    return tableMergeableRectangleParams(element).has_value();
+}
 
 bool tableTryMergeSelection(Json &element)
 {

@@ -21,7 +21,7 @@ PageItemModel PageItemModel::copyWith(Changes changes) const
 bool PageItemModel::operator==(const PageItemModel &other) const
 {
     const bool sameData = data == other.data || (data && other.data && *data == *other.data);
-    return sameData && id == other.id && title == other.title && icon == other.icon
-        && isSelected == other.isSelected && closable == other.closable && pageType == other.pageType
-        && filePath == other.filePath && cloudId == other.cloudId && cloudVersion == other.cloudVersion;
+    return sameData && id == other.id && title == other.title && icon == other.icon && isSelected == other.isSelected
+           && closable == other.closable && pageType == other.pageType && filePath == other.filePath
+           && cloudId == other.cloudId && cloudVersion == other.cloudVersion;
 }

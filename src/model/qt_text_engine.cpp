@@ -23,7 +23,8 @@ QString withLineSeparators(const QString &text)
             laidOut[i] = QChar::LineSeparator;
         else if (laidOut[i] == QLatin1Char('\r'))
             // "\r\n" is one break: its "\r" becomes an invisible zero-width space.
-            laidOut[i] = (i + 1 < laidOut.size() && laidOut[i + 1] == QLatin1Char('\n')) ? QChar(0x200B) : QChar(QChar::LineSeparator);
+            laidOut[i] = (i + 1 < laidOut.size() && laidOut[i + 1] == QLatin1Char('\n')) ? QChar(0x200B)
+                                                                                         : QChar(QChar::LineSeparator);
     }
     return laidOut;
 }
@@ -141,7 +142,7 @@ void QtTextEngine::drawText(QPainter &painter, QPointF topLeft, const QString &t
     for (int i = 0; i < laidOut.layout->lineCount(); ++i) {
         QTextLine line = laidOut.layout->lineAt(i);
         const double free = alignWidth - laidOut.metrics.lines[i].width;
-        const double offset = alignment == LabelLineAlignment::centre ? free / 2.0
+        const double offset = alignment == LabelLineAlignment::centre  ? free / 2.0
                               : alignment == LabelLineAlignment::right ? free
                                                                        : 0.0;
         line.setPosition(QPointF(offset / laidOut.scale, line.position().y()));

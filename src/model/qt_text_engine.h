@@ -28,8 +28,8 @@ public:
     // Draws text exactly as layoutText lays it out, its top left corner at topLeft, each line placed by
     // `alignment` within alignWidth; the painter's pen colour is the style's colour.
     void drawText(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
-                  std::optional<double> wrapWidth = std::nullopt, LabelLineAlignment alignment = LabelLineAlignment::left,
-                  double alignWidth = 0.0) const;
+                  std::optional<double> wrapWidth = std::nullopt,
+                  LabelLineAlignment alignment = LabelLineAlignment::left, double alignWidth = 0.0) const;
     // Draws one line scaled horizontally by factor about its left edge (spread text squeezed to a width).
     void drawTextScaled(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
                         double factor) const;

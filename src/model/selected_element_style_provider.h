@@ -33,7 +33,7 @@ struct SelectedElementStyle {
     double yMm = 0.0;
     QString fontFamily = QStringLiteral("simsun");
     QString fontSize = QStringLiteral("14"); // whole number as text
-    std::optional<QString> type = {};         // set only for text-like selections
+    std::optional<QString> type = {};        // set only for text-like selections
     int selectionCount = 0;
     bool canBringForward = false;
     bool canSendBackward = false;

@@ -60,10 +60,11 @@ void fitTextWidth(Json &element, const QString &text, const TextEngine &engine)
         return;
     const TextLayoutStyle style = layoutStyle(keys, keys.effectiveFontSize());
     double widest = 0.0;
-    for (const QString &line : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')))
+    for (const QString &line :
+         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')))
         widest = std::max(widest, engine.layoutText(orBlank(line), style).width);
-    const double need = std::clamp(widest + 8.0 + 2.0 * italicBleed(keys) + 6.0, 40.0, 9999.0)
-                        + labelItalicSkewOuterWidthBump(element);
+    const double need =
+        std::clamp(widest + 8.0 + 2.0 * italicBleed(keys) + 6.0, 40.0, 9999.0) + labelItalicSkewOuterWidthBump(element);
     if (std::abs(need - readNumber(element, "width", 80.0)) >= 0.25)
         writeNumber(element, "width", need);
 }
@@ -77,7 +78,8 @@ void recalcTextHeight(Json &element, const TextEngine &engine)
         return;
     }
     fitTextWidth(element, content.value_or(QStringLiteral(" ")), engine);
-    double height = computeTextLabelHeightForElement(element, keys.effectiveFontSize(), readNumber(element, "width", 80.0), engine);
+    double height =
+        computeTextLabelHeightForElement(element, keys.effectiveFontSize(), readNumber(element, "width", 80.0), engine);
     if (keys.fontStyle)
         if (const auto current = readOptionalNumber(element, "height"))
             height = std::max(height, *current);
@@ -172,17 +174,10 @@ void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontK
 void recalcLabelTextLikeElementBoundsAfterDirection(Json &element, const TextEngine &engine)
 {
     switch (labelElementKind(element)) {
-    case ElementKind::Time:
-        recalcTimeLabelElementBounds(element, engine);
-        break;
-    case ElementKind::SerialNumber:
-        recalcSerialNumberLabelElementBounds(element, engine);
-        break;
-    case ElementKind::Text:
-        recalcTextLabelHeight(element, engine);
-        break;
-    default:
-        break;
+    case ElementKind::Time: recalcTimeLabelElementBounds(element, engine); break;
+    case ElementKind::SerialNumber: recalcSerialNumberLabelElementBounds(element, engine); break;
+    case ElementKind::Text: recalcTextLabelHeight(element, engine); break;
+    default: break;
     }
 }
 

@@ -17,7 +17,8 @@ TextLayoutStyle textLabelPainterStyleForElement(const Json &element, double font
 
 // The size a text needs on one element without a width limit ("\n" still breaks): widest line + 6 (+ twice the
 // bleed when italic, + the skew bump), at least 40; height + 6, at least 24. Vertical direction measures the block.
-QSizeF computeTextLabelSizeForElement(const Json &element, const QString &text, const TextEngine &engine = qtTextEngine());
+QSizeF computeTextLabelSizeForElement(const Json &element, const QString &text,
+                                      const TextEngine &engine = qtTextEngine());
 // The same for text in vertical direction: block width + 6 (at least 40) × block height + 6 (at least 24).
 QSizeF computeRotatedTextLabelSize(const Json &element, const QString &text, const TextEngine &engine = qtTextEngine());
 // The height of the element's content wrapped at width: laid-out height + 8, at least 24.
@@ -26,7 +27,8 @@ double computeTextLabelHeightForElement(const Json &element, double fontPx, doub
 
 // Fits a text element's width to the widest line of text (not for vertical or spread text): the need
 // clamp(widest + 8 + 2 × bleed + 6, 40, 9999) + skew bump replaces a width it differs from by 0.25 px or more.
-void expandTextLabelWidthForContentIfNeeded(Json &element, const QString &text, const TextEngine &engine = qtTextEngine());
+void expandTextLabelWidthForContentIfNeeded(Json &element, const QString &text,
+                                            const TextEngine &engine = qtTextEngine());
 // Brings a text element's width and height up to date with its content; an italic element never gets lower.
 void recalcTextLabelHeight(Json &element, const TextEngine &engine = qtTextEngine());
 // Stores the content, then fits the width and recalculates the height.
@@ -36,8 +38,8 @@ void applyTextLabelSpacingChange(Json &element, std::optional<double> letterSpac
                                  const TextEngine &engine = qtTextEngine());
 // Stores the given font key and, when a size text is given, fontSize as a real (the current size when the text
 // does not read as a number), then refits.
-void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontKey, const std::optional<QString> &fontSizeText,
-                              const TextEngine &engine = qtTextEngine());
+void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontKey,
+                              const std::optional<QString> &fontSizeText, const TextEngine &engine = qtTextEngine());
 // Refits after textReversed changed, by type: time and serial-number bounds, text height; other types stay.
 void recalcLabelTextLikeElementBoundsAfterDirection(Json &element, const TextEngine &engine = qtTextEngine());
 

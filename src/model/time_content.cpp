@@ -13,7 +13,10 @@ int clampedDelta(const Json &element, const char *key, int limit)
     return static_cast<int>(std::clamp<std::int64_t>(readInteger(element, key, 0), -limit, limit));
 }
 
-int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
+int floorDiv(int value, int divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
 
 QDate shiftedDate(const QDate &today, const TimeStampSettings &settings)
 {
@@ -23,7 +26,10 @@ QDate shiftedDate(const QDate &today, const TimeStampSettings &settings)
     return firstOfMonth.addDays(today.day() - 1 + settings.dayDelta);
 }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 

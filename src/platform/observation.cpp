@@ -24,7 +24,10 @@ Observation &Observation::operator=(Observation &&other) noexcept
     return *this;
 }
 
-Observation::~Observation() { end(); }
+Observation::~Observation()
+{
+    end();
+}
 
 void Observation::end()
 {

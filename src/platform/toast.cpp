@@ -24,9 +24,9 @@ Toast::Toast(QWidget *window, const QString &message) : QLabel(message, window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral(
-        "QLabel#toast { background-color: black; color: white; border-radius: 8px; padding: 10px 18px;"
-        " font-size: 14px; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel#toast { background-color: black; color: white; border-radius: 8px; padding: 10px 18px;"
+                       " font-size: 14px; }"));
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
 }
 

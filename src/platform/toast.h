@@ -15,7 +15,7 @@ public:
     // Shows the message over the window of `anyWidget` (its top-level widget) and returns the toast,
     // which deletes itself after `visibleFor` and the fade.
     static Toast *showOver(QWidget *anyWidget, const QString &message,
-                       std::chrono::milliseconds visibleFor = defaultVisibleTime);
+                           std::chrono::milliseconds visibleFor = defaultVisibleTime);
 
 private:
     Toast(QWidget *window, const QString &message);

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
-// Localised texts from "assets/translations/<language>/*.json" (flat key → text maps, one file per area). Lookups fall back
-// to English, then to the key itself. Named arguments are written as {name} in the text.
+// Localised texts from "assets/translations/<language>/*.json" (flat key → text maps, one file per area). Lookups fall
+// back to English, then to the key itself. Named arguments are written as {name} in the text.
 class Translations {
 public:
     static Translations &instance();

@@ -1,8 +1,8 @@
 #include "print/label_capture_pictures.h"
 
 #include "elements/label_picture_store.h"
-#include "model/label_guard.h"
 #include "model/element_kinds.h"
+#include "model/label_guard.h"
 #include "model/map_readers.h"
 
 #include <QEventLoop>

@@ -13,7 +13,10 @@
 
 namespace {
 
-double mmToPoints(double mm) { return mm * kPointsPerMm; }
+double mmToPoints(double mm)
+{
+    return mm * kPointsPerMm;
+}
 
 // What the toolkit shows for a view that cannot be built: a plain grey box.
 const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
@@ -27,7 +30,10 @@ double LabelExportCanvas::columnPitchPx(const Json &labelData)
     return (labelWidthMm(labelData) + static_cast<double>(labelColumnSpacingMm(labelData))) * kPixelsPerMm;
 }
 
-int LabelExportCanvas::viewRotationQuarterTurns(const Json &labelData) { return labelViewRotationQuarterTurns(labelData); }
+int LabelExportCanvas::viewRotationQuarterTurns(const Json &labelData)
+{
+    return labelViewRotationQuarterTurns(labelData);
+}
 
 double LabelExportCanvas::totalStripWidthMm(const Json &labelData)
 {
@@ -36,7 +42,10 @@ double LabelExportCanvas::totalStripWidthMm(const Json &labelData)
     return columns * labelWidthMm(labelData) + spacing;
 }
 
-double LabelExportCanvas::totalHeightMm(const Json &labelData) { return labelHeightMm(labelData); }
+double LabelExportCanvas::totalHeightMm(const Json &labelData)
+{
+    return labelHeightMm(labelData);
+}
 
 QSizeF LabelExportCanvas::sizeLogicalUnrotated(const Json &labelData)
 {
@@ -73,9 +82,9 @@ PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelD
 void LabelExportCanvas::paint(QPainter &painter) const
 {
     const QSizeF strip = sizeLogicalUnrotated(_labelData);
-    const bool built = guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("strip not built"),
-                                        [&] { return paintStrip(painter, strip); })
-                           .value_or(false);
+    const bool built = guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("strip not built"), [&] {
+                           return paintStrip(painter, strip);
+                       }).value_or(false);
     if (!built)
         painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
 }
@@ -85,7 +94,8 @@ bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
     // Every key is read before anything is drawn, so a key of the wrong kind leaves no half strip.
     const QList<LabelElementPlacement> placements = placeLabelElements(_labelData);
     const double contentScale = labelElementContentScale(_labelData);
-    const QPointF offset(labelHorizontalOffsetMm(_labelData) * kPixelsPerMm, labelVerticalOffsetMm(_labelData) * kPixelsPerMm);
+    const QPointF offset(labelHorizontalOffsetMm(_labelData) * kPixelsPerMm,
+                         labelVerticalOffsetMm(_labelData) * kPixelsPerMm);
     const QSizeF box(labelWidthMm(_labelData) * kPixelsPerMm, strip.height());
     const double columnPitch = columnPitchPx(_labelData);
     const int columns = labelColumns(_labelData);

@@ -9,12 +9,9 @@
 QByteArray buildLabelExportBytes(const Json &labelData, LabelExportFormat format)
 {
     switch (format) {
-    case LabelExportFormat::Png:
-        return buildLabelPngBytes(labelData);
-    case LabelExportFormat::Jpeg:
-        return encodeJpegOnLightGrey(buildLabelImage(labelData));
-    case LabelExportFormat::Pdf:
-        return buildLabelPdfBytes(labelData);
+    case LabelExportFormat::Png: return buildLabelPngBytes(labelData);
+    case LabelExportFormat::Jpeg: return encodeJpegOnLightGrey(buildLabelImage(labelData));
+    case LabelExportFormat::Pdf: return buildLabelPdfBytes(labelData);
     }
     throw LabelExportError("format");
 }

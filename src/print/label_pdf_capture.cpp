@@ -119,7 +119,10 @@ QImage captureLabelImage(const Json &labelData)
     return picture;
 }
 
-QImage buildLabelImage(const Json &labelData) { return captureLabelImage(withoutPrintOffsets(labelData)); }
+QImage buildLabelImage(const Json &labelData)
+{
+    return captureLabelImage(withoutPrintOffsets(labelData));
+}
 
 QByteArray buildLabelPngBytes(const Json &labelData)
 {

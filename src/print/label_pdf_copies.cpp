@@ -16,7 +16,10 @@ namespace {
 constexpr int kMaxCopies = 999;
 constexpr double kPassthroughTolerancePt = 1.5;
 
-QString length(const QByteArray &bytes) { return QString::number(bytes.size()); }
+QString length(const QByteArray &bytes)
+{
+    return QString::number(bytes.size());
+}
 
 // Rasterises pages in order and hands each on, repeated pages as one picture.
 void forEachRaster(PrintingService &service, const QByteArray &pdf, const std::optional<QList<int>> &pages,
@@ -143,7 +146,8 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteA
 {
     try {
         const bool canRaster = service.capabilities().canRaster;
-        printLogLine(QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(canRaster)));
+        printLogLine(
+            QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(canRaster)));
         if (!canRaster) {
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: canRaster=false"));
             return pdf;

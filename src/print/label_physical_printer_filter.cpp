@@ -7,9 +7,9 @@ bool labelPrinterIsWpsOrMicrosoftPdfVirtual(const PrinterRecord &printer)
     const auto nameHas = [&name](const char *a, const char *b) {
         return name.contains(QLatin1String(a)) && name.contains(QLatin1String(b));
     };
-    return nameHas("microsoft", "pdf") || nameHas("wps", "pdf") ||
-           model.contains(QLatin1String("microsoft print to pdf")) ||
-           (model.contains(QLatin1String("kingsoft")) && model.contains(QLatin1String("virtual")));
+    return nameHas("microsoft", "pdf") || nameHas("wps", "pdf")
+           || model.contains(QLatin1String("microsoft print to pdf"))
+           || (model.contains(QLatin1String("kingsoft")) && model.contains(QLatin1String("virtual")));
 }
 
 QList<PrinterRecord> labelPrintersExcludingWpsMicrosoftPdfVirtual(const QList<PrinterRecord> &printers)

@@ -27,7 +27,8 @@ int parsePrintCopies(const QString &text)
     // toLongLong would take a second sign or blanks; only digits of the base are a number here.
     bool ok = !digits.isEmpty();
     for (const QChar c : digits)
-        ok = ok && (base == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c) : c.isDigit() && c.unicode() < 128);
+        ok = ok
+             && (base == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c) : c.isDigit() && c.unicode() < 128);
     const qlonglong value = ok ? digits.toLongLong(&ok, base) : 0;
     if (!ok)
         return 1;
@@ -51,8 +52,10 @@ QString labelPrintFileName(const QString &labelName)
 Json labelPrintData(const LabelPrintSettings &settings)
 {
     Json data = settings.labelData;
-    writeNumber(data, "hOffset", readNumber(settings.labelData, "hOffset", 0) + parsePrintOffsetMm(settings.hOffsetText));
-    writeNumber(data, "vOffset", readNumber(settings.labelData, "vOffset", 0) + parsePrintOffsetMm(settings.vOffsetText));
+    writeNumber(data, "hOffset",
+                readNumber(settings.labelData, "hOffset", 0) + parsePrintOffsetMm(settings.hOffsetText));
+    writeNumber(data, "vOffset",
+                readNumber(settings.labelData, "vOffset", 0) + parsePrintOffsetMm(settings.vOffsetText));
     if (settings.customLayout)
         writeNumber(data, "elementContentScale", settings.customElementScale);
     else
@@ -106,15 +109,16 @@ constexpr RouteTraits kRoutes[] = {
 
 const RouteTraits &traitsOf(LabelPrintRoute route)
 {
-    return *std::find_if(std::begin(kRoutes), std::end(kRoutes), [route](const RouteTraits &t) { return t.route == route; });
+    return *std::find_if(std::begin(kRoutes), std::end(kRoutes),
+                         [route](const RouteTraits &t) { return t.route == route; });
 }
 
 } // namespace
 
 bool isVirtualPdfSinkPrinter(const PrinterRecord &printer)
 {
-    return nameHolds(printer, {"print to pdf"}) || nameHolds(printer, {"microsoft", "pdf"}) ||
-           nameHolds(printer, {"wps", "pdf"}) || nameHolds(printer, {"save as pdf"});
+    return nameHolds(printer, {"print to pdf"}) || nameHolds(printer, {"microsoft", "pdf"})
+           || nameHolds(printer, {"wps", "pdf"}) || nameHolds(printer, {"save as pdf"});
 }
 
 bool isWpsPdfPrinter(const PrinterRecord &printer)
@@ -140,8 +144,9 @@ LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const 
     if (layoutOnly)
         return LabelPrintRoute::layoutOnly;
     if (printer && isWpsPdfPrinter(*printer))
-        return microsoftPrintToPdfPrinter(settings.printers) && capabilities.directPrint ? LabelPrintRoute::wpsToMicrosoft
-                                                                                        : LabelPrintRoute::wpsFallback;
+        return microsoftPrintToPdfPrinter(settings.printers) && capabilities.directPrint
+                   ? LabelPrintRoute::wpsToMicrosoft
+                   : LabelPrintRoute::wpsFallback;
     if (!capabilities.directPrint)
         return LabelPrintRoute::notDirect;
     if (!printer)
@@ -151,7 +156,8 @@ LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const 
     return LabelPrintRoute::single;
 }
 
-bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings, const std::function<bool()> &stillOpen)
+bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
+                       const std::function<bool()> &stillOpen)
 {
     const int copies = parsePrintCopies(settings.copiesText);
     const QString fileName = labelPrintFileName(settings.labelName);
@@ -164,14 +170,13 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
     if (!stillOpen())
         return false;
     const PrintingCapabilities capabilities = service.capabilities();
-    logConfirm(QStringLiteral("printer=%1 landscape=%2 mergedOk=%3 copies=%4 expandedFmt w=%5 h=%6 format w=%7 h=%8 "
-                              "labelFinalLen=%9 canShare=%10 directPrint=%11 canRaster=%12")
-                   .arg(settings.printer ? settings.printer->name : QStringLiteral("null"), logBool(settings.landscape),
-                        logBool(job.mergedOk), QString::number(copies), logReal(expanded.width),
-                        logReal(expanded.height), logReal(format.width), logReal(format.height),
-                        QString::number(job.pdf.size()))
-                   .arg(logBool(capabilities.canShare), logBool(capabilities.directPrint),
-                        logBool(capabilities.canRaster)));
+    logConfirm(
+        QStringLiteral("printer=%1 landscape=%2 mergedOk=%3 copies=%4 expandedFmt w=%5 h=%6 format w=%7 h=%8 "
+                       "labelFinalLen=%9 canShare=%10 directPrint=%11 canRaster=%12")
+            .arg(settings.printer ? settings.printer->name : QStringLiteral("null"), logBool(settings.landscape),
+                 logBool(job.mergedOk), QString::number(copies), logReal(expanded.width), logReal(expanded.height),
+                 logReal(format.width), logReal(format.height), QString::number(job.pdf.size()))
+            .arg(logBool(capabilities.canShare), logBool(capabilities.directPrint), logBool(capabilities.canRaster)));
 
     const PdfLayoutCallback onPaper = [&service, job, printData](const PdfPageFormat &paper) {
         const QMarginsF &m = paper.margins;
@@ -186,16 +191,12 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
     if (route.action != RouteAction::singleCopies) // its line carries the single PDF's length
         logConfirm(routeLine);
     switch (route.action) {
-    case RouteAction::share:
-        return service.sharePdf(job.pdf, fileName);
-    case RouteAction::systemDialog:
-        return service.layoutPdf(format, fileName, onPaper);
+    case RouteAction::share: return service.sharePdf(job.pdf, fileName);
+    case RouteAction::systemDialog: return service.layoutPdf(format, fileName, onPaper);
     case RouteAction::directToMicrosoftPdf:
         return service.directPrintPdf(*microsoftPrintToPdfPrinter(settings.printers), format, fileName, onPaper);
-    case RouteAction::directToChosen:
-        return service.directPrintPdf(*settings.printer, format, fileName, onPaper);
-    case RouteAction::singleCopies:
-        break;
+    case RouteAction::directToChosen: return service.directPrintPdf(*settings.printer, format, fileName, onPaper);
+    case RouteAction::singleCopies: break;
     }
 
     if (!stillOpen())

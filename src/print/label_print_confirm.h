@@ -40,7 +40,16 @@ bool isWpsPdfPrinter(const PrinterRecord &printer);
 std::optional<PrinterRecord> microsoftPrintToPdfPrinter(const QList<PrinterRecord> &printers);
 
 // The seven ways a job reaches the printing service, in the order they are tested.
-enum class LabelPrintRoute { shareVirtual, layoutOnly, wpsFallback, wpsToMicrosoft, notDirect, noPrinter, multiCopy, single };
+enum class LabelPrintRoute {
+    shareVirtual,
+    layoutOnly,
+    wpsFallback,
+    wpsToMicrosoft,
+    notDirect,
+    noPrinter,
+    multiCopy,
+    single
+};
 LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const PrintingCapabilities &capabilities,
                                       bool mergedOk, int copies);
 

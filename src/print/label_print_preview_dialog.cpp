@@ -86,7 +86,8 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> children, int spa
 
 QList<FadeDropdownItem> levelItems()
 {
-    return FadeDropdownItem::fromStrings({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    return FadeDropdownItem::fromStrings(
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
 }
 
 QToolButton *roundIconButton(const QString &name, const QString &glyph, QWidget *parent)
@@ -96,8 +97,9 @@ QToolButton *roundIconButton(const QString &name, const QString &glyph, QWidget 
     button->setText(glyph);
     button->setFixedSize(32, 32);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 16px; background: white; border: 1px solid #DCDFE6;"
-                                         " font-size: 16px; }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border-radius: 16px; background: white; border: 1px solid #DCDFE6;"
+                       " font-size: 16px; }"));
     return button;
 }
 
@@ -181,11 +183,11 @@ QWidget *LabelPrintPreviewDialog::_seg2(const QString &first, const QString &sec
     shell->setFixedHeight(30);
     shell->setObjectName(QStringLiteral("seg2"));
     shell->setAttribute(Qt::WA_StyledBackground);
-    shell->setStyleSheet(QStringLiteral(
-        "#seg2 { background: #F0F2F5; border-radius: 5px; }"
-        "QPushButton { border: none; border-radius: 4px; color: #555; background: transparent; }"
-        "QPushButton:checked { background: white; color: %1; }")
-                             .arg(kAccent.name()));
+    shell->setStyleSheet(
+        QStringLiteral("#seg2 { background: #F0F2F5; border-radius: 5px; }"
+                       "QPushButton { border: none; border-radius: 4px; color: #555; background: transparent; }"
+                       "QPushButton:checked { background: white; color: %1; }")
+            .arg(kAccent.name()));
     auto *layout = new QHBoxLayout(shell);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -216,11 +218,12 @@ QWidget *LabelPrintPreviewDialog::_printerRow()
     _printerField = new QStackedWidget(box);
     auto *placeholder = new QLabel(trKey(QStringLiteral("print_preview_printer_placeholder")), _printerField);
     placeholder->setFixedHeight(30);
-    placeholder->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #DCDFE6; border-radius: 5px;"
-                                              " padding: 0 8px; color: #999; }"));
+    placeholder->setStyleSheet(
+        QStringLiteral("QLabel { background: white; border: 1px solid #DCDFE6; border-radius: 5px;"
+                       " padding: 0 8px; color: #999; }"));
     _printerField->addWidget(placeholder);
-    _printerDropdown = new FadeDropdown(QString(), {}, [this](const QString &name) { _choosePrinterNamed(name); }, 30,
-                                        _printerField);
+    _printerDropdown = new FadeDropdown(
+        QString(), {}, [this](const QString &name) { _choosePrinterNamed(name); }, 30, _printerField);
     _printerDropdown->setObjectName(QStringLiteral("print_printer_dropdown"));
     _printerField->addWidget(_printerDropdown);
     _printerField->setFixedHeight(30);
@@ -245,7 +248,8 @@ QWidget *LabelPrintPreviewDialog::_buildSettingsPanel()
     panel->setFixedWidth(302);
     panel->setObjectName(QStringLiteral("print_settings_side"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#print_settings_side { background: white; border-bottom-left-radius: 10px; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#print_settings_side { background: white; border-bottom-left-radius: 10px; }"));
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(0, 0, 0, 16);
     auto *scroll = new QScrollArea(panel);
@@ -279,17 +283,19 @@ QWidget *LabelPrintPreviewDialog::_buildSettingsPanel()
     for (FadeDropdown *dropdown : {_densityDropdown, _speedDropdown})
         dropdown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     _copies = smallField(QStringLiteral("print_copies"), QStringLiteral("1"), content);
-    layout->addWidget(row(content, {column(content, {caption(QStringLiteral("print_density"), content), _densityDropdown}),
-                                    column(content, {caption(QStringLiteral("print_speed"), content), _speedDropdown}),
-                                    column(content, {caption(QStringLiteral("print_copies"), content), _copies})}));
+    layout->addWidget(
+        row(content, {column(content, {caption(QStringLiteral("print_density"), content), _densityDropdown}),
+                      column(content, {caption(QStringLiteral("print_speed"), content), _speedDropdown}),
+                      column(content, {caption(QStringLiteral("print_copies"), content), _copies})}));
 
-    layout->addWidget(column(content, {caption(QStringLiteral("print_orientation"), content),
-                                       _seg2(QStringLiteral("orientation_portrait"), QStringLiteral("orientation_landscape"),
-                                             _orientationButtons, [this](int orientation) {
-                                                 _orientation = orientation;
-                                                 _previewZoomReset();
-                                                 _syncPreview();
-                                             })}));
+    layout->addWidget(
+        column(content, {caption(QStringLiteral("print_orientation"), content),
+                         _seg2(QStringLiteral("orientation_portrait"), QStringLiteral("orientation_landscape"),
+                               _orientationButtons, [this](int orientation) {
+                                   _orientation = orientation;
+                                   _previewZoomReset();
+                                   _syncPreview();
+                               })}));
     layout->addWidget(column(content, {caption(QStringLiteral("page_layout"), content),
                                        _seg2(QStringLiteral("layout_adaptive"), QStringLiteral("layout_custom"),
                                              _layoutButtons, [this](int layout) { _onPageLayoutChanged(layout); })}));
@@ -313,8 +319,9 @@ QWidget *LabelPrintPreviewDialog::_buildSettingsPanel()
     };
     _hOffset = smallField(QStringLiteral("horizontal_offset"), QStringLiteral("0"), content);
     _vOffset = smallField(QStringLiteral("vertical_offset"), QStringLiteral("0"), content);
-    layout->addWidget(row(content, {column(content, {caption(QStringLiteral("horizontal_offset"), content), mmField(_hOffset)}),
-                                    column(content, {caption(QStringLiteral("vertical_offset"), content), mmField(_vOffset)})}));
+    layout->addWidget(
+        row(content, {column(content, {caption(QStringLiteral("horizontal_offset"), content), mmField(_hOffset)}),
+                      column(content, {caption(QStringLiteral("vertical_offset"), content), mmField(_vOffset)})}));
     layout->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
@@ -323,9 +330,10 @@ QWidget *LabelPrintPreviewDialog::_buildSettingsPanel()
     _confirm->setObjectName(QStringLiteral("print_confirm"));
     _confirm->setFixedSize(270, 32);
     _confirm->setCursor(Qt::PointingHandCursor);
-    _confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px; }"
-                                           "QPushButton:disabled { background: #8DB8F2; }")
-                                .arg(kAccent.name()));
+    _confirm->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px; }"
+                       "QPushButton:disabled { background: #8DB8F2; }")
+            .arg(kAccent.name()));
     connect(_confirm, &QPushButton::clicked, this, &LabelPrintPreviewDialog::_onConfirmPrint);
     outer->addWidget(_confirm, 0, Qt::AlignHCenter);
     return panel;
@@ -347,15 +355,15 @@ QWidget *LabelPrintPreviewDialog::_buildPreviewSide()
     QString specText;
     // The preview PDF was built from this map, so its keys read; the lines stay empty when they do not.
     guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("label info"), [&] {
-        specText = whole(readNumber(_labelData, "width", 40)) + QStringLiteral("×") +
-                   whole(readNumber(_labelData, "height", 30)) + QStringLiteral("mm");
-        columnsText = trKey(QStringLiteral("print_preview_columns")) + colon + QString::number(labelColumns(_labelData)) +
-                      QStringLiteral("     ") + trKey(QStringLiteral("print_preview_col_spacing")) + colon +
-                      QString::number(labelColumnSpacingMm(_labelData)) + QStringLiteral("mm");
+        specText = whole(readNumber(_labelData, "width", 40)) + QStringLiteral("×")
+                   + whole(readNumber(_labelData, "height", 30)) + QStringLiteral("mm");
+        columnsText = trKey(QStringLiteral("print_preview_columns")) + colon + QString::number(labelColumns(_labelData))
+                      + QStringLiteral("     ") + trKey(QStringLiteral("print_preview_col_spacing")) + colon
+                      + QString::number(labelColumnSpacingMm(_labelData)) + QStringLiteral("mm");
     });
-    info->setText(trKey(QStringLiteral("label_info")) + QLatin1Char('\n') + trKey(QStringLiteral("print_preview_name")) +
-                  colon + _labelName + QLatin1Char('\n') + trKey(QStringLiteral("print_preview_spec")) + colon + specText +
-                  QLatin1Char('\n') + columnsText);
+    info->setText(trKey(QStringLiteral("label_info")) + QLatin1Char('\n') + trKey(QStringLiteral("print_preview_name"))
+                  + colon + _labelName + QLatin1Char('\n') + trKey(QStringLiteral("print_preview_spec")) + colon
+                  + specText + QLatin1Char('\n') + columnsText);
     info->setFont(pixelFont(12));
     info->setStyleSheet(QStringLiteral("QLabel { background: #F7F8FA; border-radius: 6px; padding: 8px; }"));
     layout->addWidget(info);
@@ -395,10 +403,11 @@ void LabelPrintPreviewDialog::_renderPreviewPages()
 {
     QList<QImage> pages;
     try {
-        _service.rasterisePdf(_pdfBytes, previewDpiForLabelData(_labelData), std::nullopt, [&pages](const QImage &page) {
-            pages.append(page);
-            return true;
-        });
+        _service.rasterisePdf(_pdfBytes, previewDpiForLabelData(_labelData), std::nullopt,
+                              [&pages](const QImage &page) {
+                                  pages.append(page);
+                                  return true;
+                              });
     } catch (const std::exception &error) {
         qWarning().noquote() << "[LabelPrintPreview] the preview pages cannot be rendered:" << error.what();
     }

@@ -12,7 +12,8 @@
 
 double previewDpiForLabelData(const Json &labelData)
 {
-    const double longest = std::max(LabelExportCanvas::totalStripWidthMm(labelData), LabelExportCanvas::totalHeightMm(labelData));
+    const double longest =
+        std::max(LabelExportCanvas::totalStripWidthMm(labelData), LabelExportCanvas::totalHeightMm(labelData));
     if (longest <= 72)
         return 288;
     if (longest <= 120)
@@ -112,10 +113,10 @@ void LabelPrintPreviewView::_paintPages(QPainter &painter, double w, double h) c
 void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, double h) const
 {
     // A label the geometry cannot read shows nothing.
-    const std::optional<QSizeF> read =
-        guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("custom layout"),
-                         [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
-                         LabelProblemRepeat::onceUntilAnother);
+    const std::optional<QSizeF> read = guardedLabelStep(
+        QStringLiteral("LabelPrintPreview"), QStringLiteral("custom layout"),
+        [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
+        LabelProblemRepeat::onceUntilAnother);
     if (!read || read->width() <= 0 || read->height() <= 0)
         return;
     const QSizeF strip = *read;
@@ -149,7 +150,7 @@ void LabelPrintPreviewView::wheelEvent(QWheelEvent *event)
     // Zoom about the pointer: the content point under it stays under it.
     const QPointF at = event->position();
     const double k = target / scale;
-    setPreviewTransform(_transform * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(k, k) *
-                        QTransform::fromTranslate(at.x(), at.y()));
+    setPreviewTransform(_transform * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(k, k)
+                        * QTransform::fromTranslate(at.x(), at.y()));
     event->accept();
 }

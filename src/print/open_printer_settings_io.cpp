@@ -9,9 +9,9 @@ std::optional<PrinterPreferencesCommand> windowsPrinterPreferencesCommand(const 
     for (const QChar c : printerName)
         if (c == QLatin1Char('"') || c.category() == QChar::Other_Control)
             return std::nullopt;
-    return PrinterPreferencesCommand{QStringLiteral("rundll32"),
-                                     {QStringLiteral("printui.dll,PrintUIEntry"), QStringLiteral("/e"),
-                                      QStringLiteral("/n"), printerName}};
+    return PrinterPreferencesCommand{
+        QStringLiteral("rundll32"),
+        {QStringLiteral("printui.dll,PrintUIEntry"), QStringLiteral("/e"), QStringLiteral("/n"), printerName}};
 }
 
 QUrl cupsPrinterPageUrl(const QString &queueName)

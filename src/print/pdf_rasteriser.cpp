@@ -31,7 +31,8 @@ private:
 QImage renderPage(QPdfDocument &document, int page, double dpi)
 {
     const QSizeF points = document.pagePointSize(page);
-    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
+    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)),
+                       std::max(1, qRound(points.height() * dpi / 72.0)));
     const QImage rendered = document.render(page, pixels);
     if (rendered.isNull())
         throw PrintingServiceError("a PDF page cannot be rendered");

@@ -76,7 +76,10 @@ PngRowWriter::PngRowWriter(int width, int height) : _row(std::max(width, 0)), _h
     }
 }
 
-PngRowWriter::~PngRowWriter() { png_destroy_write_struct(&_png, &_info); }
+PngRowWriter::~PngRowWriter()
+{
+    png_destroy_write_struct(&_png, &_info);
+}
 
 void PngRowWriter::addRows(const QImage &rows)
 {

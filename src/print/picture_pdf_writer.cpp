@@ -12,9 +12,15 @@
 
 namespace {
 
-QByteArray number(double value) { return QByteArray::number(value, 'f', 9); }
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'f', 9);
+}
 
-bool isColoured(QRgb pixel) { return qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel); }
+bool isColoured(QRgb pixel)
+{
+    return qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+}
 
 QByteArray imageDictionary(int width, int height, const char *colourSpace, qsizetype length, int softMask)
 {
@@ -73,7 +79,8 @@ private:
 };
 
 PicturePdfWriter::PicturePdfWriter(int width, int height)
-    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(std::make_unique<Stream>()), _alpha(std::make_unique<Stream>())
+    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(std::make_unique<Stream>()),
+      _alpha(std::make_unique<Stream>())
 {
 }
 
@@ -81,12 +88,14 @@ PicturePdfWriter::~PicturePdfWriter() = default;
 
 void PicturePdfWriter::addRows(const QImage &rows)
 {
-    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != _width || _rowsAdded + rows.height() > _height)
+    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != _width
+        || _rowsAdded + rows.height() > _height)
         throw LabelExportError("pdf");
     QByteArray alphaRow(_width, Qt::Uninitialized);
     for (int y = 0; y < rows.height(); ++y) {
         const auto *premultiplied = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
-        std::transform(premultiplied, premultiplied + _width, _straightRow.begin(), [](QRgb pixel) { return qUnpremultiply(pixel); });
+        std::transform(premultiplied, premultiplied + _width, _straightRow.begin(),
+                       [](QRgb pixel) { return qUnpremultiply(pixel); });
         const QRgb *pixels = _straightRow.data();
         if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
             becomeColoured();
@@ -174,8 +183,8 @@ QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pic
     pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " " + QByteArray::number(pageHeight)
-           + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " "
+           + QByteArray::number(pageHeight) + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>");
     object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
     object(imageDictionary(_width, _height, _coloured ? "DeviceRGB" : "DeviceGray", colour.size(), softMask), &colour);
     if (softMask)

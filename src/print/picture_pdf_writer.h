@@ -24,9 +24,9 @@ public:
 
     // The next rows of the picture, top to bottom (ARGB32_Premultiplied, as wide as the picture).
     void addRows(const QImage &rows);
-    // The document: one page of `page` (points, no margins, whole points as Qt writes them) with the picture drawn into `pictureBox`
-    // (points from the page's top-left corner). Raises LabelExportError("pdf") when the rows were short
-    // or deflating failed.
+    // The document: one page of `page` (points, no margins, whole points as Qt writes them) with the picture drawn into
+    // `pictureBox` (points from the page's top-left corner). Raises LabelExportError("pdf") when the rows were short or
+    // deflating failed.
     QByteArray finish(const PdfPageFormat &page, const QRectF &pictureBox);
 
 private:

@@ -6,12 +6,17 @@
 #include <charconv>
 #include <cmath>
 
-void printLogLine(const QString &line) { qInfo().noquote() << line; }
+void printLogLine(const QString &line)
+{
+    qInfo().noquote() << line;
+}
 
 QString logReal(double value)
 {
     if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NaN") : value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return std::isnan(value) ? QStringLiteral("NaN")
+               : value > 0       ? QStringLiteral("Infinity")
+                                 : QStringLiteral("-Infinity");
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());

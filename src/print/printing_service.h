@@ -40,7 +40,9 @@ public:
 // A PDF to print. identicalPages says that all its pages are known to be one and the same picture (a run
 // of copies): the printer then renders the first page once and repeats it.
 struct PdfPrintJob {
-    PdfPrintJob(QByteArray pdf = {}, bool identicalPages = false) : pdf(std::move(pdf)), identicalPages(identicalPages) {}
+    PdfPrintJob(QByteArray pdf = {}, bool identicalPages = false) : pdf(std::move(pdf)), identicalPages(identicalPages)
+    {
+    }
 
     QByteArray pdf;
     bool identicalPages = false;

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,7 +29,10 @@ std::optional<QString> textOrNone(const QString &text)
 
 QtPrintingService::QtPrintingService(QWidget *dialogParent) : _dialogParent(dialogParent) {}
 
-PrintingCapabilities QtPrintingService::capabilities() { return {true, true, true, true}; }
+PrintingCapabilities QtPrintingService::capabilities()
+{
+    return {true, true, true, true};
+}
 
 QList<PrinterRecord> QtPrintingService::listPrinters()
 {
@@ -65,13 +68,13 @@ bool QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
 }
 
-bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout)
+bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
+                                  const PdfLayoutCallback &onLayout)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-        format.margins, QPageLayout::Point));
+    printer.setPageLayout(QPageLayout(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, format.margins, QPageLayout::Point));
     QPrintDialog dialog(&printer, _dialogParent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

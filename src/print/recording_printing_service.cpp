@@ -65,7 +65,10 @@ bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, cons
     return print(call, onLayout);
 }
 
-bool RecordingPrintingService::nextOutcome() { return outcomes.isEmpty() ? true : outcomes.takeFirst(); }
+bool RecordingPrintingService::nextOutcome()
+{
+    return outcomes.isEmpty() ? true : outcomes.takeFirst();
+}
 
 bool RecordingPrintingService::print(Call call, const PdfLayoutCallback &onLayout)
 {

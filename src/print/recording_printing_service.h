@@ -12,8 +12,8 @@ public:
         QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf"
         std::optional<PrinterRecord> printer;
         PdfPageFormat format;
-        QString name;    // file or job name
-        QByteArray pdf;  // the PDF shared, or what the layout callback returned
+        QString name;                       // file or job name
+        QByteArray pdf;                     // the PDF shared, or what the layout callback returned
         std::optional<PdfPageFormat> paper; // the paper given to the layout callback
         double dpi = 0;
         std::optional<QList<int>> pages;

@@ -11,10 +11,10 @@
 
 struct AiGenerateRequest {
     bool deepThinking = false;
-    QString description;  // for a continuation, the new text only
-    std::optional<Json> existingElements;  // sent when a non-empty list
-    std::optional<QString> lastPrompt;     // sent when not empty
-    std::optional<double> paperHeight;     // millimetres
+    QString description;                  // for a continuation, the new text only
+    std::optional<Json> existingElements; // sent when a non-empty list
+    std::optional<QString> lastPrompt;    // sent when not empty
+    std::optional<double> paperHeight;    // millimetres
     std::optional<double> paperWidth;
 };
 
@@ -22,7 +22,7 @@ struct AiGenerateRequest {
 // one), an error with its message, or a cancellation through the caller's handle.
 struct AiGenerateResult {
     std::optional<Json> payload;
-    std::optional<QString> error;  // begins with "AI 标签生成失败: "
+    std::optional<QString> error; // begins with "AI 标签生成失败: "
     bool cancelled = false;
 };
 

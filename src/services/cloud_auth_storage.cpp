@@ -34,17 +34,16 @@ TokenProtector &CloudAuthStorage::_protector()
 ServiceFlag CloudAuthStorage::_flagFor(const TokenProtector::Answer &answer, const char *operation)
 {
     switch (answer.status) {
-    case TokenProtector::Status::Done:
-        return serviceFlagSuccess();
+    case TokenProtector::Status::Done: return serviceFlagSuccess();
     case TokenProtector::Status::Unavailable:
         if (!sessionOnlyNoted) {
             sessionOnlyNoted = true;
-            qWarning().noquote() << "[CloudAuthStorage] no credential store answers; the login lasts for this session only"
-                                 << "(" + answer.error + ")";
+            qWarning().noquote()
+                << "[CloudAuthStorage] no credential store answers; the login lasts for this session only"
+                << "(" + answer.error + ")";
         }
         return serviceFlagSuccess();
-    case TokenProtector::Status::Failed:
-        break;
+    case TokenProtector::Status::Failed: break;
     }
     qWarning().noquote() << "[CloudAuthStorage]" << operation << "failed:" << answer.error;
     return serviceFlagFailure(answer.error);
@@ -76,7 +75,6 @@ void CloudAuthStorage::persist(const QString &token, Done done)
 void CloudAuthStorage::clear(Done done)
 {
     currentToken.reset();
-    _protector().remove([done = std::move(done)](const TokenProtector::Answer &answer) {
-        report(done, _flagFor(answer, "clear"));
-    });
+    _protector().remove(
+        [done = std::move(done)](const TokenProtector::Answer &answer) { report(done, _flagFor(answer, "clear")); });
 }

@@ -46,7 +46,8 @@ void CloudFolderService::list(qint64 parentId, QObject *context, Done<QList<Clou
         const Json *data = findMapValue(*envelope.value, "data");
         if (data && data->is_array()) {
             for (const Json &row : *data) {
-                if (const std::optional<CloudFolderRow> folder = row.is_object() ? CloudFolderRow::tryParse(row) : std::nullopt)
+                if (const std::optional<CloudFolderRow> folder =
+                        row.is_object() ? CloudFolderRow::tryParse(row) : std::nullopt)
                     folders << *folder;
             }
         }
@@ -65,23 +66,28 @@ void CloudFolderService::save(const QString &name, qint64 parentId, const std::o
         body["id"] = *id;
     if (version)
         body["version"] = *version;
-    callLabelService(labelServicePost(QStringLiteral("/app/flutter/folder/save"), std::move(body)), context,
-                     [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
+    callLabelService(
+        labelServicePost(QStringLiteral("/app/flutter/folder/save"), std::move(body)), context,
+        [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
 }
 
-void CloudFolderService::copy(qint64 sourceId, qint64 targetParentId, QObject *context, Done<CloudFolderSaveResult> done)
+void CloudFolderService::copy(qint64 sourceId, qint64 targetParentId, QObject *context,
+                              Done<CloudFolderSaveResult> done)
 {
     Json body = Json::object();
     body["sourceId"] = sourceId;
     body["targetParentId"] = targetParentId;
-    callLabelService(labelServicePost(QStringLiteral("/app/flutter/folder/copy"), std::move(body)), context,
-                     [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
+    callLabelService(
+        labelServicePost(QStringLiteral("/app/flutter/folder/copy"), std::move(body)), context,
+        [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
 }
 
-void CloudFolderService::deleteFolder(qint64 id, qint64 version, QObject *context, std::function<void(const ServiceFlag &)> done)
+void CloudFolderService::deleteFolder(qint64 id, qint64 version, QObject *context,
+                                      std::function<void(const ServiceFlag &)> done)
 {
     Json body = Json::object();
     body["id"] = id;
     body["version"] = version;
-    callLabelServiceForFlag(labelServicePost(QStringLiteral("/app/flutter/folder/delete"), std::move(body)), context, std::move(done));
+    callLabelServiceForFlag(labelServicePost(QStringLiteral("/app/flutter/folder/delete"), std::move(body)), context,
+                            std::move(done));
 }

@@ -40,5 +40,6 @@ public:
                      const std::optional<qint64> &version, QObject *context, Done<CloudFolderSaveResult> done);
     // Copies a folder with its content into another parent.
     static void copy(qint64 sourceId, qint64 targetParentId, QObject *context, Done<CloudFolderSaveResult> done);
-    static void deleteFolder(qint64 id, qint64 version, QObject *context, std::function<void(const ServiceFlag &)> done);
+    static void deleteFolder(qint64 id, qint64 version, QObject *context,
+                             std::function<void(const ServiceFlag &)> done);
 };

@@ -12,7 +12,7 @@ struct CloudLabelItem {
     QString id;
     QString title;
     qint64 version = 1;
-    QString updatedAt;  // as the service writes it
+    QString updatedAt; // as the service writes it
     std::optional<qint64> sources;
 
     // The title, or the translation of "untitled_label" when it is empty.
@@ -24,9 +24,9 @@ struct CloudLabelItem {
 
 // One page of a cloud label list.
 struct LabelCloudListResult {
-    qint64 total = 0;  // labels matching the query over all pages
+    qint64 total = 0; // labels matching the query over all pages
     QList<CloudLabelItem> rows;
-    int skippedRows = 0;  // rows that could not be read and are left out
+    int skippedRows = 0; // rows that could not be read and are left out
 
     // Nothing when "rows" is neither a list nor absent; a row that is no object or cannot be read is
     // left out and counted.

@@ -8,8 +8,8 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <windows.h>
 #include <dpapi.h>
+#include <windows.h>
 
 std::unique_ptr<TokenProtector> makePlatformTokenProtector()
 {
@@ -60,7 +60,8 @@ void DpapiTokenProtector::read(Callback done)
     Answer answer;
     if (!stored.startsWith(protectedPrefix)) {
         answer.token = stored.isEmpty() ? std::nullopt : std::optional<QString>(stored);
-    } else if (const auto plain = unprotectBytes(QByteArray::fromBase64(stored.mid(protectedPrefix.size()).toLatin1()))) {
+    } else if (const auto plain =
+                   unprotectBytes(QByteArray::fromBase64(stored.mid(protectedPrefix.size()).toLatin1()))) {
         answer.token = QString::fromUtf8(*plain);
     } else {
         answer = {Status::Failed, std::nullopt, QStringLiteral("the stored login token cannot be unprotected")};
@@ -72,9 +73,11 @@ void DpapiTokenProtector::write(const QString &token, Callback done)
 {
     const std::optional<QByteArray> sealed = protectBytes(token.toUtf8());
     if (!sealed)
-        return answerLater(std::move(done), {Status::Failed, std::nullopt, QStringLiteral("the login token cannot be protected")});
+        return answerLater(std::move(done),
+                           {Status::Failed, std::nullopt, QStringLiteral("the login token cannot be protected")});
     QSettings settings;
-    settings.setValue(QString::fromLatin1(cloudAuthTokenKey), protectedPrefix + QString::fromLatin1(sealed->toBase64()));
+    settings.setValue(QString::fromLatin1(cloudAuthTokenKey),
+                      protectedPrefix + QString::fromLatin1(sealed->toBase64()));
     answerLater(std::move(done), settingsAnswer(settings));
 }
 

@@ -13,6 +13,6 @@
 class FeedbackSubmitService {
 public:
     // `feedbackType` 1 usage, 2 feature, 3 bug, 4 other; a blank contact is left out.
-    static void submit(const QString &contact, const QString &description, int feedbackType, const QStringList &imageUrls,
-                       QObject *context, std::function<void(const ServiceFlag &)> done);
+    static void submit(const QString &contact, const QString &description, int feedbackType,
+                       const QStringList &imageUrls, QObject *context, std::function<void(const ServiceFlag &)> done);
 };

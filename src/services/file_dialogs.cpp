@@ -12,7 +12,8 @@ static QString nameFilter(const QStringList &extensions)
     return patterns.join(QLatin1Char(' '));
 }
 
-static QStringList runDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode, QFileDialog::FileMode files)
+static QStringList runDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode,
+                             QFileDialog::FileMode files)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(mode);

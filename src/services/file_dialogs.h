@@ -8,9 +8,9 @@
 // What a file dialog is asked to show.
 struct FileDialogRequest {
     QString title;
-    QString startFolder;     // empty: the dialog's own default
-    QStringList extensions;  // without dots; the filter admits exactly these
-    QString suggestedName;   // save dialogs
+    QString startFolder;    // empty: the dialog's own default
+    QStringList extensions; // without dots; the filter admits exactly these
+    QString suggestedName;  // save dialogs
 };
 
 // The system's file dialogs, modal to the active window. A cancelled dialog gives nothing (an empty

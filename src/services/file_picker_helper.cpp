@@ -70,8 +70,8 @@ ServiceResult<QString> FilePickerHelper::_saveBytes(const FileDialogRequest &req
 
 ServiceResult<QString> FilePickerHelper::savePdfBytes(const QByteArray &bytes, const QString &suggestedName)
 {
-    return _saveBytes({trKey(QStringLiteral("file_picker_save_pdf")), _desktopPath(), {QStringLiteral("pdf")}, suggestedName},
-                      bytes);
+    return _saveBytes(
+        {trKey(QStringLiteral("file_picker_save_pdf")), _desktopPath(), {QStringLiteral("pdf")}, suggestedName}, bytes);
 }
 
 ServiceResult<QString> FilePickerHelper::saveImageBytes(const QStringList &extensions, const QByteArray &bytes,

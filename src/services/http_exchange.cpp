@@ -106,7 +106,8 @@ void answerWithoutRequest(const QString &description, QObject *context, std::fun
     HttpAnswer answer;
     answer.transportFailed = true;
     answer.cancelled = cancelled;
-    answer.failureKind = cancelled ? QNetworkReply::OperationCanceledError : QNetworkReply::ProtocolInvalidOperationError;
+    answer.failureKind =
+        cancelled ? QNetworkReply::OperationCanceledError : QNetworkReply::ProtocolInvalidOperationError;
     answer.failureDescription = description;
     // Answered later, like a real exchange, so callers see one order of events.
     QTimer::singleShot(0, context ? context : QCoreApplication::instance(),

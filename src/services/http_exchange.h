@@ -16,13 +16,13 @@
 // What one HTTP exchange gave: an answer (status and body) and/or a transport failure. A status
 // outside 200..299 counts as a transport failure that carries its answer.
 struct HttpAnswer {
-    int status = 0;  // 0 when no answer arrived
+    int status = 0; // 0 when no answer arrived
     QByteArray body;
     QByteArray contentType;
     bool transportFailed = false;
     QNetworkReply::NetworkError failureKind = QNetworkReply::NoError;
-    QString failureDescription;  // the client's own words; empty when it has none
-    bool cancelled = false;      // ended by its RequestCancellation, not by the network
+    QString failureDescription; // the client's own words; empty when it has none
+    bool cancelled = false;     // ended by its RequestCancellation, not by the network
 
     bool hasAnswer() const { return status > 0; }
 };
@@ -43,18 +43,19 @@ private:
 };
 
 struct HttpCall {
-    QByteArray method;  // "GET", "POST"
+    QByteArray method; // "GET", "POST"
     QNetworkRequest request;
     QByteArray body;
     RequestTimeLimits limits;
-    qint64 maxAnswerBytes = 0;  // an answer growing past it is aborted; 0 for no cap
-    std::shared_ptr<QHttpMultiPart> multipart;  // sent instead of `body` when set
+    qint64 maxAnswerBytes = 0;                 // an answer growing past it is aborted; 0 for no cap
+    std::shared_ptr<QHttpMultiPart> multipart; // sent instead of `body` when set
     QPointer<RequestCancellation> cancellation;
 };
 
 // Sends one request through an HTTP client of its own and calls `done` on this thread when the
-// exchange ends. Redirects are followed only to the same origin; any other one is the answer. When `context` is destroyed first, the request is aborted and `done` is not called.
-// An exception that escapes `done` is caught here and written to the console.
+// exchange ends. Redirects are followed only to the same origin; any other one is the answer. When `context` is
+// destroyed first, the request is aborted and `done` is not called. An exception that escapes `done` is caught here and
+// written to the console.
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done);
 
 // A call that never reached the network (a refused address), answered like a transport failure.

@@ -74,9 +74,11 @@ void post(const char *path, BodyEncoding encoding, const Members &members, QObje
     sendServiceCall(call, context, std::move(done));
 }
 
-void requestCode(const char *path, BodyEncoding encoding, const Members &members, QObject *context, CodeRequestDone done)
+void requestCode(const char *path, BodyEncoding encoding, const Members &members, QObject *context,
+                 CodeRequestDone done)
 {
-    post(path, encoding, members, context, [done = std::move(done)](const HttpAnswer &answer) { done(parseAjaxOk(answer)); });
+    post(path, encoding, members, context,
+         [done = std::move(done)](const HttpAnswer &answer) { done(parseAjaxOk(answer)); });
 }
 
 void logIn(const char *path, BodyEncoding encoding, const Members &members, QObject *context, LoginDone done)
@@ -90,7 +92,8 @@ void logIn(const char *path, BodyEncoding encoding, const Members &members, QObj
 void HuboEmailAuthApi::sendLoginCode(const QString &email, QObject *context, CodeRequestDone done)
 {
     requestCode("/api/apis/auth/get_email_code", BodyEncoding::Json,
-                {{QStringLiteral("email"), email}, {QStringLiteral("type"), QStringLiteral("login")}}, context, std::move(done));
+                {{QStringLiteral("email"), email}, {QStringLiteral("type"), QStringLiteral("login")}}, context,
+                std::move(done));
 }
 
 void HuboEmailAuthApi::loginWithEmail(const QString &email, const QString &code, QObject *context, LoginDone done)

@@ -34,7 +34,8 @@ static void upload(const QString &folder, MultipartFile file, QObject *context, 
     call.query = {{QStringLiteral("path"), folder}};
     call.multipartFile = std::move(file);
     call.profile = RequestProfile::ImageUpload;
-    sendServiceCall(call, context, [done = std::move(done)](const HttpAnswer &answer) { done(uploadedAddress(answer)); });
+    sendServiceCall(call, context,
+                    [done = std::move(done)](const HttpAnswer &answer) { done(uploadedAddress(answer)); });
 }
 
 void HuboOssUploadApi::uploadFileFromPath(const QString &path, QObject *context, Done done)
@@ -42,8 +43,9 @@ void HuboOssUploadApi::uploadFileFromPath(const QString &path, QObject *context,
     const QString trimmed = path.trimmed();
     const std::optional<QByteArray> bytes = uploadablePictureBytes(trimmed);
     if (!bytes) {
-        return answerWithoutRequest(QStringLiteral("not an uploadable picture: ") + trimmed, context,
-                                    [done = std::move(done)](const HttpAnswer &answer) { done(uploadedAddress(answer)); });
+        return answerWithoutRequest(
+            QStringLiteral("not an uploadable picture: ") + trimmed, context,
+            [done = std::move(done)](const HttpAnswer &answer) { done(uploadedAddress(answer)); });
     }
     upload(QStringLiteral("qembra/label"), {QStringLiteral("file"), QFileInfo(trimmed).fileName(), *bytes}, context,
            std::move(done));

@@ -17,12 +17,10 @@ static TokenProtector::Answer answerOf(const QKeychain::Job &job)
 {
     switch (job.error()) {
     case QKeychain::NoError:
-    case QKeychain::EntryNotFound:
-        return {TokenProtector::Status::Done, std::nullopt, {}};
+    case QKeychain::EntryNotFound: return {TokenProtector::Status::Done, std::nullopt, {}};
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-    case QKeychain::CouldNotDeleteEntry:
-        return {TokenProtector::Status::Failed, std::nullopt, job.errorString()};
+    case QKeychain::CouldNotDeleteEntry: return {TokenProtector::Status::Failed, std::nullopt, job.errorString()};
     default:
         // No backend, or one that cannot be reached (no D-Bus session, no Secret Service on it).
         return {TokenProtector::Status::Unavailable, std::nullopt, job.errorString()};
@@ -55,17 +53,15 @@ void KeychainTokenProtector::write(const QString &token, Callback done)
 {
     auto *job = new QKeychain::WritePasswordJob(_serviceName);
     job->setTextData(token);
-    run<QKeychain::WritePasswordJob>(job, [done = std::move(done)](const QKeychain::WritePasswordJob &job) {
-        done(answerOf(job));
-    });
+    run<QKeychain::WritePasswordJob>(
+        job, [done = std::move(done)](const QKeychain::WritePasswordJob &job) { done(answerOf(job)); });
 }
 
 void KeychainTokenProtector::remove(Callback done)
 {
-    run<QKeychain::DeletePasswordJob>(new QKeychain::DeletePasswordJob(_serviceName),
-                                      [done = std::move(done)](const QKeychain::DeletePasswordJob &job) {
-                                          done(answerOf(job));
-                                      });
+    run<QKeychain::DeletePasswordJob>(
+        new QKeychain::DeletePasswordJob(_serviceName),
+        [done = std::move(done)](const QKeychain::DeletePasswordJob &job) { done(answerOf(job)); });
 }
 
 #endif

@@ -8,8 +8,8 @@ namespace {
 
 // Reads "data" of a successful envelope with `read`; passes failures on.
 template <typename T>
-std::function<void(const ServiceResult<Json> &)> readingData(
-    std::function<ServiceResult<T>(const Json &envelope)> read, std::function<void(const ServiceResult<T> &)> done)
+std::function<void(const ServiceResult<Json> &)> readingData(std::function<ServiceResult<T>(const Json &envelope)> read,
+                                                             std::function<void(const ServiceResult<T> &)> done)
 {
     return [read = std::move(read), done = std::move(done)](const ServiceResult<Json> &envelope) {
         done(envelope.succeeded() ? read(*envelope.value) : ServiceResult<T>::failure(*envelope.error));
@@ -31,7 +31,8 @@ std::optional<QString> nonEmptyText(const std::optional<QString> &text)
 } // namespace
 
 void LabelCloudSaveService::save(const Json &labelData, const QString &title, const std::optional<QString> &id,
-                                 const std::optional<qint64> &version, QObject *context, Done<LabelCloudSaveResult> done)
+                                 const std::optional<qint64> &version, QObject *context,
+                                 Done<LabelCloudSaveResult> done)
 {
     Json body = Json::object();
     body["title"] = toStdString(title);
@@ -51,7 +52,8 @@ void LabelCloudSaveService::save(const Json &labelData, const QString &title, co
                              using Result = ServiceResult<LabelCloudSaveResult>;
                              const Json *data = dataObject(envelope);
                              if (!data)
-                                 return Result::failure(readServiceText(envelope, "msg").value_or(ServiceError::noData));
+                                 return Result::failure(
+                                     readServiceText(envelope, "msg").value_or(ServiceError::noData));
                              const std::optional<QString> savedId = nonEmptyText(readServiceText(*data, "id"));
                              if (!savedId)
                                  return Result::failure(ServiceError::noIdInData);
@@ -72,13 +74,14 @@ void LabelCloudSaveService::getInfo(const QString &id, QObject *context, Done<Js
                                         done(ServiceResult<Json>::failure(answer.failureDescription));
                                     });
     }
-    callLabelService(call, context, readingData<Json>(
-                                        [](const Json &envelope) {
-                                            const Json *data = dataObject(envelope);
-                                            return data ? ServiceResult<Json>::success(*data)
-                                                        : ServiceResult<Json>::failure(ServiceError::noData);
-                                        },
-                                        std::move(done)));
+    callLabelService(call, context,
+                     readingData<Json>(
+                         [](const Json &envelope) {
+                             const Json *data = dataObject(envelope);
+                             return data ? ServiceResult<Json>::success(*data)
+                                         : ServiceResult<Json>::failure(ServiceError::noData);
+                         },
+                         std::move(done)));
 }
 
 void LabelCloudSaveService::list(int pageSize, const LabelCloudListQuery &query, QObject *context,
@@ -94,23 +97,25 @@ void LabelCloudSaveService::list(int pageSize, const LabelCloudListQuery &query,
     if (query.folderId)
         call.query.append({QStringLiteral("folderId"), QString::number(*query.folderId)});
     const bool skipUnreadable = query.skipUnreadableRows;
-    callLabelService(call, context, readingData<LabelCloudListResult>(
-                                        [skipUnreadable](const Json &envelope) {
-                                            using Result = ServiceResult<LabelCloudListResult>;
-                                            const std::optional<LabelCloudListResult> page =
-                                                LabelCloudListResult::fromJson(envelope);
-                                            if (!page || (page->skippedRows > 0 && !skipUnreadable))
-                                                return Result::failure(ServiceError::invalidResponse);
-                                            return Result::success(*page);
-                                        },
-                                        std::move(done)));
+    callLabelService(call, context,
+                     readingData<LabelCloudListResult>(
+                         [skipUnreadable](const Json &envelope) {
+                             using Result = ServiceResult<LabelCloudListResult>;
+                             const std::optional<LabelCloudListResult> page = LabelCloudListResult::fromJson(envelope);
+                             if (!page || (page->skippedRows > 0 && !skipUnreadable))
+                                 return Result::failure(ServiceError::invalidResponse);
+                             return Result::success(*page);
+                         },
+                         std::move(done)));
 }
 
-void LabelCloudSaveService::deleteLabel(const QString &id, QObject *context, std::function<void(const ServiceFlag &)> done)
+void LabelCloudSaveService::deleteLabel(const QString &id, QObject *context,
+                                        std::function<void(const ServiceFlag &)> done)
 {
     Json body = Json::object();
     body["id"] = toStdString(id);
-    callLabelServiceForFlag(labelServicePost(QStringLiteral("/app/flutter/label/delete"), std::move(body)), context, std::move(done));
+    callLabelServiceForFlag(labelServicePost(QStringLiteral("/app/flutter/label/delete"), std::move(body)), context,
+                            std::move(done));
 }
 
 void LabelCloudSaveService::copy(const QString &sourceId, qint64 folderId, QObject *context, Done<QString> done)
@@ -131,7 +136,8 @@ void LabelCloudSaveService::copy(const QString &sourceId, qint64 folderId, QObje
                          std::move(done)));
 }
 
-void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done)
+void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 version, QObject *context,
+                                 Done<qint64> done)
 {
     Json body = Json::object();
     body["id"] = toStdString(id);
@@ -141,7 +147,8 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
                      readingData<qint64>(
                          [version](const Json &envelope) {
                              const Json *data = dataObject(envelope);
-                             const std::optional<qint64> moved = data ? readServiceInteger(*data, "version") : std::nullopt;
+                             const std::optional<qint64> moved =
+                                 data ? readServiceInteger(*data, "version") : std::nullopt;
                              return ServiceResult<qint64>::success(moved.value_or(version + 1));
                          },
                          std::move(done)));

@@ -19,10 +19,10 @@ struct LabelCloudSaveResult {
 // What a page of the label list asks for, besides its size.
 struct LabelCloudListQuery {
     int pageNum = 1;
-    QueryParameters sortQuery;                // sent as they are, in this order
-    std::optional<QString> filterSizePairs;   // sent when not empty
+    QueryParameters sortQuery;              // sent as they are, in this order
+    std::optional<QString> filterSizePairs; // sent when not empty
     std::optional<qint64> folderId;
-    bool skipUnreadableRows = false;  // leave such rows out instead of failing the page
+    bool skipUnreadableRows = false; // leave such rows out instead of failing the page
 };
 
 // The label operations of the label service. Every operation sends one request with the label

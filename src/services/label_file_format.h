@@ -9,9 +9,9 @@
 
 // The cloud link that a ".qbl" file carries after the label data map.
 struct LabelFileBookkeeping {
-    std::optional<QString> cloudId;        // written when not empty
-    std::optional<qint64> cloudVersion;    // written when present
-    qint64 sources = 1;                    // 1 written by the combined save, 0 by a local copy
+    std::optional<QString> cloudId;     // written when not empty
+    std::optional<qint64> cloudVersion; // written when present
+    qint64 sources = 1;                 // 1 written by the combined save, 0 by a local copy
 };
 
 // A label file as read: the map without its bookkeeping keys, and those keys read leniently.
@@ -20,8 +20,8 @@ struct OpenedLabelFile {
     std::optional<qint64> cloudVersion;
     Json data;
     std::optional<qint64> sources;
-    QString title;     // the file name without folder and last extension
-    QString filePath;  // the path it was read from
+    QString title;    // the file name without folder and last extension
+    QString filePath; // the path it was read from
 };
 
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
@@ -31,6 +31,6 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
 
 // Reads file content; nothing for bad UTF-8, bad JSON, nesting past the JSON depth limit, a number that
 // is not finite, a top level that is not an object, a label key of the wrong kind (an "elements" that is
-// not a list), a side of 0 mm or less, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of service
-// answers (a text of digits gives its number, other text nothing).
+// not a list), a side of 0 mm or less, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the
+// integer reading of service answers (a text of digits gives its number, other text nothing).
 std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath);

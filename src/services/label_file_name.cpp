@@ -19,7 +19,7 @@ static bool isForbidden(QChar ch)
 {
     static const QString reserved = QStringLiteral("<>:\"/\\|?*");
     return ch.category() == QChar::Other_Control || reserved.contains(ch) || ch == QChar::LineSeparator
-        || ch == QChar::ParagraphSeparator || isBidiControl(ch);
+           || ch == QChar::ParagraphSeparator || isBidiControl(ch);
 }
 
 static QString trimmedName(QString name)
@@ -62,7 +62,7 @@ static QString cutToUtf8Bytes(const QString &name, int maxBytes)
 
 QString labelFileBaseName(const QString &title)
 {
-    QString name = QString::fromUtf8(title.toUtf8());  // a lone surrogate becomes U+FFFD
+    QString name = QString::fromUtf8(title.toUtf8()); // a lone surrogate becomes U+FFFD
     for (QChar &ch : name) {
         if (isForbidden(ch))
             ch = QLatin1Char('_');

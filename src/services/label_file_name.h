@@ -5,9 +5,10 @@
 #include <optional>
 
 // The one way a label title becomes a file name, shared by every writer: path separators, characters
-// that file names cannot hold, control characters and bidirectional controls become "_", the name is trimmed of blanks and
-// of dots (Windows drops trailing ones; leading ones would hide the file), Windows device names ("con", "lpt1") get a leading "_", the name is cut
-// to a length every file system takes, and an empty result, "." or ".." becomes "untitled".
+// that file names cannot hold, control characters and bidirectional controls become "_", the name is trimmed of blanks
+// and of dots (Windows drops trailing ones; leading ones would hide the file), Windows device names ("con", "lpt1") get
+// a leading "_", the name is cut to a length every file system takes, and an empty result, "." or ".." becomes
+// "untitled".
 QString labelFileBaseName(const QString &title);
 
 // The path of the title's ".qbl" file directly inside `folder`; nothing when the result would lie

@@ -25,10 +25,10 @@ struct LabelSaveRequest {
 struct LabelSaveOutcome {
     bool cloudAttempted = true;
     std::optional<QString> cloudError;
-    std::optional<QString> cloudId;  // the saved id, or the given one after a failed cloud save
+    std::optional<QString> cloudId; // the saved id, or the given one after a failed cloud save
     bool cloudSaved = false;
-    std::optional<qint64> cloudVersion;  // only the version a successful cloud save returned
-    QString filePath;                    // written or tried
+    std::optional<qint64> cloudVersion; // only the version a successful cloud save returned
+    QString filePath;                   // written or tried
     std::optional<QString> localError;
     bool localSaved = false;
 };

@@ -71,7 +71,7 @@ std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, 
                                                          const std::optional<QString> &ownCloudId)
 {
     const QDir dir(folder);
-    QHash<QString, QString> existing;  // lower-cased name → name on disk
+    QHash<QString, QString> existing; // lower-cased name → name on disk
     for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         existing.insert(name.toLower(), name);
     const QString base = labelFileBaseName(title);
@@ -94,7 +94,8 @@ std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, 
 static bool namesLocalFile(const std::optional<QString> &path)
 {
     const QString trimmed = path.value_or(QString()).trimmed();
-    return !trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("idb://")) && !trimmed.startsWith(QLatin1String("cloud://"));
+    return !trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("idb://"))
+           && !trimmed.startsWith(QLatin1String("cloud://"));
 }
 
 // Writes the file after the cloud part and tells how both went.
@@ -149,7 +150,8 @@ void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, Lab
     applyHuboOssUrlsToLabelPayload(request->labelData, context, [request, context, done](const PictureSwap &swap) {
         if (request->picturesUploaded && !swap.addresses.isEmpty())
             request->picturesUploaded(swap.addresses);
-        const std::optional<QString> target = swap.complete ? guarded([&] { return saveTarget(*request); }) : std::nullopt;
+        const std::optional<QString> target =
+            swap.complete ? guarded([&] { return saveTarget(*request); }) : std::nullopt;
         if (!target)
             return done(std::nullopt);
         LabelCloudSaveService::save(
@@ -201,9 +203,10 @@ void LabelSaveService::deleteFile(const QString &path, const std::optional<QStri
                            [localDeleted, done = std::move(done)] { done(localDeleted); });
         return;
     }
-    LabelCloudSaveService::deleteLabel(*cloudId, context, [localDeleted, done = std::move(done)](const ServiceFlag &cloud) {
-        done(localDeleted && cloud.value.value_or(false));
-    });
+    LabelCloudSaveService::deleteLabel(*cloudId, context,
+                                       [localDeleted, done = std::move(done)](const ServiceFlag &cloud) {
+                                           done(localDeleted && cloud.value.value_or(false));
+                                       });
 }
 
 QList<RecentLabelFile> LabelSaveService::listLocalRecentFiles()

@@ -12,9 +12,9 @@
 using PictureAddressTable = QHash<QString, QString>;
 
 struct PictureSwap {
-    bool complete = false;          // every picture that needed an upload now names an address
-    Json label;                     // the given label with the addresses of the uploads that succeeded
-    PictureAddressTable addresses;  // every upload that succeeded, also when a later one failed
+    bool complete = false;         // every picture that needed an upload now names an address
+    Json label;                    // the given label with the addresses of the uploads that succeeded
+    PictureAddressTable addresses; // every upload that succeeded, also when a later one failed
 };
 
 // Uploads the local pictures of a label (its background `bgImagePath`, then the `imagePath` of each

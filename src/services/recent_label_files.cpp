@@ -109,7 +109,8 @@ void readNextCloudRow(const std::shared_ptr<RecentFetch> &fetch)
     }
     const CloudLabelItem row = fetch->rows.at(fetch->next++);
     LabelCloudSaveService::getInfo(row.id, fetch->context, [fetch, row](const ServiceResult<Json> &label) {
-        if (const std::optional<RecentLabelFile> entry = label.succeeded() ? cloudEntry(row, *label.value) : std::nullopt)
+        if (const std::optional<RecentLabelFile> entry =
+                label.succeeded() ? cloudEntry(row, *label.value) : std::nullopt)
             fetch->cloudFiles << *entry;
         readNextCloudRow(fetch);
     });
@@ -124,15 +125,16 @@ void LabelSaveService::listRecentFiles(QObject *context, std::function<void(cons
     fetch->done = std::move(done);
     LabelCloudListQuery firstPage;
     firstPage.skipUnreadableRows = true;
-    LabelCloudSaveService::list(maxRecentLabelFiles, firstPage, context, [fetch](const ServiceResult<LabelCloudListResult> &page) {
-        // Not logged in, or any other failure: only local files.
-        if (page.succeeded()) {
-            fetch->rows = page.value->rows;
-            for (const CloudLabelItem &row : fetch->rows) {
-                if (row.sources)
-                    fetch->cloudSources.insert(row.id, *row.sources);
-            }
-        }
-        readNextCloudRow(fetch);
-    });
+    LabelCloudSaveService::list(maxRecentLabelFiles, firstPage, context,
+                                [fetch](const ServiceResult<LabelCloudListResult> &page) {
+                                    // Not logged in, or any other failure: only local files.
+                                    if (page.succeeded()) {
+                                        fetch->rows = page.value->rows;
+                                        for (const CloudLabelItem &row : fetch->rows) {
+                                            if (row.sources)
+                                                fetch->cloudSources.insert(row.id, *row.sources);
+                                        }
+                                    }
+                                    readNextCloudRow(fetch);
+                                });
 }

@@ -13,7 +13,7 @@
 struct RecentLabelFile {
     std::optional<QString> cloudId;
     std::optional<qint64> cloudVersion;
-    std::optional<Json> data;  // nothing when the file cannot be read; such files are still listed
+    std::optional<Json> data; // nothing when the file cannot be read; such files are still listed
     QString filePath;
     QDateTime modified;
     std::optional<qint64> sources;

@@ -31,25 +31,13 @@ RequestTimeLimits requestTimeLimits(RequestProfile profile)
     Row row;
     switch (profile) {
     case RequestProfile::LabelService:
-    case RequestProfile::StickerList:
-        row = {seconds(30), std::nullopt, seconds(60)};
-        break;
-    case RequestProfile::Feedback:
-        row = {seconds(30), std::nullopt, seconds(120)};
-        break;
-    case RequestProfile::Profile:
-        row = {seconds(30), std::nullopt, seconds(30)};
-        break;
+    case RequestProfile::StickerList: row = {seconds(30), std::nullopt, seconds(60)}; break;
+    case RequestProfile::Feedback: row = {seconds(30), std::nullopt, seconds(120)}; break;
+    case RequestProfile::Profile: row = {seconds(30), std::nullopt, seconds(30)}; break;
     case RequestProfile::ImageUpload:
-    case RequestProfile::AiGeneration:
-        row = {seconds(60), std::nullopt, seconds(120)};
-        break;
-    case RequestProfile::AccountLogin:
-        row = {std::nullopt, seconds(30), seconds(30)};
-        break;
-    case RequestProfile::WebPicture:
-        row = {seconds(30), std::nullopt, seconds(30)};
-        break;
+    case RequestProfile::AiGeneration: row = {seconds(60), std::nullopt, seconds(120)}; break;
+    case RequestProfile::AccountLogin: row = {std::nullopt, seconds(30), seconds(30)}; break;
+    case RequestProfile::WebPicture: row = {seconds(30), std::nullopt, seconds(30)}; break;
     }
     return {scaled(row.connect), scaled(row.send), scaled(row.receive)};
 }
@@ -57,9 +45,7 @@ RequestTimeLimits requestTimeLimits(RequestProfile profile)
 QNetworkRequest buildServiceRequest(RequestProfile profile, const QUrl &url, const QByteArray &contentType)
 {
     QNetworkRequest request(url);
-    const auto set = [&request](const char *name, const QString &value) {
-        request.setRawHeader(name, value.toUtf8());
-    };
+    const auto set = [&request](const char *name, const QString &value) { request.setRawHeader(name, value.toUtf8()); };
     switch (profile) {
     case RequestProfile::LabelService:
     case RequestProfile::Feedback:
@@ -82,8 +68,7 @@ QNetworkRequest buildServiceRequest(RequestProfile profile, const QUrl &url, con
         set("Content-Type", QStringLiteral("application/json"));
         set("Authorization", DesktopApiConfig::aiServiceAccessKey());
         break;
-    case RequestProfile::WebPicture:
-        break;
+    case RequestProfile::WebPicture: break;
     }
     return request;
 }

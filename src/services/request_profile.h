@@ -9,14 +9,14 @@
 
 // The header and time-limit rows that every service request follows.
 enum class RequestProfile {
-    LabelService,  // labels and folders
+    LabelService, // labels and folders
     Feedback,
     StickerList,
     Profile,
     ImageUpload,
-    AccountLogin,  // code requests and log-ins: no "Authorization"
-    AiGeneration,  // the access key as it is, no "Accept-Language"
-    WebPicture,    // a picture a label names on any host: no credentials, no headers of ours
+    AccountLogin, // code requests and log-ins: no "Authorization"
+    AiGeneration, // the access key as it is, no "Accept-Language"
+    WebPicture,   // a picture a label names on any host: no credentials, no headers of ours
 };
 
 // A limit that is absent means none of the client's own.

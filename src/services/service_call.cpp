@@ -1,6 +1,5 @@
 #include "services/service_call.h"
 
-
 #include <QByteArrayList>
 #include <QHttpPart>
 
@@ -22,8 +21,8 @@ static std::shared_ptr<QHttpMultiPart> multipartBody(const MultipartFile &file)
     QString fileName = file.fileName;
     fileName.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\r'), QLatin1Char('_'));
     fileName.replace(QLatin1Char('\n'), QLatin1Char('_'));
-    part.setRawHeader("Content-Disposition", "form-data; name=\"" + file.fieldName.toUtf8() + "\"; filename=\""
-                                                 + fileName.toUtf8() + '"');
+    part.setRawHeader("Content-Disposition",
+                      "form-data; name=\"" + file.fieldName.toUtf8() + "\"; filename=\"" + fileName.toUtf8() + '"');
     part.setRawHeader("Content-Type", "application/octet-stream");
     part.setBody(file.content);
     multipart->append(part);

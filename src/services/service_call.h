@@ -33,7 +33,7 @@ struct ServiceCall {
     QString path;
     QueryParameters query;
     std::optional<Json> jsonBody;
-    std::optional<QueryParameters> formBody;  // encoded as the query is
+    std::optional<QueryParameters> formBody; // encoded as the query is
     std::optional<MultipartFile> multipartFile;
     RequestProfile profile = RequestProfile::LabelService;
     QPointer<RequestCancellation> cancellation;

@@ -22,5 +22,11 @@ struct ServiceResult {
 // Operations whose value is a flag: true on success, false with the error text on failure.
 using ServiceFlag = ServiceResult<bool>;
 
-inline ServiceFlag serviceFlagSuccess() { return {true, std::nullopt}; }
-inline ServiceFlag serviceFlagFailure(QString text) { return {false, std::move(text)}; }
+inline ServiceFlag serviceFlagSuccess()
+{
+    return {true, std::nullopt};
+}
+inline ServiceFlag serviceFlagFailure(QString text)
+{
+    return {false, std::move(text)};
+}

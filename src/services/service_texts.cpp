@@ -15,20 +15,13 @@ QString localizedCloudError(const std::optional<QString> &error)
 QString labelSourceDisplayName(qint64 code)
 {
     switch (code) {
-    case 0:
-        return trKey(QStringLiteral("label_source_local"));
-    case 1:
-        return QStringLiteral("PC");
-    case 2:
-        return QStringLiteral("macOS");
-    case 3:
-        return QStringLiteral("Android");
-    case 4:
-        return QStringLiteral("iOS");
-    case 5:
-        return QStringLiteral("Web");
-    default:
-        return trKey(QStringLiteral("label_source_unknown"));
+    case 0: return trKey(QStringLiteral("label_source_local"));
+    case 1: return QStringLiteral("PC");
+    case 2: return QStringLiteral("macOS");
+    case 3: return QStringLiteral("Android");
+    case 4: return QStringLiteral("iOS");
+    case 5: return QStringLiteral("Web");
+    default: return trKey(QStringLiteral("label_source_unknown"));
     }
 }
 

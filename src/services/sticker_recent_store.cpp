@@ -27,8 +27,8 @@ QString StickerRecentStore::prefsKeyForDocument(const std::optional<QString> &cl
     const QString path = filePath.value_or(QString()).trimmed();
     if (!path.isEmpty()) {
         if (!path.toLower().startsWith(QLatin1String("cloud://"))) {
-            const QByteArray encoded = absoluteNormalisedPath(path).toUtf8().toBase64(
-                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+            const QByteArray encoded = absoluteNormalisedPath(path).toUtf8().toBase64(QByteArray::Base64UrlEncoding
+                                                                                      | QByteArray::OmitTrailingEquals);
             return QStringLiteral("sticker_recent_v2_f_") + QString::fromLatin1(encoded);
         }
         const QString linkedId = path.mid(8).trimmed();

@@ -67,10 +67,11 @@ bool takeAnswer(PagedFetch<T> &fetch, const HttpAnswer &answer)
         return false;
     };
     if (answer.transportFailed) {
-        qWarning().noquote() << "[StickersListService]" << fetch.operation << "failed: kind="
-                                 + failureKindName(answer.failureKind)
+        qWarning().noquote() << "[StickersListService]" << fetch.operation
+                             << "failed: kind=" + failureKindName(answer.failureKind)
                              << "status=" + QString::number(answer.status)
-                             << "body=" + QString::fromUtf8(answer.body.left(300)) << "error=" + answer.failureDescription;
+                             << "body=" + QString::fromUtf8(answer.body.left(300))
+                             << "error=" + answer.failureDescription;
         return finish(ServiceResult<QList<T>>::failure(transportFailureText(answer)));
     }
     const std::optional<Json> body = jsonObjectBody(answer);
@@ -99,8 +100,8 @@ bool takeAnswer(PagedFetch<T> &fetch, const HttpAnswer &answer)
         return finish(ServiceResult<QList<T>>::success(fetch.results));
     }
     fetch.results << pageResults;
-    const bool complete = page.total < 1 ? page.items.size() < StickersListService::pageSize
-                                         : fetch.results.size() >= page.total;
+    const bool complete =
+        page.total < 1 ? page.items.size() < StickersListService::pageSize : fetch.results.size() >= page.total;
     if (complete)
         return finish(ServiceResult<QList<T>>::success(fetch.results));
     if (fetch.page >= StickersListService::maxPages) {
@@ -124,7 +125,8 @@ void fetchPage(std::shared_ptr<PagedFetch<T>> fetch)
                       << (address.refusal.isEmpty() ? address.url.toString(QUrl::FullyEncoded) : address.refusal)
                       << "qp=" + describeQuery(call.query) << describeToken();
     sendServiceCall(call, fetch->context, [fetch](const HttpAnswer &answer) {
-        qInfo().noquote() << "[StickersListService]" << fetch->operation + " response status=" + QString::number(answer.status);
+        qInfo().noquote() << "[StickersListService]"
+                          << fetch->operation + " response status=" + QString::number(answer.status);
         if (takeAnswer(*fetch, answer)) {
             ++fetch->page;
             fetchPage(fetch);
@@ -155,7 +157,8 @@ void StickersListService::fetchTagList(const QString &language, const std::optio
         return query;
     };
     fetch->convert = [](const Json &item) -> PagedFetch<StickerListTag>::Item {
-        StickerListTag tag{readServiceText(item, "id").value_or(QString()), readServiceText(item, "name").value_or(QString())};
+        StickerListTag tag{readServiceText(item, "id").value_or(QString()),
+                           readServiceText(item, "name").value_or(QString())};
         return std::pair{tag.id + QLatin1Char('\n') + tag.name, tag};
     };
     fetch->context = context;

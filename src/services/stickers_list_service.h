@@ -15,7 +15,7 @@ struct StickerListTag {
 };
 
 struct StickerLabelItem {
-    QString image;  // the address of the sticker picture
+    QString image; // the address of the sticker picture
 };
 
 // The sticker catalogue of the account service, fetched page by page (100 a page) until the list is

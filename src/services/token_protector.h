@@ -11,14 +11,14 @@
 class TokenProtector {
 public:
     enum class Status {
-        Done,         // the operation took place (a read may still find no token)
-        Unavailable,  // no protected store answers on this system
-        Failed,       // the store answered with an error
+        Done,        // the operation took place (a read may still find no token)
+        Unavailable, // no protected store answers on this system
+        Failed,      // the store answered with an error
     };
     struct Answer {
         Status status = Status::Done;
-        std::optional<QString> token;  // reads only
-        QString error;                 // never holds the token
+        std::optional<QString> token; // reads only
+        QString error;                // never holds the token
     };
     using Callback = std::function<void(const Answer &)>;
 

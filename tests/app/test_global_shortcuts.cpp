@@ -1,8 +1,8 @@
 #include "support/main_window.h"
 
 #include "app/global_shortcuts.h"
-#include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
+#include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
@@ -12,8 +12,8 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Every key reaches the window as the platform would deliver it: through its native window.
@@ -240,8 +240,11 @@ private Q_SLOTS:
         QCOMPARE(requests.first().title, QStringLiteral("Label"));
         QVERIFY(!tabOf(id).data->contains("panX")); // the tab's own map is not replaced
 
-        pending(LabelSaveOutcome{
-            .cloudId = "c1", .cloudSaved = true, .cloudVersion = 3, .filePath = "/labels/Label.qbl", .localSaved = true});
+        pending(LabelSaveOutcome{.cloudId = "c1",
+                                 .cloudSaved = true,
+                                 .cloudVersion = 3,
+                                 .filePath = "/labels/Label.qbl",
+                                 .localSaved = true});
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
         QCOMPARE(tabOf(id).filePath, std::optional<QString>("/labels/Label.qbl"));
         QCOMPARE(tabOf(id).cloudId, std::optional<QString>("c1"));
@@ -305,8 +308,8 @@ private Q_SLOTS:
         openLabel();
         QTest::keyClick(native(), Qt::Key_P, Qt::ControlModifier);
         QDialog *preview = nullptr;
-        QTRY_VERIFY((preview = _window->findChild<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) &&
-                    preview->isVisible() && preview->windowTitle() == "Label");
+        QTRY_VERIFY((preview = _window->findChild<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+                    && preview->isVisible() && preview->windowTitle() == "Label");
         // The real preview: after its first frame the printers are listed (the pseudo printer at least).
         auto *dialog = qobject_cast<LabelPrintPreviewDialog *>(preview);
         QVERIFY(dialog);

@@ -101,7 +101,11 @@ private Q_SLOTS:
         loadEnglishTranslations();
         QApplication::setCursorFlashTime(0);
     }
-    void init() { _window = showFreshMainWindow(); QVERIFY(_window); }
+    void init()
+    {
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
     void cleanup() { _window.reset(); }
 
     void undoAndRedoFollowEveryGesture_data()
@@ -141,7 +145,9 @@ private Q_SLOTS:
         // The ruler's zero sits at the box's left edge, its band spans the box.
         const RulerScale scale(canvas().horizontalRuler().inputs(), RulerOrientation::horizontal);
         QVERIFY(std::abs(scale.positionOf(0) - areaPoint(element["x"].get<double>(), 0).x()) <= 1);
-        QVERIFY(std::abs(scale.positionOf(element["width"].get<double>() / 15) - areaPoint(element["x"].get<double>() + element["width"].get<double>(), 0).x()) <= 1);
+        QVERIFY(std::abs(scale.positionOf(element["width"].get<double>() / 15)
+                         - areaPoint(element["x"].get<double>() + element["width"].get<double>(), 0).x())
+                <= 1);
     }
 
     void savingTakesTheTextBeingEdited()
@@ -204,11 +210,16 @@ private Q_SLOTS:
             const QPointF topLeft = canvas().geometry().boxToArea().map(QPointF(0, 0));
             const QPointF bottomRight = canvas().geometry().boxToArea().map(QPointF(right, bottom));
             QVERIFY2(areaRect.contains(topLeft.toPoint()) && areaRect.contains(bottomRight.toPoint()),
-                     qPrintable(QStringLiteral("zoom %1: %2,%3 .. %4,%5").arg(zoom).arg(topLeft.x()).arg(topLeft.y())
-                                    .arg(bottomRight.x()).arg(bottomRight.y())));
+                     qPrintable(QStringLiteral("zoom %1: %2,%3 .. %4,%5")
+                                    .arg(zoom)
+                                    .arg(topLeft.x())
+                                    .arg(topLeft.y())
+                                    .arg(bottomRight.x())
+                                    .arg(bottomRight.y())));
             // Centred in the canvas area.
             const QPointF centre = (topLeft + bottomRight) / 2;
-            QVERIFY(std::abs(centre.x() - areaRect.width() / 2.0) < 1 && std::abs(centre.y() - areaRect.height() / 2.0) < 1);
+            QVERIFY(std::abs(centre.x() - areaRect.width() / 2.0) < 1
+                    && std::abs(centre.y() - areaRect.height() / 2.0) < 1);
         }
         // At 100 % the label is as large as a fit computed for this window shows it.
         canvas().viewState().applyZoom(1);
@@ -223,10 +234,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("label");
         QTest::addColumn<double>("fit");
-        QTest::newRow("recorded fit") << QByteArray(R"({"width":100.0,"height":150.0,"_editorFitScale":0.2578,"elements":[
-            {"id":"a","type":"shape","x":10.0,"y":10.0,"width":150.0,"height":60.0}]})") << 0.2578;
+        QTest::newRow("recorded fit") << QByteArray(
+            R"({"width":100.0,"height":150.0,"_editorFitScale":0.2578,"elements":[
+            {"id":"a","type":"shape","x":10.0,"y":10.0,"width":150.0,"height":60.0}]})")
+                                      << 0.2578;
         QTest::newRow("no fit, but elements") << QByteArray(R"({"width":100.0,"height":150.0,"elements":[
-            {"id":"a","type":"shape","x":10.0,"y":10.0,"width":150.0,"height":60.0}]})") << 1.0;
+            {"id":"a","type":"shape","x":10.0,"y":10.0,"width":150.0,"height":60.0}]})")
+                                              << 1.0;
     }
     void aNudgeKeepsTheStoredFitAndThePrintedSize()
     {

@@ -21,8 +21,8 @@ private Q_SLOTS:
         QTest::newRow("array of texts") << QByteArray(R"(["x.txt","y.Qbl"])") << true << QStringList{"x.txt", "y.Qbl"};
         QTest::newRow("empty array") << QByteArray("[]") << true << QStringList{};
         QTest::newRow("unicode") << QByteArray(R"(["标签.qbl"])") << true << QStringList{"标签.qbl"};
-        QTest::newRow("text after zero byte ignored") << QByteArray("[\"a.qbl\"]\0garbage", 17) << true
-                                                      << QStringList{"a.qbl"};
+        QTest::newRow("text after zero byte ignored")
+            << QByteArray("[\"a.qbl\"]\0garbage", 17) << true << QStringList{"a.qbl"};
         QTest::newRow("object") << QByteArray(R"({"a":"b.qbl"})") << false << QStringList{};
         QTest::newRow("string") << QByteArray(R"("b.qbl")") << false << QStringList{};
         QTest::newRow("number in array") << QByteArray(R"(["a.qbl",3])") << false << QStringList{};

@@ -1,11 +1,11 @@
-#include "support/main_window.h"
 #include "support/code_reading.h"
+#include "support/main_window.h"
 
 #include "app/launch_args.h"
-#include "home/home_page.h"
-#include "editor/qb_label_page.h"
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
+#include "editor/qb_label_page.h"
+#include "home/home_page.h"
 #include "model/home_provider.h"
 #include "support/hostile_label_files.h"
 
@@ -26,7 +26,8 @@ private Q_SLOTS:
 
     void opensPendingFilesAfterTheFirstFrame()
     {
-        const QString good = writeLabelFile(_folder.path(), "Shelf.qbl", R"({"width":50.0,"height":20.0,"elements":[]})");
+        const QString good =
+            writeLabelFile(_folder.path(), "Shelf.qbl", R"({"width":50.0,"height":20.0,"elements":[]})");
         const QString missing = _folder.filePath("missing.qbl");
         pendingQblPaths() = {good, missing};
         QBDesktopHomePage window;
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(tabCount(), file.opens ? 2 : 1);
         // What opened is drawn; the window then takes the next hand-over.
         QVERIFY(!window->grab().isNull());
-        const QString good = writeLabelFile(_folder.path(), "After.qbl", R"({"width":40.0,"height":30.0,"elements":[]})");
+        const QString good =
+            writeLabelFile(_folder.path(), "After.qbl", R"({"width":40.0,"height":30.0,"elements":[]})");
         publishHandedOverLabelPaths({good});
         QCOMPARE(tabCount(), file.opens ? 3 : 2);
         QCOMPARE(selectedTab().title, QStringLiteral("After"));

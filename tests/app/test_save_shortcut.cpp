@@ -49,8 +49,13 @@ private:
     {
         Json label = decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})");
         label["bgImagePath"] = toStdString(_picture);
-        label["elements"].push_back(Json{{"id", "i1"}, {"type", "image"}, {"imagePath", toStdString(_picture)},
-                                         {"x", 0.0}, {"y", 0.0}, {"width", 60.0}, {"height", 45.0}});
+        label["elements"].push_back(Json{{"id", "i1"},
+                                         {"type", "image"},
+                                         {"imagePath", toStdString(_picture)},
+                                         {"x", 0.0},
+                                         {"y", 0.0},
+                                         {"width", 60.0},
+                                         {"height", 45.0}});
         LabelPictureStore::instance().holdUnlessKnown(_picture);
         return homePageViewModelProvider().read()->addPage(label, "Shelf");
     }
@@ -77,7 +82,8 @@ private Q_SLOTS:
                                     : ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/pasted.png\"}");
             }
             ++_saves;
-            return ScriptedAnswer::json(R"({"code":200,"data":{"id":"cloud-1","version":)" + QByteArray::number(_saves) + "}}");
+            return ScriptedAnswer::json(R"({"code":200,"data":{"id":"cloud-1","version":)" + QByteArray::number(_saves)
+                                        + "}}");
         });
         qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
         qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
@@ -103,7 +109,7 @@ private Q_SLOTS:
 
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
-        QCOMPARE(_uploads, 1);  // one upload for the path the background and the element share
+        QCOMPARE(_uploads, 1); // one upload for the path the background and the element share
         QCOMPARE(_saves, 1);
         const Json written = savedFile();
         QCOMPARE(written["bgImagePath"], Json("https://oss/pasted.png"));

@@ -6,12 +6,12 @@
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
-#include "home/new_dialog_label.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
 #include "forms/fade_menu.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "home/new_dialog_label.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 

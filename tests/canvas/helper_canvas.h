@@ -8,7 +8,10 @@
 
 #include <cmath>
 
-inline bool near(double a, double b, double tolerance = 1e-9) { return std::abs(a - b) < tolerance; }
+inline bool near(double a, double b, double tolerance = 1e-9)
+{
+    return std::abs(a - b) < tolerance;
+}
 inline bool near(QPointF a, QPointF b, double tolerance = 1e-9)
 {
     return near(a.x(), b.x(), tolerance) && near(a.y(), b.y(), tolerance);

@@ -26,7 +26,9 @@ struct CanvasHarness {
         canvas = std::make_unique<LabelPreviewWidget>(
             label, pageId, LabelPreviewHolders{canvasState, selectedIds, imageBcsLive},
             [this](const Json &changed) { commits.append(changed); },
-            [this](const LabelCanvasState &before, const LabelCanvasState &after) { viewReports.append({before, after}); });
+            [this](const LabelCanvasState &before, const LabelCanvasState &after) {
+                viewReports.append({before, after});
+            });
         canvas->resize(1000, 700);
         canvas->show();
         QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));

@@ -8,7 +8,10 @@
 namespace {
 
 // Inner-frame point of label box pixels.
-QPointF at(const CanvasViewGeometry &geometry, double x, double y) { return geometry.boxToInner(QPointF(x, y)); }
+QPointF at(const CanvasViewGeometry &geometry, double x, double y)
+{
+    return geometry.boxToInner(QPointF(x, y));
+}
 
 std::optional<QString> hit(const Json &label, const CanvasViewGeometry &geometry, QPointF areaPoint,
                            const ElementIdSet &selection = {})
@@ -68,7 +71,8 @@ private Q_SLOTS:
     void selectionMarginAtZoomTwo()
     {
         // At zoom 2 the margin of a selected element is 40 screen px; 30 px left of its box lies inside.
-        const Json label = jsonFrom(R"({"elements":[{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})");
+        const Json label =
+            jsonFrom(R"({"elements":[{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}]})");
         const CanvasViewGeometry geometry = standardGeometry(2);
         const QPointF leftOfBox = at(geometry, 100, 120) - QPointF(30, 0);
         QCOMPARE(hit(label, geometry, leftOfBox, {QStringLiteral("a")}), QStringLiteral("a"));
@@ -122,7 +126,8 @@ private Q_SLOTS:
         const CanvasViewGeometry geometry = standardGeometry();
         const auto entries = canvasElementEntries(label, geometry);
         QCOMPARE(selectionBoundingRect(entries, {QStringLiteral("missing")}, 1), std::nullopt);
-        const std::optional<QRectF> bounds = selectionBoundingRect(entries, {QStringLiteral("a"), QStringLiteral("b")}, 1);
+        const std::optional<QRectF> bounds =
+            selectionBoundingRect(entries, {QStringLiteral("a"), QStringLiteral("b")}, 1);
         QVERIFY(bounds);
         // a with its margin starts at box (80, 80); b's 60 × 60 frame turned by 45° reaches 30√2 from (310, 210).
         QVERIFY(near(bounds->topLeft(), at(geometry, 80, 80)));
@@ -139,7 +144,8 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("to");
         QTest::addColumn<QStringList>("taken");
         // a: 0..100 × 0..100; b: 50..150 × 50..150; r: 100 × 20 at (300, 300) turned by 90°.
-        QTest::newRow("zero-size band inside two elements") << QPointF(75, 75) << QPointF(75, 75) << QStringList{"a", "b"};
+        QTest::newRow("zero-size band inside two elements")
+            << QPointF(75, 75) << QPointF(75, 75) << QStringList{"a", "b"};
         QTest::newRow("zero-size band on empty space") << QPointF(250, 30) << QPointF(250, 30) << QStringList{};
         QTest::newRow("band touching an edge only") << QPointF(150, 0) << QPointF(200, 40) << QStringList{};
         QTest::newRow("corners in any order") << QPointF(120, 120) << QPointF(90, 90) << QStringList{"a", "b"};
@@ -179,11 +185,12 @@ private Q_SLOTS:
         QFETCH(double, scale);
         QFETCH(QPointF, boxPoint);
         QFETCH(QPointF, local);
-        Json label = jsonFrom(R"({"elements":[{"id":"t","type":"table","x":100.0,"y":100.0,"width":120.0,"height":60.0}]})");
+        Json label =
+            jsonFrom(R"({"elements":[{"id":"t","type":"table","x":100.0,"y":100.0,"width":120.0,"height":60.0}]})");
         label["elements"][0]["rotation"] = rotation;
         const CanvasViewGeometry geometry = standardGeometry(scale);
-        const std::optional<QPointF> found =
-            tableLocalPointer(canvasElementEntries(label, geometry), QStringLiteral("t"), at(geometry, boxPoint.x(), boxPoint.y()));
+        const std::optional<QPointF> found = tableLocalPointer(
+            canvasElementEntries(label, geometry), QStringLiteral("t"), at(geometry, boxPoint.x(), boxPoint.y()));
         if (local.x() < 0) {
             QCOMPARE(found, std::nullopt);
             return;

@@ -48,7 +48,8 @@ private Q_SLOTS:
 
     void typingThenLeavingCommitsOnce()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20}])"));
+        CanvasHarness harness(labelWith(
+            R"([{"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20}])"));
         doubleClick(harness, onDrawnText(harness));
         QCOMPARE(harness.canvas->content().inlineEditingId(), std::optional<QString>(QStringLiteral("t")));
         auto *field = qobject_cast<QLineEdit *>(harness.canvas->inlineEditors().editor());
@@ -78,7 +79,8 @@ private Q_SLOTS:
 
     void escapeCommitsAndCloses()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"t","type":"time","content":"noon","x":100.0,"y":100.0,"width":200.0,"height":40.0}])"));
+        CanvasHarness harness(labelWith(
+            R"([{"id":"t","type":"time","content":"noon","x":100.0,"y":100.0,"width":200.0,"height":40.0}])"));
         doubleClick(harness, onDrawnText(harness));
         auto *field = qobject_cast<QLineEdit *>(harness.canvas->inlineEditors().editor());
         QVERIFY(field);
@@ -102,7 +104,8 @@ private Q_SLOTS:
     {
         QFETCH(QPointF, at);
         QFETCH(bool, opens);
-        CanvasHarness harness(labelWith(R"([{"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20}])"));
+        CanvasHarness harness(labelWith(
+            R"([{"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20}])"));
         doubleClick(harness, at.isNull() ? onDrawnText(harness) : harness.areaPoint(at.x(), at.y()));
         QCOMPARE(harness.canvas->content().inlineEditingId().has_value(), opens);
     }
@@ -111,8 +114,10 @@ private Q_SLOTS:
     void leavingUntouchedStoresTheShownText_data()
     {
         QTest::addColumn<QString>("element");
-        QTest::newRow("time without content") << R"({"id":"t","type":"time","dateFormat":"yyyy-MM-dd","x":100.0,"y":100.0,"width":200.0,"height":40.0})";
-        QTest::newRow("text without content") << R"({"id":"t","type":"text","x":100.0,"y":100.0,"width":200.0,"height":40.0})";
+        QTest::newRow("time without content")
+            << R"({"id":"t","type":"time","dateFormat":"yyyy-MM-dd","x":100.0,"y":100.0,"width":200.0,"height":40.0})";
+        QTest::newRow("text without content")
+            << R"({"id":"t","type":"text","x":100.0,"y":100.0,"width":200.0,"height":40.0})";
     }
     void leavingUntouchedStoresTheShownText()
     {
@@ -131,7 +136,8 @@ private Q_SLOTS:
 
     void lockedElementOpensNothing()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"t","type":"text","content":"Hi","locked":true,"x":100.0,"y":100.0,"width":200.0,"height":40.0}])"));
+        CanvasHarness harness(labelWith(
+            R"([{"id":"t","type":"text","content":"Hi","locked":true,"x":100.0,"y":100.0,"width":200.0,"height":40.0}])"));
         doubleClick(harness, onDrawnText(harness));
         QVERIFY(!harness.canvas->content().inlineEditingId());
         QVERIFY(!harness.canvas->inlineEditors().editor());
@@ -140,7 +146,8 @@ private Q_SLOTS:
 
     void cellEditorOpensOnTheMergedAnchorAndKeepsLineBreaks()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"g","type":"table","x":100.0,"y":100.0,"width":200.0,"height":120.0,"rotation":30,
+        CanvasHarness harness(
+            labelWith(R"([{"id":"g","type":"table","x":100.0,"y":100.0,"width":200.0,"height":120.0,"rotation":30,
             "tableRows":3,"tableCols":2,"fontSize":12,"fontStyle":true,
             "tableCellRowSpan":[[2,1],[0,1],[1,1]],"tableCellColSpan":[[1,1],[1,1],[1,1]],
             "tableCellContents":[["A","B"],["","D"],["E","F"]]}])"));
@@ -167,7 +174,8 @@ private Q_SLOTS:
         const qsizetype before = harness.commits.size();
         harness.area()->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(harness.commits.size(), before + 1);
-        QCOMPARE(harness.commits.last()["elements"][0]["tableCellContents"][0][0].get<std::string>(), std::string("A\nx"));
+        QCOMPARE(harness.commits.last()["elements"][0]["tableCellContents"][0][0].get<std::string>(),
+                 std::string("A\nx"));
         QVERIFY(!harness.canvas->inlineEditors().editor());
     }
 };

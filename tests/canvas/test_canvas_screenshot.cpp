@@ -7,7 +7,10 @@
 
 namespace {
 
-QRgb pixel(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+QRgb pixel(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000;
+}
 
 } // namespace
 

@@ -16,14 +16,15 @@ private Q_SLOTS:
         QTest::addColumn<double>("fit");
         QTest::addColumn<QSizeF>("box");
         QTest::addColumn<double>("topInset");
-        QTest::newRow("small label is never enlarged") << 1000.0 << 700.0 << 40.0 << 30.0 << 1.0 << QSizeF(600, 450) << 0.0;
-        QTest::newRow("tall label, height decides") << 1000.0 << 700.0 << 100.0 << 150.0 << 580.0 / 2250
-                                                    << QSizeF(1500 * 580.0 / 2250, 580) << 0.0;
-        QTest::newRow("wide label, width decides") << 1000.0 << 700.0 << 200.0 << 30.0 << 880.0 / 3000
-                                                   << QSizeF(880, 450 * 880.0 / 3000) << 0.0;
+        QTest::newRow("small label is never enlarged")
+            << 1000.0 << 700.0 << 40.0 << 30.0 << 1.0 << QSizeF(600, 450) << 0.0;
+        QTest::newRow("tall label, height decides")
+            << 1000.0 << 700.0 << 100.0 << 150.0 << 580.0 / 2250 << QSizeF(1500 * 580.0 / 2250, 580) << 0.0;
+        QTest::newRow("wide label, width decides")
+            << 1000.0 << 700.0 << 200.0 << 30.0 << 880.0 / 3000 << QSizeF(880, 450 * 880.0 / 3000) << 0.0;
         // Canvas area 90 px high: the margin leaves 1 px, so the box is 1 px high and 11 px too high.
-        QTest::newRow("short view has a top inset") << 1000.0 << 110.0 << 40.0 << 30.0 << 1.0 / 450
-                                                    << QSizeF(600.0 / 450, 1) << 11.0;
+        QTest::newRow("short view has a top inset")
+            << 1000.0 << 110.0 << 40.0 << 30.0 << 1.0 / 450 << QSizeF(600.0 / 450, 1) << 11.0;
     }
     void fit()
     {
@@ -131,7 +132,9 @@ private Q_SLOTS:
         QFETCH(QPointF, innerDeltaOfRightward);
         const CanvasViewGeometry geometry = standardGeometry(1, turns);
         QVERIFY2(near(geometry.toInnerViewCoords(QPointF(0, 0)), innerOfTopLeftCorner),
-                 qPrintable(QStringLiteral("%1,%2").arg(geometry.toInnerViewCoords({}).x()).arg(geometry.toInnerViewCoords({}).y())));
+                 qPrintable(QStringLiteral("%1,%2")
+                                .arg(geometry.toInnerViewCoords({}).x())
+                                .arg(geometry.toInnerViewCoords({}).y())));
         QVERIFY(near(geometry.innerToArea(geometry.boxToInner(QPointF(0, 0))), areaOfBoxOrigin));
         QVERIFY(near(geometry.boxToArea().map(QPointF(0, 0)), areaOfBoxOrigin));
         QVERIFY(near(geometry.mapViewportDeltaToContent(QPointF(10, 0)), innerDeltaOfRightward));

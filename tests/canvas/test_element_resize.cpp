@@ -17,8 +17,14 @@ Json labelWith(const QString &element)
     return jsonFrom(QStringLiteral(R"({"width":40,"height":30,"elements":[%1]})").arg(element));
 }
 
-const Json &first(const Json &label) { return label["elements"][0]; }
-double num(const Json &label, const char *key) { return first(label)[key].get<double>(); }
+const Json &first(const Json &label)
+{
+    return label["elements"][0];
+}
+double num(const Json &label, const char *key)
+{
+    return first(label)[key].get<double>();
+}
 
 } // namespace
 
@@ -38,8 +44,9 @@ private Q_SLOTS:
             << QRectF(-7.5, -3.75, 115, 57.5);
         QTest::newRow("barcode three to one") << R"({"id":"a","type":"barcode","x":0,"y":0,"width":90,"height":30})"
                                               << QPointF(9, 3) << 1.0 << QRectF(-4.5, -1.5, 99, 33);
-        QTest::newRow("barcode stops at 3333") << R"({"id":"a","type":"barcode","x":0,"y":0,"width":9000,"height":3000})"
-                                               << QPointF(9000, 3000) << 1.0 << QRectF(-499.5, -166.5, 9999, 3333);
+        QTest::newRow("barcode stops at 3333")
+            << R"({"id":"a","type":"barcode","x":0,"y":0,"width":9000,"height":3000})" << QPointF(9000, 3000) << 1.0
+            << QRectF(-499.5, -166.5, 9999, 3333);
         QTest::newRow("shape down to 8") << R"({"id":"a","type":"shape","x":0,"y":0,"width":20,"height":20})"
                                          << QPointF(-30, -30) << 1.0 << QRectF(6, 6, 8, 8);
         QTest::newRow("zoom 2 halves the movement") << R"({"id":"a","type":"shape","x":0,"y":0,"width":20,"height":20})"
@@ -59,14 +66,16 @@ private Q_SLOTS:
         session.expandStart(label, "a");
         QVERIFY(session.expandUpdate(label, "a", delta, standardGeometry(scale)));
         const QRectF box(num(label, "x"), num(label, "y"), num(label, "width"), num(label, "height"));
-        QVERIFY2(near(box.topLeft(), expected.topLeft(), 1e-9) && near(box.width(), expected.width())
-                     && near(box.height(), expected.height()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        QVERIFY2(
+            near(box.topLeft(), expected.topLeft(), 1e-9) && near(box.width(), expected.width())
+                && near(box.height(), expected.height()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     }
 
     void tableCellsFollowTheBox()
     {
-        Json label = labelWith(R"({"id":"a","type":"table","x":0,"y":0,"width":100,"height":50,"tableRows":2,"tableCols":3})");
+        Json label =
+            labelWith(R"({"id":"a","type":"table","x":0,"y":0,"width":100,"height":50,"tableRows":2,"tableCols":3})");
         ElementResizeSession session;
         QVERIFY(session.expandUpdate(label, "a", {20, 10}, standardGeometry()));
         QCOMPARE(num(label, "tableCellWidth"), 40.0);
@@ -75,7 +84,8 @@ private Q_SLOTS:
 
     void qrCodeKeepsItsCentre()
     {
-        Json label = labelWith(R"({"id":"a","type":"qrcode","x":10,"y":20,"width":100,"height":100,"qrCodeType":"qr_code"})");
+        Json label =
+            labelWith(R"({"id":"a","type":"qrcode","x":10,"y":20,"width":100,"height":100,"qrCodeType":"qr_code"})");
         ElementResizeSession session;
         QVERIFY(session.expandUpdate(label, "a", {20, 20}, standardGeometry()));
         QCOMPARE(num(label, "width"), 120.0);
@@ -87,7 +97,8 @@ private Q_SLOTS:
     void textReflowsOnWidthOnly()
     {
         const FakeTextEngine engine;
-        Json label = labelWith(R"({"id":"a","type":"text","x":0,"y":0,"width":60,"height":30,"content":"some words to wrap","fontSize":10})");
+        Json label = labelWith(
+            R"({"id":"a","type":"text","x":0,"y":0,"width":60,"height":30,"content":"some words to wrap","fontSize":10})");
         ElementResizeSession session(engine);
         QVERIFY(session.expandUpdate(label, "a", {20, 35}, standardGeometry()));
         QCOMPARE(num(label, "width"), 80.0);
@@ -98,7 +109,8 @@ private Q_SLOTS:
     void scaleModeStepsAtMostEightPercent()
     {
         const FakeTextEngine engine;
-        Json label = labelWith(R"({"id":"a","type":"text","scaleMode":true,"x":0,"y":0,"width":100,"height":50,"content":"ab","fontSize":10,"textScaleFactor":1})");
+        Json label = labelWith(
+            R"({"id":"a","type":"text","scaleMode":true,"x":0,"y":0,"width":100,"height":50,"content":"ab","fontSize":10,"textScaleFactor":1})");
         ElementResizeSession session(engine);
         session.expandStart(label, "a");
         QVERIFY(session.hasScaleBaseline("a"));
@@ -118,7 +130,8 @@ private Q_SLOTS:
     void scaleModeStopsAtItsSmallest()
     {
         const FakeTextEngine engine;
-        Json label = labelWith(R"({"id":"a","type":"text","scaleMode":true,"x":0,"y":0,"width":8,"height":8,"content":"a","fontSize":10,"textScaleFactor":0.02})");
+        Json label = labelWith(
+            R"({"id":"a","type":"text","scaleMode":true,"x":0,"y":0,"width":8,"height":8,"content":"a","fontSize":10,"textScaleFactor":0.02})");
         ElementResizeSession session(engine);
         session.expandStart(label, "a");
         const Json before = label;

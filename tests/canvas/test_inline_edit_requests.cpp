@@ -18,10 +18,12 @@ private Q_SLOTS:
         QTest::newRow("time") << R"({"id":"a","type":"time"})" << true << true;
         QTest::newRow("locked text") << R"({"id":"a","type":"text","locked":true})" << false << false;
         QTest::newRow("shape") << R"({"id":"a","type":"shape"})" << false << false;
-        QTest::newRow("serial with a line break") << R"({"id":"a","type":"serial_number","content":"1\n2"})" << true << false;
+        QTest::newRow("serial with a line break")
+            << R"({"id":"a","type":"serial_number","content":"1\n2"})" << true << false;
         QTest::newRow("serial: empty content, plain prefix")
             << R"({"id":"a","type":"serial_number","content":"","prefixCode":"A1"})" << true << true;
-        QTest::newRow("serial: prefix with a return") << R"({"id":"a","type":"serial_number","prefixCode":"A\r1"})" << true << false;
+        QTest::newRow("serial: prefix with a return")
+            << R"({"id":"a","type":"serial_number","prefixCode":"A\r1"})" << true << false;
     }
     void textEditRequests()
     {
@@ -40,7 +42,8 @@ private Q_SLOTS:
 
     void textEditClearsOtherTablesCellSelection()
     {
-        Json label = jsonFrom(R"({"elements":[{"id":"t","type":"table","tableCellSelection":[[0,0]],"tableCellAnchor":[0,0]},
+        Json label =
+            jsonFrom(R"({"elements":[{"id":"t","type":"table","tableCellSelection":[[0,0]],"tableCellAnchor":[0,0]},
                                               {"id":"a","type":"text"}]})");
         const std::optional<InlineEditStart> start = inlineTextEditStart(label, "a");
         QVERIFY(start && start->tablesChanged);

@@ -92,7 +92,8 @@ private Q_SLOTS:
         QTest::newRow("elements missing") << R"(qembra_label_clip:{"other":[]})";
         QTest::newRow("elements null") << R"(qembra_label_clip:{"elements":null})";
         QTest::newRow("body not an object") << R"(qembra_label_clip:[1])";
-        QTest::newRow("geometry not numeric") << R"(qembra_label_clip:{"elements":[{"id":"x","x":1},{"id":"y","x":"5"}]})";
+        QTest::newRow("geometry not numeric")
+            << R"(qembra_label_clip:{"elements":[{"id":"x","x":1},{"id":"y","x":"5"}]})";
         QTest::newRow("prefix not at the start") << R"( qembra_label_clip:{"elements":[{"id":"x"}]})";
     }
     void unusableClipboardTextFallsBackToTheSessionClip()
@@ -153,7 +154,8 @@ private Q_SLOTS:
     {
         FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
         MemoryClipboardPort clipboard;
-        clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"q","type":"image","imagePath":"C:/secret.png","locked":true,"column":0}]})";
+        clipboard.text =
+            R"(qembra_label_clip:{"elements":[{"id":"q","type":"image","imagePath":"C:/secret.png","locked":true,"column":0}]})";
         LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performPaste();
         QCOMPARE(canvas.commits, 1);

@@ -15,7 +15,8 @@ Json labelWith(const QString &elements)
     return jsonFrom(QStringLiteral(R"({"width":40.0,"height":30.0,"elements":%1})").arg(elements));
 }
 
-const QString oneShape = QStringLiteral(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}])");
+const QString oneShape =
+    QStringLiteral(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0}])");
 
 } // namespace
 
@@ -34,7 +35,8 @@ private Q_SLOTS:
     // The text box "rect" is exported and thumbnailed as a text, but the editor canvas does not draw it.
     void theCanvasLeavesTheTextBoxOut()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"r","type":"rect","content":"WWWW","fontSize":40.0,"x":100.0,"y":100.0,"width":300.0,"height":80.0},
+        CanvasHarness harness(labelWith(
+            R"([{"id":"r","type":"rect","content":"WWWW","fontSize":40.0,"x":100.0,"y":100.0,"width":300.0,"height":80.0},
             {"id":"t","type":"text","content":"WWWW","fontSize":40.0,"x":100.0,"y":250.0,"width":300.0,"height":80.0}])"));
         const QImage picture = harness.area()->grab().toImage();
         const auto inked = [&](double y) {
@@ -87,7 +89,8 @@ private Q_SLOTS:
 
     void lockedElementStays()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0,"locked":true}])"));
+        CanvasHarness harness(
+            labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0,"locked":true}])"));
         const QPoint from = harness.areaPoint(140, 120);
         harness.drag(from, from + QPoint(40, 0));
         QCOMPARE(harness.selectedIds.value(), ElementIdSet{QStringLiteral("a")});
@@ -98,7 +101,8 @@ private Q_SLOTS:
 
     void lockedAndUnlockedDraggedTogether()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0,"locked":true},
+        CanvasHarness harness(
+            labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0,"locked":true},
                                             {"id":"b","type":"shape","x":300.0,"y":100.0,"width":80.0,"height":40.0}])"));
         harness.canvas->content().setSelection({QStringLiteral("a"), QStringLiteral("b")});
         const QPoint from = harness.areaPoint(340, 120);
@@ -333,7 +337,8 @@ private Q_SLOTS:
         QVERIFY(copy["id"] != "a");
         QCOMPARE(harness.selectedIds.value(), ElementIdSet{QString::fromStdString(copy["id"].get<std::string>())});
         QCOMPARE(harness.commits.size(), 1);
-        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("qembra_label_clip:{\"elements\":[{\"id\":\"a\"")));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+            QStringLiteral("qembra_label_clip:{\"elements\":[{\"id\":\"a\"")));
         QTest::mouseClick(harness.area(), Qt::LeftButton, {}, harness.areaPoint(110, 110));
         QCOMPARE(harness.canvas->labelData()["elements"].size(), std::size_t(1));
         QCOMPARE(harness.commits.size(), 2);
@@ -342,7 +347,8 @@ private Q_SLOTS:
 
     void lockBadgeTakesNoTap()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0,"locked":true}])"));
+        CanvasHarness harness(
+            labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0,"locked":true}])"));
         harness.canvas->content().setSelection({QStringLiteral("a")});
         const auto overlay = harness.canvas->canvasArea().handlesOverlay();
         QVERIFY(overlay);
@@ -355,9 +361,11 @@ private Q_SLOTS:
 
     void bridgeReachesTheCanvasByPageId()
     {
-        CanvasHarness harness(labelWith(R"([{"id":"a","type":"shape","x":0.0,"y":0.0},{"id":"b","type":"shape","x":10.0,"y":0.0,"column":1},
+        CanvasHarness harness(
+            labelWith(
+                R"([{"id":"a","type":"shape","x":0.0,"y":0.0},{"id":"b","type":"shape","x":10.0,"y":0.0,"column":1},
                                             {"id":"c","type":"shape","x":200.0,"y":0.0,"locked":true}])"),
-                              QStringLiteral("bridge-page"));
+            QStringLiteral("bridge-page"));
         QVERIFY(!LabelPreviewEditBridge::tryClearSelection(QStringLiteral("bridge-page")));
         LabelPreviewEditBridge::selectAll(QStringLiteral("bridge-page"));
         QCOMPARE(harness.selectedIds.value(), (ElementIdSet{QStringLiteral("a"), QStringLiteral("c")}));

@@ -66,8 +66,10 @@ private Q_SLOTS:
         QVERIFY(horizontal.band);
         QVERIFY(near(horizontal.band->first, 190) && near(horizontal.band->second, 790));
         // Nine minor ticks between majors, every 15 px.
-        QVERIFY(std::any_of(horizontal.minorTicks.begin(), horizontal.minorTicks.end(), [](double p) { return near(p, 205); }));
-        QVERIFY(std::none_of(horizontal.minorTicks.begin(), horizontal.minorTicks.end(), [](double p) { return near(p, 190); }));
+        QVERIFY(std::any_of(horizontal.minorTicks.begin(), horizontal.minorTicks.end(),
+                            [](double p) { return near(p, 205); }));
+        QVERIFY(std::none_of(horizontal.minorTicks.begin(), horizontal.minorTicks.end(),
+                             [](double p) { return near(p, 190); }));
 
         const RulerLayout vertical = RulerScale(standardInputs(), RulerOrientation::vertical).layout();
         QVERIFY(near(positionOfValue(vertical, 0), 115));

@@ -105,10 +105,10 @@ private Q_SLOTS:
                                       << QStringList{"a", "b"} << 30.0;
         QTest::newRow("disagreeing") << R"([{"id":"a","rotation":30.0},{"id":"b","rotation":45.0}])"
                                      << QStringList{"a", "b"} << std::nan("");
-        QTest::newRow("locked ones count") << R"([{"id":"a","rotation":30.0},{"id":"b","locked":true}])"
-                                           << QStringList{"a", "b"} << std::nan("");
-        QTest::newRow("elements without id are not looked at") << R"([{"rotation":30.0},{"id":"b"}])"
-                                                               << QStringList{"0", "b"} << 0.0;
+        QTest::newRow("locked ones count")
+            << R"([{"id":"a","rotation":30.0},{"id":"b","locked":true}])" << QStringList{"a", "b"} << std::nan("");
+        QTest::newRow("elements without id are not looked at")
+            << R"([{"rotation":30.0},{"id":"b"}])" << QStringList{"0", "b"} << 0.0;
         QTest::newRow("empty selection") << R"([{"id":"a","rotation":30.0}])" << QStringList{} << 0.0;
         QTest::newRow("none found") << R"([{"id":"a","rotation":30.0}])" << QStringList{"x"} << 0.0;
     }

@@ -15,7 +15,10 @@ Json mergedTable(const QString &extraKeys = {})
                         .arg(extraKeys));
 }
 
-QPointF cellCentre(int row, int col) { return QPointF(col * 30 + 15, row * 30 + 15); }
+QPointF cellCentre(int row, int col)
+{
+    return QPointF(col * 30 + 15, row * 30 + 15);
+}
 
 QString selectionOf(const Json &table)
 {
@@ -42,23 +45,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shift");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("plain press on a covered cell selects the region's anchor") << QString() << cellCentre(1, 1)
-                                                                                   << false << false << "[[0,0]]" << "[0,0]";
+        QTest::newRow("plain press on a covered cell selects the region's anchor")
+            << QString() << cellCentre(1, 1) << false << false << "[[0,0]]"
+            << "[0,0]";
         QTest::newRow("shift along the row selects the run")
             << R"(,"tableCellAnchor":[0,0],"tableCellSelection":[[0,0]])" << cellCentre(0, 2) << false << true
-            << "[[0,0],[0,2]]" << "[0,0]";
+            << "[[0,0],[0,2]]"
+            << "[0,0]";
         QTest::newRow("shift elsewhere starts again there")
-            << R"(,"tableCellAnchor":[2,0],"tableCellSelection":[[2,0]])" << cellCentre(1, 2) << false << true << "[[1,2]]"
+            << R"(,"tableCellAnchor":[2,0],"tableCellSelection":[[2,0]])" << cellCentre(1, 2) << false << true
+            << "[[1,2]]"
             << "[1,2]";
         QTest::newRow("shift from the single selected cell without an anchor")
-            << R"(,"tableCellSelection":[[0,2]])" << cellCentre(2, 2) << false << true << "[[0,2],[1,2],[2,2]]" << "none";
+            << R"(,"tableCellSelection":[[0,2]])" << cellCentre(2, 2) << false << true << "[[0,2],[1,2],[2,2]]"
+            << "none";
         QTest::newRow("shift without anchor or single cell anchors here")
-            << QString() << cellCentre(2, 1) << false << true << "[[2,1]]" << "[2,1]";
+            << QString() << cellCentre(2, 1) << false << true << "[[2,1]]"
+            << "[2,1]";
         QTest::newRow("ctrl on a selected region removes it")
             << R"(,"tableCellAnchor":[2,2],"tableCellSelection":[[0,0],[2,2]])" << cellCentre(0, 1) << true << false
-            << "[[2,2]]" << "[2,2]";
-        QTest::newRow("ctrl on another cell adds it") << R"(,"tableCellSelection":[[2,2]])" << cellCentre(2, 0) << true
-                                                      << false << "[[2,2],[2,0]]" << "none";
+            << "[[2,2]]"
+            << "[2,2]";
+        QTest::newRow("ctrl on another cell adds it")
+            << R"(,"tableCellSelection":[[2,2]])" << cellCentre(2, 0) << true << false << "[[2,2],[2,0]]"
+            << "none";
     }
     void press()
     {

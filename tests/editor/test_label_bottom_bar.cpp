@@ -19,11 +19,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
         const QString unit = trKey(QStringLiteral("label_column_unit"));
-        QTest::newRow("rounded size") << R"({"width":50.4,"height":29.6})" << "50x30mm, 1" + unit;
-        QTest::newRow("defaults") << "{}" << "40x30mm, 1" + unit;
-        QTest::newRow("no columns") << R"({"columns":0})" << "40x30mm, 1" + unit;
-        QTest::newRow("too many columns") << R"({"columns":12})" << "40x30mm, 10" + unit;
-        QTest::newRow("a real column count") << R"({"columns":2.7})" << "40x30mm, 2" + unit;
+        QTest::newRow("rounded size") << R"({"width":50.4,"height":29.6})"
+                                      << "50x30mm, 1" + unit;
+        QTest::newRow("defaults") << "{}"
+                                  << "40x30mm, 1" + unit;
+        QTest::newRow("no columns") << R"({"columns":0})"
+                                    << "40x30mm, 1" + unit;
+        QTest::newRow("too many columns") << R"({"columns":12})"
+                                          << "40x30mm, 10" + unit;
+        QTest::newRow("a real column count") << R"({"columns":2.7})"
+                                             << "40x30mm, 2" + unit;
     }
     void sizeText()
     {
@@ -44,7 +49,8 @@ private Q_SLOTS:
         bar.setLabelData(decodeLabelJson(R"({"width":60.0,"height":20.0,"hOffset":0.0})"));
         QCOMPARE(position->text(), QStringLiteral("0.25mm -1.00mm"));
         QVERIFY(size->text().startsWith(QStringLiteral("60x20mm, 1")));
-        QCOMPARE(bar.findChild<QLabel *>(QStringLiteral("bottomSizeCaption"))->text(), trKey(QStringLiteral("bottom_label_spec")));
+        QCOMPARE(bar.findChild<QLabel *>(QStringLiteral("bottomSizeCaption"))->text(),
+                 trKey(QStringLiteral("bottom_label_spec")));
         QCOMPARE(bar.height(), LabelBottomBar::barHeight);
     }
 

@@ -19,7 +19,10 @@ Json labelWith(const char *element, double fit = 1)
     return label;
 }
 
-bool near(double actual, double expected) { return std::abs(actual - expected) < 1e-6; }
+bool near(double actual, double expected)
+{
+    return std::abs(actual - expected) < 1e-6;
+}
 
 } // namespace
 
@@ -39,7 +42,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("fit");
         QTest::addColumn<int>("command");
         for (const double fit : {1.0, 0.5}) {
-            for (int command = int(LabelWidgetEditType::algin_left); command <= int(LabelWidgetEditType::algin_center_vertical); ++command)
+            for (int command = int(LabelWidgetEditType::algin_left);
+                 command <= int(LabelWidgetEditType::algin_center_vertical); ++command)
                 QTest::addRow("fit %g, command %d", fit, command) << fit << command;
         }
     }
@@ -47,7 +51,8 @@ private Q_SLOTS:
     {
         QFETCH(double, fit);
         QFETCH(int, command);
-        FakeTimedPage page(labelWith(R"({"id":"a","type":"shape","x":-50.0,"y":500.0,"width":120.0,"height":40.0,"rotation":30.0})", fit));
+        FakeTimedPage page(labelWith(
+            R"({"id":"a","type":"shape","x":-50.0,"y":500.0,"width":120.0,"height":40.0,"rotation":30.0})", fit));
         page.select({QStringLiteral("a")});
         page.commands()._handleCanvasAlign(LabelWidgetEditType(command));
         const Json element = page.storedElement(0);
@@ -82,9 +87,12 @@ private Q_SLOTS:
         const int vertical = int(LabelWidgetEditType::algin_all_vertical);
         QTest::newRow("horizontal") << R"({"id":"c","type":"shape","x":100.0,"y":100.0})" << horizontal << true;
         QTest::newRow("vertical") << R"({"id":"c","type":"shape","x":100.0,"y":100.0})" << vertical << true;
-        QTest::newRow("one locked") << R"({"id":"c","type":"shape","x":100.0,"y":100.0,"locked":true})" << horizontal << false;
-        QTest::newRow("vertical across columns") << R"({"id":"c","type":"shape","x":100.0,"y":100.0,"column":1})" << vertical << false;
-        QTest::newRow("horizontal across columns") << R"({"id":"c","type":"shape","x":100.0,"y":100.0,"column":1})" << horizontal << true;
+        QTest::newRow("one locked") << R"({"id":"c","type":"shape","x":100.0,"y":100.0,"locked":true})" << horizontal
+                                    << false;
+        QTest::newRow("vertical across columns")
+            << R"({"id":"c","type":"shape","x":100.0,"y":100.0,"column":1})" << vertical << false;
+        QTest::newRow("horizontal across columns")
+            << R"({"id":"c","type":"shape","x":100.0,"y":100.0,"column":1})" << horizontal << true;
     }
     void distributionNeedsThreeUnlockedOfOneColumn()
     {
@@ -159,7 +167,8 @@ private Q_SLOTS:
         QVERIFY2(near(after["width"].get<double>(), width), after.dump().c_str());
         QVERIFY2(near(after["height"].get<double>(), height), after.dump().c_str());
         if (before.contains("fontSize")) {
-            const double ratio = std::sqrt(width / before["width"].get<double>() * height / before["height"].get<double>());
+            const double ratio =
+                std::sqrt(width / before["width"].get<double>() * height / before["height"].get<double>());
             QVERIFY(near(after["fontSize"].get<double>(), before["fontSize"].get<double>() * ratio));
         }
     }
@@ -188,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(page.storedElement(0)["x"].get<double>(), -100000.0);
         const int steps = page.undo().snapshots.size();
         page.commands()._handleToolbarMmSetAbsolute(LabelToolbarMmField::x, std::nan(""));
-        page.commands()._handleToolbarMmSetAbsolute(LabelToolbarMmField::width, std::numeric_limits<double>::infinity());
+        page.commands()._handleToolbarMmSetAbsolute(LabelToolbarMmField::width,
+                                                    std::numeric_limits<double>::infinity());
         QCOMPARE(page.undo().snapshots.size(), steps);
     }
 
@@ -255,12 +265,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("type");
         const QList<QPair<LabelEditAddType, QString>> kinds = {
-            {LabelEditAddType::text, "text"},          {LabelEditAddType::barcode, "barcode"},
-            {LabelEditAddType::qrcode, "qrcode"},      {LabelEditAddType::time, "time"},
-            {LabelEditAddType::rect, "rect"},          {LabelEditAddType::shape_line, "shape"},
-            {LabelEditAddType::shape_rect, "shape"},   {LabelEditAddType::shape_circle, "shape"},
+            {LabelEditAddType::text, "text"},           {LabelEditAddType::barcode, "barcode"},
+            {LabelEditAddType::qrcode, "qrcode"},       {LabelEditAddType::time, "time"},
+            {LabelEditAddType::rect, "rect"},           {LabelEditAddType::shape_line, "shape"},
+            {LabelEditAddType::shape_rect, "shape"},    {LabelEditAddType::shape_circle, "shape"},
             {LabelEditAddType::shape_ellipse, "shape"}, {LabelEditAddType::shape_triangle, "shape"},
-            {LabelEditAddType::image, "image"},        {LabelEditAddType::serial_number, "serial_number"},
+            {LabelEditAddType::image, "image"},         {LabelEditAddType::serial_number, "serial_number"},
             {LabelEditAddType::form, "table"}};
         for (const auto &[kind, type] : kinds)
             QTest::addRow("%d %s", int(kind), qPrintable(type)) << int(kind) << type;

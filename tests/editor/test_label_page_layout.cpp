@@ -31,7 +31,8 @@ int longestWhiteRun(const QImage &image, bool alongRow, int at, int from, int to
 
 QJsonObject translationFile(const QString &language)
 {
-    QFile file(qEnvironmentVariable("QEMBRA_SOURCE_ASSETS") + QStringLiteral("/translations/%1/editor_page.json").arg(language));
+    QFile file(qEnvironmentVariable("QEMBRA_SOURCE_ASSETS")
+               + QStringLiteral("/translations/%1/editor_page.json").arg(language));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -65,8 +66,12 @@ private Q_SLOTS:
         QCOMPARE(page.page->settingsForm().mapTo(page.page.get(), QPoint(0, 0)), QPoint(1030, 1));
         // The bottom bar, 36 px high under its divider, with the label's size.
         QCOMPARE(image.pixel(640, 800 - LabelBottomBar::barHeight - 1), divider);
-        QCOMPARE(page.page->bottomBar().geometry(), QRect(0, 800 - LabelBottomBar::barHeight, 1280, LabelBottomBar::barHeight));
-        QVERIFY(page.page->bottomBar().findChild<QLabel *>(QStringLiteral("bottomSizeValue"))->text().startsWith("40x30mm, 1"));
+        QCOMPARE(page.page->bottomBar().geometry(),
+                 QRect(0, 800 - LabelBottomBar::barHeight, 1280, LabelBottomBar::barHeight));
+        QVERIFY(page.page->bottomBar()
+                    .findChild<QLabel *>(QStringLiteral("bottomSizeValue"))
+                    ->text()
+                    .startsWith("40x30mm, 1"));
         // The 40 × 30 mm label at fit 1 in the canvas between them: 600 × 450 white pixels.
         const QRect canvas = QRect(page.canvas().mapTo(page.page.get(), QPoint(0, 0)), page.canvas().size());
         QCOMPARE(canvas.left(), 61);
@@ -85,7 +90,8 @@ private Q_SLOTS:
         QString pickedKey;
         LabelPageServices::StickerPick pick;
         LabelPageServices &services = labelPageServices();
-        services.stickerCatalogSidebar = [&](const QString &recentKey, LabelPageServices::StickerPick onPick, QWidget *parent) {
+        services.stickerCatalogSidebar = [&](const QString &recentKey, LabelPageServices::StickerPick onPick,
+                                             QWidget *parent) {
             pickedKey = recentKey;
             pick = std::move(onPick);
             auto *sidebar = new QWidget(parent);

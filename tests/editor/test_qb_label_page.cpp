@@ -82,7 +82,8 @@ private Q_SLOTS:
     void nudgeMovesByFifteenTimesTheFitPerMillimetre()
     {
         // 100 × 150 mm laid out in 1000 × 700: fit 580 / 2250, so 0.5 mm is 7.5 × fit px.
-        LabelPageHarness harness(jsonFrom(R"({"width":100.0,"height":150.0,"_editorFitScale":0.25777777777777777,"elements":[
+        LabelPageHarness harness(
+            jsonFrom(R"({"width":100.0,"height":150.0,"_editorFitScale":0.25777777777777777,"elements":[
             {"id":"a","type":"shape","x":10.0,"y":10.0},{"id":"b","type":"shape","x":10.0,"y":10.0,"locked":true}]})"));
         QVERIFY(!LabelPreviewEditBridge::tryNudgeSelectionMm(harness.pageId, 0.5, 0));
         harness.page->selectedIdsNotifier().set({QStringLiteral("a"), QStringLiteral("b")});
@@ -92,9 +93,11 @@ private Q_SLOTS:
         QVERIFY(std::abs(stored["elements"][0]["x"].get<double>() - (10 + 7.5 * fit)) < 1e-9);
         QVERIFY(std::abs(stored["elements"][0]["y"].get<double>() - (10 - 15 * fit)) < 1e-9);
         QCOMPARE(stored["elements"][1]["x"].get<double>(), 10.0);
-        QCOMPARE(stored["_editorFitScale"].get<double>(), harness.canvas().labelData()["_editorFitScale"].get<double>());
+        QCOMPARE(stored["_editorFitScale"].get<double>(),
+                 harness.canvas().labelData()["_editorFitScale"].get<double>());
         QCOMPARE(harness.undo().snapshots.size(), 2);
-        QTRY_COMPARE(harness.canvas().labelData()["elements"][0]["x"].get<double>(), stored["elements"][0]["x"].get<double>());
+        QTRY_COMPARE(harness.canvas().labelData()["elements"][0]["x"].get<double>(),
+                     stored["elements"][0]["x"].get<double>());
     }
 
     void nudgeRulesTable_data()

@@ -30,7 +30,7 @@ int differingPixels(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             count += std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64
-                || std::abs(qBlue(p) - qBlue(q)) > 64;
+                     || std::abs(qBlue(p) - qBlue(q)) > 64;
         }
     return count;
 }
@@ -86,9 +86,14 @@ private Q_SLOTS:
                 painter.rotate(degrees);
             };
             // Twice through the dispatch: the second copy comes from the cache.
-            onCanvas([&](QPainter &painter) { place(painter); paintLabelElement(painter, element, options); });
-            const QImage cached =
-                onCanvas([&](QPainter &painter) { place(painter); paintLabelElement(painter, element, options); });
+            onCanvas([&](QPainter &painter) {
+                place(painter);
+                paintLabelElement(painter, element, options);
+            });
+            const QImage cached = onCanvas([&](QPainter &painter) {
+                place(painter);
+                paintLabelElement(painter, element, options);
+            });
             const QImage direct = onCanvas([&](QPainter &painter) {
                 place(painter);
                 if (element["type"] == "shape")
@@ -148,8 +153,14 @@ private Q_SLOTS:
             painter.rotate(30);
             painter.translate(-60, -40);
         };
-        const QImage viaDispatch = onCanvas([&](QPainter &p) { turned(p); paintLabelElement(p, element, {}); });
-        const QImage direct = onCanvas([&](QPainter &p) { turned(p); paintLabelShapeElement(p, element); });
+        const QImage viaDispatch = onCanvas([&](QPainter &p) {
+            turned(p);
+            paintLabelElement(p, element, {});
+        });
+        const QImage direct = onCanvas([&](QPainter &p) {
+            turned(p);
+            paintLabelShapeElement(p, element);
+        });
         QCOMPARE(viaDispatch, direct);
     }
 };

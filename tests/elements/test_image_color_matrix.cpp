@@ -96,13 +96,12 @@ private Q_SLOTS:
         QTest::newRow("defaults draw unfiltered") << QByteArray("{}") << false << 0.5;
         QTest::newRow("within the tolerance") << QByteArray(R"({"imageBrightness":0.50005})") << false << 0.5;
         QTest::newRow("just outside") << QByteArray(R"({"imageBrightness":0.5002})") << true << 0.5002;
-        QTest::newRow("offset sum clamped to 1") << QByteArray(R"({"imageBrightness":0.9,"imageBcsOffsetB":0.3})")
-                                                 << true << 1.0;
+        QTest::newRow("offset sum clamped to 1")
+            << QByteArray(R"({"imageBrightness":0.9,"imageBcsOffsetB":0.3})") << true << 1.0;
         QTest::newRow("negative offset") << QByteArray(R"({"imageBcsOffsetB":-0.4})") << true << 0.1;
-        QTest::newRow("slider read clamped") << QByteArray(R"({"imageBrightness":7,"imageBcsOffsetB":-0.6})")
-                                             << true << 0.4;
-        QTest::newRow("unknown preset still filters")
-            << QByteArray(R"({"imageSimpleFilter":"sepia"})") << true << 0.5;
+        QTest::newRow("slider read clamped")
+            << QByteArray(R"({"imageBrightness":7,"imageBcsOffsetB":-0.6})") << true << 0.4;
+        QTest::newRow("unknown preset still filters") << QByteArray(R"({"imageSimpleFilter":"sepia"})") << true << 0.5;
     }
     void elementMatrix()
     {
@@ -119,7 +118,8 @@ private Q_SLOTS:
     {
         const Json element = imageElement(R"({"id":"a","imageBrightness":0.9,"imageBcsOffsetC":0.2})");
         const ImageBcsLiveThumb live("a", 0.5, 0.5, 0.5);
-        QVERIFY(matricesClose(*LabelImageColorAdjust::matrixFor(element, live), combinedColorMatrix("none", 0.5, 0.7, 0.5)));
+        QVERIFY(matricesClose(*LabelImageColorAdjust::matrixFor(element, live),
+                              combinedColorMatrix("none", 0.5, 0.7, 0.5)));
         const ImageBcsLiveThumb outOfRange("a", 3.0, 0.5, 0.5);
         QVERIFY(matricesClose(*LabelImageColorAdjust::matrixFor(element, outOfRange),
                               combinedColorMatrix("none", 1.0, 0.7, 0.5)));

@@ -1,7 +1,7 @@
+#include "app/qembra_application.h"
 #include "elements/label_element_paint.h"
 #include "elements/label_image_content.h"
 #include "elements/label_picture_store.h"
-#include "app/qembra_application.h"
 #include "services/request_profile.h"
 #include "services/web_picture_download.h"
 #include "support/http_server.h"
@@ -23,7 +23,9 @@ const QColor grey(0xE0, 0xE0, 0xE0);
 // Answers every request with `body` as a PNG picture, `delayMs` after it arrives.
 void servePicture(TestHttpServer &server, const QByteArray &body, int delayMs = 0)
 {
-    server.answerWith([body, delayMs](const RecordedRequest &) { return ScriptedAnswer{200, body, "image/png", delayMs}; });
+    server.answerWith([body, delayMs](const RecordedRequest &) {
+        return ScriptedAnswer{200, body, "image/png", delayMs};
+    });
 }
 
 Json imageElement(const QString &path, double width = 100, double height = 100)
@@ -38,7 +40,8 @@ Json imageElement(const QString &path, double width = 100, double height = 100)
 // The grey box with the broken-picture mark: grey at the edges, darker strokes in the middle.
 bool showsBrokenPicture(const QImage &image)
 {
-    if (!coloursClose(image.pixel(1, 1), grey) || !coloursClose(image.pixel(image.width() - 2, image.height() - 2), grey))
+    if (!coloursClose(image.pixel(1, 1), grey)
+        || !coloursClose(image.pixel(image.width() - 2, image.height() - 2), grey))
         return false;
     int marked = 0;
     for (int y = image.height() / 2 - 12; y < image.height() / 2 + 12; ++y)
@@ -244,16 +247,17 @@ private Q_SLOTS:
     {
         // The downloader's limits, made small: 1000 bytes, time limits of 0.4 s.
         LabelPictureStore &store = LabelPictureStore::instance();
-        store.setWebSource([](const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done) {
-            downloadWebPicture(address, context, std::move(done), 1000);
-        });
+        store.setWebSource(
+            [](const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done) {
+                downloadWebPicture(address, context, std::move(done), 1000);
+            });
         setRequestTimeLimitScale(400.0 / 30'000);
         TestHttpServer large, silent, notPicture;
         servePicture(large, QByteArray(5000, 'x'));
         servePicture(silent, QByteArray(), 3'600'000); // answers after the test
         servePicture(notPicture, QByteArray("<html></html>"));
-        for (const QString &address : {large.baseUrl() + "/big.png", silent.baseUrl() + "/slow.png",
-                                       notPicture.baseUrl() + "/p"}) {
+        for (const QString &address :
+             {large.baseUrl() + "/big.png", silent.baseUrl() + "/slow.png", notPicture.baseUrl() + "/p"}) {
             QFuture<void> loaded = precacheLabelImageForCapture(" " + address + " ");
             QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
             QVERIFY2(showsBrokenPicture(paintedElement(imageElement(address))), qPrintable(address));

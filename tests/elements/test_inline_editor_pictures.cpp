@@ -54,7 +54,8 @@ private Q_SLOTS:
 
     void cellEditorInRotatedTableAtTwoHundredPercent()
     {
-        Json table = decodeLabelJson(R"({"id":"t","type":"table","width":180,"height":120,"rotation":30,"tableCellSelection":[[1,1]],
+        Json table = decodeLabelJson(
+            R"({"id":"t","type":"table","width":180,"height":120,"rotation":30,"tableCellSelection":[[1,1]],
             "tableRows":3,"tableCols":3,"fontSize":12,
             "tableCellContents":[["A1","B1","C1"],["A2","","C2"],["A3","B3","C3"]]})");
         const std::optional<TableCellEditorPlacement> placement = tableCellEditorPlacement(table, 1, 1);
@@ -92,7 +93,8 @@ private Q_SLOTS:
 
     void textEditorCaretUnderItalicShear()
     {
-        Json text = decodeLabelJson(R"({"type":"text","content":"Slanted caret","fontSize":28,"fontStyle":true,"width":260,"height":60})");
+        Json text = decodeLabelJson(
+            R"({"type":"text","content":"Slanted caret","fontSize":28,"fontStyle":true,"width":260,"height":60})");
         const double fontPx = 28;
         const double bleed = labelItalicHorizontalBleed(true, fontPx);
         const QRectF area(3 + bleed, 3, 260 - 6 - 2 * bleed, 54);

@@ -15,7 +15,10 @@
 
 namespace {
 
-Json element(const char *text) { return decodeLabelJson(text); }
+Json element(const char *text)
+{
+    return decodeLabelJson(text);
+}
 
 TextLayoutStyle plainStyle()
 {
@@ -67,7 +70,8 @@ private Q_SLOTS:
         Json text = element(R"({"type":"text","content":"ab"})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
         editor->setGeometry(0, 0, 300, 30);
         QVERIFY(shown.showAndSettle());
         QVERIFY(editor->hasFocus());
@@ -84,7 +88,8 @@ private Q_SLOTS:
         Json table = element(R"({"type":"table","tableRows":1,"tableCols":1})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelTableCellInlineEditor("ab", plainStyle(), Qt::AlignLeft, table, 0, 0, recorded.actions(), &shown.window);
+        auto *editor = new LabelTableCellInlineEditor("ab", plainStyle(), Qt::AlignLeft, table, 0, 0,
+                                                      recorded.actions(), &shown.window);
         editor->setGeometry(0, 0, 300, 60);
         QVERIFY(shown.showAndSettle());
         QGuiApplication::clipboard()->setText("c\nd");
@@ -107,7 +112,8 @@ private Q_SLOTS:
         Json text = element(R"({"type":"text","content":"ab"})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
         editor->setGeometry(0, 0, 300, 30);
         QVERIFY(shown.showAndSettle());
         QTest::keyClicks(editor, "cd");
@@ -127,7 +133,8 @@ private Q_SLOTS:
         Json text = element(R"({"type":"text","content":"ab"})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
         QVERIFY(shown.showAndSettle());
         QVERIFY(editor->hasFocus());
         QWidget otherWindow;
@@ -154,7 +161,8 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QVERIFY(!editor.hadFocus());
         }
-        auto *editor = new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("ab", plainStyle(), Qt::AlignLeft, text, recorded.actions(), &shown.window);
         editor->show();
         QCoreApplication::processEvents();
         QVERIFY(editor->hasFocus());
@@ -180,7 +188,8 @@ private Q_SLOTS:
         Json map = decodeLabelJson(element.toStdString());
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("a", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("a", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
         QVERIFY(shown.showAndSettle());
         recorded.calls.clear();
         editor->insert("bcd wider text");
@@ -207,7 +216,8 @@ private Q_SLOTS:
         Json map = decodeLabelJson(element.toStdString());
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
         QVERIFY(shown.showAndSettle());
         QTest::keyClick(editor, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(map["fontDecoration"].get<int>(), expected);
@@ -218,7 +228,8 @@ private Q_SLOTS:
         Json map = element(R"({"type":"text","content":"x","fontDecoration":"under"})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
         QVERIFY(shown.showAndSettle());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[InlineEdit\\] .*fontDecoration"));
         QTest::keyClick(editor, Qt::Key_U, Qt::ControlModifier);
@@ -237,7 +248,8 @@ private Q_SLOTS:
         Json map = element(R"({"type":"text","content":"x"})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
         QVERIFY(shown.showAndSettle());
         recorded.calls.clear();
         QTest::keyClick(editor, Qt::Key_B, Qt::MetaModifier);
@@ -253,7 +265,8 @@ private Q_SLOTS:
         Json table = element(R"({"type":"table","tableRows":2,"tableCols":2,"fontWeight":true})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelTableCellInlineEditor("", plainStyle(), Qt::AlignLeft, table, 1, 0, recorded.actions(), &shown.window);
+        auto *editor = new LabelTableCellInlineEditor("", plainStyle(), Qt::AlignLeft, table, 1, 0, recorded.actions(),
+                                                      &shown.window);
         QVERIFY(shown.showAndSettle());
         QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
@@ -268,7 +281,8 @@ private Q_SLOTS:
         Json map = element(R"({"type":"text","content":"x"})");
         RecordedEditorActions recorded;
         EditorWindow shown;
-        auto *editor = new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
         QVERIFY(shown.showAndSettle());
         QTest::keyClicks(editor, "y");
         editor->setSourceText("xy"); // the element now shows what was typed: the edit stays
@@ -297,7 +311,8 @@ private Q_SLOTS:
         RecordedEditorActions recorded;
         PointerRecorder canvas;
         canvas.resize(300, 100);
-        auto *editor = new LabelCanvasInlineTextEditor("drag me", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &canvas);
+        auto *editor =
+            new LabelCanvasInlineTextEditor("drag me", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &canvas);
         editor->setGeometry(10, 10, 200, 30);
         canvas.show();
         QVERIFY(QTest::qWaitForWindowActive(&canvas));

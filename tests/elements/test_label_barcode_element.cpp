@@ -1,6 +1,6 @@
 #include "elements/label_element_paint.h"
-#include "support/painting.h"
 #include "support/code_reading.h"
+#include "support/painting.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -31,16 +31,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("format");
 
-        QTest::newRow("ean13 keeps the last 12 digits and adds the check digit")
-            << "ean13" << "99-5901234-12345" << "5901234123457" << "EAN-13";
-        QTest::newRow("ean8 keeps the last 7 digits") << "ean8" << "123456789" << "34567890" << "EAN-8";
-        QTest::newRow("ean8 pads with zeros") << "ean8" << "ab12" << "00000123" << "EAN-8";
-        QTest::newRow("upca of nothing is zeros") << "upca" << "" << "000000000000" << "UPC-A";
-        QTest::newRow("itf pads to an even count") << "itf" << "12345" << "012345" << "ITF";
-        QTest::newRow("code128 keeps blanks and hyphen") << "code128" << " AB-12 " << " AB-12 " << "Code128";
-        QTest::newRow("code39") << "code39" << "CODE-39" << "CODE-39" << "Code39";
-        QTest::newRow("upper-case name is code128 with the raw content") << "EAN13" << "ab12" << "ab12" << "Code128";
-        QTest::newRow("unknown name is code128") << "codabar" << "A1" << "A1" << "Code128";
+        QTest::newRow("ean13 keeps the last 12 digits and adds the check digit") << "ean13"
+                                                                                 << "99-5901234-12345"
+                                                                                 << "5901234123457"
+                                                                                 << "EAN-13";
+        QTest::newRow("ean8 keeps the last 7 digits") << "ean8"
+                                                      << "123456789"
+                                                      << "34567890"
+                                                      << "EAN-8";
+        QTest::newRow("ean8 pads with zeros") << "ean8"
+                                              << "ab12"
+                                              << "00000123"
+                                              << "EAN-8";
+        QTest::newRow("upca of nothing is zeros") << "upca"
+                                                  << ""
+                                                  << "000000000000"
+                                                  << "UPC-A";
+        QTest::newRow("itf pads to an even count") << "itf"
+                                                   << "12345"
+                                                   << "012345"
+                                                   << "ITF";
+        QTest::newRow("code128 keeps blanks and hyphen") << "code128"
+                                                         << " AB-12 "
+                                                         << " AB-12 "
+                                                         << "Code128";
+        QTest::newRow("code39") << "code39"
+                                << "CODE-39"
+                                << "CODE-39"
+                                << "Code39";
+        QTest::newRow("upper-case name is code128 with the raw content") << "EAN13"
+                                                                         << "ab12"
+                                                                         << "ab12"
+                                                                         << "Code128";
+        QTest::newRow("unknown name is code128") << "codabar"
+                                                 << "A1"
+                                                 << "A1"
+                                                 << "Code128";
     }
 
     void encodesTheNormalisedData()
@@ -58,7 +84,8 @@ private Q_SLOTS:
     void captionBandAboveBelowOrNone()
     {
         // 240 × 80 at font size 20: a band of 25 px, the symbol 49 px.
-        const QImage below = paintedElement(barcode(R"({"width": 240, "height": 80, "fontSize": 20, "content": "1234"})"));
+        const QImage below =
+            paintedElement(barcode(R"({"width": 240, "height": 80, "fontSize": 20, "content": "1234"})"));
         const QImage above = paintedElement(
             barcode(R"({"width": 240, "height": 80, "fontSize": 20, "content": "1234", "textPosition": "above"})"));
         const QImage none = paintedElement(

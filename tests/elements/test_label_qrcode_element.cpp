@@ -1,6 +1,6 @@
 #include "elements/label_element_paint.h"
-#include "support/painting.h"
 #include "support/code_reading.h"
+#include "support/painting.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -32,7 +32,8 @@ Json sheetElements()
     const char *styles[] = {"solid", "dashed", "dotted", "dashdot"};
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col) {
-            Json shape = decodeLabelJson(R"({"type":"shape","strokeColor":"1a237e","strokeWidth":2.0,"fillMode":"none"})");
+            Json shape =
+                decodeLabelJson(R"({"type":"shape","strokeColor":"1a237e","strokeWidth":2.0,"fillMode":"none"})");
             shape["shapeType"] = types[col];
             shape["lineStyle"] = styles[row];
             shape["x"] = 10.0 + col * 110;
@@ -105,7 +106,7 @@ private Q_SLOTS:
         qInfo().noquote() << "sheet written to" << path;
 
         QVERIFY(inkedPixelCount(sheet) > 5000);
-        QVERIFY(coloursClose(sheet.pixel(530, 390), QColor(0xE0, 0xE0, 0xE0))); // the broken picture's grey box
+        QVERIFY(coloursClose(sheet.pixel(530, 390), QColor(0xE0, 0xE0, 0xE0)));         // the broken picture's grey box
         QVERIFY(coloursClose(sheet.pixel(340 - 40, 400), QColor(0xE8, 0xF4, 0xFF), 0)); // selected cell (0, 2)
     }
 };

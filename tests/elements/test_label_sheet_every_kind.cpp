@@ -1,7 +1,7 @@
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
-#include "support/painting.h"
 #include "support/code_reading.h"
+#include "support/painting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,9 +43,11 @@ Json sheetElements()
     }
     all.push_back(element(R"({"type":"text","content":"竖排\nAB","fontSize":22.0,"textReversed":true,"textAlign":1})",
                           270, 10, 70, 120));
-    all.push_back(element(R"({"type":"time","dateFormat":"YYYY-MM-DD HH:MM","fontSize":22.0,"dayDelta":30})", 10, y, 250, 36));
+    all.push_back(
+        element(R"({"type":"time","dateFormat":"YYYY-MM-DD HH:MM","fontSize":22.0,"dayDelta":30})", 10, y, 250, 36));
     all.push_back(element(R"({"type":"serial_number","prefixCode":"SN-","content":"SN-01#\nSN-02#\nSN-03#",
-                              "fontSize":18.0,"lineSpacing":2.0,"textAlign":1})", 10, y + 44, 250, 70));
+                              "fontSize":18.0,"lineSpacing":2.0,"textAlign":1})",
+                          10, y + 44, 250, 70));
 
     const char *codes[] = {
         R"({"type":"barcode","barcodeType":"code128","content":"QEMBRA-128","fontSize":16.0})",
@@ -67,9 +69,11 @@ Json sheetElements()
         all.push_back(element(matrices[i], 360 + i * 200, 350, 180, 180));
 
     all.push_back(element(R"({"type":"shape","shapeType":"ellipse","strokeColor":"1a237e","strokeWidth":3.0,
-                              "lineStyle":"dashed"})", 360, 560, 180, 120));
+                              "lineStyle":"dashed"})",
+                          360, 560, 180, 120));
     all.push_back(element(R"({"type":"table","tableRows":2,"tableCols":2,"tableBorderWidth":2.0,"fontSize":16.0,
-                              "tableCellContents":[["Item","Qty"],["Tea","12"]]})", 560, 560, 240, 120));
+                              "tableCellContents":[["Item","Qty"],["Tea","12"]]})",
+                          560, 560, 240, 120));
     all.push_back(element(R"({"type":"image","imagePath":"/no/such/picture.png"})", 820, 560, 120, 120));
     for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
         all[i]["id"] = "element-" + std::to_string(i);
@@ -109,8 +113,9 @@ private Q_SLOTS:
         QVERIFY(sheet.save(path));
         qInfo().noquote() << "sheet written to" << path;
 
-        const QStringList expected = {"QEMBRA-128", "CODE-39", "5901234123457", "96385074", "036000291452",
-                                      "012345", "Qembra QR H", "PDF417 label", "DM-2024", QString::fromUtf8("Aztec 标签")};
+        const QStringList expected = {
+            "QEMBRA-128", "CODE-39",     "5901234123457", "96385074", "036000291452",
+            "012345",     "Qembra QR H", "PDF417 label",  "DM-2024",  QString::fromUtf8("Aztec 标签")};
         QStringList read;
         for (const Json &item : label["elements"]) {
             const std::string type = item["type"];

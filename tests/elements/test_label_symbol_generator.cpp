@@ -1,6 +1,6 @@
 #include "elements/label_symbol_generator.h"
-#include "support/painting.h"
 #include "support/code_reading.h"
+#include "support/painting.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -14,9 +14,8 @@ namespace {
 // Paints the symbol into `area` of a white picture with a quiet zone of 40 px all round.
 QImage paintedSymbol(const LabelSymbolModules &symbol, const QSizeF &area)
 {
-    return paintedOnWhite((area + QSizeF(80, 80)).toSize(), [&](QPainter &painter) {
-        paintLabelSymbol(painter, QRectF(QPointF(40, 40), area), symbol);
-    });
+    return paintedOnWhite((area + QSizeF(80, 80)).toSize(),
+                          [&](QPainter &painter) { paintLabelSymbol(painter, QRectF(QPointF(40, 40), area), symbol); });
 }
 
 } // namespace
@@ -39,34 +38,58 @@ private Q_SLOTS:
         const QSizeF bar(480, 160);
         const QSizeF square(300, 300);
         QTest::newRow("code128 keeps blanks and hyphen")
-            << LabelSymbology::Code128 << M << " AB-12 " << bar << " AB-12 " << "Code128" << "";
-        QTest::newRow("code39") << LabelSymbology::Code39 << M << "LABEL-39" << bar << "LABEL-39" << "Code39" << "";
+            << LabelSymbology::Code128 << M << " AB-12 " << bar << " AB-12 "
+            << "Code128"
+            << "";
+        QTest::newRow("code39") << LabelSymbology::Code39 << M << "LABEL-39" << bar << "LABEL-39"
+                                << "Code39"
+                                << "";
         QTest::newRow("ean13 gets its check digit")
-            << LabelSymbology::Ean13 << M << "400638133393" << bar << "4006381333931" << "EAN-13" << "";
-        QTest::newRow("ean8 gets its check digit")
-            << LabelSymbology::Ean8 << M << "9638507" << bar << "96385074" << "EAN-8" << "";
+            << LabelSymbology::Ean13 << M << "400638133393" << bar << "4006381333931"
+            << "EAN-13"
+            << "";
+        QTest::newRow("ean8 gets its check digit") << LabelSymbology::Ean8 << M << "9638507" << bar << "96385074"
+                                                   << "EAN-8"
+                                                   << "";
         QTest::newRow("upca gets its check digit")
-            << LabelSymbology::UpcA << M << "03600029145" << bar << "036000291452" << "UPC-A" << "";
-        QTest::newRow("itf") << LabelSymbology::Itf << M << "01234567" << bar << "01234567" << "ITF" << "";
+            << LabelSymbology::UpcA << M << "03600029145" << bar << "036000291452"
+            << "UPC-A"
+            << "";
+        QTest::newRow("itf") << LabelSymbology::Itf << M << "01234567" << bar << "01234567"
+                             << "ITF"
+                             << "";
         QTest::newRow("qr L") << LabelSymbology::QrCode << QrErrorCorrection::Low << "level L" << square << "level L"
-                              << "QRCode" << "L";
-        QTest::newRow("qr M") << LabelSymbology::QrCode << M << "level M" << square << "level M" << "QRCode" << "M";
+                              << "QRCode"
+                              << "L";
+        QTest::newRow("qr M") << LabelSymbology::QrCode << M << "level M" << square << "level M"
+                              << "QRCode"
+                              << "M";
         QTest::newRow("qr Q") << LabelSymbology::QrCode << QrErrorCorrection::Quartile << "level Q" << square
-                              << "level Q" << "QRCode" << "Q";
+                              << "level Q"
+                              << "QRCode"
+                              << "Q";
         QTest::newRow("qr H") << LabelSymbology::QrCode << QrErrorCorrection::High << "level H" << square << "level H"
-                              << "QRCode" << "H";
+                              << "QRCode"
+                              << "H";
         QTest::newRow("qr non-Latin") << LabelSymbology::QrCode << M << QString::fromUtf8("标签 wörld") << square
-                                      << QString::fromUtf8("标签 wörld") << "QRCode" << "M";
+                                      << QString::fromUtf8("标签 wörld") << "QRCode"
+                                      << "M";
         QTest::newRow("pdf417 at security level 2")
-            << LabelSymbology::Pdf417 << M << "PDF417 data 123" << QSizeF(480, 200) << "PDF417 data 123" << "PDF417"
+            << LabelSymbology::Pdf417 << M << "PDF417 data 123" << QSizeF(480, 200) << "PDF417 data 123"
+            << "PDF417"
             << "2";
-        QTest::newRow("pdf417 non-Latin") << LabelSymbology::Pdf417 << M << QString::fromUtf8("标签") << QSizeF(480, 200)
-                                          << QString::fromUtf8("标签") << "PDF417" << "2";
+        QTest::newRow("pdf417 non-Latin") << LabelSymbology::Pdf417 << M << QString::fromUtf8("标签")
+                                          << QSizeF(480, 200) << QString::fromUtf8("标签") << "PDF417"
+                                          << "2";
         QTest::newRow("data matrix") << LabelSymbology::DataMatrix << M << "DM 123456" << square << "DM 123456"
-                                     << "DataMatrix" << "";
-        QTest::newRow("aztec") << LabelSymbology::Aztec << M << "aztec text" << square << "aztec text" << "Aztec" << "";
+                                     << "DataMatrix"
+                                     << "";
+        QTest::newRow("aztec") << LabelSymbology::Aztec << M << "aztec text" << square << "aztec text"
+                               << "Aztec"
+                               << "";
         QTest::newRow("aztec non-Latin") << LabelSymbology::Aztec << M << QString::fromUtf8("标签") << square
-                                         << QString::fromUtf8("标签") << "Aztec" << "";
+                                         << QString::fromUtf8("标签") << "Aztec"
+                                         << "";
     }
 
     void decodesBack()
@@ -136,7 +159,8 @@ private Q_SLOTS:
     {
         const LabelSymbolResult first = cachedLabelSymbol({LabelSymbology::QrCode, QrErrorCorrection::High}, "cache");
         const LabelSymbolResult again = cachedLabelSymbol({LabelSymbology::QrCode, QrErrorCorrection::High}, "cache");
-        const LabelSymbolResult otherLevel = cachedLabelSymbol({LabelSymbology::QrCode, QrErrorCorrection::Low}, "cache");
+        const LabelSymbolResult otherLevel =
+            cachedLabelSymbol({LabelSymbology::QrCode, QrErrorCorrection::Low}, "cache");
         QVERIFY(first.modules);
         QCOMPARE(again.modules.get(), first.modules.get());
         QVERIFY(otherLevel.modules.get() != first.modules.get());

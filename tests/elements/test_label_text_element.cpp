@@ -1,14 +1,14 @@
 #include "elements/label_element_paint.h"
 #include "elements/label_text_like_elements.h"
 #include "elements/label_text_like_paint.h"
-#include "support/painting.h"
-#include "support/code_reading.h"
 #include "model/label_italic_slant.h"
 #include "model/map_readers.h"
 #include "model/qt_text_engine.h"
 #include "model/text_label_text_metrics.h"
 #include "model/time_content.h"
 #include "platform/translations.h"
+#include "support/code_reading.h"
+#include "support/painting.h"
 
 #include <QtTest>
 
@@ -94,7 +94,8 @@ private Q_SLOTS:
 
     void invertedGroundHugsTheText()
     {
-        const Json element = textElement(R"({"content": "Hi", "invert": true, "fontSize": 20, "width": 300, "height": 60})");
+        const Json element =
+            textElement(R"({"content": "Hi", "invert": true, "fontSize": 20, "width": 300, "height": 60})");
         const QImage image = paintedElement(element);
         const QRectF block = labelTextLikeDrawnBlock(element, false);
         // Left aligned, centred vertically, one line of 20 + 2 px, as wide as the text only.
@@ -120,7 +121,8 @@ private Q_SLOTS:
 
     void italicGroundIsWiderByTheBleedOnBothSides()
     {
-        const Json upright = textElement(R"({"content": "Hi", "invert": true, "fontSize": 20, "width": 300, "height": 60})");
+        const Json upright =
+            textElement(R"({"content": "Hi", "invert": true, "fontSize": 20, "width": 300, "height": 60})");
         Json italic = upright;
         italic["fontStyle"] = true;
         const double widening =
@@ -130,7 +132,8 @@ private Q_SLOTS:
 
     void italicLeansIntoItsMarginsWithoutLeavingThem()
     {
-        Json element = textElement(R"({"content": "IIII", "fontSize": 40, "width": 300, "height": 60, "textAlign": 1})");
+        Json element =
+            textElement(R"({"content": "IIII", "fontSize": 40, "width": 300, "height": 60, "textAlign": 1})");
         const QRect upright = inkBounds(paintedElement(element));
         element["fontStyle"] = true;
         const QImage image = paintedElement(element);
@@ -156,7 +159,9 @@ private Q_SLOTS:
         Json element = textElement(R"({"content": "Hi", "fontSize": 20, "width": 300, "height": 60})");
         element["textAlign"] = textAlign;
         const QRectF block = labelTextLikeDrawnBlock(element, false);
-        const double expected = edge == "left" ? block.left() - 3 : edge == "right" ? 297 - block.right() : block.center().x() - 150;
+        const double expected = edge == "left"    ? block.left() - 3
+                                : edge == "right" ? 297 - block.right()
+                                                  : block.center().x() - 150;
         QCOMPARE(expected, 0.0);
     }
 
@@ -183,7 +188,8 @@ private Q_SLOTS:
 
     void spreadTextReachesBothEdges()
     {
-        const QImage image = paintedElement(textElement(R"({"content": "AB", "fontSize": 20, "textAlign": 3, "width": 300, "height": 40})"));
+        const QImage image = paintedElement(
+            textElement(R"({"content": "AB", "fontSize": 20, "textAlign": 3, "width": 300, "height": 40})"));
         const QRect ink = inkBounds(image);
         QVERIFY(ink.left() <= 5);
         QVERIFY(ink.right() >= 294);
@@ -230,12 +236,16 @@ private Q_SLOTS:
 
     void inlineEditingLeavesTheTextToTheEditor()
     {
-        QCOMPARE(inkedPixelCount(paintedOnWhite({200, 40}, [](QPainter &painter) {
-                     paintLabelElement(painter, textElement(R"({"content": "Hi", "width": 200, "height": 40})"), editing());
-                 })),
+        QCOMPARE(inkedPixelCount(paintedOnWhite(
+                     {200, 40},
+                     [](QPainter &painter) {
+                         paintLabelElement(painter, textElement(R"({"content": "Hi", "width": 200, "height": 40})"),
+                                           editing());
+                     })),
                  0);
         const Json inverted = textElement(R"({"content": "Hi", "invert": true, "width": 200, "height": 40})");
-        const QImage image = paintedOnWhite({200, 40}, [&](QPainter &painter) { paintLabelElement(painter, inverted, editing()); });
+        const QImage image =
+            paintedOnWhite({200, 40}, [&](QPainter &painter) { paintLabelElement(painter, inverted, editing()); });
         QCOMPARE(inkBounds(image), QRect(3, 3, 194, 34));
         QCOMPARE(labelTextLikeDrawnBlock(inverted, true), QRectF(3, 3, 194, 34));
     }
@@ -245,13 +255,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown"); // "": the formatted stamp
-        QTest::newRow("time with typed text") << "time" << R"({"content": "  ABC "})" << "ABC";
-        QTest::newRow("time with blank text shows the stamp") << "time" << R"({"content": "  "})" << "";
-        QTest::newRow("serial with empty content and no prefix") << "serial_number" << R"({"content": ""})" << "123456";
-        QTest::newRow("serial with empty content shows the prefix")
-            << "serial_number" << R"({"content": "", "prefixCode": "SN"})" << "SN";
-        QTest::newRow("serial with empty prefix shows nothing")
-            << "serial_number" << R"({"content": "", "prefixCode": ""})" << "";
+        QTest::newRow("time with typed text") << "time"
+                                              << R"({"content": "  ABC "})"
+                                              << "ABC";
+        QTest::newRow("time with blank text shows the stamp") << "time"
+                                                              << R"({"content": "  "})"
+                                                              << "";
+        QTest::newRow("serial with empty content and no prefix") << "serial_number"
+                                                                 << R"({"content": ""})"
+                                                                 << "123456";
+        QTest::newRow("serial with empty content shows the prefix") << "serial_number"
+                                                                    << R"({"content": "", "prefixCode": "SN"})"
+                                                                    << "SN";
+        QTest::newRow("serial with empty prefix shows nothing") << "serial_number"
+                                                                << R"({"content": "", "prefixCode": ""})"
+                                                                << "";
     }
 
     void timeAndSerialShowTheirOwnText()
@@ -262,7 +280,8 @@ private Q_SLOTS:
         Json map = elementMap(type.toUtf8().constData(), keys.toUtf8().constData());
         Json asText = map;
         asText["type"] = "text";
-        asText["content"] = toStdString(shown.isEmpty() && map["type"] == "time" ? formatTimeLabelElementContent(map) : shown);
+        asText["content"] =
+            toStdString(shown.isEmpty() && map["type"] == "time" ? formatTimeLabelElementContent(map) : shown);
         // Same composition, same default width of 160.
         asText["width"] = 160.0;
         QCOMPARE(paintedElement(map), paintedElement(asText));

@@ -1,7 +1,7 @@
 #include "elements/label_element_paint.h"
 #include "elements/label_shape_element.h"
-#include "support/painting.h"
 #include "model/map_readers.h"
+#include "support/painting.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -57,7 +57,8 @@ private Q_SLOTS:
         QTest::newRow("dashdot") << "dashdot" << 25.0 << 2.0 << Pieces{{0, 6}, {9, 11}, {14, 20}, {23, 25}};
         QTest::newRow("dashdot ends after a gap reaching the end") << "dashdot" << 9.0 << 2.0 << Pieces{{0, 6}};
         QTest::newRow("dotted with no stroke width ends") << "dotted" << 9.0 << 0.0 << Pieces{{0, 0}, {4, 4}, {8, 8}};
-        QTest::newRow("dotted with a negative width ends") << "dotted" << 9.0 << -10.0 << Pieces{{0, 0}, {4, 4}, {8, 8}};
+        QTest::newRow("dotted with a negative width ends")
+            << "dotted" << 9.0 << -10.0 << Pieces{{0, 0}, {4, 4}, {8, 8}};
         QTest::newRow("solid has no pieces") << "solid" << 24.0 << 2.0 << Pieces{};
         QTest::newRow("unknown style has no pieces") << "wavy" << 24.0 << 2.0 << Pieces{};
     }
@@ -224,10 +225,7 @@ private Q_SLOTS:
         QVERIFY(!isInked(image, 80 - 56, 60));
     }
 
-    void unknownTypeDrawsNothing()
-    {
-        QCOMPARE(inkedPixelCount(paintedElement(shape("star", "solid"))), 0);
-    }
+    void unknownTypeDrawsNothing() { QCOMPARE(inkedPixelCount(paintedElement(shape("star", "solid"))), 0); }
 
     void wrongKindIsSkippedWithoutPainting()
     {

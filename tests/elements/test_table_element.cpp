@@ -68,7 +68,8 @@ class TestTableElement : public QObject {
 private Q_SLOTS:
     void columnWeightsPlaceTheLines()
     {
-        const Json element = table(R"({"width":100.0,"height":60.0,"tableRows":2,"tableCols":2,"tableColWeights":[1,3]})");
+        const Json element =
+            table(R"({"width":100.0,"height":60.0,"tableRows":2,"tableCols":2,"tableColWeights":[1,3]})");
         const QImage image = paintedOnWhite(QSize(100, 60), [&](QPainter &p) { paintLabelElement(p, element, {}); });
         QVERIFY(isInked(image, 25, 15));
         QVERIFY(!isInked(image, 50, 15));
@@ -81,7 +82,7 @@ private Q_SLOTS:
         const QImage image = painted(mergedTable(R"({"tableCellContents":[["X","Y",""],["Y","Y",""],["","",""]]})"));
         QVERIFY(!isInked(image, 30, 10)); // no line inside the region
         QVERIFY(!isInked(image, 10, 30));
-        QVERIFY(isInked(image, 30, 75));  // the lines of the row below stay
+        QVERIFY(isInked(image, 30, 75)); // the lines of the row below stay
         QVERIFY(isInked(image, 60, 15));
         QVERIFY(isInked(image, 15, 60));
         // The anchor's text is centred in the whole region; covered cells draw nothing.
@@ -153,8 +154,9 @@ private Q_SLOTS:
     void fontSizes()
     {
         const auto cell = [](const char *style) {
-            return painted(table((R"({"tableCellContents":[["Hg","",""]],"tableCellTextStyle":[[)" + std::string(style)
-                                  + "]]}").c_str()));
+            return painted(
+                table((R"({"tableCellContents":[["Hg","",""]],"tableCellTextStyle":[[)" + std::string(style) + "]]}")
+                          .c_str()));
         };
         QCOMPARE(cell(R"({"fontSize":4.0})"), cell(R"({"fontSize":6.0})"));
         QCOMPARE(cell(R"({"fontSize":9.0,"textScaleFactor":2.0})"), cell(R"({"fontSize":18.0})"));
@@ -179,7 +181,8 @@ private Q_SLOTS:
             Json element = table(R"({"tableRows":1,"tableCols":1,"width":60.0})");
             element["height"] = rowHeight;
             element["tableCellContents"] = Json::array({Json::array({"M\nM\nM\nM\nM"})});
-            const QImage image = paintedOnWhite(QSize(60, int(rowHeight)), [&](QPainter &p) { paintLabelElement(p, element, {}); });
+            const QImage image =
+                paintedOnWhite(QSize(60, int(rowHeight)), [&](QPainter &p) { paintLabelElement(p, element, {}); });
             int bands = 0;
             bool inBand = false;
             for (int y = 3; y < rowHeight - 3; ++y) {
@@ -255,10 +258,7 @@ private Q_SLOTS:
         QVERIFY(inkIn(painted(element, editing), QRect(4, 4, 22, 22)) > 0);
     }
 
-    void zeroWidthDrawsNothing()
-    {
-        QCOMPARE(inkedPixelCount(painted(table(R"({"width":0})"))), 0);
-    }
+    void zeroWidthDrawsNothing() { QCOMPARE(inkedPixelCount(painted(table(R"({"width":0})"))), 0); }
 
     void styleOfWrongKindSkipsTheTable()
     {

@@ -48,8 +48,8 @@ bool containsColour(const QImage &picture, const QRect &box, QRgb colour, int to
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb p = picture.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
+                && std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
                 return true;
         }
     }
@@ -64,7 +64,10 @@ QStringList rowTexts(const QWidget *card)
     return texts;
 }
 
-void endFadeIn(PopupLayer *layer) { layer->graphicsEffect()->setEnabled(false); }
+void endFadeIn(PopupLayer *layer)
+{
+    layer->graphicsEffect()->setEnabled(false);
+}
 
 void pickFromDropdown(FadeDropdown *dropdown, const QString &label)
 {
@@ -95,9 +98,15 @@ void pasteInto(QLineEdit *input, const QString &text)
     QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
 }
 
-void leave(QWidget *next) { next->setFocus(Qt::TabFocusReason); }
+void leave(QWidget *next)
+{
+    next->setFocus(Qt::TabFocusReason);
+}
 
-ElementMapRef elementMap(const char *json) { return std::make_shared<const Json>(decodeLabelJson(json)); }
+ElementMapRef elementMap(const char *json)
+{
+    return std::make_shared<const Json>(decodeLabelJson(json));
+}
 
 QLineEdit *addFocusTarget(QWidget *window)
 {

@@ -17,8 +17,8 @@ private:
 
     ColorPickerField *field(const QString &hex, double alpha)
     {
-        auto *made = new ColorPickerField(hex, alpha, [this](const ColourReport &report) { _reports.append(report); },
-                                          _window.get());
+        auto *made = new ColorPickerField(
+            hex, alpha, [this](const ColourReport &report) { _reports.append(report); }, _window.get());
         made->move(40, 400);
         made->show();
         return made;
@@ -56,10 +56,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("alpha");
         QTest::addColumn<QString>("shownHex");
         QTest::addColumn<QString>("shownAlpha");
-        QTest::newRow("hash and upper case") << "#FFAA00" << 1.0 << "ffaa00" << "100";
-        QTest::newRow("eight digits") << "ffaa0011" << 0.5 << "ffaa00" << "50";
-        QTest::newRow("opacity above one") << "000000" << 1.5 << "000000" << "100";
-        QTest::newRow("opacity below zero") << "000000" << -0.2 << "000000" << "0";
+        QTest::newRow("hash and upper case") << "#FFAA00" << 1.0 << "ffaa00"
+                                             << "100";
+        QTest::newRow("eight digits") << "ffaa0011" << 0.5 << "ffaa00"
+                                      << "50";
+        QTest::newRow("opacity above one") << "000000" << 1.5 << "000000"
+                                           << "100";
+        QTest::newRow("opacity below zero") << "000000" << -0.2 << "000000"
+                                            << "0";
     }
 
     void ownerColourIsNormalised()
@@ -85,12 +89,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownRed");
         QTest::addColumn<QString>("reportedHex");
         QTest::addColumn<double>("reportedAlpha");
-        QTest::newRow("three hex digits fill from the left") << "hex" << "FFF" << "000fff" << "0" << "000fff" << 1.0;
-        QTest::newRow("empty hex is black") << "hex" << "" << "000000" << "0" << "000000" << 1.0;
-        QTest::newRow("unchanged hex still reports") << "hex" << "336699" << "336699" << "51" << "336699" << 1.0;
-        QTest::newRow("red above 255 keeps its text") << "red" << "300" << "ff6699" << "300" << "ff6699" << 1.0;
-        QTest::newRow("alpha percentage") << "alpha" << "34" << "336699" << "51" << "336699" << 0.34;
-        QTest::newRow("letters never reach R") << "red" << "1a2" << "0c6699" << "12" << "0c6699" << 1.0;
+        QTest::newRow("three hex digits fill from the left") << "hex"
+                                                             << "FFF"
+                                                             << "000fff"
+                                                             << "0"
+                                                             << "000fff" << 1.0;
+        QTest::newRow("empty hex is black") << "hex"
+                                            << ""
+                                            << "000000"
+                                            << "0"
+                                            << "000000" << 1.0;
+        QTest::newRow("unchanged hex still reports") << "hex"
+                                                     << "336699"
+                                                     << "336699"
+                                                     << "51"
+                                                     << "336699" << 1.0;
+        QTest::newRow("red above 255 keeps its text") << "red"
+                                                      << "300"
+                                                      << "ff6699"
+                                                      << "300"
+                                                      << "ff6699" << 1.0;
+        QTest::newRow("alpha percentage") << "alpha"
+                                          << "34"
+                                          << "336699"
+                                          << "51"
+                                          << "336699" << 0.34;
+        QTest::newRow("letters never reach R") << "red"
+                                               << "1a2"
+                                               << "0c6699"
+                                               << "12"
+                                               << "0c6699" << 1.0;
     }
 
     void inputsTakeEffectWhenLeft()
@@ -195,7 +223,8 @@ private Q_SLOTS:
         const QImage picture = grabAndSave(_window.get(), QStringLiteral("colour_card.png"));
         // The picker's area at full saturation and value shows the colour's hue; the card is white around it.
         const QPoint areaTopRight = card->picker->area()->mapTo(_window.get(), QPoint(297, 2));
-        QVERIFY(containsColour(picture, QRect(areaTopRight, QSize(2, 2)), QColor::fromHsvF(QColor(0x0670e8).hsvHueF(), 1, 1).rgb(), 30));
+        QVERIFY(containsColour(picture, QRect(areaTopRight, QSize(2, 2)),
+                               QColor::fromHsvF(QColor(0x0670e8).hsvHueF(), 1, 1).rgb(), 30));
         QCOMPARE(picture.pixel(card->x() + 4, card->y() + 4), qRgb(255, 255, 255));
         // Escape closes the card; the field reports nothing.
         QTest::keyClick(card->hexInput, Qt::Key_Escape);

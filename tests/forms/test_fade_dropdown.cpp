@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTest::keyClick(field->openList(), Qt::Key_Escape);
         deliverQueuedEvents();
 
-        FadeDropdown *twins = dropdown("a", {{"a", "First", {}}, {"b", "Other", {}}, {"a", "Second", {}}}, QPoint(220, 20));
+        FadeDropdown *twins =
+            dropdown("a", {{"a", "First", {}}, {"b", "Other", {}}, {"a", "Second", {}}}, QPoint(220, 20));
         QCOMPARE(twins->displayLabel(), QStringLiteral("First"));
         QTest::mouseClick(twins, Qt::LeftButton);
         const QList<PopupRow *> rows = listRows(twins);

@@ -110,7 +110,8 @@ private Q_SLOTS:
     {
         auto *panel = FadeMenu::buildMenuShell(new QLabel("Sort by name"), 120);
         bool closed = false;
-        PopupLayer *layer = FadeMenu::showWithCustomBody(panel, _window.get(), QPoint(790, 100), [&closed] { closed = true; });
+        PopupLayer *layer =
+            FadeMenu::showWithCustomBody(panel, _window.get(), QPoint(790, 100), [&closed] { closed = true; });
         QCOMPARE(panel->width(), 120);
         QCOMPARE(panel->x(), 800 - 8 - 120);
         QTest::mouseClick(panel, Qt::LeftButton);

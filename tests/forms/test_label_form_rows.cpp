@@ -23,7 +23,10 @@
 
 namespace {
 
-void clickArrow(QWidget *arrow) { QTest::mouseClick(arrow, Qt::LeftButton); }
+void clickArrow(QWidget *arrow)
+{
+    QTest::mouseClick(arrow, Qt::LeftButton);
+}
 
 } // namespace
 
@@ -46,7 +49,9 @@ private:
 
     LabelSpacingRow *spacingRow(const char *json)
     {
-        return place(new LabelSpacingRow(elementMap(json), {}, [this](double line, double letter) { _spacings.append({line, letter}); }));
+        return place(new LabelSpacingRow(elementMap(json), {}, [this](double line, double letter) {
+            _spacings.append({line, letter});
+        }));
     }
 
     LabelAppearanceRow *appearanceRow(const char *json)
@@ -71,10 +76,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("decimal in a whole-number field") << "1.5" << "1";
-        QTest::newRow("leading letter") << "a12" << "";
-        QTest::newRow("minus sign") << "-3" << "";
-        QTest::newRow("digits then letters") << "12ab3" << "12";
+        QTest::newRow("decimal in a whole-number field") << "1.5"
+                                                         << "1";
+        QTest::newRow("leading letter") << "a12"
+                                        << "";
+        QTest::newRow("minus sign") << "-3"
+                                    << "";
+        QTest::newRow("digits then letters") << "12ab3"
+                                             << "12";
     }
 
     void numberFieldsKeepOnlyTheirLeadingNumber()
@@ -110,9 +119,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("restored");
-        QTest::newRow("2.6") << R"({"lineSpacing":2.6,"letterSpacing":4})" << "3" << 2.0;
-        QTest::newRow("absent") << R"({"letterSpacing":4})" << "2" << 2.0;
-        QTest::newRow("7") << R"({"lineSpacing":7,"letterSpacing":4})" << "7" << 7.0;
+        QTest::newRow("2.6") << R"({"lineSpacing":2.6,"letterSpacing":4})"
+                             << "3" << 2.0;
+        QTest::newRow("absent") << R"({"letterSpacing":4})"
+                                << "2" << 2.0;
+        QTest::newRow("7") << R"({"lineSpacing":7,"letterSpacing":4})"
+                           << "7" << 7.0;
     }
 
     void emptiedLineSpacingFallsBackToTheStoredValueCut()
@@ -167,11 +179,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("familyLabel");
         QTest::addColumn<QString>("size");
-        QTest::newRow("older key") << R"({"fontFamily":"simhei"})" << "microsoft_yahei" << "Microsoft YaHei" << "14";
-        QTest::newRow("older kaiti") << R"({"fontFamily":"lisu","fontSize":9.5})" << "kaiti" << "KaiTi" << "10";
-        QTest::newRow("unknown key, size outside the list") << R"({"fontFamily":"Comic","fontSize":20})" << "Comic"
-                                                            << "Comic" << "20";
-        QTest::newRow("absent") << "{}" << "simsun" << "SimSun" << "14";
+        QTest::newRow("older key") << R"({"fontFamily":"simhei"})"
+                                   << "microsoft_yahei"
+                                   << "Microsoft YaHei"
+                                   << "14";
+        QTest::newRow("older kaiti") << R"({"fontFamily":"lisu","fontSize":9.5})"
+                                     << "kaiti"
+                                     << "KaiTi"
+                                     << "10";
+        QTest::newRow("unknown key, size outside the list") << R"({"fontFamily":"Comic","fontSize":20})"
+                                                            << "Comic"
+                                                            << "Comic"
+                                                            << "20";
+        QTest::newRow("absent") << "{}"
+                                << "simsun"
+                                << "SimSun"
+                                << "14";
     }
 
     void fontRowShowsStoredKeysAndReportsOneValue()
@@ -192,7 +215,8 @@ private Q_SLOTS:
         // The element edit bar keeps the shared style alive while it shows; here the test does.
         const Observation watching = selectedElementStyleProvider().observe(this, [] {});
         const auto style = selectedElementStyleProvider().read();
-        auto *row = place(new LabelFontRow(elementMap("{}"), {}, [&](const LabelFontRow::Change &c) { changes.append(c); }));
+        auto *row =
+            place(new LabelFontRow(elementMap("{}"), {}, [&](const LabelFontRow::Change &c) { changes.append(c); }));
         pickFromDropdown(row->sizeDropdown(), QStringLiteral("24"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes[0].fontSize, std::optional<QString>(QStringLiteral("24")));
@@ -235,8 +259,9 @@ private Q_SLOTS:
         QList<LabelStyleRow::Change> changes;
         const Observation watching = selectedElementStyleProvider().observe(this, [] {});
         const auto style = selectedElementStyleProvider().read();
-        auto *row = place(new LabelStyleRow(elementMap(R"({"fontDecoration":2,"fontWeight":true})"), {},
-                                            [&](const LabelStyleRow::Change &c) { changes.append(c); }, true));
+        auto *row = place(new LabelStyleRow(
+            elementMap(R"({"fontDecoration":2,"fontWeight":true})"), {},
+            [&](const LabelStyleRow::Change &c) { changes.append(c); }, true));
         QVERIFY(row->button(LabelStyleRow::strikethrough)->isSelected());
         QTest::mouseClick(row->button(LabelStyleRow::underline), Qt::LeftButton);
         QCOMPARE(changes.last().fontDecoration, 1);
@@ -271,8 +296,9 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QList<int> aligns;
         QList<bool> scales;
-        auto *row = place(new LabelAlignRow(elementMap(json.toUtf8().constData()), {}, [&](int a) { aligns.append(a); },
-                                            [&](bool s) { scales.append(s); }, true, cellMode));
+        auto *row = place(new LabelAlignRow(
+            elementMap(json.toUtf8().constData()), {}, [&](int a) { aligns.append(a); },
+            [&](bool s) { scales.append(s); }, true, cellMode));
         QCOMPARE(row->selectedIndex(), selected);
         for (int i = 0; i < 5; ++i) {
             if (row->button(i))
@@ -293,7 +319,8 @@ private Q_SLOTS:
     void directionRowReportsOnlyTheOtherSegment()
     {
         QList<bool> changes;
-        auto *row = place(new LabelDirectionRow(elementMap(R"({"textReversed":true})"), [&](bool r) { changes.append(r); }));
+        auto *row =
+            place(new LabelDirectionRow(elementMap(R"({"textReversed":true})"), [&](bool r) { changes.append(r); }));
         QTest::mouseClick(row->segment(true), Qt::LeftButton);
         QVERIFY(changes.isEmpty());
         QTest::mouseClick(row->segment(false), Qt::LeftButton);

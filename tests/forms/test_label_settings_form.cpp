@@ -52,16 +52,14 @@ private:
     {
         auto *made = new LabelSettingsForm(
             decodeLabelJson(json), [this](const Json &map) { _changes.append(map); },
-            [this](const Json &map) { _syncs.append(map); }, showName, layout, withView ? &_view : nullptr, _window.get());
+            [this](const Json &map) { _syncs.append(map); }, showName, layout, withView ? &_view : nullptr,
+            _window.get());
         made->setGeometry(0, 0, width, _window->height());
         made->show();
         return made;
     }
 
-    void setView(double panXmm, double panYmm)
-    {
-        _view.set({panXmm * 15, panYmm * 15, panXmm, panYmm, 1.0});
-    }
+    void setView(double panXmm, double panYmm) { _view.set({panXmm * 15, panYmm * 15, panXmm, panYmm, 1.0}); }
 
 private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
@@ -101,7 +99,8 @@ private Q_SLOTS:
 
     void reportKeepsTheMapsOrderAndOtherKeys()
     {
-        LabelSettingsForm *settings = form(R"({"elements":[{"id":"a","type":"text"}],"title":"T","width":60,"paper":"黑标纸"})");
+        LabelSettingsForm *settings =
+            form(R"({"elements":[{"id":"a","type":"text"}],"title":"T","width":60,"paper":"黑标纸"})");
         QCOMPARE(settings->paperDropdown()->displayLabel(), QStringLiteral("Black mark paper"));
         QTest::mouseClick(settings->shapeButton(2), Qt::LeftButton);
         QCOMPARE(_changes.size(), 1);
@@ -123,9 +122,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("preset");
-        QTest::newRow("a preset") << "50" << "120" << "50x120mm";
-        QTest::newRow("no preset") << "45" << "30" << "45x30";
-        QTest::newRow("clamped to 10") << "5" << "30" << "10x30";
+        QTest::newRow("a preset") << "50"
+                                  << "120"
+                                  << "50x120mm";
+        QTest::newRow("no preset") << "45"
+                                   << "30"
+                                   << "45x30";
+        QTest::newRow("clamped to 10") << "5"
+                                       << "30"
+                                       << "10x30";
     }
 
     void typedSizeNamesItsPreset()
@@ -290,7 +295,9 @@ private Q_SLOTS:
         _timers->advance(1);
         QLabel *tip = hint->tooltip();
         QVERIFY(tip && tip->isVisible());
-        QCOMPARE(tip->text(), QStringLiteral("Gap paper has gaps between labels; black mark paper has a black mark after each label."));
+        QCOMPARE(
+            tip->text(),
+            QStringLiteral("Gap paper has gaps between labels; black mark paper has a black mark after each label."));
         QVERIFY(tip->geometry().right() <= 640 - 8);
         QVERIFY(tip->x() >= 8);
         _timers->advance(10000);
@@ -326,8 +333,8 @@ private Q_SLOTS:
     {
         QFETCH(int, layout);
         const auto formLayout = LabelFormLayout(layout);
-        LabelSettingsForm *settings = form(R"({"shape":1,"columns":2,"bgColor":"0670e8"})", formLayout == LabelFormLayout::twoColumn,
-                                           true, formLayout);
+        LabelSettingsForm *settings = form(R"({"shape":1,"columns":2,"bgColor":"0670e8"})",
+                                           formLayout == LabelFormLayout::twoColumn, true, formLayout);
         QTest::qWait(0);
         QImage picture = grabAndSave(settings, formLayout == LabelFormLayout::singleColumn ? "form_one_column.png"
                                                                                            : "form_two_columns.png");
@@ -357,7 +364,8 @@ private Q_SLOTS:
         QVERIFY(chosen.bottom() < 760 && chosen.right() < 250);
         picture = settings->grab().toImage();
         QVERIFY(containsColour(picture, QRect(chosen.x(), chosen.center().y() - 2, 3, 4), 0xFF0670E8, 40));
-        QVERIFY(!containsColour(picture, QRect(inForm(settings->shapeButton(0)).x(), chosen.center().y() - 2, 3, 4), 0xFF0670E8, 40));
+        QVERIFY(!containsColour(picture, QRect(inForm(settings->shapeButton(0)).x(), chosen.center().y() - 2, 3, 4),
+                                0xFF0670E8, 40));
         QCOMPARE(settings->colourField()->texts().hex, QStringLiteral("0670e8"));
         if (formLayout == LabelFormLayout::singleColumn) {
             const QRect colour = inForm(settings->colourField());

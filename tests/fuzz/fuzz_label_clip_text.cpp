@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString text = QLatin1String(labelClipPrefix)
-                         + QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text =
+        QLatin1String(labelClipPrefix) + QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::optional<std::vector<Json>> clip = decodeLabelClipText(text);
     if (!clip)
         return 0;

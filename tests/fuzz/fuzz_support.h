@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QNetworkProxy>
 
-
 // The painters need a GUI application (fonts, pictures); one off-screen application serves every input. It
 // is never destroyed: libFuzzer leaves through exit(), after Qt's own globals are gone.
 inline void startFuzzApplication()

@@ -70,11 +70,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cloudId");
         QTest::addColumn<qint64>("cloudVersion");
         // A readable file opens with its own cloud id and version, not the entry's.
-        QTest::newRow("readable file") << "Shelf.qbl" << "entry-id" << 2 << "Shelf" << "file-id" << qint64(4);
-        QTest::newRow("readable file, spaces") << "  Shelf.qbl  " << "" << 2 << "Shelf" << "file-id" << qint64(4);
-        QTest::newRow("missing, no cloud id") << "missing.qbl" << "" << 1 << "" << "" << qint64(0);
-        QTest::newRow("missing, blank cloud id") << "missing.qbl" << "   " << 1 << "" << "" << qint64(0);
-        QTest::newRow("not a label") << "broken.qbl" << "" << 1 << "" << "" << qint64(0);
+        QTest::newRow("readable file") << "Shelf.qbl"
+                                       << "entry-id" << 2 << "Shelf"
+                                       << "file-id" << qint64(4);
+        QTest::newRow("readable file, spaces") << "  Shelf.qbl  "
+                                               << "" << 2 << "Shelf"
+                                               << "file-id" << qint64(4);
+        QTest::newRow("missing, no cloud id") << "missing.qbl"
+                                              << "" << 1 << ""
+                                              << "" << qint64(0);
+        QTest::newRow("missing, blank cloud id") << "missing.qbl"
+                                                 << "   " << 1 << ""
+                                                 << "" << qint64(0);
+        QTest::newRow("not a label") << "broken.qbl"
+                                     << "" << 1 << ""
+                                     << "" << qint64(0);
     }
 
     void openHandlerRoads()
@@ -85,9 +95,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, cloudId);
         QFETCH(qint64, cloudVersion);
-        writeLabelFile(_folder.path(), "Shelf.qbl", R"({"width":50.0,"height":20.0,"_cloudId":"file-id","_cloudVersion":4})");
+        writeLabelFile(_folder.path(), "Shelf.qbl",
+                       R"({"width":50.0,"height":20.0,"_cloudId":"file-id","_cloudVersion":4})");
         writeLabelFile(_folder.path(), "broken.qbl", "[1,2]");
-        const QString full = path.startsWith(' ') ? "  " + _folder.filePath(path.trimmed()) + "  " : _folder.filePath(path);
+        const QString full =
+            path.startsWith(' ') ? "  " + _folder.filePath(path.trimmed()) + "  " : _folder.filePath(path);
         page()->openRecentEntry(full, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
                                 qint64(9));
         QCOMPARE(tabCount(), tabsAfter);

@@ -1,7 +1,7 @@
+#include "services/helper_token_doubles.h"
 #include "support/http_server.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
-#include "services/helper_token_doubles.h"
 
 #include "helper_home.h"
 
@@ -69,19 +69,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("phone") << "phone" << "13800000000" << true;
-        QTest::newRow("phone starting with 2") << "phone" << "23800000000" << false;
-        QTest::newRow("phone of ten digits") << "phone" << "1380000000" << false;
-        QTest::newRow("phone with letters") << "phone" << "1380000000a" << false;
-        QTest::newRow("shortest e-mail") << "email" << "a@b.c" << true;
-        QTest::newRow("domain without full stop") << "email" << "a@bc" << false;
-        QTest::newRow("domain ending in its full stop") << "email" << "a@bc." << false;
-        QTest::newRow("space inside") << "email" << "a b@c.d" << false;
-        QTest::newRow("second at sign") << "email" << "a@b@c.d" << false;
-        QTest::newRow("empty name") << "email" << "@b.c" << false;
-        QTest::newRow("cn account phone") << "cn" << "13800000000" << true;
-        QTest::newRow("cn account e-mail") << "cn" << "a@b.c" << true;
-        QTest::newRow("cn account other") << "cn" << "ada" << false;
+        QTest::newRow("phone") << "phone"
+                               << "13800000000" << true;
+        QTest::newRow("phone starting with 2") << "phone"
+                                               << "23800000000" << false;
+        QTest::newRow("phone of ten digits") << "phone"
+                                             << "1380000000" << false;
+        QTest::newRow("phone with letters") << "phone"
+                                            << "1380000000a" << false;
+        QTest::newRow("shortest e-mail") << "email"
+                                         << "a@b.c" << true;
+        QTest::newRow("domain without full stop") << "email"
+                                                  << "a@bc" << false;
+        QTest::newRow("domain ending in its full stop") << "email"
+                                                        << "a@bc." << false;
+        QTest::newRow("space inside") << "email"
+                                      << "a b@c.d" << false;
+        QTest::newRow("second at sign") << "email"
+                                        << "a@b@c.d" << false;
+        QTest::newRow("empty name") << "email"
+                                    << "@b.c" << false;
+        QTest::newRow("cn account phone") << "cn"
+                                          << "13800000000" << true;
+        QTest::newRow("cn account e-mail") << "cn"
+                                           << "a@b.c" << true;
+        QTest::newRow("cn account other") << "cn"
+                                          << "ada" << false;
     }
 
     void validators()
@@ -89,8 +102,9 @@ private Q_SLOTS:
         QFETCH(QString, rule);
         QFETCH(QString, text);
         QFETCH(bool, accepted);
-        const bool result = rule == "phone" ? loginPhoneOk(text) : rule == "email" ? loginEmailOk(text)
-                                                                                     : loginAccountOkPasswordCn(text);
+        const bool result = rule == "phone"   ? loginPhoneOk(text)
+                            : rule == "email" ? loginEmailOk(text)
+                                              : loginAccountOkPasswordCn(text);
         QCOMPARE(result, accepted);
     }
 
@@ -188,12 +202,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("secret");
         QTest::addColumn<bool>("send");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("bad phone send") << true << int(AuthSegment::phoneCode) << "23800000000" << "" << true << "Please enter a valid phone number";
-        QTest::newRow("bad e-mail send") << false << int(AuthSegment::emailCode) << "a@bc" << "" << true << "Please enter a valid e-mail address";
-        QTest::newRow("no code") << true << int(AuthSegment::phoneCode) << "13800000000" << " " << false << "Please enter the verification code";
-        QTest::newRow("cn account") << true << int(AuthSegment::password) << "ada" << "pw" << false << "Please enter a valid phone number or e-mail address";
-        QTest::newRow("intl account phone") << false << int(AuthSegment::password) << "13800000000" << "pw" << false << "Please enter a valid e-mail address";
-        QTest::newRow("no password") << false << int(AuthSegment::password) << "a@b.c" << "   " << false << "Please enter the password";
+        QTest::newRow("bad phone send") << true << int(AuthSegment::phoneCode) << "23800000000"
+                                        << "" << true << "Please enter a valid phone number";
+        QTest::newRow("bad e-mail send") << false << int(AuthSegment::emailCode) << "a@bc"
+                                         << "" << true << "Please enter a valid e-mail address";
+        QTest::newRow("no code") << true << int(AuthSegment::phoneCode) << "13800000000"
+                                 << " " << false << "Please enter the verification code";
+        QTest::newRow("cn account") << true << int(AuthSegment::password) << "ada"
+                                    << "pw" << false << "Please enter a valid phone number or e-mail address";
+        QTest::newRow("intl account phone") << false << int(AuthSegment::password) << "13800000000"
+                                            << "pw" << false << "Please enter a valid e-mail address";
+        QTest::newRow("no password") << false << int(AuthSegment::password) << "a@b.c"
+                                     << "   " << false << "Please enter the password";
     }
 
     void refusalsAreToasts()
@@ -214,7 +234,8 @@ private Q_SLOTS:
             type(mode == AuthSegment::phoneCode ? page->phoneInput() : page->emailInput(), address);
             type(page->codeInput(), secret);
         }
-        QTest::mouseClick(send ? static_cast<QAbstractButton *>(page->sendButton()) : page->loginButton(), Qt::LeftButton);
+        QTest::mouseClick(send ? static_cast<QAbstractButton *>(page->sendButton()) : page->loginButton(),
+                          Qt::LeftButton);
         QCOMPARE(shownToast(_window.get()), toast);
         QTest::qWait(0);
         QCOMPARE(_server->requests().size(), 0);
@@ -225,9 +246,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("segment");
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("phone") << int(AuthSegment::phoneCode) << QByteArray("/api/apis/auth/phone_register") << QByteArray("phone=13800000000&code=1234");
-        QTest::newRow("e-mail") << int(AuthSegment::emailCode) << QByteArray("/api/apis/auth/email_register") << QByteArray(R"({"email":"a@b.c","code":"1234"})");
-        QTest::newRow("password") << int(AuthSegment::password) << QByteArray("/api/apis/auth/password_login") << QByteArray(R"({"account":"a@b.c","password":"se cret"})");
+        QTest::newRow("phone") << int(AuthSegment::phoneCode) << QByteArray("/api/apis/auth/phone_register")
+                               << QByteArray("phone=13800000000&code=1234");
+        QTest::newRow("e-mail") << int(AuthSegment::emailCode) << QByteArray("/api/apis/auth/email_register")
+                                << QByteArray(R"({"email":"a@b.c","code":"1234"})");
+        QTest::newRow("password") << int(AuthSegment::password) << QByteArray("/api/apis/auth/password_login")
+                                  << QByteArray(R"({"account":"a@b.c","password":"se cret"})");
     }
 
     void theThreeLoginsSendTheirBodies()
@@ -235,7 +259,8 @@ private Q_SLOTS:
         QFETCH(int, segment);
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, body);
-        _server->answerWith([](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"data":{"token":"T1"}})"); });
+        _server->answerWith(
+            [](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"data":{"token":"T1"}})"); });
         const int before = cloudAuthLoginSuccessProvider().value();
         DesktopLoginPage *page = open(true);
         const auto mode = AuthSegment(segment);
@@ -247,7 +272,8 @@ private Q_SLOTS:
         type(page->passwordInput(), "  se cret ");
         // The dialog closes only once the token is stored; the counter grows once.
         bool storedWhenClosed = false;
-        connect(page, &DesktopLoginPage::closeRequested, this, [&] { storedWhenClosed = CloudAuthStorage::isLoggedIn(); });
+        connect(page, &DesktopLoginPage::closeRequested, this,
+                [&] { storedWhenClosed = CloudAuthStorage::isLoggedIn(); });
         QTest::mouseClick(page->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
         QVERIFY(storedWhenClosed);

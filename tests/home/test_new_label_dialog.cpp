@@ -21,7 +21,6 @@
 class TestNewLabelDialog : public HomeWindowTestCase {
     Q_OBJECT
 private:
-
     NewLabelDialog *openFromHome()
     {
         QTest::mouseClick(homePageOf(*_window)->newLabelButton(), Qt::LeftButton);
@@ -84,12 +83,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reported");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("too small") << QByteArray(R"({"width":2,"height":-5,"columns":0,"columnSpacing":-3})")
-                                   << QByteArray(R"({"name":"","width":10.0,"height":10.0,"paper":"gap","sizePreset":"40x30mm","columns":1,"columnSpacing":0,"hOffset":0.0,"vOffset":0.0,"bgColor":"ffffff","bgAlpha":1.0,"bgImagePath":null,"shape":0})");
-        QTest::newRow("too large") << QByteArray(R"({"width":5000.5,"height":1000,"columns":12.7,"columnSpacing":11.9,"elements":[],"panX":3,"shape":2,"bgImagePath":"/tmp/a.png"})")
-                                   << QByteArray(R"({"name":"","width":999.0,"height":999.0,"paper":"gap","sizePreset":"40x30mm","columns":10,"columnSpacing":10,"hOffset":0.0,"vOffset":0.0,"bgColor":"ffffff","bgAlpha":1.0,"bgImagePath":"/tmp/a.png","shape":2})");
-        QTest::newRow("nothing reported yet") << QByteArray("{}")
-                                   << QByteArray(R"({"name":"","width":40.0,"height":30.0,"paper":"gap","sizePreset":"40x30mm","columns":1,"columnSpacing":2,"hOffset":0.0,"vOffset":0.0,"bgColor":"ffffff","bgAlpha":1.0,"bgImagePath":null,"shape":0})");
+        QTest::newRow("too small")
+            << QByteArray(R"({"width":2,"height":-5,"columns":0,"columnSpacing":-3})")
+            << QByteArray(
+                   R"({"name":"","width":10.0,"height":10.0,"paper":"gap","sizePreset":"40x30mm","columns":1,"columnSpacing":0,"hOffset":0.0,"vOffset":0.0,"bgColor":"ffffff","bgAlpha":1.0,"bgImagePath":null,"shape":0})");
+        QTest::newRow("too large")
+            << QByteArray(
+                   R"({"width":5000.5,"height":1000,"columns":12.7,"columnSpacing":11.9,"elements":[],"panX":3,"shape":2,"bgImagePath":"/tmp/a.png"})")
+            << QByteArray(
+                   R"({"name":"","width":999.0,"height":999.0,"paper":"gap","sizePreset":"40x30mm","columns":10,"columnSpacing":10,"hOffset":0.0,"vOffset":0.0,"bgColor":"ffffff","bgAlpha":1.0,"bgImagePath":"/tmp/a.png","shape":2})");
+        QTest::newRow("nothing reported yet")
+            << QByteArray("{}")
+            << QByteArray(
+                   R"({"name":"","width":40.0,"height":30.0,"paper":"gap","sizePreset":"40x30mm","columns":1,"columnSpacing":2,"hOffset":0.0,"vOffset":0.0,"bgColor":"ffffff","bgAlpha":1.0,"bgImagePath":null,"shape":0})");
     }
 
     void resultIsClampedAndKeepsOnlyItsKeys()
@@ -109,11 +115,15 @@ private Q_SLOTS:
         QTest::addColumn<double>("radius");
         QTest::newRow("flat") << QByteArray(R"({"width":999,"height":10})") << 260.0 << 8.0 << 0.0 << 0.0;
         QTest::newRow("tall") << QByteArray(R"({"width":10,"height":999})") << 2.8 << 280.0 << 0.0 << 0.0;
-        QTest::newRow("ten spaced 10") << QByteArray(R"({"columns":10,"columnSpacing":10})") << 21.2 << 15.9 << 5.3 << 0.0;
-        QTest::newRow("ten spaced 1") << QByteArray(R"({"columns":10,"columnSpacing":1})") << 23.5 << 17.6 << 2.8 << 0.0;
-        QTest::newRow("two spaced 2") << QByteArray(R"({"columns":2,"columnSpacing":2})") << 126.8 << 95.1 << 6.3 << 0.0;
+        QTest::newRow("ten spaced 10") << QByteArray(R"({"columns":10,"columnSpacing":10})") << 21.2 << 15.9 << 5.3
+                                       << 0.0;
+        QTest::newRow("ten spaced 1") << QByteArray(R"({"columns":10,"columnSpacing":1})") << 23.5 << 17.6 << 2.8
+                                      << 0.0;
+        QTest::newRow("two spaced 2") << QByteArray(R"({"columns":2,"columnSpacing":2})") << 126.8 << 95.1 << 6.3
+                                      << 0.0;
         QTest::newRow("rounded") << QByteArray(R"({"shape":1})") << 260.0 << 195.0 << 0.0 << 8.0;
-        QTest::newRow("rounded flat") << QByteArray(R"({"width":999,"height":10,"shape":1})") << 260.0 << 8.0 << 0.0 << 1.6;
+        QTest::newRow("rounded flat") << QByteArray(R"({"width":999,"height":10,"shape":1})") << 260.0 << 8.0 << 0.0
+                                      << 1.6;
         QTest::newRow("capsule") << QByteArray(R"({"shape":2})") << 260.0 << 195.0 << 0.0 << 97.5;
     }
 
@@ -139,7 +149,8 @@ private Q_SLOTS:
         preview.setSettings(decodeLabelJson(R"({"bgColor":"zzzzzz","bgAlpha":1.0})"));
         const QImage picture = preview.grab().toImage();
         QVERIFY(closeTo(picture.pixel(166, 200), Qt::white, 0));
-        preview.setSettings(decodeLabelJson("{\"bgColor\":\"\x23" "ff0000\",\"bgAlpha\":1.0}"));
+        preview.setSettings(decodeLabelJson("{\"bgColor\":\"\x23"
+                                            "ff0000\",\"bgAlpha\":1.0}"));
         QVERIFY(closeTo(preview.grab().toImage().pixel(166, 200), Qt::red, 0));
     }
 

@@ -1,7 +1,7 @@
+#include "services/helper_token_doubles.h"
 #include "support/http_server.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
-#include "services/helper_token_doubles.h"
 
 #include "helper_home.h"
 
@@ -69,11 +69,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<qint64>("version");
         QTest::addColumn<QString>("cloudId");
-        QTest::newRow("deleted file with an id") << "gone.qbl" << "abc" << QByteArray(R"({"title":"Box","version":3,"payload":{"width":50.0}})") << "Box" << qint64(3) << "abc";
-        QTest::newRow("capital scheme") << "CLOUD://x" << "" << QByteArray(R"({"title":"X","version":"7","payload":{"width":50.0}})") << "X" << qint64(7) << "x";
-        QTest::newRow("real version") << "cloud://y" << "" << QByteArray(R"({"title":"Y","version":7.9,"payload":{"width":50.0}})") << "Y" << qint64(7) << "y";
-        QTest::newRow("no version, empty title") << "cloud://z" << "" << QByteArray(R"({"title":"","payload":{"width":50.0}})") << "Untitled label" << qint64(9) << "z";
-        QTest::newRow("unreadable version, no title") << "cloud://w" << " " << QByteArray(R"({"version":"v2","payload":{"width":50.0}})") << "Untitled label" << qint64(9) << "w";
+        QTest::newRow("deleted file with an id")
+            << "gone.qbl"
+            << "abc" << QByteArray(R"({"title":"Box","version":3,"payload":{"width":50.0}})") << "Box" << qint64(3)
+            << "abc";
+        QTest::newRow("capital scheme") << "CLOUD://x"
+                                        << "" << QByteArray(R"({"title":"X","version":"7","payload":{"width":50.0}})")
+                                        << "X" << qint64(7) << "x";
+        QTest::newRow("real version") << "cloud://y"
+                                      << "" << QByteArray(R"({"title":"Y","version":7.9,"payload":{"width":50.0}})")
+                                      << "Y" << qint64(7) << "y";
+        QTest::newRow("no version, empty title")
+            << "cloud://z"
+            << "" << QByteArray(R"({"title":"","payload":{"width":50.0}})") << "Untitled label" << qint64(9) << "z";
+        QTest::newRow("unreadable version, no title")
+            << "cloud://w"
+            << " " << QByteArray(R"({"version":"v2","payload":{"width":50.0}})") << "Untitled label" << qint64(9)
+            << "w";
     }
 
     void opensTheCloudLabel()
@@ -86,7 +98,8 @@ private Q_SLOTS:
         QFETCH(QString, cloudId);
         _server->answerInOrder({labelAnswer(data)});
         const QString entryPath = path.endsWith(".qbl") ? _folder.filePath(path) : path;
-        page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId), qint64(9));
+        page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
+                                qint64(9));
         QTRY_COMPARE(tabCount(), 2);
         QCOMPARE(_server->requests().size(), 1);
         QCOMPARE(_server->requests().first().rawPath, "/app/flutter/label/" + cloudId.toUtf8());
@@ -96,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(selectedTab().filePath, std::optional<QString>("cloud://" + cloudId));
         QCOMPARE((*selectedTab().data)["width"], Json(50.0));
         // Opening it again refreshes the same tab.
-        page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId), qint64(9));
+        page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
+                                qint64(9));
         QTRY_COMPARE(_server->requests().size(), 2);
         QTest::qWait(0);
         QCOMPARE(tabCount(), 2);

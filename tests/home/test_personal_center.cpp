@@ -12,7 +12,6 @@
 class TestPersonalCenter : public HomeWindowTestCase {
     Q_OBJECT
 private:
-
     DesktopPersonalCenterDialog *open(const QString &nickName)
     {
         showDesktopPersonalCenterDialog(_window.get(), nickName);

@@ -15,7 +15,6 @@
 class TestShortcutHelp : public HomeWindowTestCase {
     Q_OBJECT
 private:
-
     ShortcutHelpDialog *openFromHome()
     {
         QTest::mouseClick(homePageOf(*_window)->shortcutsButton(), Qt::LeftButton);

@@ -13,8 +13,8 @@ namespace {
 const QHash<QString, int> &layerOf()
 {
     static const QHash<QString, int> layers{
-        {"platform", 0}, {"model", 1},       {"elements", 2}, {"services", 2}, {"canvas", 3}, {"forms", 3},
-        {"print", 4},    {"browser", 5},     {"image_print", 5}, {"editor", 6}, {"home", 7},   {"app", 8},
+        {"platform", 0}, {"model", 1},   {"elements", 2},    {"services", 2}, {"canvas", 3}, {"forms", 3},
+        {"print", 4},    {"browser", 5}, {"image_print", 5}, {"editor", 6},   {"home", 7},   {"app", 8},
     };
     return layers;
 }
@@ -50,7 +50,8 @@ QStringList layerViolations(const QString &srcDir)
                 const QString target = match.captured(1);
                 if (target == folder || !layerOf().contains(target) || layerOf().value(target) < layer)
                     continue;
-                violations << QStringLiteral("%1:%2 includes %3/").arg(root.relativeFilePath(file.fileName()))
+                violations << QStringLiteral("%1:%2 includes %3/")
+                                  .arg(root.relativeFilePath(file.fileName()))
                                   .arg(lineNumber)
                                   .arg(target);
             }
@@ -75,17 +76,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("violations");
-        QTest::newRow("model includes canvas") << "model/a.cpp" << QByteArray("#include \"model/a.h\"\n#include \"canvas/b.h\"\n")
-                                               << QStringList{"model/a.cpp:2 includes canvas/"};
-        QTest::newRow("canvas includes model") << "canvas/a.cpp" << QByteArray("#include \"model/b.h\"\n") << QStringList{};
+        QTest::newRow("model includes canvas")
+            << "model/a.cpp" << QByteArray("#include \"model/a.h\"\n#include \"canvas/b.h\"\n")
+            << QStringList{"model/a.cpp:2 includes canvas/"};
+        QTest::newRow("canvas includes model")
+            << "canvas/a.cpp" << QByteArray("#include \"model/b.h\"\n") << QStringList{};
         QTest::newRow("elements and services stay apart")
-            << "elements/a.h" << QByteArray("  #  include \"services/b.h\"\n") << QStringList{"elements/a.h:1 includes services/"};
-        QTest::newRow("print uses the forms") << "print/a.cpp" << QByteArray("#include \"forms/b.h\"\n") << QStringList{};
-        QTest::newRow("platform includes app") << "platform/a.h" << QByteArray("#include <QObject>\n#include \"app/b.h\"\n")
-                                               << QStringList{"platform/a.h:2 includes app/"};
-        QTest::newRow("library headers are not ours") << "model/a.h" << QByteArray("#include \"ZXing/b.h\"\n") << QStringList{};
-        QTest::newRow("a folder in no layer") << "gadgets/a.cpp" << QByteArray("#include \"model/b.h\"\n")
-                                              << QStringList{"gadgets is in no layer"};
+            << "elements/a.h" << QByteArray("  #  include \"services/b.h\"\n")
+            << QStringList{"elements/a.h:1 includes services/"};
+        QTest::newRow("print uses the forms")
+            << "print/a.cpp" << QByteArray("#include \"forms/b.h\"\n") << QStringList{};
+        QTest::newRow("platform includes app")
+            << "platform/a.h" << QByteArray("#include <QObject>\n#include \"app/b.h\"\n")
+            << QStringList{"platform/a.h:2 includes app/"};
+        QTest::newRow("library headers are not ours")
+            << "model/a.h" << QByteArray("#include \"ZXing/b.h\"\n") << QStringList{};
+        QTest::newRow("a folder in no layer")
+            << "gadgets/a.cpp" << QByteArray("#include \"model/b.h\"\n") << QStringList{"gadgets is in no layer"};
     }
 
     void wrongArrowsAreFound()

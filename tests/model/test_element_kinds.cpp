@@ -12,7 +12,8 @@ private Q_SLOTS:
     {
         for (int i = 0; i < int(ElementKind::Unknown); ++i) {
             const auto kind = ElementKind(i);
-            const QString type = QString::fromUtf8(elementKindType(kind).data(), qsizetype(elementKindType(kind).size()));
+            const QString type =
+                QString::fromUtf8(elementKindType(kind).data(), qsizetype(elementKindType(kind).size()));
             QVERIFY(!type.isEmpty());
             QCOMPARE(elementKindOfType(type), kind);
             const Json typeValue = type.toStdString();

@@ -137,12 +137,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("content");
-        QTest::newRow("text without content") << R"({"type":"text"})" << "<none>";
-        QTest::newRow("time") << R"({"type":"time"})" << "";
-        QTest::newRow("serial with prefix") << R"({"type":"serial_number","prefixCode":"AB"})" << "AB";
-        QTest::newRow("serial without prefix") << R"({"type":"serial_number"})" << "123456";
-        QTest::newRow("barcode") << R"({"type":"barcode"})" << "123456";
-        QTest::newRow("qrcode stored") << R"({"type":"qrcode","content":"x"})" << "x";
+        QTest::newRow("text without content") << R"({"type":"text"})"
+                                              << "<none>";
+        QTest::newRow("time") << R"({"type":"time"})"
+                              << "";
+        QTest::newRow("serial with prefix") << R"({"type":"serial_number","prefixCode":"AB"})"
+                                            << "AB";
+        QTest::newRow("serial without prefix") << R"({"type":"serial_number"})"
+                                               << "123456";
+        QTest::newRow("barcode") << R"({"type":"barcode"})"
+                                 << "123456";
+        QTest::newRow("qrcode stored") << R"({"type":"qrcode","content":"x"})"
+                                       << "x";
     }
     void contentDefaults()
     {
@@ -156,11 +162,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("absent") << R"({})" << "1" << "10";
-        QTest::newRow("texts") << R"({"startCode":"5","endCode":" 7 "})" << "5" << " 7 ";
-        QTest::newRow("numbers") << R"({"startCode":3,"endCode":12.0})" << "3" << "12";
-        QTest::newRow("blank is absent") << R"({"startCode":"   ","endCode":""})" << "1" << "10";
-        QTest::newRow("fraction kept") << R"({"startCode":2.5})" << "2.5" << "10";
+        QTest::newRow("absent") << R"({})"
+                                << "1"
+                                << "10";
+        QTest::newRow("texts") << R"({"startCode":"5","endCode":" 7 "})"
+                               << "5"
+                               << " 7 ";
+        QTest::newRow("numbers") << R"({"startCode":3,"endCode":12.0})"
+                                 << "3"
+                                 << "12";
+        QTest::newRow("blank is absent") << R"({"startCode":"   ","endCode":""})"
+                                         << "1"
+                                         << "10";
+        QTest::newRow("fraction kept") << R"({"startCode":2.5})"
+                                       << "2.5"
+                                       << "10";
     }
     void serialWholeNumberTexts()
     {
@@ -227,12 +243,18 @@ private Q_SLOTS:
         QTest::newRow("id number") << R"({"id":5})" << MapRead([](const Json &m) { labelElementId(m, 0); });
         QTest::newRow("x text") << R"({"x":"1"})" << MapRead([](const Json &m) { labelElementBox(m); });
         QTest::newRow("column real") << R"({"column":0.0})" << MapRead([](const Json &m) { labelElementIsShown(m); });
-        QTest::newRow("opacity bool") << R"({"opacity":true})" << MapRead([](const Json &m) { labelElementOpacity(m); });
-        QTest::newRow("textAlign real") << R"({"textAlign":1.0})" << MapRead([](const Json &m) { readLabelTextStyle(m); });
-        QTest::newRow("fontWeight number") << R"({"fontWeight":1})" << MapRead([](const Json &m) { readLabelTextStyle(m); });
-        QTest::newRow("startCode bool") << R"({"startCode":true})" << MapRead([](const Json &m) { readSerialNumberSettings(m); });
-        QTest::newRow("slider text") << R"({"imageContrast":"1"})" << MapRead([](const Json &m) { readImageSettings(m); });
-        QTest::newRow("stroke number") << R"({"strokeColor":0})" << MapRead([](const Json &m) { readShapeSettings(m); });
+        QTest::newRow("opacity bool") << R"({"opacity":true})"
+                                      << MapRead([](const Json &m) { labelElementOpacity(m); });
+        QTest::newRow("textAlign real") << R"({"textAlign":1.0})"
+                                        << MapRead([](const Json &m) { readLabelTextStyle(m); });
+        QTest::newRow("fontWeight number")
+            << R"({"fontWeight":1})" << MapRead([](const Json &m) { readLabelTextStyle(m); });
+        QTest::newRow("startCode bool") << R"({"startCode":true})"
+                                        << MapRead([](const Json &m) { readSerialNumberSettings(m); });
+        QTest::newRow("slider text") << R"({"imageContrast":"1"})"
+                                     << MapRead([](const Json &m) { readImageSettings(m); });
+        QTest::newRow("stroke number") << R"({"strokeColor":0})"
+                                       << MapRead([](const Json &m) { readShapeSettings(m); });
     }
     void wrongKindsAreTypeErrors()
     {

@@ -5,7 +5,10 @@
 #include <QtTest>
 
 namespace {
-Json label(double width) { return Json{{"width", width}, {"height", 30.0}, {"elements", Json::array()}}; }
+Json label(double width)
+{
+    return Json{{"width", width}, {"height", 30.0}, {"elements", Json::array()}};
+}
 
 QStringList titles(const HomePageViewModel &tabs)
 {
@@ -61,8 +64,8 @@ private Q_SLOTS:
     {
         HomePageViewModel tabs;
         QSignalSpy spy(&tabs, &ObservableBase::changed);
-        const QString id = tabs.addPage(label(50), QStringLiteral("Box"), QStringLiteral("/tmp/box.qbl"),
-                                        QStringLiteral("c1"), 3);
+        const QString id =
+            tabs.addPage(label(50), QStringLiteral("Box"), QStringLiteral("/tmp/box.qbl"), QStringLiteral("c1"), 3);
         QCOMPARE(spy.count(), 1);
         QVERIFY(!QUuid::fromString(id).isNull());
         QCOMPARE(QUuid::fromString(id).version(), QUuid::Random);
@@ -85,12 +88,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedSelected");
         QTest::addColumn<QStringList>("expectedTitles");
         const QStringList withoutA{"Qembra", "B", "C"}, withoutB{"Qembra", "A", "C"}, withoutC{"Qembra", "A", "B"};
-        QTest::newRow("selected C removed: left neighbour") << "C" << "C" << "B" << withoutC;
-        QTest::newRow("other tab removed: selection stays") << "C" << "B" << "C" << withoutB;
-        QTest::newRow("first label tab removed: home") << "A" << "A" << "Qembra" << withoutA;
-        QTest::newRow("selected B removed") << "B" << "B" << "A" << withoutB;
-        QTest::newRow("nothing selected, B removed") << "none" << "B" << "A" << withoutB;
-        QTest::newRow("nothing selected, A removed") << "none" << "A" << "Qembra" << withoutA;
+        QTest::newRow("selected C removed: left neighbour") << "C"
+                                                            << "C"
+                                                            << "B" << withoutC;
+        QTest::newRow("other tab removed: selection stays") << "C"
+                                                            << "B"
+                                                            << "C" << withoutB;
+        QTest::newRow("first label tab removed: home") << "A"
+                                                       << "A"
+                                                       << "Qembra" << withoutA;
+        QTest::newRow("selected B removed") << "B"
+                                            << "B"
+                                            << "A" << withoutB;
+        QTest::newRow("nothing selected, B removed") << "none"
+                                                     << "B"
+                                                     << "A" << withoutB;
+        QTest::newRow("nothing selected, A removed") << "none"
+                                                     << "A"
+                                                     << "Qembra" << withoutA;
     }
 
     void removePageChoosesTheNeighbour()
@@ -131,10 +146,11 @@ private Q_SLOTS:
     void sameCloudIdReplacesTheTab()
     {
         HomePageViewModel tabs;
-        const QString id = tabs.addPage(label(40), QStringLiteral("Old"), QStringLiteral("/a/old.qbl"),
-                                        QStringLiteral("c7"), 2);
+        const QString id =
+            tabs.addPage(label(40), QStringLiteral("Old"), QStringLiteral("/a/old.qbl"), QStringLiteral("c7"), 2);
         tabs.addPage(label(40), QStringLiteral("Other"));
-        tabs.addPageOrSelectByPath(label(60), QStringLiteral("New"), QStringLiteral("/b/new.qbl"), QStringLiteral("c7"));
+        tabs.addPageOrSelectByPath(label(60), QStringLiteral("New"), QStringLiteral("/b/new.qbl"),
+                                   QStringLiteral("c7"));
         QCOMPARE(tabs.value().size(), 3);
         const PageItemModel tab = *tabs.getSelectPage();
         QCOMPARE(tab.id, id);
@@ -172,8 +188,8 @@ private Q_SLOTS:
     {
         HomePageViewModel tabs;
         tabs.addPage(label(40), QStringLiteral("One"), QStringLiteral("/a/one.qbl"), QStringLiteral("c1"));
-        tabs.addPageOrSelectByPath(label(40), QStringLiteral("Two"), QStringLiteral("/a/two.qbl"),
-                                   QStringLiteral("c2"), 5);
+        tabs.addPageOrSelectByPath(label(40), QStringLiteral("Two"), QStringLiteral("/a/two.qbl"), QStringLiteral("c2"),
+                                   5);
         QCOMPARE(titles(tabs), (QStringList{"Qembra", "One", "Two"}));
         const PageItemModel tab = *tabs.getSelectPage();
         QCOMPARE(tab.cloudId, QStringLiteral("c2"));
@@ -236,8 +252,8 @@ private Q_SLOTS:
     void updatesWithNoneOrUnknownIdKeepTheContent()
     {
         HomePageViewModel tabs;
-        const QString id = tabs.addPage(label(40), QStringLiteral("A"), QStringLiteral("/a.qbl"),
-                                        QStringLiteral("c1"), 4);
+        const QString id =
+            tabs.addPage(label(40), QStringLiteral("A"), QStringLiteral("/a.qbl"), QStringLiteral("c1"), 4);
         const auto before = tabs.value();
         tabs.updatePageCloudVersion(id, std::nullopt);
         tabs.updatePageCloudVersion(QStringLiteral("nobody"), 9);

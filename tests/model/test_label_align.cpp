@@ -4,7 +4,10 @@
 
 #include <QtTest>
 
-static bool near(double a, double b) { return std::abs(a - b) < 1e-9; }
+static bool near(double a, double b)
+{
+    return std::abs(a - b) < 1e-9;
+}
 
 class TestLabelAlign : public QObject {
     Q_OBJECT
@@ -50,8 +53,10 @@ private Q_SLOTS:
         QTest::newRow("right, quarter turn") << LabelWidgetEditType::algin_right << 90.0 << QPointF(530, 20);
         QTest::newRow("top, quarter turn") << LabelWidgetEditType::algin_top << 90.0 << QPointF(10, 30);
         QTest::newRow("bottom, quarter turn") << LabelWidgetEditType::algin_bottom << 90.0 << QPointF(10, 380);
-        QTest::newRow("centre ignores rotation") << LabelWidgetEditType::algin_center_horizontal << 33.0 << QPointF(250, 20);
-        QTest::newRow("distribute is no alignment") << LabelWidgetEditType::algin_all_horizontal << 0.0 << QPointF(10, 20);
+        QTest::newRow("centre ignores rotation")
+            << LabelWidgetEditType::algin_center_horizontal << 33.0 << QPointF(250, 20);
+        QTest::newRow("distribute is no alignment")
+            << LabelWidgetEditType::algin_all_horizontal << 0.0 << QPointF(10, 20);
         QTest::newRow("lock is no alignment") << LabelWidgetEditType::lock << 0.0 << QPointF(10, 20);
     }
     void align()
@@ -71,11 +76,16 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("position");
         // Element defaults: 80 × 24 at (0, 0); a 40 × 30 mm label.
         QTest::newRow("right, no fit") << R"({})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
-        QTest::newRow("right, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_right << QPointF(220, 0);
-        QTest::newRow("bottom, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_bottom << QPointF(0, 201);
-        QTest::newRow("centre, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_center_vertical << QPointF(0, 100.5);
-        QTest::newRow("fit at the floor") << R"({"_editorFitScale":0.005})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
-        QTest::newRow("wide label") << R"({"width":100,"height":20,"_editorFitScale":0.4})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
+        QTest::newRow("right, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_right
+                                        << QPointF(220, 0);
+        QTest::newRow("bottom, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_bottom
+                                         << QPointF(0, 201);
+        QTest::newRow("centre, fit 0.5") << R"({"_editorFitScale":0.5})" << LabelWidgetEditType::algin_center_vertical
+                                         << QPointF(0, 100.5);
+        QTest::newRow("fit at the floor")
+            << R"({"_editorFitScale":0.005})" << LabelWidgetEditType::algin_right << QPointF(520, 0);
+        QTest::newRow("wide label") << R"({"width":100,"height":20,"_editorFitScale":0.4})"
+                                    << LabelWidgetEditType::algin_right << QPointF(520, 0);
     }
     void alignmentStaysInsideALabelShrunkToFit()
     {
@@ -107,11 +117,16 @@ private Q_SLOTS:
         QTest::newRow("equal centres keep list order")
             << R"([{"id":"b","x":10,"width":20},{"id":"a","x":0,"width":40},{"id":"c","x":100,"width":40}])"
             << "a:50,0 b:10,0 c:100,0";
-        QTest::newRow("two elements") << R"([{"id":"a"},{"id":"b"}])" << "";
-        QTest::newRow("one without id") << R"([{"id":"a"},{"x":5},{"id":"b","x":9}])" << "";
-        QTest::newRow("id not text") << R"([{"id":"a"},{"id":3,"x":5},{"id":"b","x":9}])" << "";
-        QTest::newRow("nulls take no part") << R"([null,{"id":"a"},null,{"id":"b","x":9}])" << "";
-        QTest::newRow("not a list") << R"({"id":"a"})" << "";
+        QTest::newRow("two elements") << R"([{"id":"a"},{"id":"b"}])"
+                                      << "";
+        QTest::newRow("one without id") << R"([{"id":"a"},{"x":5},{"id":"b","x":9}])"
+                                        << "";
+        QTest::newRow("id not text") << R"([{"id":"a"},{"id":3,"x":5},{"id":"b","x":9}])"
+                                     << "";
+        QTest::newRow("nulls take no part") << R"([null,{"id":"a"},null,{"id":"b","x":9}])"
+                                            << "";
+        QTest::newRow("not a list") << R"({"id":"a"})"
+                                    << "";
     }
     void distributeHorizontally()
     {

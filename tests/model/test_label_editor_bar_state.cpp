@@ -9,7 +9,10 @@
 #include <QtTest>
 
 namespace {
-Json label(int step) { return Json{{"width", 40.0}, {"step", step}}; }
+Json label(int step)
+{
+    return Json{{"width", 40.0}, {"step", step}};
+}
 
 // Enabled flags of the items, in bar order, as a string of '1' and '0'.
 QString enabledFlags(const LabelEditorBarState &bar)
@@ -20,7 +23,10 @@ QString enabledFlags(const LabelEditorBarState &bar)
     return flags;
 }
 
-void nextTurn() { QCoreApplication::processEvents(); }
+void nextTurn()
+{
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestLabelEditorBarState : public QObject {
@@ -29,16 +35,18 @@ private:
     HomePageViewModel &tabs() { return *homePageViewModelProvider().read(); }
 
 private Q_SLOTS:
-    void initTestCase() { Translations::instance().load(assetPath(QStringLiteral("translations")), QStringLiteral("en")); }
+    void initTestCase()
+    {
+        Translations::instance().load(assetPath(QStringLiteral("translations")), QStringLiteral("en"));
+    }
 
     void itemsInBarOrder()
     {
         LabelEditorBarState bar;
-        const QList<LabelEditBarType> types{LabelEditBarType::newfile, LabelEditBarType::open, LabelEditBarType::save,
-                                            LabelEditBarType::print,   LabelEditBarType::label_rotate,
-                                            LabelEditBarType::undo,    LabelEditBarType::redo,
-                                            LabelEditBarType::cut,     LabelEditBarType::copy,
-                                            LabelEditBarType::paste,   LabelEditBarType::delete_};
+        const QList<LabelEditBarType> types{
+            LabelEditBarType::newfile,      LabelEditBarType::open,  LabelEditBarType::save,   LabelEditBarType::print,
+            LabelEditBarType::label_rotate, LabelEditBarType::undo,  LabelEditBarType::redo,   LabelEditBarType::cut,
+            LabelEditBarType::copy,         LabelEditBarType::paste, LabelEditBarType::delete_};
         QCOMPARE(bar.value().size(), types.size());
         for (int i = 0; i < types.size(); ++i) {
             QCOMPARE(bar.value().at(i).type, types.at(i));
@@ -62,13 +70,25 @@ private Q_SLOTS:
         labelUndoProvider().read(page)->recordAfter(label(1), {});
         labelUndoProvider().read(page)->recordAfter(label(2), {});
         tabs().selectPage(PageItemModel::homeId);
-        QCOMPARE(enabledFlags(bar), QStringLiteral("11111" "00" "00" "1" "0"));
+        QCOMPARE(enabledFlags(bar), QStringLiteral("11111"
+                                                   "00"
+                                                   "00"
+                                                   "1"
+                                                   "0"));
 
         const Json shape = Json{{"type", "shape"}};
         selectedElementStyleProvider().read()->setSelection(&shape, false, false, false, 1, 1.0);
-        QCOMPARE(enabledFlags(bar), QStringLiteral("11111" "00" "11" "1" "1"));
+        QCOMPARE(enabledFlags(bar), QStringLiteral("11111"
+                                                   "00"
+                                                   "11"
+                                                   "1"
+                                                   "1"));
         selectedElementStyleProvider().read()->clearSelection();
-        QCOMPARE(enabledFlags(bar), QStringLiteral("11111" "00" "00" "1" "0"));
+        QCOMPARE(enabledFlags(bar), QStringLiteral("11111"
+                                                   "00"
+                                                   "00"
+                                                   "1"
+                                                   "0"));
         tabs().removePage(page);
     }
 

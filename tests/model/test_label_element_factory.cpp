@@ -48,43 +48,52 @@ private Q_SLOTS:
         const QString textKeys = R"("fontFamily":"simsun","fontColor":"000000","lineSpacing":2.0,"letterSpacing":0.0,)";
         const QString shape = R"("strokeColor":"000000","strokeWidth":2.0,)";
         QTest::newRow("text") << LabelEditAddType::text
-                              << common.arg("text", "210.0", "60.0") + R"("content":"Double-click to edit text","fontSize":48.0,)"
-                                     + textKeys + R"("textAlign":1,"scaleMode":true})";
-        QTest::newRow("stickers falls back to text") << LabelEditAddType::stickers
-                                                     << common.arg("text", "210.0", "60.0") + R"("content":"Double-click to edit text","fontSize":48.0,)"
-                                                            + textKeys + R"("textAlign":1,"scaleMode":true})";
-        QTest::newRow("image") << LabelEditAddType::image
-                               << common.arg("image", "180.0", "180.0")
-                                      + R"("imagePath":"","opacity":100,"imageSimpleFilter":"none","imageBrightness":0.5,"imageContrast":0.5,)"
-                                        R"("imageSaturation":0.5,"imageBcsOffsetB":0.0,"imageBcsOffsetC":0.0,"imageBcsOffsetS":0.0})";
-        QTest::newRow("qrcode") << LabelEditAddType::qrcode
-                                << common.arg("qrcode", "200.0", "200.0")
-                                       + R"("content":"123456","qrCodeType":"qr_code","textPosition":"none","errorCorrectionLevel":"M",)"
-                                         R"("opacity":100,"fontFamily":"simsun","fontSize":36.0,"textAlign":1})";
-        QTest::newRow("barcode") << LabelEditAddType::barcode
-                                 << common.arg("barcode", "240.0", "80.0")
-                                        + R"("content":"123456","barcodeType":"code128","textPosition":"below","opacity":100,)"
-                                          R"("fontFamily":"simsun","fontSize":36.0,"textAlign":1})";
+                              << common.arg("text", "210.0", "60.0")
+                                     + R"("content":"Double-click to edit text","fontSize":48.0,)" + textKeys
+                                     + R"("textAlign":1,"scaleMode":true})";
+        QTest::newRow("stickers falls back to text")
+            << LabelEditAddType::stickers
+            << common.arg("text", "210.0", "60.0") + R"("content":"Double-click to edit text","fontSize":48.0,)"
+                   + textKeys + R"("textAlign":1,"scaleMode":true})";
+        QTest::newRow("image")
+            << LabelEditAddType::image
+            << common.arg("image", "180.0", "180.0")
+                   + R"("imagePath":"","opacity":100,"imageSimpleFilter":"none","imageBrightness":0.5,"imageContrast":0.5,)"
+                     R"("imageSaturation":0.5,"imageBcsOffsetB":0.0,"imageBcsOffsetC":0.0,"imageBcsOffsetS":0.0})";
+        QTest::newRow("qrcode")
+            << LabelEditAddType::qrcode
+            << common.arg("qrcode", "200.0", "200.0")
+                   + R"("content":"123456","qrCodeType":"qr_code","textPosition":"none","errorCorrectionLevel":"M",)"
+                     R"("opacity":100,"fontFamily":"simsun","fontSize":36.0,"textAlign":1})";
+        QTest::newRow("barcode")
+            << LabelEditAddType::barcode
+            << common.arg("barcode", "240.0", "80.0")
+                   + R"("content":"123456","barcodeType":"code128","textPosition":"below","opacity":100,)"
+                     R"("fontFamily":"simsun","fontSize":36.0,"textAlign":1})";
         QTest::newRow("rect text box") << LabelEditAddType::rect
-                                       << common.arg("rect", "160.0", "44.0") + R"("content":"Double-click to edit text","fontSize":14.0,)"
-                                              + textKeys + R"("textAlign":0,"scaleMode":false})";
-        QTest::newRow("form") << LabelEditAddType::form
-                              << common.arg("table", "240.0", "180.0") + R"("fontSize":24.0,)" + textKeys
-                                     + R"("textAlign":1,"scaleMode":false,"textReversed":false,"tableRows":2,"tableCols":2,)"
-                                       R"("tableBorderWidth":3.0,"tableCellWidth":120.0,"tableCellHeight":90.0,"tableColWeights":[1.0,1.0],)"
-                                       R"("tableRowWeights":[1.0,1.0],"tableCellContents":[["",""],["",""]],"tableCellRowSpan":[[1,1],[1,1]],)"
-                                       R"("tableCellColSpan":[[1,1],[1,1]],"tableCellSelection":[]})";
-        QTest::newRow("serial number measured") << LabelEditAddType::serial_number
-                                                << common.arg("serial_number", "150.0", "56.0")
-                                                       + R"("prefixCode":"123456","startCode":"1","endCode":"10","suffixCode":"7",)"
-                                                         R"("interval":"1","repeatCount":"1","padZero":"yes","content":"123456","fontSize":48.0,)"
-                                                       + textKeys + R"("textAlign":1,"scaleMode":true,"textReversed":false,"opacity":100})";
+                                       << common.arg("rect", "160.0", "44.0")
+                                              + R"("content":"Double-click to edit text","fontSize":14.0,)" + textKeys
+                                              + R"("textAlign":0,"scaleMode":false})";
+        QTest::newRow("form")
+            << LabelEditAddType::form
+            << common.arg("table", "240.0", "180.0") + R"("fontSize":24.0,)" + textKeys
+                   + R"("textAlign":1,"scaleMode":false,"textReversed":false,"tableRows":2,"tableCols":2,)"
+                     R"("tableBorderWidth":3.0,"tableCellWidth":120.0,"tableCellHeight":90.0,"tableColWeights":[1.0,1.0],)"
+                     R"("tableRowWeights":[1.0,1.0],"tableCellContents":[["",""],["",""]],"tableCellRowSpan":[[1,1],[1,1]],)"
+                     R"("tableCellColSpan":[[1,1],[1,1]],"tableCellSelection":[]})";
+        QTest::newRow("serial number measured")
+            << LabelEditAddType::serial_number
+            << common.arg("serial_number", "150.0", "56.0")
+                   + R"("prefixCode":"123456","startCode":"1","endCode":"10","suffixCode":"7",)"
+                     R"("interval":"1","repeatCount":"1","padZero":"yes","content":"123456","fontSize":48.0,)"
+                   + textKeys + R"("textAlign":1,"scaleMode":true,"textReversed":false,"opacity":100})";
         QTest::newRow("line") << LabelEditAddType::shape_line
                               << common.arg("shape", "160.0", "16.0") + R"("shapeType":"line",)" + shape
                                      + R"("rotation":0.0,"lineStyle":"solid","fillMode":"none"})";
-        QTest::newRow("rectangle") << LabelEditAddType::shape_rect
-                                   << common.arg("shape", "160.0", "120.0") + R"("shapeType":"rect",)" + shape
-                                          + R"("cornerRadius":0.0,"rotation":0.0,"lineStyle":"solid","fillMode":"none"})";
+        QTest::newRow("rectangle")
+            << LabelEditAddType::shape_rect
+            << common.arg("shape", "160.0", "120.0") + R"("shapeType":"rect",)" + shape
+                   + R"("cornerRadius":0.0,"rotation":0.0,"lineStyle":"solid","fillMode":"none"})";
         QTest::newRow("circle") << LabelEditAddType::shape_circle
                                 << common.arg("shape", "120.0", "120.0") + R"("shapeType":"circle",)" + shape
                                        + R"("lineStyle":"solid","fillMode":"none"})";
@@ -110,10 +119,11 @@ private Q_SLOTS:
     {
         const Json time = createLabelElement(LabelEditAddType::time, Json::array(), {}, engine);
         QCOMPARE(encodeLabelJson(withoutId(time)),
-                 encodeLabelJson(element(R"({"type":"time","x":15.0,"y":15.0,"column":0,"width":246.0,"height":56.0,"locked":false,)"
-                                         R"("dateFormat":"YYYY-MM-DD","yearDelta":0,"monthDelta":0,"dayDelta":0,"fontSize":48.0,)"
-                                         R"("fontFamily":"simsun","fontColor":"000000","lineSpacing":2.0,"letterSpacing":0.0,)"
-                                         R"("textAlign":1,"scaleMode":true,"opacity":100})")));
+                 encodeLabelJson(element(
+                     R"({"type":"time","x":15.0,"y":15.0,"column":0,"width":246.0,"height":56.0,"locked":false,)"
+                     R"("dateFormat":"YYYY-MM-DD","yearDelta":0,"monthDelta":0,"dayDelta":0,"fontSize":48.0,)"
+                     R"("fontFamily":"simsun","fontColor":"000000","lineSpacing":2.0,"letterSpacing":0.0,)"
+                     R"("textAlign":1,"scaleMode":true,"opacity":100})")));
     }
 
     void placesNewElements_data()
@@ -122,18 +132,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("elements");
         QTest::addColumn<QVariant>("canvas");
         QTest::addColumn<QPointF>("position");
-        QTest::newRow("first is centred") << LabelEditAddType::text << "[]" << QVariant(QSizeF(600, 450)) << QPointF(195, 195);
-        QTest::newRow("centring never negative") << LabelEditAddType::text << "[]" << QVariant(QSizeF(100, 500))
-                                                 << QPointF(0, 220);
+        QTest::newRow("first is centred")
+            << LabelEditAddType::text << "[]" << QVariant(QSizeF(600, 450)) << QPointF(195, 195);
+        QTest::newRow("centring never negative")
+            << LabelEditAddType::text << "[]" << QVariant(QSizeF(100, 500)) << QPointF(0, 220);
         QTest::newRow("no canvas cascades") << LabelEditAddType::text << "[]" << QVariant() << QPointF(15, 15);
-        QTest::newRow("second of a group") << LabelEditAddType::text << R"([{"height":40}])" << QVariant(QSizeF(600, 450))
-                                           << QPointF(23, 65);
-        QTest::newRow("third, absent and null heights") << LabelEditAddType::text << R"([{},null])" << QVariant(QSizeF(600, 450))
-                                                        << QPointF(31, 15 + 34 + 34);
-        QTest::newRow("fifth starts with element 3") << LabelEditAddType::text << R"([{},{},{},{"height":100.5}])" << QVariant()
-                                                     << QPointF(153, 125.5);
-        QTest::newRow("table on 40x30 is half the canvas") << LabelEditAddType::form << "[]" << QVariant(QSizeF(600, 450))
-                                                           << QPointF(150, 112.5);
+        QTest::newRow("second of a group")
+            << LabelEditAddType::text << R"([{"height":40}])" << QVariant(QSizeF(600, 450)) << QPointF(23, 65);
+        QTest::newRow("third, absent and null heights")
+            << LabelEditAddType::text << R"([{},null])" << QVariant(QSizeF(600, 450)) << QPointF(31, 15 + 34 + 34);
+        QTest::newRow("fifth starts with element 3")
+            << LabelEditAddType::text << R"([{},{},{},{"height":100.5}])" << QVariant() << QPointF(153, 125.5);
+        QTest::newRow("table on 40x30 is half the canvas")
+            << LabelEditAddType::form << "[]" << QVariant(QSizeF(600, 450)) << QPointF(150, 112.5);
     }
     void placesNewElements()
     {
@@ -181,7 +192,8 @@ private Q_SLOTS:
         QCOMPARE(sticker.back(), Json(true));
         options.isSticker = false;
         options.imageInitialHeight = 0.0;
-        QCOMPARE(createLabelElement(LabelEditAddType::image, Json::array(), options, engine)["height"].get<double>(), 180.0);
+        QCOMPARE(createLabelElement(LabelEditAddType::image, Json::array(), options, engine)["height"].get<double>(),
+                 180.0);
     }
 
     void canvasSizeUsesTheStoredFit_data()
@@ -189,10 +201,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QVariant>("size");
         QTest::newRow("fit 1 when absent") << R"({"width":40,"height":30})" << QVariant(QSizeF(600, 450));
-        QTest::newRow("one fit for both") << R"({"width":40,"height":30,"_editorFitScale":0.5})" << QVariant(QSizeF(300, 225));
+        QTest::newRow("one fit for both")
+            << R"({"width":40,"height":30,"_editorFitScale":0.5})" << QVariant(QSizeF(300, 225));
         QTest::newRow("fit per axis") << R"({"width":40,"height":30,"_editorFitScale":0.5,"_editorFitScaleW":0.2})"
                                       << QVariant(QSizeF(120, 225));
-        QTest::newRow("no floor on the fit") << R"({"width":40,"height":30,"_editorFitScale":0.001})" << QVariant(QSizeF(0.6, 0.45));
+        QTest::newRow("no floor on the fit")
+            << R"({"width":40,"height":30,"_editorFitScale":0.001})" << QVariant(QSizeF(0.6, 0.45));
         QTest::newRow("no width") << R"({"height":30})" << QVariant();
     }
     void canvasSizeUsesTheStoredFit()
@@ -207,9 +221,11 @@ private Q_SLOTS:
 
     void wrongElementListIsAnError()
     {
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, createLabelElement(LabelEditAddType::text, element(R"({"a":1})"), {}, engine));
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError,
-                                 createLabelElement(LabelEditAddType::text, element(R"([{},{"height":"tall"}])"), {}, engine));
+                                 createLabelElement(LabelEditAddType::text, element(R"({"a":1})"), {}, engine));
+        QVERIFY_THROWS_EXCEPTION(
+            LabelDataTypeError,
+            createLabelElement(LabelEditAddType::text, element(R"([{},{"height":"tall"}])"), {}, engine));
     }
 
     void sizePresetFilters()
@@ -233,7 +249,8 @@ private Q_SLOTS:
             return file.fileName();
         };
         QTest::newRow("wide file") << "  " + write("wide.png", png(400, 100)) + " " << QVariant(QSizeF(180, 45));
-        QTest::newRow("tall data address") << "data:image/png;base64," + QString::fromLatin1(png(10, 40).toBase64()) << QVariant(QSizeF(45, 180));
+        QTest::newRow("tall data address")
+            << "data:image/png;base64," + QString::fromLatin1(png(10, 40).toBase64()) << QVariant(QSizeF(45, 180));
         QTest::newRow("data address without comma") << "data:image/png;base64" << QVariant();
         QTest::newRow("data address of bad base64") << "data:image/png;base64,@@@" << QVariant();
         QTest::newRow("web address") << "https://example.invalid/a.png" << QVariant();

@@ -29,7 +29,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(labelItalicHorizontalBleed(true, fontPx) - bleed) < 0.005);
         QCOMPARE(labelItalicHorizontalBleed(false, fontPx), 0.0);
         // The bump reads fontSize × textScaleFactor.
-        const Json text = element(QString(R"({"type":"text","fontStyle":true,"fontSize":%1,"textScaleFactor":2})").arg(fontPx / 2));
+        const Json text =
+            element(QString(R"({"type":"text","fontStyle":true,"fontSize":%1,"textScaleFactor":2})").arg(fontPx / 2));
         QVERIFY(qAbs(labelItalicSkewOuterWidthBump(text) - bump) < 0.005);
     }
 
@@ -109,7 +110,8 @@ private Q_SLOTS:
         style.lineHeight = 16;
         const FakeTextEngine engine;
         // Block 37 × 17 centred in 100 × 50: offset (31.5, 16.5).
-        const QList<RotatedGlyphPlacement> glyphs = placeRotatedTextBlock("ab\nc", style, 5, 3, 1, QSizeF(100, 50), engine);
+        const QList<RotatedGlyphPlacement> glyphs =
+            placeRotatedTextBlock("ab\nc", style, 5, 3, 1, QSizeF(100, 50), engine);
         QCOMPARE(glyphs.size(), 3);
         QCOMPARE(glyphs[0].grapheme, QString("a"));
         QCOMPARE(glyphs[0].centre, QPointF(31.5 + 8, 16.5 + 3.5));

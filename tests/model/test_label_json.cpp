@@ -40,9 +40,7 @@ private Q_SLOTS:
 
     void nestingPastTheLimitIsRefused()
     {
-        const auto nested = [](int levels) {
-            return std::string(levels, '[') + std::string(levels, ']');
-        };
+        const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
         QCOMPARE(decodeLabelJson(nested(labelJsonDepthLimit)).size(), size_t(1));
         for (const int levels : {labelJsonDepthLimit + 1, 100000})
             QVERIFY_THROWS_EXCEPTION(LabelJsonError, decodeLabelJson(nested(levels)));

@@ -32,7 +32,8 @@ private Q_SLOTS:
 
     void nullReadsAsAbsent()
     {
-        const Json label = jsonFrom(R"({"width":null,"paper":null,"columns":null,"bgColor":null,"bgImagePath":null,"elements":null})");
+        const Json label =
+            jsonFrom(R"({"width":null,"paper":null,"columns":null,"bgColor":null,"bgImagePath":null,"elements":null})");
         QCOMPARE(labelWidthMm(label), 40.0);
         QCOMPARE(labelPaper(label), QString("gap"));
         QCOMPARE(labelColumns(label), 1);
@@ -48,12 +49,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("spacing");
         QTest::addColumn<int>("turns");
         QTest::addColumn<double>("contentScale");
-        QTest::newRow("below range") << R"({"columns":0,"columnSpacing":0,"viewRotationQuarterTurns":-1,"elementContentScale":0.1})"
-                                     << 1 << 0 << 3 << 0.25;
-        QTest::newRow("above range") << R"({"columns":12,"columnSpacing":3.9,"viewRotationQuarterTurns":5,"elementContentScale":9})"
-                                     << 10 << 3 << 1 << 3.0;
-        QTest::newRow("reals cut") << R"({"columns":2.7,"columnSpacing":-1.5,"viewRotationQuarterTurns":8,"elementContentScale":1.5})"
-                                   << 2 << -1 << 0 << 1.5;
+        QTest::newRow("below range")
+            << R"({"columns":0,"columnSpacing":0,"viewRotationQuarterTurns":-1,"elementContentScale":0.1})" << 1 << 0
+            << 3 << 0.25;
+        QTest::newRow("above range")
+            << R"({"columns":12,"columnSpacing":3.9,"viewRotationQuarterTurns":5,"elementContentScale":9})" << 10 << 3
+            << 1 << 3.0;
+        QTest::newRow("reals cut")
+            << R"({"columns":2.7,"columnSpacing":-1.5,"viewRotationQuarterTurns":8,"elementContentScale":1.5})" << 2
+            << -1 << 0 << 1.5;
     }
     void wholeNumbersAndClamps()
     {
@@ -117,11 +121,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("paper");
-        QTest::newRow("gap") << "gap" << "gap";
-        QTest::newRow("black") << "black" << "black";
-        QTest::newRow("older gap name") << "间隙纸" << "gap";
-        QTest::newRow("older black name") << "黑标纸" << "black";
-        QTest::newRow("other text unchanged") << "continuous" << "continuous";
+        QTest::newRow("gap") << "gap"
+                             << "gap";
+        QTest::newRow("black") << "black"
+                               << "black";
+        QTest::newRow("older gap name") << "间隙纸"
+                                        << "gap";
+        QTest::newRow("older black name") << "黑标纸"
+                                          << "black";
+        QTest::newRow("other text unchanged") << "continuous"
+                                              << "continuous";
     }
     void paper()
     {
@@ -161,8 +170,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("pixelsPerMm");
         QTest::addColumn<QSizeF>("canvasSize");
         QTest::newRow("absent") << R"({})" << 1.0 << 1.0 << 15.0 << QSizeF(600, 450);
-        QTest::newRow("half") << R"({"width":100,"height":20,"_editorFitScale":0.5})" << 0.5 << 0.5 << 7.5 << QSizeF(750, 150);
-        QTest::newRow("floor") << R"({"_editorFitScale":0.01,"_editorFitScaleW":0.2})" << 0.01 << 0.2 << 15.0 << QSizeF(600, 450);
+        QTest::newRow("half") << R"({"width":100,"height":20,"_editorFitScale":0.5})" << 0.5 << 0.5 << 7.5
+                              << QSizeF(750, 150);
+        QTest::newRow("floor") << R"({"_editorFitScale":0.01,"_editorFitScaleW":0.2})" << 0.01 << 0.2 << 15.0
+                               << QSizeF(600, 450);
         QTest::newRow("negative") << R"({"_editorFitScale":-3})" << -3.0 << -3.0 << 15.0 << QSizeF(600, 450);
     }
     void editorFit()
@@ -199,8 +210,10 @@ private Q_SLOTS:
         QTest::newRow("turns real") << R"({"viewRotationQuarterTurns":1.5})"
                                     << Read([](const Json &m) { labelViewRotationQuarterTurns(m); });
         QTest::newRow("paper number") << R"({"paper":1})" << Read([](const Json &m) { labelPaper(m); });
-        QTest::newRow("colour number") << R"({"bgColor":16777215})" << Read([](const Json &m) { labelBackgroundColour(m); });
-        QTest::newRow("fit text") << R"({"_editorFitScale":"1"})" << Read([](const Json &m) { labelPixelsPerMillimetre(m); });
+        QTest::newRow("colour number") << R"({"bgColor":16777215})"
+                                       << Read([](const Json &m) { labelBackgroundColour(m); });
+        QTest::newRow("fit text") << R"({"_editorFitScale":"1"})"
+                                  << Read([](const Json &m) { labelPixelsPerMillimetre(m); });
         QTest::newRow("elements map") << R"({"elements":{}})" << Read([](const Json &m) { labelElementMaps(m); });
         QTest::newRow("element number") << R"({"elements":[{},2]})" << Read([](const Json &m) { labelElementMaps(m); });
     }

@@ -20,7 +20,11 @@ struct FakeCanvas {
             .paste = [this] { calls << "paste"; },
             .deleteSelection = [this] { calls << "delete"; },
             .selectAll = [this] { calls << "selectAll"; },
-            .tryClearSelection = [this] { calls << "clear"; return clearAnswer; },
+            .tryClearSelection =
+                [this] {
+                    calls << "clear";
+                    return clearAnswer;
+                },
         };
     }
 };
@@ -34,7 +38,10 @@ void runAllCommands(const QString &pageId)
     Bridge::selectAll(pageId);
 }
 
-Json element(const char *id, double x) { return Json{{"id", id}, {"type", "text"}, {"x", x}}; }
+Json element(const char *id, double x)
+{
+    return Json{{"id", id}, {"type", "text"}, {"x", x}};
+}
 } // namespace
 
 class TestLabelPreviewEditBridge : public QObject {

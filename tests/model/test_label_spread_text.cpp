@@ -27,8 +27,9 @@ private Q_SLOTS:
         QTest::newRow("a trailing break adds no line") << "ab\n" << 100.0 << QStringList{"ab\n"};
         QTest::newRow("a leading break is a line") << "\nab" << 100.0 << QStringList{"\n", "ab"};
         QTest::newRow("CRLF is one grapheme") << "a\r\nb" << 100.0 << QStringList{"a\r\n", "b"};
-        QTest::newRow("clusters stay whole") << QString::fromUtf8("e\u0301e\u0301e\u0301") << 14.0
-                                             << QStringList{QString::fromUtf8("e\u0301e\u0301"), QString::fromUtf8("e\u0301")};
+        QTest::newRow("clusters stay whole")
+            << QString::fromUtf8("e\u0301e\u0301e\u0301") << 14.0
+            << QStringList{QString::fromUtf8("e\u0301e\u0301"), QString::fromUtf8("e\u0301")};
     }
     void splitsLikeLeftAlignedText()
     {

@@ -45,14 +45,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("weights");
-        QTest::newRow("absent") << R"({})" << "[1.0,1.0]";
-        QTest::newRow("wrong length") << R"({"tableRowWeights":[2,3,4]})" << "[1.0,1.0]";
-        QTest::newRow("zero entry") << R"({"tableRowWeights":[2,0]})" << "[2.0,1.0]";
-        QTest::newRow("text and negative") << R"({"tableRowWeights":["3",-1]})" << "[1.0,1.0]";
-        QTest::newRow("not a list") << R"({"tableRowWeights":"x"})" << "[1.0,1.0]";
-        QTest::newRow("three rows") << R"({"tableRows":3,"tableRowWeights":[1,2.5,null]})" << "[1.0,2.5,1.0]";
-        QTest::newRow("sum overflows") << R"({"tableRows":3,"tableRowWeights":[1e308,1e308,1]})" << "[1.0,1.0,1.0]";
-        QTest::newRow("huge but finite sum") << R"({"tableRowWeights":[1e307,1e307]})" << "[1e+307,1e+307]";
+        QTest::newRow("absent") << R"({})"
+                                << "[1.0,1.0]";
+        QTest::newRow("wrong length") << R"({"tableRowWeights":[2,3,4]})"
+                                      << "[1.0,1.0]";
+        QTest::newRow("zero entry") << R"({"tableRowWeights":[2,0]})"
+                                    << "[2.0,1.0]";
+        QTest::newRow("text and negative") << R"({"tableRowWeights":["3",-1]})"
+                                           << "[1.0,1.0]";
+        QTest::newRow("not a list") << R"({"tableRowWeights":"x"})"
+                                    << "[1.0,1.0]";
+        QTest::newRow("three rows") << R"({"tableRows":3,"tableRowWeights":[1,2.5,null]})"
+                                    << "[1.0,2.5,1.0]";
+        QTest::newRow("sum overflows") << R"({"tableRows":3,"tableRowWeights":[1e308,1e308,1]})"
+                                       << "[1.0,1.0,1.0]";
+        QTest::newRow("huge but finite sum") << R"({"tableRowWeights":[1e307,1e307]})"
+                                             << "[1e+307,1e+307]";
     }
     void weights()
     {
@@ -88,16 +96,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("rowSpans");
         QTest::addColumn<QString>("colSpans");
-        QTest::newRow("absent") << R"({})" << "[[1,1],[1,1]]" << "[[1,1],[1,1]]";
-        QTest::newRow("real and negative") << R"({"tableCellRowSpan":[[2.6,-1],[0,"x"]],"tableCellColSpan":[[1,1],[0,1]]})"
-                                           << "[[2,-1],[0,1]]" << "[[1,1],[0,1]]";
+        QTest::newRow("absent") << R"({})"
+                                << "[[1,1],[1,1]]"
+                                << "[[1,1],[1,1]]";
+        QTest::newRow("real and negative")
+            << R"({"tableCellRowSpan":[[2.6,-1],[0,"x"]],"tableCellColSpan":[[1,1],[0,1]]})"
+            << "[[2,-1],[0,1]]"
+            << "[[1,1],[0,1]]";
         // Damaged grids: a region past the edge is cut, an overlapping anchor reads as a plain cell,
         // an anchor inside an earlier region as a covered cell.
         QTest::newRow("past the edge") << R"({"tableCellRowSpan":[[5,1],[1,1]],"tableCellColSpan":[[1,1],[1,1]]})"
-                                       << "[[2,1],[0,1]]" << "[[1,1],[0,1]]";
+                                       << "[[2,1],[0,1]]"
+                                       << "[[1,1],[0,1]]";
         QTest::newRow("overlapping anchor")
             << R"({"tableRows":3,"tableCols":3,"tableCellRowSpan":[[1,2,3],[1,0,1],[1,1,1]],"tableCellColSpan":[[1,1,1],[2,0,1],[1,1,1]]})"
-            << "[[1,2,3],[1,0,0],[1,1,0]]" << "[[1,1,1],[1,0,0],[1,1,0]]";
+            << "[[1,2,3],[1,0,0],[1,1,0]]"
+            << "[[1,1,1],[1,0,0],[1,1,0]]";
     }
     void spans()
     {
@@ -150,10 +164,11 @@ private Q_SLOTS:
     {
         const Json element = jsonFrom(R"({"fontSize":12,"fontFamily":null,"textAlign":2,"tableCellTextStyle":[
             [{"fontSize":null,"fontFamily":"kaiti"},null],[7,{"fontColor":"ff0000"}]]})");
-        QCOMPARE(jsonText(tableEffectiveTextStyleMapAt(element, 0, 0)),
-                 QString(R"({"fontFamily":"kaiti","fontSize":null,"textAlign":2,"fontWeight":false,"fontStyle":false,)"
-                         R"("fontDecoration":0,"invert":false,"textReversed":false,"opacity":100.0,"textScaleFactor":1.0,)"
-                         R"("lineSpacing":2.0,"letterSpacing":0.0,"fontColor":"2F3133","scaleMode":false})"));
+        QCOMPARE(
+            jsonText(tableEffectiveTextStyleMapAt(element, 0, 0)),
+            QString(R"({"fontFamily":"kaiti","fontSize":null,"textAlign":2,"fontWeight":false,"fontStyle":false,)"
+                    R"("fontDecoration":0,"invert":false,"textReversed":false,"opacity":100.0,"textScaleFactor":1.0,)"
+                    R"("lineSpacing":2.0,"letterSpacing":0.0,"fontColor":"2F3133","scaleMode":false})"));
         const Json plain = tableEffectiveTextStyleMapAt(element, 1, 0);
         QCOMPARE(plain["fontSize"], Json(12));
         QCOMPARE(plain["fontFamily"], Json("simsun"));
@@ -178,11 +193,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("absent") << R"({})" << "[]" << "null";
-        QTest::newRow("not lists") << R"({"tableCellSelection":{"a":1},"tableCellAnchor":[3]})" << "[]" << "null";
+        QTest::newRow("absent") << R"({})"
+                                << "[]"
+                                << "null";
+        QTest::newRow("not lists") << R"({"tableCellSelection":{"a":1},"tableCellAnchor":[3]})"
+                                   << "[]"
+                                   << "null";
         QTest::newRow("kept in order with repeats")
             << R"({"tableCellSelection":[[1.7,2.2,9],[0],"x",[0,0],[1,2]],"tableCellAnchor":[4.9,-1,0]})"
-            << "[[1,2],[0,0],[1,2]]" << "[4,-1]";
+            << "[[1,2],[0,0],[1,2]]"
+            << "[4,-1]";
     }
     void selectionAndAnchorParsing()
     {
@@ -197,7 +217,8 @@ private Q_SLOTS:
 
     void selectionEntriesThatAreNotNumbersAreTypeErrors()
     {
-        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, tableParseCellSelection(jsonFrom(R"({"tableCellSelection":[["a",1]]})")));
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError,
+                                 tableParseCellSelection(jsonFrom(R"({"tableCellSelection":[["a",1]]})")));
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, tableParseCellAnchor(jsonFrom(R"({"tableCellAnchor":[1,null]})")));
     }
 

@@ -7,8 +7,12 @@
 
 static Json tableWith(int rows, int cols, const QString &contents, const QString &selection)
 {
-    Json element = jsonFrom(QStringLiteral(R"({"id":"t","type":"table","tableRows":%1,"tableCols":%2,"tableCellContents":%3,
-        "tableCellSelection":%4})").arg(rows).arg(cols).arg(contents, selection));
+    Json element =
+        jsonFrom(QStringLiteral(R"({"id":"t","type":"table","tableRows":%1,"tableCols":%2,"tableCellContents":%3,
+        "tableCellSelection":%4})")
+                     .arg(rows)
+                     .arg(cols)
+                     .arg(contents, selection));
     return element;
 }
 
@@ -22,29 +26,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("contents");
         QTest::addColumn<QString>("rowSpans");
         QTest::addColumn<QString>("colSpans");
-        const QString abc = R"({"tableRows":1,"tableCols":3,"tableCellContents":[["A","B","C"]],"tableCellSelection":[[0,0],[0,2]]})";
-        QTest::newRow("one row") << abc << true << R"([["ABC","",""]])" << "[[1,0,0]]" << "[[3,0,0]]";
+        const QString abc =
+            R"({"tableRows":1,"tableCols":3,"tableCellContents":[["A","B","C"]],"tableCellSelection":[[0,0],[0,2]]})";
+        QTest::newRow("one row") << abc << true << R"([["ABC","",""]])"
+                                 << "[[1,0,0]]"
+                                 << "[[3,0,0]]";
         QTest::newRow("two by two")
             << R"({"tableCellContents":[["A","B"],["C","D"]],"tableCellSelection":[[0,0],[1,1]]})" << true
-            << R"([["AB\nCD",""],["",""]])" << "[[2,0],[0,0]]" << "[[2,0],[0,0]]";
-        QTest::newRow("empty last row") << R"({"tableCellContents":[["A"]],"tableCellSelection":[[1,1],[0,0]]})"
-                                        << true << R"([["A\n",""],["",""]])" << "[[2,0],[0,0]]" << "[[2,0],[0,0]]";
+            << R"([["AB\nCD",""],["",""]])"
+            << "[[2,0],[0,0]]"
+            << "[[2,0],[0,0]]";
+        QTest::newRow("empty last row") << R"({"tableCellContents":[["A"]],"tableCellSelection":[[1,1],[0,0]]})" << true
+                                        << R"([["A\n",""],["",""]])"
+                                        << "[[2,0],[0,0]]"
+                                        << "[[2,0],[0,0]]";
         QTest::newRow("corners take in the whole grid")
             << R"({"tableRows":3,"tableCols":3,"tableCellSelection":[[0,0],[2,2]]})" << true
-            << R"([["\n\n","",""],["","",""],["","",""]])" << "[[3,0,0],[0,0,0],[0,0,0]]" << "[[3,0,0],[0,0,0],[0,0,0]]";
+            << R"([["\n\n","",""],["","",""],["","",""]])"
+            << "[[3,0,0],[0,0,0],[0,0,0]]"
+            << "[[3,0,0],[0,0,0],[0,0,0]]";
         const QString regionAt01 = R"({"tableRows":3,"tableCols":3,"tableCellContents":[["a","b",""],["c","d","e"]],
             "tableCellRowSpan":[[1,1,0],[1,1,1],[1,1,1]],"tableCellColSpan":[[1,2,0],[1,1,1],[1,1,1]],"tableCellSelection":%1})";
-        QTest::newRow("region crosses the border") << regionAt01.arg("[[0,0],[1,1]]") << false << R"([["a","b",""],["c","d","e"]])"
-                                                   << "[[1,1,0],[1,1,1],[1,1,1]]" << "[[1,2,0],[1,1,1],[1,1,1]]";
-        QTest::newRow("region taken in whole") << regionAt01.arg("[[0,1],[1,0]]") << true
-                                               << R"([["ab\ncde","",""],["","",""],["","",""]])"
-                                               << "[[2,0,0],[0,0,0],[1,1,1]]" << "[[3,0,0],[0,0,0],[1,1,1]]";
-        QTest::newRow("two cells of one region") << regionAt01.arg("[[0,1],[0,2]]") << false
-                                                 << R"([["a","b",""],["c","d","e"]])"
-                                                 << "[[1,1,0],[1,1,1],[1,1,1]]" << "[[1,2,0],[1,1,1],[1,1,1]]";
-        QTest::newRow("single cell") << R"({"tableCellSelection":[[0,0]]})" << false << "null" << "null" << "null";
-        QTest::newRow("no selection") << R"({})" << false << "null" << "null" << "null";
-        QTest::newRow("cell outside the grid") << R"({"tableCellSelection":[[0,0],[5,5]]})" << false << "null" << "null" << "null";
+        QTest::newRow("region crosses the border")
+            << regionAt01.arg("[[0,0],[1,1]]") << false << R"([["a","b",""],["c","d","e"]])"
+            << "[[1,1,0],[1,1,1],[1,1,1]]"
+            << "[[1,2,0],[1,1,1],[1,1,1]]";
+        QTest::newRow("region taken in whole")
+            << regionAt01.arg("[[0,1],[1,0]]") << true << R"([["ab\ncde","",""],["","",""],["","",""]])"
+            << "[[2,0,0],[0,0,0],[1,1,1]]"
+            << "[[3,0,0],[0,0,0],[1,1,1]]";
+        QTest::newRow("two cells of one region")
+            << regionAt01.arg("[[0,1],[0,2]]") << false << R"([["a","b",""],["c","d","e"]])"
+            << "[[1,1,0],[1,1,1],[1,1,1]]"
+            << "[[1,2,0],[1,1,1],[1,1,1]]";
+        QTest::newRow("single cell") << R"({"tableCellSelection":[[0,0]]})" << false << "null"
+                                     << "null"
+                                     << "null";
+        QTest::newRow("no selection") << R"({})" << false << "null"
+                                      << "null"
+                                      << "null";
+        QTest::newRow("cell outside the grid") << R"({"tableCellSelection":[[0,0],[5,5]]})" << false << "null"
+                                               << "null"
+                                               << "null";
     }
     void merge()
     {
@@ -78,7 +101,8 @@ private Q_SLOTS:
 
     void splitOnlyMergedRegions()
     {
-        Json element = jsonFrom(R"({"tableRows":3,"tableCols":3,"tableCellContents":[["AB","",""],["","",""],["x","","z"]],
+        Json element =
+            jsonFrom(R"({"tableRows":3,"tableCols":3,"tableCellContents":[["AB","",""],["","",""],["x","","z"]],
             "tableCellRowSpan":[[2,0,1],[0,0,1],[1,1,1]],"tableCellColSpan":[[2,0,1],[0,0,1],[1,1,1]],
             "tableCellTextStyle":[[{"invert":true}]],"tableCellSelection":[[2,2],[1,1]]})");
         QVERIFY(tableCanSplitSelection(element));
@@ -139,7 +163,8 @@ private Q_SLOTS:
 
     void growingDissolvesMergesAndKeepsWeights()
     {
-        Json element = jsonFrom(R"({"type":"table","tableRows":3,"tableCols":3,"tableCellWidth":50.0,"tableCellHeight":20.0,
+        Json element =
+            jsonFrom(R"({"type":"table","tableRows":3,"tableCols":3,"tableCellWidth":50.0,"tableCellHeight":20.0,
             "width":100.0,"height":40.0,"tableColWeights":[2.0,3.0],"tableRowWeights":[1.5,-2],
             "tableCellContents":[["AB",""],["",""]],"tableCellRowSpan":[[2,0],[0,0]],"tableCellColSpan":[[2,0],[0,0]],
             "tableCellSelection":[[0,0]],"tableCellAnchor":[0,0]})");
@@ -157,7 +182,8 @@ private Q_SLOTS:
 
     void shrinkingDropsWhatLeavesTheGrid()
     {
-        Json element = jsonFrom(R"({"type":"table","tableRows":2,"tableCols":2,"tableCellWidth":40.0,"tableCellHeight":30.0,
+        Json element =
+            jsonFrom(R"({"type":"table","tableRows":2,"tableCols":2,"tableCellWidth":40.0,"tableCellHeight":30.0,
             "tableColWeights":[1,2,3],"tableRowWeights":[4,5,6],
             "tableCellContents":[["a","b","c"],["d","e","f"],["g","h","i"]],
             "tableCellTextStyle":[[{"invert":true},null,{"fontSize":3}],[null,null,null],[{"fontSize":4},null,null]],
@@ -183,12 +209,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("from width") << R"({"tableCols":3,"width":120})"
-                                    << R"({"tableCols":3,"width":120.0,"tableCellWidth":40.0,"tableCellHeight":30.0,"height":60.0})";
-        QTest::newRow("zero cell width") << R"({"tableCellWidth":0,"tableCellHeight":25})"
-                                         << R"({"tableCellWidth":40.0,"tableCellHeight":25.0,"width":80.0,"height":50.0})";
-        QTest::newRow("cell size wins") << R"({"tableCellWidth":10,"width":999,"height":-5})"
-                                        << R"({"tableCellWidth":10.0,"width":20.0,"height":60.0,"tableCellHeight":30.0})";
+        QTest::newRow("from width")
+            << R"({"tableCols":3,"width":120})"
+            << R"({"tableCols":3,"width":120.0,"tableCellWidth":40.0,"tableCellHeight":30.0,"height":60.0})";
+        QTest::newRow("zero cell width")
+            << R"({"tableCellWidth":0,"tableCellHeight":25})"
+            << R"({"tableCellWidth":40.0,"tableCellHeight":25.0,"width":80.0,"height":50.0})";
+        QTest::newRow("cell size wins")
+            << R"({"tableCellWidth":10,"width":999,"height":-5})"
+            << R"({"tableCellWidth":10.0,"width":20.0,"height":60.0,"tableCellHeight":30.0})";
     }
     void boundsFromCellMetrics()
     {
@@ -211,9 +240,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("fingerprint");
-        QTest::newRow("none") << R"({})" << "none";
-        QTest::newRow("sorted") << R"({"tableCellSelection":[[1,0],[0,1]]})" << "0_1+1_0";
-        QTest::newRow("text order") << R"({"tableRows":12,"tableCellSelection":[[1,0],[10,0]]})" << "10_0+1_0";
+        QTest::newRow("none") << R"({})"
+                              << "none";
+        QTest::newRow("sorted") << R"({"tableCellSelection":[[1,0],[0,1]]})"
+                                << "0_1+1_0";
+        QTest::newRow("text order") << R"({"tableRows":12,"tableCellSelection":[[1,0],[10,0]]})"
+                                    << "10_0+1_0";
         QTest::newRow("anchors repeated")
             << R"({"tableCellRowSpan":[[2,1],[0,1]],"tableCellColSpan":[[1,1],[0,1]],"tableCellSelection":[[1,0],[0,0]]})"
             << "0_0+0_0";
@@ -229,10 +261,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << "[]" << "";
-        QTest::newRow("same") << "[[0,0],[1,1]]" << "same";
-        QTest::newRow("different") << "[[0,0],[0,1]]" << "";
-        QTest::newRow("one") << "[[0,1]]" << "other";
+        QTest::newRow("none") << "[]"
+                              << "";
+        QTest::newRow("same") << "[[0,0],[1,1]]"
+                              << "same";
+        QTest::newRow("different") << "[[0,0],[0,1]]"
+                                   << "";
+        QTest::newRow("one") << "[[0,1]]"
+                             << "other";
     }
     void commonText()
     {
@@ -250,7 +286,8 @@ private Q_SLOTS:
             {"id":"D","type":"text","tableCellSelection":[[0,0]]},
             {"id":5,"type":"table","tableCellSelection":[[0,0]]}]})");
         QVERIFY(tableClearCellInteractionForDeselectedTables(label, {"A"}));
-        QCOMPARE(jsonText(label["elements"][1]), QString(R"({"id":"A","type":"table","tableCellSelection":[[0,0]],"tableCellAnchor":[0,0]})"));
+        QCOMPARE(jsonText(label["elements"][1]),
+                 QString(R"({"id":"A","type":"table","tableCellSelection":[[0,0]],"tableCellAnchor":[0,0]})"));
         QCOMPARE(jsonText(label["elements"][2]), QString(R"({"id":"B","type":"table","tableCellSelection":[]})"));
         QCOMPARE(jsonText(label["elements"][3]), QString(R"({"id":"C","type":"table","tableCellSelection":[]})"));
         QCOMPARE(jsonText(label["elements"][4]["tableCellSelection"]), QString("[[0,0]]"));

@@ -6,9 +6,18 @@
 #include <limits>
 
 namespace {
-Json label(int step) { return Json{{"width", 40.0}, {"step", step}, {"elements", Json::array()}}; }
-int stepOf(const LabelEditSnapshot &snapshot) { return snapshot.labelSnapshot()["step"].get<int>(); }
-int stepOf(const std::optional<LabelEditSnapshot> &snapshot) { return snapshot ? stepOf(*snapshot) : -1; }
+Json label(int step)
+{
+    return Json{{"width", 40.0}, {"step", step}, {"elements", Json::array()}};
+}
+int stepOf(const LabelEditSnapshot &snapshot)
+{
+    return snapshot.labelSnapshot()["step"].get<int>();
+}
+int stepOf(const std::optional<LabelEditSnapshot> &snapshot)
+{
+    return snapshot ? stepOf(*snapshot) : -1;
+}
 
 QList<int> steps(const LabelUndo &undo)
 {

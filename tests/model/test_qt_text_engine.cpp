@@ -81,12 +81,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("family");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shipped");
-        QTest::newRow("SimSun") << QVariant("SimSun") << "永字八法国" << "AR PL UMing CN";
-        QTest::newRow("KaiTi") << QVariant("KaiTi") << "永字八法国" << "AR PL UKai CN";
-        QTest::newRow("Microsoft YaHei") << QVariant("Microsoft YaHei") << "永字八法国" << "WenQuanYi Micro Hei";
-        QTest::newRow("FangSong") << QVariant("FangSong") << "永字八法" << "cwTeXFangSong";
-        QTest::newRow("FangSong simplified from Song") << QVariant("FangSong") << "书国" << "AR PL UMing CN";
-        QTest::newRow("default") << QVariant() << "永字八法国" << "WenQuanYi Micro Hei";
+        QTest::newRow("SimSun") << QVariant("SimSun") << "永字八法国"
+                                << "AR PL UMing CN";
+        QTest::newRow("KaiTi") << QVariant("KaiTi") << "永字八法国"
+                               << "AR PL UKai CN";
+        QTest::newRow("Microsoft YaHei") << QVariant("Microsoft YaHei") << "永字八法国"
+                                         << "WenQuanYi Micro Hei";
+        QTest::newRow("FangSong") << QVariant("FangSong") << "永字八法"
+                                  << "cwTeXFangSong";
+        QTest::newRow("FangSong simplified from Song") << QVariant("FangSong") << "书国"
+                                                       << "AR PL UMing CN";
+        QTest::newRow("default") << QVariant() << "永字八法国"
+                                 << "WenQuanYi Micro Hei";
     }
     void chineseTextUsesTheShippedFonts()
     {
@@ -94,7 +100,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shipped);
         qtTextEngine();
-        const TextLayoutStyle chinese = style(24, family.isValid() ? std::optional<QString>(family.toString()) : std::nullopt);
+        const TextLayoutStyle chinese =
+            style(24, family.isValid() ? std::optional<QString>(family.toString()) : std::nullopt);
         QTextLayout layout(text, QtTextEngine::fontForStyle(chinese));
         layout.beginLayout();
         layout.createLine();
@@ -181,8 +188,11 @@ private Q_SLOTS:
         painter.end();
         // Upright the block is as wide as its advance; turned, that is its height.
         QVERIFY2(qAbs(ink(image).height() - glyphs[0].uprightSize.width()) <= 1,
-                 qPrintable(QString("ink %1 x %2, upright %3 x %4").arg(ink(image).width()).arg(ink(image).height())
-                                .arg(glyphs[0].uprightSize.width()).arg(glyphs[0].uprightSize.height())));
+                 qPrintable(QString("ink %1 x %2, upright %3 x %4")
+                                .arg(ink(image).width())
+                                .arg(ink(image).height())
+                                .arg(glyphs[0].uprightSize.width())
+                                .arg(glyphs[0].uprightSize.height())));
     }
 };
 

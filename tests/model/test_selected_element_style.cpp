@@ -30,31 +30,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QList<double>>("geometry");
 
-        const QString shape = R"({"type":"shape","fontWeight":true,"fontSize":30,"x":15,"y":30,"width":150,"height":75})";
-        QTest::newRow("shape") << shape << 1 << 1.0 << "" << "simsun" << "14" << "-" << QList<double>{1, 2, 10, 5};
-        QTest::newRow("shape at half fit") << shape << 1 << 0.5 << "" << "simsun" << "14" << "-" << QList<double>{2, 4, 20, 10};
-        QTest::newRow("fit at the floor counts as 1") << shape << 1 << 0.01 << "" << "simsun" << "14" << "-"
-                                                       << QList<double>{1, 2, 10, 5};
-        QTest::newRow("text defaults") << R"({"type":"text"})" << 1 << 1.0 << "" << "simsun" << "14" << "text"
-                                       << QList<double>{0, 0, 0, 0};
+        const QString shape =
+            R"({"type":"shape","fontWeight":true,"fontSize":30,"x":15,"y":30,"width":150,"height":75})";
+        QTest::newRow("shape") << shape << 1 << 1.0 << ""
+                               << "simsun"
+                               << "14"
+                               << "-" << QList<double>{1, 2, 10, 5};
+        QTest::newRow("shape at half fit") << shape << 1 << 0.5 << ""
+                                           << "simsun"
+                                           << "14"
+                                           << "-" << QList<double>{2, 4, 20, 10};
+        QTest::newRow("fit at the floor counts as 1") << shape << 1 << 0.01 << ""
+                                                      << "simsun"
+                                                      << "14"
+                                                      << "-" << QList<double>{1, 2, 10, 5};
+        QTest::newRow("text defaults") << R"({"type":"text"})" << 1 << 1.0 << ""
+                                       << "simsun"
+                                       << "14"
+                                       << "text" << QList<double>{0, 0, 0, 0};
         QTest::newRow("strike-through, size halves round up")
             << R"({"type":"text","fontDecoration":2,"fontSize":9.5,"fontFamily":"fangsong"})" << 1 << 1.0 << "S"
-            << "fangsong" << "10" << "text" << QList<double>{0, 0, 0, 0};
+            << "fangsong"
+            << "10"
+            << "text" << QList<double>{0, 0, 0, 0};
         QTest::newRow("underline, bold, italic, invert")
             << R"({"type":"time","fontDecoration":1,"fontWeight":true,"fontStyle":true,"invert":true,"fontSize":14.5})"
-            << 1 << 1.0 << "BIUV" << "simsun" << "15" << "time" << QList<double>{0, 0, 0, 0};
+            << 1 << 1.0 << "BIUV"
+            << "simsun"
+            << "15"
+            << "time" << QList<double>{0, 0, 0, 0};
         QTest::newRow("lisu") << R"({"type":"barcode","fontFamily":"lisu","fontSize":9.49})" << 1 << 1.0 << ""
-                              << "kaiti" << "9" << "barcode" << QList<double>{0, 0, 0, 0};
-        QTest::newRow("nsimsun") << R"({"type":"qrcode","fontFamily":"nsimsun"})" << 1 << 1.0 << "" << "simsun"
-                                 << "14" << "qrcode" << QList<double>{0, 0, 0, 0};
+                              << "kaiti"
+                              << "9"
+                              << "barcode" << QList<double>{0, 0, 0, 0};
+        QTest::newRow("nsimsun") << R"({"type":"qrcode","fontFamily":"nsimsun"})" << 1 << 1.0 << ""
+                                 << "simsun"
+                                 << "14"
+                                 << "qrcode" << QList<double>{0, 0, 0, 0};
         QTest::newRow("simhei") << R"({"type":"serial_number","fontFamily":"simhei"})" << 1 << 1.0 << ""
-                                << "microsoft_yahei" << "14" << "serial_number" << QList<double>{0, 0, 0, 0};
+                                << "microsoft_yahei"
+                                << "14"
+                                << "serial_number" << QList<double>{0, 0, 0, 0};
         QTest::newRow("youyuan") << R"({"type":"text","fontFamily":"youyuan"})" << 2 << 1.0 << ""
-                                 << "microsoft_yahei" << "14" << "text" << QList<double>{0, 0, 0, 0};
-        QTest::newRow("table: covered cell reports its anchor")
-            << mergedTable << 1 << 1.0 << "BU" << "microsoft_yahei" << "20" << "table" << QList<double>{2, 3, 20, 10};
-        QTest::newRow("image") << R"({"type":"image","fontSize":30})" << 1 << 1.0 << "" << "simsun" << "14" << "-"
-                               << QList<double>{0, 0, 0, 0};
+                                 << "microsoft_yahei"
+                                 << "14"
+                                 << "text" << QList<double>{0, 0, 0, 0};
+        QTest::newRow("table: covered cell reports its anchor") << mergedTable << 1 << 1.0 << "BU"
+                                                                << "microsoft_yahei"
+                                                                << "20"
+                                                                << "table" << QList<double>{2, 3, 20, 10};
+        QTest::newRow("image") << R"({"type":"image","fontSize":30})" << 1 << 1.0 << ""
+                               << "simsun"
+                               << "14"
+                               << "-" << QList<double>{0, 0, 0, 0};
     }
 
     void setSelectionReadsTheFirstElement()
@@ -72,8 +100,11 @@ private Q_SLOTS:
         notifier.setSelection(&map, true, true, true, count, fit);
         const SelectedElementStyle &style = notifier.value();
         QString setFlags;
-        for (const auto &[letter, on] : {std::pair{'B', style.isBold}, {'I', style.isItalic}, {'U', style.isUnderline},
-                                         {'S', style.isStrikethrough}, {'V', style.isInvert}})
+        for (const auto &[letter, on] : {std::pair{'B', style.isBold},
+                                         {'I', style.isItalic},
+                                         {'U', style.isUnderline},
+                                         {'S', style.isStrikethrough},
+                                         {'V', style.isInvert}})
             setFlags += on ? QString(QChar::fromLatin1(letter)) : QString();
         QCOMPARE(setFlags, flags);
         QCOMPARE(style.fontFamily, family);
@@ -163,15 +194,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("canSendBackward");
         QTest::addColumn<bool>("canBringForward");
         const QString three = R"([{"id":"a"},{"id":"b"},{"id":"c"}])";
-        QTest::newRow("empty") << "[]" << "a" << false << false;
+        QTest::newRow("empty") << "[]"
+                               << "a" << false << false;
         QTest::newRow("unknown id") << three << "z" << false << false;
-        QTest::newRow("only element") << R"([{"id":"a"}])" << "a" << false << false;
+        QTest::newRow("only element") << R"([{"id":"a"}])"
+                                      << "a" << false << false;
         QTest::newRow("first") << three << "a" << false << true;
         QTest::newRow("middle") << three << "b" << true << true;
         QTest::newRow("last") << three << "c" << true << false;
-        QTest::newRow("entries that are no maps count") << R"([7,{"id":"a"},"a"])" << "a" << true << true;
-        QTest::newRow("first of equal ids") << R"([{"id":"a"},{"id":"a"}])" << "a" << false << true;
-        QTest::newRow("not a list") << R"({"id":"a"})" << "a" << false << false;
+        QTest::newRow("entries that are no maps count") << R"([7,{"id":"a"},"a"])"
+                                                        << "a" << true << true;
+        QTest::newRow("first of equal ids") << R"([{"id":"a"},{"id":"a"}])"
+                                            << "a" << false << true;
+        QTest::newRow("not a list") << R"({"id":"a"})"
+                                    << "a" << false << false;
     }
 
     void layerOrderAbility()

@@ -37,9 +37,10 @@ private Q_SLOTS:
             << R"({"type":"text","fontStyle":true})" << twenty
             << QSizeF(146 + 2 * labelItalicHorizontalBleed(true, 14) + 6.2741, 24);
         QTest::newRow("italic barcode-like type adds only the bleed")
-            << R"({"type":"rect","fontStyle":true})" << twenty << QSizeF(146 + 2 * labelItalicHorizontalBleed(true, 14), 24);
-        QTest::newRow("scaled font") << R"({"type":"time","fontSize":10,"textScaleFactor":2,"lineSpacing":4})" << QString("abcd")
-                                     << QSizeF(46, 30);
+            << R"({"type":"rect","fontStyle":true})" << twenty
+            << QSizeF(146 + 2 * labelItalicHorizontalBleed(true, 14), 24);
+        QTest::newRow("scaled font") << R"({"type":"time","fontSize":10,"textScaleFactor":2,"lineSpacing":4})"
+                                     << QString("abcd") << QSizeF(46, 30);
     }
     void singleLineSizeAddsMarginsAndSlant()
     {
@@ -59,18 +60,26 @@ private Q_SLOTS:
         // need = widest + 8 + 6 (+ 2 × bleed + bump when italic) within 40..9999 (bump after the cap).
         QTest::newRow("need 100.2 on 100 stays") << R"({"type":"text","width":100,"fontSize":40,"letterSpacing":1.55})"
                                                  << "abcd" << 100.0;
-        QTest::newRow("need 100.3 on 100 changes") << R"({"type":"text","width":100,"fontSize":40,"letterSpacing":1.575})"
-                                                   << "abcd" << 100.3;
-        QTest::newRow("300 narrows to 120") << R"({"type":"text","width":300,"fontSize":21.2})" << "abcdefghij" << 120.0;
-        QTest::newRow("absent width reads 80") << R"({"type":"text","fontSize":20})" << "abcdefgh" << 94.0;
-        QTest::newRow("at least 40") << R"({"type":"text","width":300})" << "a" << 40.0;
-        QTest::newRow("widest of the lines") << R"({"type":"text","fontSize":20})" << "ab\r\nabcdefgh\nabc" << 94.0;
+        QTest::newRow("need 100.3 on 100 changes")
+            << R"({"type":"text","width":100,"fontSize":40,"letterSpacing":1.575})"
+            << "abcd" << 100.3;
+        QTest::newRow("300 narrows to 120") << R"({"type":"text","width":300,"fontSize":21.2})"
+                                            << "abcdefghij" << 120.0;
+        QTest::newRow("absent width reads 80") << R"({"type":"text","fontSize":20})"
+                                               << "abcdefgh" << 94.0;
+        QTest::newRow("at least 40") << R"({"type":"text","width":300})"
+                                     << "a" << 40.0;
+        QTest::newRow("widest of the lines") << R"({"type":"text","fontSize":20})"
+                                             << "ab\r\nabcdefgh\nabc" << 94.0;
         QTest::newRow("capped at 9999") << R"({"type":"text"})" << QString(2000, 'a') << 9999.0;
-        QTest::newRow("italic cap plus bump") << R"({"type":"text","fontStyle":true})" << QString(2000, 'a') << 9999.0 + 6.2741;
-        QTest::newRow("italic at 48") << R"({"type":"text","fontSize":48,"fontStyle":true})" << "abcde"
-                                      << 120.0 + 14 + 2 * labelItalicHorizontalBleed(true, 48) + 21.5112;
-        QTest::newRow("spread keeps its width") << R"({"type":"text","width":300,"textAlign":3})" << "a" << 300.0;
-        QTest::newRow("vertical keeps its width") << R"({"type":"text","width":300,"textReversed":true})" << "a" << 300.0;
+        QTest::newRow("italic cap plus bump")
+            << R"({"type":"text","fontStyle":true})" << QString(2000, 'a') << 9999.0 + 6.2741;
+        QTest::newRow("italic at 48") << R"({"type":"text","fontSize":48,"fontStyle":true})"
+                                      << "abcde" << 120.0 + 14 + 2 * labelItalicHorizontalBleed(true, 48) + 21.5112;
+        QTest::newRow("spread keeps its width") << R"({"type":"text","width":300,"textAlign":3})"
+                                                << "a" << 300.0;
+        QTest::newRow("vertical keeps its width") << R"({"type":"text","width":300,"textReversed":true})"
+                                                  << "a" << 300.0;
     }
     void widthFit()
     {
@@ -109,7 +118,9 @@ private Q_SLOTS:
         QCOMPARE(upright, 134.0);
         text["fontStyle"] = true;
         recalcTextLabelHeight(text, engine);
-        QVERIFY(qAbs(text["width"].get<double>() - (upright + 2 * labelItalicHorizontalBleed(true, 48) + labelItalicSkewOuterWidthBump(text))) < 1e-9);
+        QVERIFY(qAbs(text["width"].get<double>()
+                     - (upright + 2 * labelItalicHorizontalBleed(true, 48) + labelItalicSkewOuterWidthBump(text)))
+                < 1e-9);
         text["height"] = 500.0;
         recalcTextLabelHeight(text, engine);
         QCOMPARE(text["height"].get<double>(), 500.0);
@@ -144,13 +155,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QVariant>("sizeText");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("size read") << R"({"type":"text","content":"abcd"})" << QVariant("20")
-                                   << R"({"type":"text","content":"abcd","fontFamily":"kaiti","fontSize":20.0,"width":54.0,"height":30.0})";
+        QTest::newRow("size read")
+            << R"({"type":"text","content":"abcd"})" << QVariant("20")
+            << R"({"type":"text","content":"abcd","fontFamily":"kaiti","fontSize":20.0,"width":54.0,"height":30.0})";
         QTest::newRow("unreadable keeps the size as a real")
             << R"({"type":"text","content":"abcd","fontSize":14})" << QVariant("big")
             << R"({"type":"text","content":"abcd","fontSize":14.0,"fontFamily":"kaiti","width":42.0,"height":24.0})";
-        QTest::newRow("no size text leaves fontSize unwritten") << R"({"type":"text","content":"abcd"})" << QVariant()
-                                                                << R"({"type":"text","content":"abcd","fontFamily":"kaiti","width":42.0,"height":24.0})";
+        QTest::newRow("no size text leaves fontSize unwritten")
+            << R"({"type":"text","content":"abcd"})" << QVariant()
+            << R"({"type":"text","content":"abcd","fontFamily":"kaiti","width":42.0,"height":24.0})";
     }
     void fontChange()
     {
@@ -159,7 +172,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Json text = element(json.toUtf8().constData());
         applyTextLabelFontChange(text, QStringLiteral("kaiti"),
-                                 sizeText.isValid() ? std::optional<QString>(sizeText.toString()) : std::nullopt, engine);
+                                 sizeText.isValid() ? std::optional<QString>(sizeText.toString()) : std::nullopt,
+                                 engine);
         QCOMPARE(encodeLabelJson(text), encodeLabelJson(element(expected.toUtf8().constData())));
     }
 
@@ -169,18 +183,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("width");
         QTest::addColumn<bool>("enforce");
         QTest::addColumn<double>("height");
-        QTest::newRow("wraps at width less margins") << R"({"type":"text","content":"abcdef"})" << 6.0 + 21 << true << 2 * 16.0 + 6;
+        QTest::newRow("wraps at width less margins")
+            << R"({"type":"text","content":"abcdef"})" << 6.0 + 21 << true << 2 * 16.0 + 6;
         QTest::newRow("5 px measures at 0.1") << R"({"type":"text","content":"abc"})" << 5.0 << true << 3 * 16.0 + 6;
-        QTest::newRow("italic bleed narrows") << R"({"type":"text","content":"abcdefg","fontStyle":true})"
-                                              << 6.0 + 45 + 2 * labelItalicHorizontalBleed(true, 14) << true << 2 * 16.0 + 6;
+        QTest::newRow("italic bleed narrows")
+            << R"({"type":"text","content":"abcdefg","fontStyle":true})"
+            << 6.0 + 45 + 2 * labelItalicHorizontalBleed(true, 14) << true << 2 * 16.0 + 6;
         QTest::newRow("minimum 24") << R"({"type":"text","content":"a"})" << 100.0 << true << 24.0;
         QTest::newRow("no minimum") << R"({"type":"text","content":"a"})" << 100.0 << false << 22.0;
-        QTest::newRow("spread lines") << R"({"type":"text","content":"abcdefg","textAlign":3,"letterSpacing":9})" << 6.0 + 21
-                                      << false << 3 * 16.0 + 6;
-        QTest::newRow("serial prefix") << R"({"type":"serial_number","content":"","prefixCode":"abcdef"})" << 6.0 + 21 << true
-                                       << 2 * 16.0 + 6;
-        QTest::newRow("vertical ignores width") << R"({"type":"text","content":"ab\nab","textReversed":true})" << 1.0 << false
-                                                << 7 + 2 + 7 + 6.0;
+        QTest::newRow("spread lines") << R"({"type":"text","content":"abcdefg","textAlign":3,"letterSpacing":9})"
+                                      << 6.0 + 21 << false << 3 * 16.0 + 6;
+        QTest::newRow("serial prefix") << R"({"type":"serial_number","content":"","prefixCode":"abcdef"})" << 6.0 + 21
+                                       << true << 2 * 16.0 + 6;
+        QTest::newRow("vertical ignores width")
+            << R"({"type":"text","content":"ab\nab","textReversed":true})" << 1.0 << false << 7 + 2 + 7 + 6.0;
     }
     void requiredOuterHeight()
     {
@@ -188,19 +204,26 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(bool, enforce);
         QFETCH(double, height);
-        QCOMPARE(computeTextLikeRequiredOuterHeightForWidth(element(json.toUtf8().constData()), width, enforce, engine), height);
+        QCOMPARE(computeTextLikeRequiredOuterHeightForWidth(element(json.toUtf8().constData()), width, enforce, engine),
+                 height);
     }
 
     void contentForMetrics_data()
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("text");
-        QTest::newRow("text content") << R"({"type":"text","content":"hi"})" << "hi";
-        QTest::newRow("text without content") << R"({"type":"text"})" << " ";
-        QTest::newRow("serial content untrimmed") << R"({"type":"serial_number","content":"  "})" << "  ";
-        QTest::newRow("serial empty prefix") << R"({"type":"serial_number","content":"","prefixCode":""})" << "";
-        QTest::newRow("serial default") << R"({"type":"serial_number"})" << "123456";
-        QTest::newRow("typed time") << R"({"type":"time","content":" ABC "})" << "ABC";
+        QTest::newRow("text content") << R"({"type":"text","content":"hi"})"
+                                      << "hi";
+        QTest::newRow("text without content") << R"({"type":"text"})"
+                                              << " ";
+        QTest::newRow("serial content untrimmed") << R"({"type":"serial_number","content":"  "})"
+                                                  << "  ";
+        QTest::newRow("serial empty prefix") << R"({"type":"serial_number","content":"","prefixCode":""})"
+                                             << "";
+        QTest::newRow("serial default") << R"({"type":"serial_number"})"
+                                        << "123456";
+        QTest::newRow("typed time") << R"({"type":"time","content":" ABC "})"
+                                    << "ABC";
     }
     void contentForMetrics()
     {
@@ -213,12 +236,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("widest line and all lines") << R"({"type":"serial_number","content":"  AB01\nAB02\nAB0345678\n"})"
-                                                   << QSizeF(9 * 7 + 6, 3 * 16 + 6);
-        QTest::newRow("blank content uses the prefix") << R"({"type":"serial_number","content":"   ","prefixCode":"abcdefgh"})"
-                                                       << QSizeF(62, 24);
-        QTest::newRow("nothing gives 123456 at least 40") << R"({"type":"serial_number","content":"","fontSize":4})"
-                                                          << QSizeF(40, 24);
+        QTest::newRow("widest line and all lines")
+            << R"({"type":"serial_number","content":"  AB01\nAB02\nAB0345678\n"})" << QSizeF(9 * 7 + 6, 3 * 16 + 6);
+        QTest::newRow("blank content uses the prefix")
+            << R"({"type":"serial_number","content":"   ","prefixCode":"abcdefgh"})" << QSizeF(62, 24);
+        QTest::newRow("nothing gives 123456 at least 40")
+            << R"({"type":"serial_number","content":"","fontSize":4})" << QSizeF(40, 24);
     }
     void serialBoundsFollowTrimmedContentOrPrefix()
     {
@@ -234,8 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QSizeF>("size");
         QTest::newRow("typed text trimmed") << R"({"type":"time","content":"  8:00:00 "})" << QSizeF(7 * 7 + 6, 24);
-        QTest::newRow("stamp when blank") << R"({"type":"time","content":"  ","dateFormat":"YYYY-MM-DD HH:MM"})"
-                                          << QSizeF(16 * 7 + 6, 24);
+        QTest::newRow("stamp when blank")
+            << R"({"type":"time","content":"  ","dateFormat":"YYYY-MM-DD HH:MM"})" << QSizeF(16 * 7 + 6, 24);
         QTest::newRow("vertical stamp") << R"({"type":"time","dateFormat":"HH:MM","textReversed":true})"
                                         << QSizeF(5 * 16 + 6, 24);
     }

@@ -11,7 +11,10 @@ struct Counter {
 };
 
 // Lets the queued release checks run.
-void nextTurn() { QCoreApplication::processEvents(); }
+void nextTurn()
+{
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestStateHolders : public QObject {

@@ -9,7 +9,10 @@
 
 namespace {
 
-QString sourceRoot() { return qEnvironmentVariable("QEMBRA_SOURCE_ASSETS") + QStringLiteral("/.."); }
+QString sourceRoot()
+{
+    return qEnvironmentVariable("QEMBRA_SOURCE_ASSETS") + QStringLiteral("/..");
+}
 
 // Every key of every translation file of one language.
 QSet<QString> keysOf(const QString &language)

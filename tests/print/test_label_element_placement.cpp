@@ -37,16 +37,18 @@ private Q_SLOTS:
             << R"({"elements":[{"x":5,"column":-1}]})" << QList<QPointF>{{5 - 630, 0}};
         QTest::newRow("spacing in whole mm") << R"({"columns":3,"columnSpacing":3.7,"width":20,"elements":[{}]})"
                                              << QList<QPointF>{{0, 0}, {345, 0}, {690, 0}};
-        QTest::newRow("fit 0.5 doubles positions") << R"({"_editorFitScale":0.5,"elements":[{"x":10,"y":20}]})"
-                                                    << QList<QPointF>{{20, 40}};
-        QTest::newRow("fit per axis") << R"({"_editorFitScale":0.5,"_editorFitScaleH":0.25,"elements":[{"x":10,"y":20}]})"
-                                      << QList<QPointF>{{20, 80}};
-        QTest::newRow("tiny fit counts as 1") << R"({"_editorFitScaleW":0.005,"_editorFitScaleH":0.5,"elements":[{"x":10,"y":20}]})"
-                                              << QList<QPointF>{{10, 40}};
+        QTest::newRow("fit 0.5 doubles positions")
+            << R"({"_editorFitScale":0.5,"elements":[{"x":10,"y":20}]})" << QList<QPointF>{{20, 40}};
+        QTest::newRow("fit per axis")
+            << R"({"_editorFitScale":0.5,"_editorFitScaleH":0.25,"elements":[{"x":10,"y":20}]})"
+            << QList<QPointF>{{20, 80}};
+        QTest::newRow("tiny fit counts as 1")
+            << R"({"_editorFitScaleW":0.005,"_editorFitScaleH":0.5,"elements":[{"x":10,"y":20}]})"
+            << QList<QPointF>{{10, 40}};
         QTest::newRow("fit applies in every column")
             << R"({"columns":2,"_editorFitScale":0.5,"elements":[{"x":10}]})" << QList<QPointF>{{20, 0}, {650, 0}};
-        QTest::newRow("null entries skipped, order kept") << R"({"elements":[null,{"x":1},{"x":2}]})"
-                                                          << QList<QPointF>{{1, 0}, {2, 0}};
+        QTest::newRow("null entries skipped, order kept")
+            << R"({"elements":[null,{"x":1},{"x":2}]})" << QList<QPointF>{{1, 0}, {2, 0}};
         QTest::newRow("no elements") << "{}" << QList<QPointF>{};
     }
 
@@ -65,7 +67,8 @@ private Q_SLOTS:
 
     void fitScalesTheElementsSize()
     {
-        const Json data = decodeLabelJson(R"({"_editorFitScale":0.5,"elements":[{"x":10,"y":20,"width":30,"height":8}]})");
+        const Json data =
+            decodeLabelJson(R"({"_editorFitScale":0.5,"elements":[{"x":10,"y":20,"width":30,"height":8}]})");
         const QTransform transform = placeLabelElements(data).at(0).transform;
         QCOMPARE(transform.mapRect(QRectF(0, 0, 30, 8)), QRectF(20, 40, 60, 16));
     }
@@ -94,14 +97,15 @@ private Q_SLOTS:
         QTest::newRow("id as number") << R"({"id":7})";
         // As deep as the reader lets an element of a label be (the label and its list take two levels).
         const int levels = labelJsonDepthLimit - 3;
-        QTest::newRow("deep nesting") << QStringLiteral(R"({"width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
+        QTest::newRow("deep nesting")
+            << QStringLiteral(R"({"width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
     }
 
     void damagedElementsAreLeftOut()
     {
         QFETCH(QString, damaged);
-        const Json data = decodeLabelJson(
-            QStringLiteral(R"({"elements":[%1,{"id":"good","x":15.0}]})").arg(damaged).toStdString());
+        const Json data =
+            decodeLabelJson(QStringLiteral(R"({"elements":[%1,{"id":"good","x":15.0}]})").arg(damaged).toStdString());
         const QList<LabelElementPlacement> placements = placeLabelElements(data);
         QCOMPARE(placements.size(), 1);
         QCOMPARE(readText(*placements[0].element, "id"), QStringLiteral("good"));

@@ -9,7 +9,10 @@ namespace {
 
 constexpr double pt = 72.0 / 25.4;
 
-Json label(const char *json) { return decodeLabelJson(json); }
+Json label(const char *json)
+{
+    return decodeLabelJson(json);
+}
 
 } // namespace
 
@@ -29,28 +32,28 @@ private Q_SLOTS:
         QTest::newRow("nulls take defaults") << R"({"width":null,"height":null,"columns":null,"columnSpacing":null})"
                                              << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(600, 450);
         QTest::newRow("columns 0") << R"({"columns":0})" << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(600, 450);
-        QTest::newRow("columns negative") << R"({"columns":-4})" << 1 << 40.0 << 30.0 << QSizeF(600, 450)
-                                          << QSizeF(600, 450);
+        QTest::newRow("columns negative")
+            << R"({"columns":-4})" << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(600, 450);
         QTest::newRow("columns 11") << R"({"columns":11})" << 10 << 418.0 << 30.0 << QSizeF(6270, 450)
                                     << QSizeF(6270, 450);
         QTest::newRow("columns 2.9") << R"({"columns":2.9})" << 2 << 82.0 << 30.0 << QSizeF(1230, 450)
                                      << QSizeF(1230, 450);
-        QTest::newRow("spacing 2.5 counts as 2") << R"({"columns":2,"columnSpacing":2.5})" << 2 << 82.0 << 30.0
-                                                 << QSizeF(1230, 450) << QSizeF(1230, 450);
-        QTest::newRow("spacing ignored with one column") << R"({"columnSpacing":9})" << 1 << 40.0 << 30.0
-                                                         << QSizeF(600, 450) << QSizeF(600, 450);
+        QTest::newRow("spacing 2.5 counts as 2")
+            << R"({"columns":2,"columnSpacing":2.5})" << 2 << 82.0 << 30.0 << QSizeF(1230, 450) << QSizeF(1230, 450);
+        QTest::newRow("spacing ignored with one column")
+            << R"({"columnSpacing":9})" << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(600, 450);
         QTest::newRow("three columns") << R"({"columns":3,"width":40})" << 3 << 124.0 << 30.0 << QSizeF(1860, 450)
                                        << QSizeF(1860, 450);
-        QTest::newRow("quarter turn") << R"({"viewRotationQuarterTurns":1})" << 1 << 40.0 << 30.0
-                                      << QSizeF(600, 450) << QSizeF(450, 600);
+        QTest::newRow("quarter turn") << R"({"viewRotationQuarterTurns":1})" << 1 << 40.0 << 30.0 << QSizeF(600, 450)
+                                      << QSizeF(450, 600);
         QTest::newRow("three quarter turns") << R"({"viewRotationQuarterTurns":3,"width":100,"height":150})" << 1
                                              << 100.0 << 150.0 << QSizeF(1500, 2250) << QSizeF(2250, 1500);
-        QTest::newRow("four turns are none") << R"({"viewRotationQuarterTurns":4})" << 1 << 40.0 << 30.0
-                                             << QSizeF(600, 450) << QSizeF(600, 450);
-        QTest::newRow("minus one is three") << R"({"viewRotationQuarterTurns":-1})" << 1 << 40.0 << 30.0
-                                            << QSizeF(600, 450) << QSizeF(450, 600);
-        QTest::newRow("fit does not change the strip") << R"({"_editorFitScale":0.5})" << 1 << 40.0 << 30.0
-                                                       << QSizeF(600, 450) << QSizeF(600, 450);
+        QTest::newRow("four turns are none")
+            << R"({"viewRotationQuarterTurns":4})" << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(600, 450);
+        QTest::newRow("minus one is three")
+            << R"({"viewRotationQuarterTurns":-1})" << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(450, 600);
+        QTest::newRow("fit does not change the strip")
+            << R"({"_editorFitScale":0.5})" << 1 << 40.0 << 30.0 << QSizeF(600, 450) << QSizeF(600, 450);
     }
 
     void strip()
@@ -95,8 +98,8 @@ private Q_SLOTS:
         QTest::newRow("hOffset 3") << R"({"hOffset":3})" << 3 * pt << 0.0 << w + 3 * pt << h;
         QTest::newRow("both offsets") << R"({"hOffset":2,"vOffset":1.5})" << 2 * pt << 1.5 * pt << w + 2 * pt
                                       << h + 1.5 * pt;
-        QTest::newRow("offsets are not turned") << R"({"hOffset":3,"viewRotationQuarterTurns":1})" << 3 * pt << 0.0
-                                                << h + 3 * pt << w;
+        QTest::newRow("offsets are not turned")
+            << R"({"hOffset":3,"viewRotationQuarterTurns":1})" << 3 * pt << 0.0 << h + 3 * pt << w;
     }
 
     void printLayout()

@@ -8,15 +8,18 @@
 #include "support/hostile_label_files.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
 
 namespace {
 
-Json label(const char *json) { return decodeLabelJson(json); }
+Json label(const char *json)
+{
+    return decodeLabelJson(json);
+}
 
 Json withKey(Json map, const char *key, const Json &value)
 {
@@ -25,8 +28,14 @@ Json withKey(Json map, const char *key, const Json &value)
 }
 
 // The top bar's rows of a 40 × 30 mm capture at ratio 4 are 32..392; its columns 32..2368.
-bool barAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) > 0.95; }
-bool clearAt(const QImage &picture, const QRect &area) { return darkShare(picture, area) < 0.01; }
+bool barAt(const QImage &picture, const QRect &area)
+{
+    return darkShare(picture, area) > 0.95;
+}
+bool clearAt(const QImage &picture, const QRect &area)
+{
+    return darkShare(picture, area) < 0.01;
+}
 // A label of the benchmarks: busy_100x150.qbl (200 elements of text, codes and shapes, some turned) or
 // shelf_40x30.qbl.
 Json benchLabel(const QString &name)
@@ -70,13 +79,13 @@ private Q_SLOTS:
 
         QTest::newRow("40 x 30 mm") << "{}" << 4.0 << QSize(2400, 1800);
         QTest::newRow("content scale 2") << R"({"elementContentScale":2})" << 4096.0 / 600 << QSize(4096, 3072);
-        QTest::newRow("content scale 2, 20 x 15 mm") << R"({"elementContentScale":2,"width":20,"height":15})" << 8.0
-                                                     << QSize(2400, 1800);
+        QTest::newRow("content scale 2, 20 x 15 mm")
+            << R"({"elementContentScale":2,"width":20,"height":15})" << 8.0 << QSize(2400, 1800);
         QTest::newRow("content scale below 1") << R"({"elementContentScale":0.1})" << 4.0 << QSize(2400, 1800);
         QTest::newRow("100 x 150 mm") << R"({"width":100,"height":150})" << 4096.0 / 2250 << QSize(2731, 4096);
         QTest::newRow("quarter turn") << R"({"viewRotationQuarterTurns":1})" << 4.0 << QSize(1800, 2400);
-        QTest::newRow("longest side over 32768 export px") << R"({"width":3000,"height":10})" << 0.125
-                                                           << QSize(5625, 19);
+        QTest::newRow("longest side over 32768 export px")
+            << R"({"width":3000,"height":10})" << 0.125 << QSize(5625, 19);
     }
 
     void pictureSize()
@@ -176,7 +185,7 @@ private Q_SLOTS:
     {
         const Json shifted = withKey(labelWithTopBar(), "hOffset", 5);
         const QImage captured = captureLabelImage(shifted);
-        QVERIFY(clearAt(captured, QRect(0, 40, 300, 340)));  // 5 mm = 300 px at ratio 4
+        QVERIFY(clearAt(captured, QRect(0, 40, 300, 340))); // 5 mm = 300 px at ratio 4
         QVERIFY(barAt(captured, QRect(340, 40, 2000, 340)));
         const QImage exported = QImage::fromData(buildLabelPngBytes(shifted), "PNG");
         QCOMPARE(exported, QImage::fromData(buildLabelPngBytes(labelWithTopBar()), "PNG"));
@@ -221,7 +230,8 @@ private Q_SLOTS:
         QTest::newRow("list entry 42") << "42";
         // As deep as the reader lets an element be.
         const int levels = labelJsonDepthLimit - 1;
-        QTest::newRow("deep nesting") << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
+        QTest::newRow("deep nesting")
+            << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
         QTest::newRow("imagePath not text") << R"({"type":"image","imagePath":3,"width":600.0,"height":450.0})";
     }
 

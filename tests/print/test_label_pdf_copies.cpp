@@ -96,10 +96,13 @@ private Q_SLOTS:
     void threeCopiesLandscapeTurnTheLabelClockwise()
     {
         RecordingPrintingService service;
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[buildLabelPrintJobPdf\\] landscape=true copies=3 baseLen=\\d+$"));
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[buildLabelPrintJobPdf\\] afterCopies mergedOk=true pdfOutLen=\\d+$"));
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(
-            "^\\[applyLandscape\\] inLen=\\d+ ew=113.38582677165356 eh=85.03937007874016 pageW=85.03937007874016 pageH=113.38582677165356$"));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression("^\\[buildLabelPrintJobPdf\\] landscape=true copies=3 baseLen=\\d+$"));
+        QTest::ignoreMessage(
+            QtInfoMsg, QRegularExpression("^\\[buildLabelPrintJobPdf\\] afterCopies mergedOk=true pdfOutLen=\\d+$"));
+        QTest::ignoreMessage(
+            QtInfoMsg, QRegularExpression("^\\[applyLandscape\\] inLen=\\d+ ew=113.38582677165356 eh=85.03937007874016 "
+                                          "pageW=85.03937007874016 pageH=113.38582677165356$"));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[applyLandscape\\] outLen=\\d+ pages=3$"));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[buildLabelPrintJobPdf\\] finalLen=\\d+$"));
         const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), true, 3);
@@ -143,7 +146,8 @@ private Q_SLOTS:
     void landscapeTurnsEveryPage()
     {
         RecordingPrintingService service;
-        const QByteArray turned = applyLandscapeLeft90Pdf(service, pdfOfPages({{40, 30}, {40, 30}}), Json::object(), true);
+        const QByteArray turned =
+            applyLandscapeLeft90Pdf(service, pdfOfPages({{40, 30}, {40, 30}}), Json::object(), true);
         const QList<QSizeF> sizes = pdfPageSizes(turned);
         QCOMPARE(sizes.size(), 2);
         QVERIFY(sameWholePoints(sizes[1], QSizeF(30 * kPt, 40 * kPt)));
@@ -171,12 +175,16 @@ private Q_SLOTS:
         QTest::newRow("label paper") << "{}" << PdfPageFormat{40 * kPt, 30 * kPt, {}} << true;
         QTest::newRow("half a millimetre more") << "{}" << PdfPageFormat{40.5 * kPt, 30.5 * kPt, {}} << true;
         QTest::newRow("a millimetre wider") << "{}" << PdfPageFormat{41 * kPt, 30 * kPt, {}} << false;
-        QTest::newRow("margins eat the width") << "{}" << PdfPageFormat{40 * kPt, 30 * kPt, {20 * kPt, 0, 20 * kPt, 0}} << true;
+        QTest::newRow("margins eat the width")
+            << "{}" << PdfPageFormat{40 * kPt, 30 * kPt, {20 * kPt, 0, 20 * kPt, 0}} << true;
         QTest::newRow("printable area matches the label")
             << "{}" << PdfPageFormat{44 * kPt, 34 * kPt, {2 * kPt, 2 * kPt, 2 * kPt, 2 * kPt}} << true;
-        QTest::newRow("offsets grow the label page") << R"({"hOffset":2})" << PdfPageFormat{42 * kPt, 30 * kPt, {}} << true;
+        QTest::newRow("offsets grow the label page")
+            << R"({"hOffset":2})" << PdfPageFormat{42 * kPt, 30 * kPt, {}} << true;
         QTest::newRow("A4 with margins") << "{}"
-                                         << PdfPageFormat{210 * kPt, 297 * kPt, {10 * kPt, 10 * kPt, 10 * kPt, 10 * kPt}}
+                                         << PdfPageFormat{210 * kPt,
+                                                          297 * kPt,
+                                                          {10 * kPt, 10 * kPt, 10 * kPt, 10 * kPt}}
                                          << false;
     }
 
@@ -187,7 +195,8 @@ private Q_SLOTS:
         QFETCH(bool, passthrough);
         RecordingPrintingService service;
         const QByteArray input = pdfOfPages({{40, 30}, {40, 30}});
-        const QByteArray out = composeLabelPdfOntoSystemPaper(service, input, decodeLabelJson(map.toStdString()), paper);
+        const QByteArray out =
+            composeLabelPdfOntoSystemPaper(service, input, decodeLabelJson(map.toStdString()), paper);
         if (passthrough) {
             QCOMPARE(out, input);
             return;
@@ -206,7 +215,10 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, "[composeLabel] paper w=595.2755905511812 h=841.8897637795277 "
                                         "mLTRB=28.34645669291339,28.34645669291339,28.34645669291339,28.34645669291339 "
                                         "aw=538.5826771653543 ah=785.1968503937009");
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] labelFmt w=113.38582677165356 h=85.03937007874016 dw=\\S+ dh=\\S+ tol=1.5$"));
+        QTest::ignoreMessage(
+            QtInfoMsg,
+            QRegularExpression(
+                "^\\[composeLabel\\] labelFmt w=113.38582677165356 h=85.03937007874016 dw=\\S+ dh=\\S+ tol=1.5$"));
         QTest::ignoreMessage(QtInfoMsg, "[composeLabel] raster n=1 size=452x340");
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] composed n=1 outLen=\\d+$"));
         const QByteArray composed = composeLabelPdfOntoSystemPaper(service, input, Json::object(), a4);

@@ -30,7 +30,8 @@ QStringList confirmLines(const ConsoleCapture &console)
     QStringList lines;
     for (const QString &line : console.lines())
         if (line.startsWith(QLatin1String("[LabelPrintConfirm]")))
-            lines.append(QString(line).replace(QRegularExpression(QStringLiteral("Len=\\d+")), QStringLiteral("Len=#")));
+            lines.append(
+                QString(line).replace(QRegularExpression(QStringLiteral("Len=\\d+")), QStringLiteral("Len=#")));
     return lines;
 }
 
@@ -129,8 +130,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("labelName");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("no name") << "" << "label.pdf";
-        QTest::newRow("Box A") << "Box A" << "Box A.pdf";
+        QTest::newRow("no name") << ""
+                                 << "label.pdf";
+        QTest::newRow("Box A") << "Box A"
+                               << "Box A.pdf";
         QTest::newRow("a path") << "../x" << labelFileBaseName("../x") + ".pdf";
     }
 
@@ -159,26 +162,36 @@ private Q_SLOTS:
         const PrintingCapabilities noRaster{true, true, true, false};
         const QList<PrinterRecord> microsoft{printerNamed("Microsoft Print to PDF")};
         const QList<PrinterRecord> laser{printerNamed("Office Laser")};
-        QTest::newRow("1 share") << microsoft << false << all << "1" << "path=sharePdf virtual" << "sharePdf" << 1 << "";
+        QTest::newRow("1 share") << microsoft << false << all << "1"
+                                 << "path=sharePdf virtual"
+                                 << "sharePdf" << 1 << "";
         QTest::newRow("2 pseudo printer")
             << QList<PrinterRecord>{QbPrinterListHint::layoutOnlyPrinter()} << false << all << "1"
-            << "path=layoutPdf layoutOnly" << "layoutPdf" << 1 << "";
+            << "path=layoutPdf layoutOnly"
+            << "layoutPdf" << 1 << "";
         QTest::newRow("3a wps fallback") << QList<PrinterRecord>{printerNamed("WPS PDF")} << false << noShare << "1"
-                                         << "path=layoutPdf wps fallback" << "layoutPdf" << 1 << "";
+                                         << "path=layoutPdf wps fallback"
+                                         << "layoutPdf" << 1 << "";
         QTest::newRow("3b wps to microsoft")
             << QList<PrinterRecord>{printerNamed("WPS PDF", true), printerNamed("Microsoft Print to PDF")} << false
-            << noShare << "1" << "path=directPrintPdf wps->ms" << "directPrintPdf" << 1 << "Microsoft Print to PDF";
-        QTest::newRow("4 not direct") << laser << false << noDirect << "1" << "path=layoutPdf default" << "layoutPdf" << 1
-                                      << "";
-        QTest::newRow("5 no printer") << laser << true << all << "1" << "path=layoutPdf default" << "layoutPdf" << 1 << "";
+            << noShare << "1"
+            << "path=directPrintPdf wps->ms"
+            << "directPrintPdf" << 1 << "Microsoft Print to PDF";
+        QTest::newRow("4 not direct") << laser << false << noDirect << "1"
+                                      << "path=layoutPdf default"
+                                      << "layoutPdf" << 1 << "";
+        QTest::newRow("5 no printer") << laser << true << all << "1"
+                                      << "path=layoutPdf default"
+                                      << "layoutPdf" << 1 << "";
         QTest::newRow("6 single copies") << laser << false << noRaster << "5"
-                                         << "path=directPrintPdf multiCopy singleLen=#" << "directPrintPdf" << 5
-                                         << "Office Laser";
-        QTest::newRow("7 single") << laser << false << all << "5" << "path=directPrintPdf single" << "directPrintPdf"
-                                  << 1 << "Office Laser";
+                                         << "path=directPrintPdf multiCopy singleLen=#"
+                                         << "directPrintPdf" << 5 << "Office Laser";
+        QTest::newRow("7 single") << laser << false << all << "5"
+                                  << "path=directPrintPdf single"
+                                  << "directPrintPdf" << 1 << "Office Laser";
         QTest::newRow("7 microsoft without share") << microsoft << false << noShare << "1"
-                                                   << "path=directPrintPdf single" << "directPrintPdf" << 1
-                                                   << "Microsoft Print to PDF";
+                                                   << "path=directPrintPdf single"
+                                                   << "directPrintPdf" << 1 << "Microsoft Print to PDF";
     }
 
     void routes()
@@ -206,14 +219,14 @@ private Q_SLOTS:
         const QStringList lines = confirmLines(console);
         QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
         const bool merged = capabilities.canRaster || copies == "1";
-        QCOMPARE(lines[0], QStringLiteral("[LabelPrintConfirm] printer=%1 landscape=false mergedOk=%2 copies=%3 "
-                                          "expandedFmt w=170.07874015748033 h=113.38582677165356 "
-                                          "format w=113.38582677165356 h=170.07874015748033 labelFinalLen=# "
-                                          "canShare=%4 directPrint=%5 canRaster=%6")
-                               .arg(settings.printer ? settings.printer->name : "null", merged ? "true" : "false",
-                                    QString::number(parsePrintCopies(copies)), capabilities.canShare ? "true" : "false",
-                                    capabilities.directPrint ? "true" : "false",
-                                    capabilities.canRaster ? "true" : "false"));
+        QCOMPARE(lines[0],
+                 QStringLiteral("[LabelPrintConfirm] printer=%1 landscape=false mergedOk=%2 copies=%3 "
+                                "expandedFmt w=170.07874015748033 h=113.38582677165356 "
+                                "format w=113.38582677165356 h=170.07874015748033 labelFinalLen=# "
+                                "canShare=%4 directPrint=%5 canRaster=%6")
+                     .arg(settings.printer ? settings.printer->name : "null", merged ? "true" : "false",
+                          QString::number(parsePrintCopies(copies)), capabilities.canShare ? "true" : "false",
+                          capabilities.directPrint ? "true" : "false", capabilities.canRaster ? "true" : "false"));
         QCOMPARE(lines[1], "[LabelPrintConfirm] " + routeLine);
 
         const QList<RecordingPrintingService::Call> sent = service.callsOf(operation);
@@ -232,9 +245,11 @@ private Q_SLOTS:
         if (operation != "sharePdf")
             QCOMPARE(lines.filter("[LabelPrintConfirm] " + layoutTag).size(), operationCount);
         if (operation == "layoutPdf" || operationCount == 1)
-            QVERIFY(lines.filter(QRegularExpression("onLayout paper w=113\\.38582677165356 h=170\\.07874015748033 "
-                                                    "mLTRB=0\\.0,0\\.0,0\\.0,0\\.0 labelFinalLen=#"))
-                        .size() == (operation == "sharePdf" ? 0 : 1));
+            QVERIFY(lines
+                        .filter(QRegularExpression("onLayout paper w=113\\.38582677165356 h=170\\.07874015748033 "
+                                                   "mLTRB=0\\.0,0\\.0,0\\.0,0\\.0 labelFinalLen=#"))
+                        .size()
+                    == (operation == "sharePdf" ? 0 : 1));
     }
 };
 

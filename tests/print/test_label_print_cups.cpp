@@ -90,8 +90,8 @@ private Q_SLOTS:
                     return file.filePath();
             return QString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!(job = newFile()).isEmpty() &&
-                                     run("pdfinfo", {job}).contains(QRegularExpression("Pages:\\s+3\\b")),
+        QTRY_VERIFY_WITH_TIMEOUT(!(job = newFile()).isEmpty()
+                                     && run("pdfinfo", {job}).contains(QRegularExpression("Pages:\\s+3\\b")),
                                  30000);
 
         // The page is the label's size, or the logged paper with the label at its printable top-left.
@@ -129,7 +129,8 @@ private Q_SLOTS:
             const QImage code =
                 first.copy(QRectF(label.topLeft() + mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toAlignedRect());
             for (const int width : {800, 400, 200})
-                if (const ReadSymbol read = readSymbol(code.scaledToWidth(width, Qt::SmoothTransformation)); !read.text.isEmpty())
+                if (const ReadSymbol read = readSymbol(code.scaledToWidth(width, Qt::SmoothTransformation));
+                    !read.text.isEmpty())
                     return read.text;
             return QString();
         };

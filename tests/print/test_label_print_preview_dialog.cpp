@@ -5,11 +5,11 @@
 #include "support/settings_sandbox.h"
 
 #include "forms/fade_dropdown.h"
+#include "platform/loading_overlay.h"
 #include "platform/timer_scheduler.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/label_print_preview_view.h"
 #include "print/label_print_service.h"
-#include "platform/loading_overlay.h"
 #include "print/printer_list_top_hint.h"
 #include "print/qb_printer_list_hint.h"
 #include "print/recording_printing_service.h"
@@ -172,7 +172,8 @@ private Q_SLOTS:
         const QRect turned = boundingBoxOf(landscape, isLabelInk);
         QVERIFY(turned.height() > turned.width());
         // A quarter turn clockwise, like the printed page: the label's top band along the right edge.
-        const QRect rightStrip(turned.right() - turned.width() / 12, turned.top() + 2, turned.width() / 12, turned.height() - 4);
+        const QRect rightStrip(turned.right() - turned.width() / 12, turned.top() + 2, turned.width() / 12,
+                               turned.height() - 4);
         const QRect leftStrip(turned.left() + 1, turned.top() + 2, turned.width() / 12, turned.height() - 4);
         QVERIFY(isRed(landscape.pixelColor(rightStrip.center())));
         QVERIFY(!isRed(landscape.pixelColor(leftStrip.center())));

@@ -50,14 +50,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("colourSpace");
         QTest::addColumn<bool>("softMask");
         QTest::addColumn<QRgb>("lowerOnPaper");
-        QTest::newRow("grey and opaque") << QColor(90, 90, 90) << QByteArray("/DeviceGray") << false << qRgb(90, 90, 90);
+        QTest::newRow("grey and opaque") << QColor(90, 90, 90) << QByteArray("/DeviceGray") << false
+                                         << qRgb(90, 90, 90);
         // Colour appears only after the first bands were written as one grey channel.
-        QTest::newRow("colour below grey") << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false
-                                           << qRgb(200, 30, 10);
-        QTest::newRow("transparent below grey") << QColor(0, 0, 0, 0) << QByteArray("/DeviceGray") << true
-                                                << qRgb(255, 255, 255);
-        QTest::newRow("half transparent colour") << QColor(0, 0, 255, 128) << QByteArray("/DeviceRGB") << true
-                                                 << qRgb(127, 127, 255);
+        QTest::newRow("colour below grey")
+            << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false << qRgb(200, 30, 10);
+        QTest::newRow("transparent below grey")
+            << QColor(0, 0, 0, 0) << QByteArray("/DeviceGray") << true << qRgb(255, 255, 255);
+        QTest::newRow("half transparent colour")
+            << QColor(0, 0, 255, 128) << QByteArray("/DeviceRGB") << true << qRgb(127, 127, 255);
     }
 
     void readsBackAsThePicture()
@@ -108,7 +109,8 @@ private Q_SLOTS:
     void missingRowsOrAnEmptyPageFail()
     {
         PicturePdfWriter shortOfRows(200, 100);
-        shortOfRows.addRows(picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 200, 60));
+        shortOfRows.addRows(
+            picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 200, 60));
         QVERIFY_THROWS_EXCEPTION(LabelExportError, shortOfRows.finish({200, 100, {}}, QRectF(0, 0, 200, 100)));
         PicturePdfWriter noPage(200, 100);
         noPage.addRows(picture(Qt::black).convertToFormat(QImage::Format_ARGB32_Premultiplied));

@@ -53,13 +53,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("isVirtual");
-        QTest::newRow("Microsoft Print to PDF") << "Microsoft Print to PDF" << "" << true;
-        QTest::newRow("WPS PDF") << "WPS PDF" << "" << true;
-        QTest::newRow("Kingsoft model") << "Label Printer" << "Kingsoft Virtual Printer Driver" << true;
-        QTest::newRow("Microsoft model") << "Office" << "Microsoft Print To PDF" << true;
-        QTest::newRow("Kingsoft without virtual") << "Label Printer" << "Kingsoft Label" << false;
-        QTest::newRow("PDF alone") << "QembraPdf" << "" << false;
-        QTest::newRow("Office Laser") << "Office Laser" << "" << false;
+        QTest::newRow("Microsoft Print to PDF") << "Microsoft Print to PDF"
+                                                << "" << true;
+        QTest::newRow("WPS PDF") << "WPS PDF"
+                                 << "" << true;
+        QTest::newRow("Kingsoft model") << "Label Printer"
+                                        << "Kingsoft Virtual Printer Driver" << true;
+        QTest::newRow("Microsoft model") << "Office"
+                                         << "Microsoft Print To PDF" << true;
+        QTest::newRow("Kingsoft without virtual") << "Label Printer"
+                                                  << "Kingsoft Label" << false;
+        QTest::newRow("PDF alone") << "QembraPdf"
+                                   << "" << false;
+        QTest::newRow("Office Laser") << "Office Laser"
+                                      << "" << false;
     }
 
     void virtualPrinters()
@@ -77,8 +84,10 @@ private Q_SLOTS:
         QTest::newRow("empty") << QList<PrinterRecord>() << false;
         QTest::newRow("pseudo printer") << QList<PrinterRecord>{QbPrinterListHint::layoutOnlyPrinter()} << true;
         QTest::newRow("only virtual") << named({"Microsoft Print to PDF", "WPS PDF"}) << true;
-        QTest::newRow("virtual and a real one") << named({"Microsoft Print to PDF", "WPS PDF", "Office Laser"}) << false;
-        QTest::newRow("Kingsoft model") << QList<PrinterRecord>{printerNamed("Label Printer", false, "Kingsoft Virtual Printer Driver")}
+        QTest::newRow("virtual and a real one")
+            << named({"Microsoft Print to PDF", "WPS PDF", "Office Laser"}) << false;
+        QTest::newRow("Kingsoft model") << QList<PrinterRecord>{printerNamed("Label Printer", false,
+                                                                             "Kingsoft Virtual Printer Driver")}
                                         << true;
     }
 
@@ -157,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(!dialog->hintBar());
         QTest::mouseClick(dialog->printerDropdown(), Qt::LeftButton);
         QVERIFY(dialog->printerDropdown()->isOpen());
-        const QList<PopupRow *> rows = dialog->printerDropdown()->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
+        const QList<PopupRow *> rows =
+            dialog->printerDropdown()->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
         QCOMPARE(rows.size(), 2);
         QTest::mouseClick(rows.first(), Qt::LeftButton);
         QTRY_COMPARE(dialog->selectedPrinter()->name, QStringLiteral("Office Laser"));

@@ -41,15 +41,14 @@ private Q_SLOTS:
         const QString jobName = QStringLiteral("qembra-test-%1").arg(QCoreApplication::applicationPid());
         QtPrintingService service;
         std::optional<PdfPageFormat> paperSeen;
-        const bool printed = service.directPrintPdf({"QembraPdf", "QembraPdf"}, {40 * kPt, 30 * kPt, {}}, jobName,
-                                                    [&](const PdfPageFormat &paper) {
-                                                        paperSeen = paper;
-                                                        PdfDocumentWriter writer;
-                                                        for (int page = 0; page < 2; ++page)
-                                                            writer.addPage({paper.width, paper.height, {}})
-                                                                .fillRect(QRectF(0, 0, 100, 100), Qt::black);
-                                                        return writer.finish();
-                                                    });
+        const bool printed = service.directPrintPdf(
+            {"QembraPdf", "QembraPdf"}, {40 * kPt, 30 * kPt, {}}, jobName, [&](const PdfPageFormat &paper) {
+                paperSeen = paper;
+                PdfDocumentWriter writer;
+                for (int page = 0; page < 2; ++page)
+                    writer.addPage({paper.width, paper.height, {}}).fillRect(QRectF(0, 0, 100, 100), Qt::black);
+                return writer.finish();
+            });
         QVERIFY(printed);
         QVERIFY(paperSeen);
         QVERIFY(paperSeen->width > 500 && paperSeen->height > 700); // the queue's own default paper (A4 or Letter)

@@ -1,7 +1,7 @@
-#include "support/http_server.h"
-#include "support/caught.h"
-#include "support/settings_sandbox.h"
 #include "helper_token_doubles.h"
+#include "support/caught.h"
+#include "support/http_server.h"
+#include "support/settings_sandbox.h"
 
 #include "services/ai_label_service.h"
 #include "services/cloud_auth_storage.h"
@@ -24,7 +24,8 @@ private:
 
     AiGenerateResult generate(const AiGenerateRequest &request, RequestCancellation *cancellation = nullptr)
     {
-        return awaitCallback<AiGenerateResult>([&](auto done) { AILabelService::generate(request, cancellation, this, done); });
+        return awaitCallback<AiGenerateResult>(
+            [&](auto done) { AILabelService::generate(request, cancellation, this, done); });
     }
 
 private Q_SLOTS:
@@ -66,11 +67,13 @@ private Q_SLOTS:
         QCOMPARE(sent().header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(sent().body, QByteArray(R"({"email":"a@b.c","type":"login"})"));
 
-        awaitCallback<ServiceResult<QString>>([&](auto done) { HuboEmailAuthApi::loginWithEmail("a@b.c", "99", this, done); });
+        awaitCallback<ServiceResult<QString>>(
+            [&](auto done) { HuboEmailAuthApi::loginWithEmail("a@b.c", "99", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/email_register"));
         QCOMPARE(sent().body, QByteArray(R"({"email":"a@b.c","code":"99"})"));
 
-        awaitCallback<ServiceResult<QString>>([&](auto done) { HuboPasswordAuthApi::loginWithPassword("me", "p+w", this, done); });
+        awaitCallback<ServiceResult<QString>>(
+            [&](auto done) { HuboPasswordAuthApi::loginWithPassword("me", "p+w", this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/password_login"));
         QCOMPARE(sent().body, QByteArray(R"({"account":"me","password":"p+w"})"));
         QVERIFY(!sent().hasHeader("Authorization"));
@@ -81,10 +84,13 @@ private Q_SLOTS:
         QTest::addColumn<ScriptedAnswer>("answer");
         QTest::addColumn<std::optional<QString>>("error");
         QTest::newRow("code 200") << ScriptedAnswer::json(R"({"code":200})") << std::optional<QString>();
-        QTest::newRow("code 200 as text") << ScriptedAnswer::json(R"({"code":"200"})") << std::optional<QString>("failed");
+        QTest::newRow("code 200 as text")
+            << ScriptedAnswer::json(R"({"code":"200"})") << std::optional<QString>("failed");
         QTest::newRow("numeric msg") << ScriptedAnswer::json(R"({"code":500,"msg":7})") << std::optional<QString>("7");
-        QTest::newRow("not JSON") << ScriptedAnswer{200, "ok", "text/plain"} << std::optional<QString>("invalid response");
-        QTest::newRow("HTTP 401 with msg") << ScriptedAnswer::json(R"({"msg":"wrong"})", 401) << std::optional<QString>("wrong");
+        QTest::newRow("not JSON") << ScriptedAnswer{200, "ok", "text/plain"}
+                                  << std::optional<QString>("invalid response");
+        QTest::newRow("HTTP 401 with msg")
+            << ScriptedAnswer::json(R"({"msg":"wrong"})", 401) << std::optional<QString>("wrong");
     }
 
     void codeRequestAnswers()
@@ -92,7 +98,8 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         QFETCH(std::optional<QString>, error);
         _server->answerInOrder({answer});
-        const auto result = awaitCallback<ServiceFlag>([&](auto done) { HuboEmailAuthApi::sendLoginCode("a@b.c", this, done); });
+        const auto result =
+            awaitCallback<ServiceFlag>([&](auto done) { HuboEmailAuthApi::sendLoginCode("a@b.c", this, done); });
         QCOMPARE(result.value, std::optional<bool>(!error));
         QCOMPARE(result.error, error);
     }
@@ -106,7 +113,8 @@ private Q_SLOTS:
                                     << std::optional<QString>();
         QTest::newRow("empty token") << QByteArray(R"({"code":200,"data":{"token":""}})") << std::optional<QString>()
                                      << std::optional<QString>("no token");
-        QTest::newRow("no data") << QByteArray(R"({"code":200})") << std::optional<QString>() << std::optional<QString>("no data");
+        QTest::newRow("no data") << QByteArray(R"({"code":200})") << std::optional<QString>()
+                                 << std::optional<QString>("no data");
         QTest::newRow("code 401") << QByteArray(R"({"code":401,"msg":"who"})") << std::optional<QString>()
                                   << std::optional<QString>("who");
     }
@@ -125,14 +133,17 @@ private Q_SLOTS:
 
     void profileReadsEitherSpelling()
     {
-        _server->answerInOrder({ScriptedAnswer::json(R"({"code":200,"data":{"nickName":null,"nick_name":"Li","phoneNumber":138}})"),
-                                ScriptedAnswer::json(R"({"code":401,"data":{"nickName":"x"}})")});
-        const auto profile = awaitCallback<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
+        _server->answerInOrder(
+            {ScriptedAnswer::json(R"({"code":200,"data":{"nickName":null,"nick_name":"Li","phoneNumber":138}})"),
+             ScriptedAnswer::json(R"({"code":401,"data":{"nickName":"x"}})")});
+        const auto profile =
+            awaitCallback<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/profile/info"));
         QCOMPARE(sent().header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(profile.nickName, std::optional<QString>("Li"));
         QCOMPARE(profile.phone, std::optional<QString>("138"));
-        const auto refused = awaitCallback<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
+        const auto refused =
+            awaitCallback<HuboProfileResult>([&](auto done) { HuboProfileApi::fetchProfile(this, done); });
         QVERIFY(!refused.nickName && !refused.phone);
     }
 
@@ -146,11 +157,15 @@ private Q_SLOTS:
         QCOMPARE(sent().body, QByteArray(R"({"feedbackType":3,"description":"broken","imageUrls":[]})"));
         QCOMPARE(sentWithout.value, std::optional<bool>(true));
 
-        awaitCallback<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit(" me@x ", "d", 1, {"https://a"}, this, done); });
-        QCOMPARE(sent().body, QByteArray("{\"feedbackType\":1,\"description\":\"d\",\"imageUrls\":[\"https://a\"],\"contact\":\"me@x\"}"));
+        awaitCallback<ServiceFlag>(
+            [&](auto done) { FeedbackSubmitService::submit(" me@x ", "d", 1, {"https://a"}, this, done); });
+        QCOMPARE(sent().body,
+                 QByteArray(
+                     "{\"feedbackType\":1,\"description\":\"d\",\"imageUrls\":[\"https://a\"],\"contact\":\"me@x\"}"));
 
         _server->answerInOrder({ScriptedAnswer::json(R"({"code":"401"})")});
-        const auto refused = awaitCallback<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit("", "d", 1, {}, this, done); });
+        const auto refused =
+            awaitCallback<ServiceFlag>([&](auto done) { FeedbackSubmitService::submit("", "d", 1, {}, this, done); });
         QCOMPARE(refused.error, std::optional<QString>("cloud_unauthorized"));
     }
 
@@ -164,7 +179,8 @@ private Q_SLOTS:
         AiGenerateRequest empty = plain;
         empty.existingElements = Json::array();
         empty.lastPrompt = "";
-        QTest::newRow("empty elements and prompt") << empty << QByteArray(R"({"description":"shelf","deepThinking":false})");
+        QTest::newRow("empty elements and prompt")
+            << empty << QByteArray(R"({"description":"shelf","deepThinking":false})");
         AiGenerateRequest full = plain;
         full.deepThinking = true;
         full.paperWidth = 40;
@@ -173,7 +189,8 @@ private Q_SLOTS:
         full.lastPrompt = "before";
         QTest::newRow("continuation")
             << full
-            << QByteArray(R"({"description":"shelf","deepThinking":true,"paperWidth":40.0,"paperHeight":30.0,"existingElements":[{"id":"e1","x":1.0}],"lastPrompt":"before"})");
+            << QByteArray(
+                   R"({"description":"shelf","deepThinking":true,"paperWidth":40.0,"paperHeight":30.0,"existingElements":[{"id":"e1","x":1.0}],"lastPrompt":"before"})");
     }
 
     void aiBodyVariants()

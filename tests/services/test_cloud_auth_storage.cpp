@@ -1,6 +1,6 @@
+#include "helper_token_doubles.h"
 #include "support/caught.h"
 #include "support/console_capture.h"
-#include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/keychain_token_protector.h"
@@ -25,8 +25,14 @@ private:
     {
         return run([&token](CloudAuthStorage::Done done) { CloudAuthStorage::persist(token, std::move(done)); });
     }
-    static ServiceFlag restore() { return run([](CloudAuthStorage::Done done) { CloudAuthStorage::restore(std::move(done)); }); }
-    static ServiceFlag clear() { return run([](CloudAuthStorage::Done done) { CloudAuthStorage::clear(std::move(done)); }); }
+    static ServiceFlag restore()
+    {
+        return run([](CloudAuthStorage::Done done) { CloudAuthStorage::restore(std::move(done)); });
+    }
+    static ServiceFlag clear()
+    {
+        return run([](CloudAuthStorage::Done done) { CloudAuthStorage::clear(std::move(done)); });
+    }
 
     static TokenProtector::Answer readDirectly(TokenProtector &store)
     {

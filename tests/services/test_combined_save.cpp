@@ -1,7 +1,7 @@
-#include "support/http_server.h"
-#include "support/caught.h"
-#include "support/settings_sandbox.h"
 #include "helper_token_doubles.h"
+#include "support/caught.h"
+#include "support/http_server.h"
+#include "support/settings_sandbox.h"
 
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -88,15 +88,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cloudFails");
         QTest::addColumn<bool>("writeFails");
         QTest::addColumn<std::optional<QString>>("givenId");
-        QTest::addColumn<QByteArray>("bookkeeping");  // the file's last members; empty when it is not written
+        QTest::addColumn<QByteArray>("bookkeeping"); // the file's last members; empty when it is not written
         QTest::addColumn<QString>("toast");
         const auto none = std::optional<QString>();
         const auto c1 = std::optional<QString>("c1");
-        QTest::newRow("both saved") << false << false << c1 << QByteArray("\"_cloudId\":\"n1\",\"_cloudVersion\":7,\"_sources\":1}")
-                                    << "Saved";
-        QTest::newRow("cloud failed, linked label") << true << false << c1
-                                                    << QByteArray("\"_cloudId\":\"c1\",\"_cloudVersion\":3,\"_sources\":1}")
-                                                    << "Saved on this computer; the cloud copy is not updated yet: busy";
+        QTest::newRow("both saved") << false << false << c1
+                                    << QByteArray("\"_cloudId\":\"n1\",\"_cloudVersion\":7,\"_sources\":1}") << "Saved";
+        QTest::newRow("cloud failed, linked label")
+            << true << false << c1 << QByteArray("\"_cloudId\":\"c1\",\"_cloudVersion\":3,\"_sources\":1}")
+            << "Saved on this computer; the cloud copy is not updated yet: busy";
         QTest::newRow("cloud failed, new label") << true << false << none << QByteArray("\"w\":1,\"_sources\":1}")
                                                  << "Saved on this computer; the cloud copy is not updated yet: busy";
         QTest::newRow("file failed") << false << true << c1 << QByteArray()
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(remove("cloud://c1", "c1"));
         QCOMPARE(_server->requests().last().body, QByteArray(R"({"id":"c1"})"));
         QVERIFY(QFile::exists(path));
-        QVERIFY(!remove(path, "c2"));  // the cloud refuses; the file is gone all the same
+        QVERIFY(!remove(path, "c2")); // the cloud refuses; the file is gone all the same
         QVERIFY(!QFile::exists(path));
         QVERIFY(remove(path, std::nullopt));
         QCOMPARE(_server->requests().size(), 2);
@@ -260,8 +260,10 @@ private Q_SLOTS:
             if (request.rawPath == "/app/flutter/label/list")
                 return ScriptedAnswer::json(R"({"code":200,"total":3,"rows":[)"
                                             R"({"id":"c1","title":"L","sources":4,"updatedAt":"2001-01-01T00:00:00"},)"
-                                            "{\"id\":\"c2\",\"title\":\"\",\"version\":5,\"sources\":2,\"updatedAt\":\"" + now.toUtf8() + "\"},"
-                                            R"({"id":"c3","title":"Old","updatedAt":"2000-01-01T00:00:00"}]})");
+                                            "{\"id\":\"c2\",\"title\":\"\",\"version\":5,\"sources\":2,\"updatedAt\":\""
+                                            + now.toUtf8()
+                                            + "\"},"
+                                              R"({"id":"c3","title":"Old","updatedAt":"2000-01-01T00:00:00"}]})");
             if (request.rawPath.endsWith("/c2"))
                 return ScriptedAnswer::json(R"({"code":200,"data":{"payload":{"w":3}}})");
             return ScriptedAnswer::json(R"({"code":200,"data":{}})");
@@ -280,7 +282,8 @@ private Q_SLOTS:
         QCOMPARE(files[0].data, std::optional<Json>(Json::parse(R"({"w":3})")));
         QCOMPARE(files.last().filePath, QStringLiteral("cloud://c3"));
         QVERIFY(!files.last().data);
-        const auto linked = std::find_if(files.begin(), files.end(), [](const RecentLabelFile &f) { return f.cloudId == "c1"; });
+        const auto linked =
+            std::find_if(files.begin(), files.end(), [](const RecentLabelFile &f) { return f.cloudId == "c1"; });
         QCOMPARE(linked->title, QStringLiteral("linked"));
         QCOMPARE(linked->sources, std::optional<qint64>(4));
     }
@@ -292,13 +295,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cloudPaths");
         const QByteArray rows = R"({"code":200,"rows":[{"id":"c1"},{"id":2},{"id":"c2"},7]})";
         const QByteArray good = R"({"code":200,"data":{"payload":{}}})";
-        QTest::newRow("rows of the wrong kind") << ScriptedAnswer::json(rows) << good << QStringList({"cloud://c1", "cloud://c2"});
-        QTest::newRow("a payload of the wrong kind") << ScriptedAnswer::json(rows) << QByteArray(R"({"code":200,"data":{"payload":[1]}})")
-                                                     << QStringList({"cloud://c1"});
-        QTest::newRow("a failing getInfo") << ScriptedAnswer::json(rows) << QByteArray(R"({"code":500})")
-                                           << QStringList({"cloud://c1"});
+        QTest::newRow("rows of the wrong kind")
+            << ScriptedAnswer::json(rows) << good << QStringList({"cloud://c1", "cloud://c2"});
+        QTest::newRow("a payload of the wrong kind")
+            << ScriptedAnswer::json(rows) << QByteArray(R"({"code":200,"data":{"payload":[1]}})")
+            << QStringList({"cloud://c1"});
+        QTest::newRow("a failing getInfo")
+            << ScriptedAnswer::json(rows) << QByteArray(R"({"code":500})") << QStringList({"cloud://c1"});
         QTest::newRow("a failing list") << ScriptedAnswer::json(R"({"code":401})") << good << QStringList();
-        QTest::newRow("rows not a list") << ScriptedAnswer::json(R"({"code":200,"rows":"c1"})") << good << QStringList();
+        QTest::newRow("rows not a list") << ScriptedAnswer::json(R"({"code":200,"rows":"c1"})") << good
+                                         << QStringList();
         QTest::newRow("a list that is no JSON") << ScriptedAnswer{200, "rows", "text/html"} << good << QStringList();
     }
 
@@ -313,7 +319,8 @@ private Q_SLOTS:
         _server->answerWith([list, infoOfC2](const RecordedRequest &request) {
             if (request.rawPath == "/app/flutter/label/list")
                 return list;
-            return ScriptedAnswer::json(request.rawPath.endsWith("/c2") ? infoOfC2 : R"({"code":200,"data":{"payload":{}}})");
+            return ScriptedAnswer::json(request.rawPath.endsWith("/c2") ? infoOfC2
+                                                                        : R"({"code":200,"data":{"payload":{}}})");
         });
         QStringList local;
         QStringList cloud;
@@ -331,7 +338,8 @@ private Q_SLOTS:
             writeRaw(QDir(_folder).filePath(QStringLiteral("f%1.qbl").arg(i)), "{}");
         QByteArray rows;
         for (int i = 0; i < 30; ++i)
-            rows += (i ? "," : "") + QByteArray(R"({"id":"c)") + QByteArray::number(i) + "\",\"updatedAt\":\"2999-01-01T00:00:00\"}";
+            rows += (i ? "," : "") + QByteArray(R"({"id":"c)") + QByteArray::number(i)
+                    + "\",\"updatedAt\":\"2999-01-01T00:00:00\"}";
         _server->answerWith([rows](const RecordedRequest &request) {
             if (request.rawPath == "/app/flutter/label/list")
                 return ScriptedAnswer::json(R"({"code":200,"rows":[)" + rows + "]}");
@@ -339,7 +347,8 @@ private Q_SLOTS:
         });
         const QList<RecentLabelFile> files = recentFiles();
         QCOMPARE(files.size(), 50);
-        QCOMPARE(std::count_if(files.begin(), files.end(), [](const RecentLabelFile &f) { return f.filePath.startsWith("cloud://"); }),
+        QCOMPARE(std::count_if(files.begin(), files.end(),
+                               [](const RecentLabelFile &f) { return f.filePath.startsWith("cloud://"); }),
                  30);
     }
 };

@@ -52,7 +52,7 @@ private Q_SLOTS:
 
     void startFolder_data()
     {
-        QTest::addColumn<QByteArray>("profile");  // "-": not set
+        QTest::addColumn<QByteArray>("profile"); // "-": not set
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QString>("folder");
         QTest::newRow("home only") << QByteArray("-") << QByteArray("/home/ann")

@@ -1,10 +1,10 @@
-#include "support/http_server.h"
 #include "support/caught.h"
+#include "support/http_server.h"
 #include "support/settings_sandbox.h"
 
+#include "platform/translations.h"
 #include "services/cloud_folder_service.h"
 #include "services/label_cloud_save_service.h"
-#include "platform/translations.h"
 #include "services/service_errors.h"
 
 #include <QtTest>
@@ -35,8 +35,10 @@ private Q_SLOTS:
         const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
             [&](auto done) { LabelCloudSaveService::save(label, "T", QString("c1"), 4, this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/save"));
-        QCOMPARE(sentBody(),
-                 QByteArray(R"({"title":"T","payload":{"width":40.0,"height":30,"name":"x"},"sources":1,"width":40.0,"height":30,"id":"c1","version":4})"));
+        QCOMPARE(
+            sentBody(),
+            QByteArray(
+                R"({"title":"T","payload":{"width":40.0,"height":30,"name":"x"},"sources":1,"width":40.0,"height":30,"id":"c1","version":4})"));
         QVERIFY(result.succeeded());
         QCOMPARE(result.value->id, QStringLiteral("123"));
         QCOMPARE(result.value->version, 1);
@@ -68,15 +70,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         answer(body);
-        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>(
-            [&](auto done) { LabelCloudSaveService::save(Json::object(), "T", std::nullopt, std::nullopt, this, done); });
+        const auto result = awaitCallback<ServiceResult<LabelCloudSaveResult>>([&](auto done) {
+            LabelCloudSaveService::save(Json::object(), "T", std::nullopt, std::nullopt, this, done);
+        });
         QCOMPARE(result.error, std::optional<QString>(error));
     }
 
     void getInfoAsksForTheIdAsOneSegment()
     {
         answer(R"({"code":200,"data":{"payload":{"w":1},"title":"A"}})");
-        const auto result = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("a/b?c", this, done); });
+        const auto result =
+            awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("a/b?c", this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/a%2Fb%3Fc"));
         QCOMPARE(_server->requests().last().rawQuery, QByteArray());
         QCOMPARE(result.value->dump(), std::string(R"({"payload":{"w":1},"title":"A"})"));
@@ -87,16 +91,19 @@ private Q_SLOTS:
     void getInfoWithoutAnObjectIsNoData()
     {
         answer(R"({"code":200,"data":[1],"msg":"here"})");
-        const auto result = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("x", this, done); });
+        const auto result =
+            awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("x", this, done); });
         QCOMPARE(result.error, std::optional<QString>("no data"));
-        const auto dot = awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("..", this, done); });
+        const auto dot =
+            awaitCallback<ServiceResult<Json>>([&](auto done) { LabelCloudSaveService::getInfo("..", this, done); });
         QVERIFY(!dot.succeeded());
         QCOMPARE(_server->requests().size(), 1);
     }
 
     void listSendsItsQueryInOrderAndReadsRows()
     {
-        answer(R"({"code":200,"total":"7","rows":[{"id":"a","title":"","version":"2","sources":3,"createdAt":"x"},{"id":"b"}]})");
+        answer(
+            R"({"code":200,"total":"7","rows":[{"id":"a","title":"","version":"2","sources":3,"createdAt":"x"},{"id":"b"}]})");
         LabelCloudListQuery query;
         query.pageNum = 2;
         query.sortQuery = {{"order1Field", "title"}, {"order1Dir", "asc"}};
@@ -125,8 +132,8 @@ private Q_SLOTS:
         QTest::newRow("a numeric row id") << QByteArray(R"({"code":200,"rows":[{"id":5}]})") << "invalid response" << 0;
         QTest::newRow("a row no object") << QByteArray(R"({"code":200,"rows":[1]})") << "invalid response" << 0;
         QTest::newRow("rows an object") << QByteArray(R"({"code":200,"rows":{}})") << "invalid response" << 0;
-        QTest::newRow("a numeric createdAt") << QByteArray(R"({"code":200,"rows":[{"createdAt":1}]})")
-                                             << "invalid response" << 0;
+        QTest::newRow("a numeric createdAt")
+            << QByteArray(R"({"code":200,"rows":[{"createdAt":1}]})") << "invalid response" << 0;
     }
 
     void listAnswers()
@@ -155,16 +162,19 @@ private Q_SLOTS:
                 return ScriptedAnswer::json(R"({"code":200,"data":{"id":77}})");
             return ScriptedAnswer::json(R"({"code":200})");
         });
-        const auto deleted = awaitCallback<ServiceFlag>([&](auto done) { LabelCloudSaveService::deleteLabel("a1", this, done); });
+        const auto deleted =
+            awaitCallback<ServiceFlag>([&](auto done) { LabelCloudSaveService::deleteLabel("a1", this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"id":"a1"})"));
         QCOMPARE(deleted.value, std::optional<bool>(false));
         QCOMPARE(deleted.error, std::optional<QString>("cloud_unauthorized"));
 
-        const auto copied = awaitCallback<ServiceResult<QString>>([&](auto done) { LabelCloudSaveService::copy("a1", 9, this, done); });
+        const auto copied =
+            awaitCallback<ServiceResult<QString>>([&](auto done) { LabelCloudSaveService::copy("a1", 9, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"sourceId":"a1","folderId":9})"));
         QCOMPARE(copied.value, std::optional<QString>("77"));
 
-        const auto moved = awaitCallback<ServiceResult<qint64>>([&](auto done) { LabelCloudSaveService::move(9, "a1", 4, this, done); });
+        const auto moved = awaitCallback<ServiceResult<qint64>>(
+            [&](auto done) { LabelCloudSaveService::move(9, "a1", 4, this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/label/move"));
         QCOMPARE(sentBody(), QByteArray(R"({"id":"a1","folderId":9,"version":4})"));
         QCOMPARE(moved.value, std::optional<qint64>(5));
@@ -172,8 +182,10 @@ private Q_SLOTS:
 
     void folderListReadsWhatItCan()
     {
-        answer(R"({"code":200,"data":[{"id":"4","parent_id":2,"name":12},{"id":null},3,{"id":5.7,"parentId":null,"version":"x"}]})");
-        const auto result = awaitCallback<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(2, this, done); });
+        answer(
+            R"({"code":200,"data":[{"id":"4","parent_id":2,"name":12},{"id":null},3,{"id":5.7,"parentId":null,"version":"x"}]})");
+        const auto result = awaitCallback<ServiceResult<QList<CloudFolderRow>>>(
+            [&](auto done) { CloudFolderService::list(2, this, done); });
         QCOMPARE(_server->requests().last().rawQuery, QByteArray("parentId=2"));
         QCOMPARE(result.value->size(), 2);
         QCOMPARE((*result.value)[0].id, 4);
@@ -184,7 +196,8 @@ private Q_SLOTS:
         QCOMPARE((*result.value)[1].version, 1);
 
         answer(R"({"code":200,"data":{"id":1}})");
-        const auto notAList = awaitCallback<ServiceResult<QList<CloudFolderRow>>>([&](auto done) { CloudFolderService::list(0, this, done); });
+        const auto notAList = awaitCallback<ServiceResult<QList<CloudFolderRow>>>(
+            [&](auto done) { CloudFolderService::list(0, this, done); });
         QVERIFY(notAList.succeeded() && notAList.value->isEmpty());
     }
 
@@ -197,13 +210,16 @@ private Q_SLOTS:
         QCOMPARE(created.value->id, 8);
         QCOMPARE(created.value->version, 2);
 
-        awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::save("R", 3, 8, 2, this, done); });
+        awaitCallback<ServiceResult<CloudFolderSaveResult>>(
+            [&](auto done) { CloudFolderService::save("R", 3, 8, 2, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"parentId":3,"name":"R","sortOrder":0,"id":8,"version":2})"));
 
-        awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) { CloudFolderService::copy(8, 3, this, done); });
+        awaitCallback<ServiceResult<CloudFolderSaveResult>>(
+            [&](auto done) { CloudFolderService::copy(8, 3, this, done); });
         QCOMPARE(sentBody(), QByteArray(R"({"sourceId":8,"targetParentId":3})"));
 
-        const auto deleted = awaitCallback<ServiceFlag>([&](auto done) { CloudFolderService::deleteFolder(8, 2, this, done); });
+        const auto deleted =
+            awaitCallback<ServiceFlag>([&](auto done) { CloudFolderService::deleteFolder(8, 2, this, done); });
         QCOMPARE(_server->requests().last().rawPath, QByteArray("/app/flutter/folder/delete"));
         QCOMPARE(sentBody(), QByteArray(R"({"id":8,"version":2})"));
         QCOMPARE(deleted.value, std::optional<bool>(true));

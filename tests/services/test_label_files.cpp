@@ -73,8 +73,10 @@ private Q_SLOTS:
         const QString path = QDir(_folder).filePath("kinds.qbl");
         QString error;
         QVERIFY(LabelSaveService::writeLabelFile(path, map, {QStringLiteral("c-1"), 3, 1}, &error));
-        QCOMPARE(readAll(path),
-                 QByteArray(R"({"width":40.0,"height":30,"name":"标签 ✓ é","bgAlpha":0.5,"elements":[{"id":"a","x":1.5,"locked":false,"content":null}],"_cloudId":"c-1","_cloudVersion":3,"_sources":1})"));
+        QCOMPARE(
+            readAll(path),
+            QByteArray(
+                R"({"width":40.0,"height":30,"name":"标签 ✓ é","bgAlpha":0.5,"elements":[{"id":"a","x":1.5,"locked":false,"content":null}],"_cloudId":"c-1","_cloudVersion":3,"_sources":1})"));
 
         const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
         QVERIFY(opened);
@@ -91,7 +93,8 @@ private Q_SLOTS:
     {
         const QString path = QDir(_folder).filePath("copy.qbl");
         QString error;
-        QVERIFY(LabelSaveService::writeLabelFile(path, Json::parse(R"({"_sources":1,"w":1})"), {QString(), std::nullopt, 0}, &error));
+        QVERIFY(LabelSaveService::writeLabelFile(path, Json::parse(R"({"_sources":1,"w":1})"),
+                                                 {QString(), std::nullopt, 0}, &error));
         QCOMPARE(readAll(path), QByteArray(R"({"_sources":0,"w":1})"));
     }
 
@@ -205,25 +208,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("parent folder") << "../x" << "_x.qbl";
-        QTest::newRow("hidden name") << ".profile" << "profile.qbl";
-        QTest::newRow("separator") << "a/b" << "a_b.qbl";
-        QTest::newRow("drive and backslash") << "C:\\x" << "C__x.qbl";
-        QTest::newRow("device name") << "con" << "_con.qbl";
-        QTest::newRow("device name with extension") << "LPT1.txt" << "_LPT1.txt.qbl";
-        QTest::newRow("empty") << "" << "untitled.qbl";
-        QTest::newRow("blanks") << "  " << "untitled.qbl";
-        QTest::newRow("dot") << "." << "untitled.qbl";
-        QTest::newRow("dot dot") << ".." << "untitled.qbl";
-        QTest::newRow("only separators") << "//" << "__.qbl";
-        QTest::newRow("control characters") << "a\tb\nc\x7f" << "a_b_c_.qbl";
-        QTest::newRow("reserved characters") << "a<b>c:d\"e|f?g*h" << "a_b_c_d_e_f_g_h.qbl";
-        QTest::newRow("trailing dots and blanks") << " shop . . " << "shop.qbl";
-        QTest::newRow("absolute path") << "/etc/passwd" << "_etc_passwd.qbl";
-        QTest::newRow("non-ASCII kept") << "价签 ✓" << "价签 ✓.qbl";
+        QTest::newRow("parent folder") << "../x"
+                                       << "_x.qbl";
+        QTest::newRow("hidden name") << ".profile"
+                                     << "profile.qbl";
+        QTest::newRow("separator") << "a/b"
+                                   << "a_b.qbl";
+        QTest::newRow("drive and backslash") << "C:\\x"
+                                             << "C__x.qbl";
+        QTest::newRow("device name") << "con"
+                                     << "_con.qbl";
+        QTest::newRow("device name with extension") << "LPT1.txt"
+                                                    << "_LPT1.txt.qbl";
+        QTest::newRow("empty") << ""
+                               << "untitled.qbl";
+        QTest::newRow("blanks") << "  "
+                                << "untitled.qbl";
+        QTest::newRow("dot") << "."
+                             << "untitled.qbl";
+        QTest::newRow("dot dot") << ".."
+                                 << "untitled.qbl";
+        QTest::newRow("only separators") << "//"
+                                         << "__.qbl";
+        QTest::newRow("control characters") << "a\tb\nc\x7f"
+                                            << "a_b_c_.qbl";
+        QTest::newRow("reserved characters") << "a<b>c:d\"e|f?g*h"
+                                             << "a_b_c_d_e_f_g_h.qbl";
+        QTest::newRow("trailing dots and blanks") << " shop . . "
+                                                  << "shop.qbl";
+        QTest::newRow("absolute path") << "/etc/passwd"
+                                       << "_etc_passwd.qbl";
+        QTest::newRow("non-ASCII kept") << "价签 ✓"
+                                        << "价签 ✓.qbl";
         QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Egnp.exe") << "invoice_gnp.exe.qbl";
-        QTest::newRow("every bidi control") << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u2066f\u2067g\u2068h\u2069")
-                                            << "a_b_c_d_e_f_g_h_.qbl";
+        QTest::newRow("every bidi control")
+            << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u2066f\u2067g\u2068h\u2069") << "a_b_c_d_e_f_g_h_.qbl";
     }
 
     void hostileTitlesStayInTheFolder()
@@ -241,7 +260,7 @@ private Q_SLOTS:
 
     void longTitlesAreCutToAFileNameEveryDiskTakes()
     {
-        const QString title = QString(300, QChar(0x6807));  // 标 × 300: 900 bytes of UTF-8
+        const QString title = QString(300, QChar(0x6807)); // 标 × 300: 900 bytes of UTF-8
         const QString path = *labelFilePathForTitle(_folder, title);
         QVERIFY(QFileInfo(path).fileName().toUtf8().size() <= 255);
         QString error;
@@ -273,7 +292,7 @@ private Q_SLOTS:
         QString error;
         bool written = true;
         {
-            const FileSizeLimit limit(1024);  // the disk "fills up" after 1 KiB; root is bound too
+            const FileSizeLimit limit(1024); // the disk "fills up" after 1 KiB; root is bound too
             written = LabelSaveService::writeLabelFile(path, big, {}, &error);
         }
         QVERIFY(!written);

@@ -1,6 +1,6 @@
-#include "support/http_server.h"
 #include "support/caught.h"
 #include "support/console_capture.h"
+#include "support/http_server.h"
 
 #include "services/service_call.h"
 #include "services/service_errors.h"
@@ -45,33 +45,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("error");  // empty: success; "*": the client's own description
+        QTest::addColumn<QString>("error"); // empty: success; "*": the client's own description
 
         const QByteArray json = "application/json";
-        QTest::newRow("HTTP 401 with a text body") << 401 << QByteArray("text/plain") << QByteArray("nope")
-                                                   << "cloud_unauthorized";
-        QTest::newRow("HTTP 401 with a JSON msg") << 401 << json << QByteArray(R"({"msg":"expired"})")
-                                                  << "cloud_unauthorized";
+        QTest::newRow("HTTP 401 with a text body")
+            << 401 << QByteArray("text/plain") << QByteArray("nope") << "cloud_unauthorized";
+        QTest::newRow("HTTP 401 with a JSON msg")
+            << 401 << json << QByteArray(R"({"msg":"expired"})") << "cloud_unauthorized";
         QTest::newRow("code text 401 at 200") << 200 << json << QByteArray(R"({"code":"401"})") << "cloud_unauthorized";
-        QTest::newRow("code 401 before its msg") << 200 << json << QByteArray(R"({"code":401,"msg":"m"})")
-                                                 << "cloud_unauthorized";
+        QTest::newRow("code 401 before its msg")
+            << 200 << json << QByteArray(R"({"code":401,"msg":"m"})") << "cloud_unauthorized";
         QTest::newRow("code 500 without msg") << 200 << json << QByteArray(R"({"code":500})") << "failed";
         QTest::newRow("code 500 with null msg") << 200 << json << QByteArray(R"({"code":500,"msg":null})") << "failed";
         QTest::newRow("numeric msg") << 200 << json << QByteArray(R"({"code":500,"msg":12})") << "12";
         QTest::newRow("code 200 as text is no success") << 200 << json << QByteArray(R"({"code":"200"})") << "failed";
-        QTest::newRow("HTTP 500 with a JSON msg") << 500 << json << QByteArray(R"({"msg":"server down"})")
-                                                  << "server down";
+        QTest::newRow("HTTP 500 with a JSON msg")
+            << 500 << json << QByteArray(R"({"msg":"server down"})") << "server down";
         QTest::newRow("HTTP 500 without msg") << 500 << json << QByteArray(R"({"code":500})") << "*";
-        QTest::newRow("HTTP 500 with a msg in a text body") << 500 << QByteArray("text/plain")
-                                                            << QByteArray(R"({"msg":"x"})") << "*";
-        QTest::newRow("JSON in a text body") << 200 << QByteArray("text/plain") << QByteArray(R"({"code":200})")
-                                             << "invalid response";
+        QTest::newRow("HTTP 500 with a msg in a text body")
+            << 500 << QByteArray("text/plain") << QByteArray(R"({"msg":"x"})") << "*";
+        QTest::newRow("JSON in a text body")
+            << 200 << QByteArray("text/plain") << QByteArray(R"({"code":200})") << "invalid response";
         QTest::newRow("malformed JSON") << 200 << json << QByteArray("{\"code\":") << "invalid response";
         QTest::newRow("a JSON list") << 200 << json << QByteArray("[1,2]") << "invalid response";
         QTest::newRow("an empty body") << 200 << json << QByteArray() << "invalid response";
         QTest::newRow("success") << 200 << json << QByteArray(R"({"code":200,"data":{"id":"a"}})") << "";
-        QTest::newRow("success with a real 200 and charset") << 200 << QByteArray("application/json; charset=utf-8")
-                                                             << QByteArray(R"({"code":200.0})") << "";
+        QTest::newRow("success with a real 200 and charset")
+            << 200 << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"code":200.0})") << "";
     }
 
     void answerRules()
@@ -99,7 +99,8 @@ private Q_SLOTS:
 
     void refusedConnection()
     {
-        qputenv("QEMBRA_LABEL_SERVICE_URL", QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()).toUtf8());
+        qputenv("QEMBRA_LABEL_SERVICE_URL",
+                QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()).toUtf8());
         const ServiceResult<Json> result = call();
         QVERIFY(!result.succeeded());
         QVERIFY2(result.error->contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(*result.error));
@@ -117,7 +118,7 @@ private Q_SLOTS:
 
     void receiveTimeOutWithScaledLimits()
     {
-        setRequestTimeLimitScale(0.005);  // 60 s to receive becomes 300 ms
+        setRequestTimeLimitScale(0.005); // 60 s to receive becomes 300 ms
         _server->answerInOrder({{200, R"({"code":200})", "application/json", 5000}});
         const ServiceResult<Json> result = call();
         QVERIFY(!result.succeeded());

@@ -1,10 +1,10 @@
-#include "support/http_server.h"
-#include "support/caught.h"
-#include "support/settings_sandbox.h"
 #include "helper_token_doubles.h"
+#include "support/caught.h"
+#include "support/http_server.h"
+#include "support/settings_sandbox.h"
 
-#include "model/picture_limits.h"
 #include "model/map_readers.h"
+#include "model/picture_limits.h"
 #include "services/cloud_auth_storage.h"
 #include "services/hubo_oss_upload_api.h"
 #include "services/picture_address_swap.h"
@@ -59,7 +59,7 @@ private Q_SLOTS:
         _server = new TestHttpServer;
         qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
         CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
-        CloudAuthStorage::persist(QStringLiteral("tok"));  // in memory at once
+        CloudAuthStorage::persist(QStringLiteral("tok")); // in memory at once
     }
 
     void cleanup() { delete _server; }
@@ -105,10 +105,12 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("address");
         QTest::newRow("text code 200") << ScriptedAnswer::json("{\"code\":\"200\",\"data\":\"https://a\"}")
                                        << std::optional<QString>("https://a");
-        QTest::newRow("empty address") << ScriptedAnswer::json(R"({"code":"200","data":""})") << std::optional<QString>();
-        QTest::newRow("address not text") << ScriptedAnswer::json(R"({"code":200,"data":{"url":"x"}})")
-                                          << std::optional<QString>();
-        QTest::newRow("code 500") << ScriptedAnswer::json("{\"code\":500,\"data\":\"https://a\"}") << std::optional<QString>();
+        QTest::newRow("empty address") << ScriptedAnswer::json(R"({"code":"200","data":""})")
+                                       << std::optional<QString>();
+        QTest::newRow("address not text")
+            << ScriptedAnswer::json(R"({"code":200,"data":{"url":"x"}})") << std::optional<QString>();
+        QTest::newRow("code 500") << ScriptedAnswer::json("{\"code\":500,\"data\":\"https://a\"}")
+                                  << std::optional<QString>();
         QTest::newRow("HTTP 500") << ScriptedAnswer::json("{\"code\":200,\"data\":\"https://a\"}", 500)
                                   << std::optional<QString>();
         QTest::newRow("not JSON") << ScriptedAnswer{200, "https://a", "text/plain"} << std::optional<QString>();
@@ -209,8 +211,9 @@ private Q_SLOTS:
         const QString background = picture("bg.png");
         Json label = Json::object();
         label["bgImagePath"] = toStdString(background);
-        label["elements"] = Json::array({Json{{"type", "image"}, {"imagePath", toStdString(_folder.filePath("gone.png"))}},
-                                         Json{{"type", "image"}, {"imagePath", toStdString(picture("late.png"))}}});
+        label["elements"] =
+            Json::array({Json{{"type", "image"}, {"imagePath", toStdString(_folder.filePath("gone.png"))}},
+                         Json{{"type", "image"}, {"imagePath", toStdString(picture("late.png"))}}});
         answerWithAddresses();
         const PictureSwap result = swap(label);
         QVERIFY(!result.complete);
@@ -222,7 +225,9 @@ private Q_SLOTS:
 
     void aLabelWithoutPicturesSendsNothing()
     {
-        const Json label = Json::parse("{\"bgImagePath\":\"  \",\"elements\":[{\"type\":\"image\",\"imagePath\":\"cloud://x\"},{\"type\":\"image\"}]}");
+        const Json label =
+            Json::parse("{\"bgImagePath\":\"  "
+                        "\",\"elements\":[{\"type\":\"image\",\"imagePath\":\"cloud://x\"},{\"type\":\"image\"}]}");
         const PictureSwap result = swap(label);
         QVERIFY(result.complete);
         QCOMPARE(result.label, label);

@@ -1,6 +1,6 @@
-#include "support/http_server.h"
-#include "support/caught.h"
 #include "helper_token_doubles.h"
+#include "support/caught.h"
+#include "support/http_server.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/request_headers.h"
@@ -28,8 +28,9 @@ private:
             sendServiceCall(call, this, answer.callback());
         } else {
             const ServiceAddress address = serviceCallAddress(call);
-            sendHttpCall({"POST", buildServiceRequest(profile, address.url, contentType), "a=1", requestTimeLimits(profile)},
-                         this, answer.callback());
+            sendHttpCall(
+                {"POST", buildServiceRequest(profile, address.url, contentType), "a=1", requestTimeLimits(profile)},
+                this, answer.callback());
         }
         if (!answer.wait() || _server.requests().size() != before + 1)
             qFatal("the request did not arrive");

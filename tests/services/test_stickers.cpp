@@ -1,8 +1,8 @@
-#include "support/http_server.h"
+#include "helper_token_doubles.h"
 #include "support/caught.h"
 #include "support/console_capture.h"
+#include "support/http_server.h"
 #include "support/settings_sandbox.h"
-#include "helper_token_doubles.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/request_headers.h"
@@ -101,14 +101,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("images");
         QTest::newRow("records only") << QByteArray(R"({"code":200,"data":{"records":[{"image":"r1"}]}})")
                                       << QStringList("r1");
-        QTest::newRow("list before rows") << QByteArray(R"({"code":200,"data":{"list":[{"image":"l1"}],"rows":[{"image":"x"}]}})")
-                                          << QStringList("l1");
-        QTest::newRow("null list falls to rows") << QByteArray(R"({"code":"200","data":{"list":null,"rows":[{"image":"w"}]}})")
-                                                 << QStringList("w");
+        QTest::newRow("list before rows")
+            << QByteArray(R"({"code":200,"data":{"list":[{"image":"l1"}],"rows":[{"image":"x"}]}})")
+            << QStringList("l1");
+        QTest::newRow("null list falls to rows")
+            << QByteArray(R"({"code":"200","data":{"list":null,"rows":[{"image":"w"}]}})") << QStringList("w");
         QTest::newRow("top-level rows") << QByteArray(R"({"code":200,"data":{},"rows":[{"image":" t1 "}]})")
                                         << QStringList("t1");
-        QTest::newRow("blank images skipped") << QByteArray(R"({"code":200,"total":1,"data":[{"image":"  "},{"image":null},7,{"image":"ok"}]})")
-                                              << QStringList("ok");
+        QTest::newRow("blank images skipped")
+            << QByteArray(R"({"code":200,"total":1,"data":[{"image":"  "},{"image":null},7,{"image":"ok"}]})")
+            << QStringList("ok");
         QTest::newRow("data of another kind") << QByteArray(R"({"code":200,"data":"x"})") << QStringList();
     }
 
@@ -140,7 +142,8 @@ private Q_SLOTS:
 
     void aTotalEndsTheFetchOnceReached()
     {
-        _server->answerWith([](const RecordedRequest &request) { return picturePage(pageNumber(request) * 2, 2, "3"); });
+        _server->answerWith(
+            [](const RecordedRequest &request) { return picturePage(pageNumber(request) * 2, 2, "3"); });
         const ServiceResult<QList<StickerLabelItem>> pictures = fetchPictures();
         QCOMPARE(pictures.value->size(), 4);
         QCOMPARE(_server->requests().size(), 2);
@@ -153,7 +156,8 @@ private Q_SLOTS:
         const ServiceResult<QList<StickerLabelItem>> pictures = fetchPictures();
         QCOMPARE(pictures.value->size(), 100);
         QCOMPARE(_server->requests().size(), 2);
-        QVERIFY(console.text().contains(QLatin1String("[StickersListService] fetchStickerLabels page 2 adds nothing new")));
+        QVERIFY(
+            console.text().contains(QLatin1String("[StickersListService] fetchStickerLabels page 2 adds nothing new")));
     }
 
     void pagingStopsAfterTheCap()
@@ -163,13 +167,15 @@ private Q_SLOTS:
         const ServiceResult<QList<StickerLabelItem>> pictures = fetchPictures();
         QCOMPARE(_server->requests().size(), StickersListService::maxPages);
         QCOMPARE(pictures.value->size(), StickersListService::maxPages * 100);
-        QVERIFY(console.text().contains(QLatin1String("[StickersListService] fetchStickerLabels stopped after 50 pages")));
+        QVERIFY(
+            console.text().contains(QLatin1String("[StickersListService] fetchStickerLabels stopped after 50 pages")));
     }
 
     void aFailingLaterPageFailsTheFetch()
     {
         _server->answerWith([](const RecordedRequest &request) {
-            return pageNumber(request) == 1 ? picturePage(0, 100) : ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
+            return pageNumber(request) == 1 ? picturePage(0, 100)
+                                            : ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
         });
         const ServiceResult<QList<StickerLabelItem>> pictures = fetchPictures();
         QCOMPARE(pictures.error, std::optional<QString>("busy"));
@@ -181,10 +187,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("error");  // "*": the client's description
-        QTest::newRow("code without msg") << 200 << QByteArray("application/json") << QByteArray(R"({"code":1})") << "failed";
+        QTest::addColumn<QString>("error"); // "*": the client's description
+        QTest::newRow("code without msg")
+            << 200 << QByteArray("application/json") << QByteArray(R"({"code":1})") << "failed";
         QTest::newRow("not JSON") << 200 << QByteArray("text/html") << QByteArray("<html>") << "invalid response";
-        QTest::newRow("HTTP 500 ignores msg") << 500 << QByteArray("application/json") << QByteArray(R"({"msg":"x"})") << "*";
+        QTest::newRow("HTTP 500 ignores msg")
+            << 500 << QByteArray("application/json") << QByteArray(R"({"msg":"x"})") << "*";
         QTest::newRow("HTTP 401 is no login error") << 401 << QByteArray("application/json") << QByteArray("{}") << "*";
     }
 
@@ -225,17 +233,20 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("cloudId");
         QTest::addColumn<std::optional<QString>>("filePath");
         QTest::addColumn<QString>("key");
-        const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath("a/../标签.qbl")));
-        const QString encoded = QString::fromLatin1(
-            path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-        QTest::newRow("cloud id") << std::optional<QString>(" c1 ") << std::optional<QString>("/x.qbl") << "sticker_recent_v2_c_c1";
+        const QString path =
+            QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath("a/../标签.qbl")));
+        const QString encoded =
+            QString::fromLatin1(path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        QTest::newRow("cloud id") << std::optional<QString>(" c1 ") << std::optional<QString>("/x.qbl")
+                                  << "sticker_recent_v2_c_c1";
         QTest::newRow("cloud path") << std::optional<QString>("  ") << std::optional<QString>("CLOUD:// c2")
                                     << "sticker_recent_v2_c_c2";
-        QTest::newRow("empty cloud path") << std::optional<QString>() << std::optional<QString>("cloud://  ")
-                                          << "sticker_recent_v2_t_page-1";
+        QTest::newRow("empty cloud path")
+            << std::optional<QString>() << std::optional<QString>("cloud://  ") << "sticker_recent_v2_t_page-1";
         QTest::newRow("relative file") << std::optional<QString>() << std::optional<QString>(" a/../标签.qbl ")
                                        << "sticker_recent_v2_f_" + encoded;
-        QTest::newRow("neither") << std::optional<QString>() << std::optional<QString>() << "sticker_recent_v2_t_page-1";
+        QTest::newRow("neither") << std::optional<QString>() << std::optional<QString>()
+                                 << "sticker_recent_v2_t_page-1";
     }
 
     void documentKeys()

@@ -33,15 +33,20 @@ std::vector<HostileLabelFile> hostileLabelFiles()
                                      + repeated("1e308", 99) + "}";
     const QByteArray hugeBox = R"({"type":"shape","x":1e308,"y":-1e308,"width":1e308,"height":1e308},)"
                                R"({"type":"text","content":"far","x":-3e9,"y":3e9,"width":3e9,"height":24.0})";
-    const QByteArray hugeStrokes = R"({"type":"shape","x":10.0,"y":10.0,"width":100.0,"height":80.0,"strokeWidth":1e308},)"
-                                   R"({"type":"table","x":10.0,"y":100.0,"tableBorderWidth":1e308})";
+    const QByteArray hugeStrokes =
+        R"({"type":"shape","x":10.0,"y":10.0,"width":100.0,"height":80.0,"strokeWidth":1e308},)"
+        R"({"type":"table","x":10.0,"y":100.0,"tableBorderWidth":1e308})";
     const auto label = [](const QByteArray &keys, const QByteArray &elements) {
         return "{" + keys + (keys.isEmpty() ? "" : ",") + R"("elements":[)" + elements + "]}";
     };
     return {
         {"nesting of 100,000 levels", label(R"("width":40.0,"height":30.0)", deepText), false, false, {}, false},
         {"overflowing row weights", label(R"("width":40.0,"height":30.0)", rowWeights), false, true, {}, true},
-        {"overflowing weights of 99 columns", label(R"("width":40.0,"height":30.0)", columnWeights), false, true, {},
+        {"overflowing weights of 99 columns",
+         label(R"("width":40.0,"height":30.0)", columnWeights),
+         false,
+         true,
+         {},
          true},
         {"element boxes of 1e308 and 3e9", label(R"("width":40.0,"height":30.0)", hugeBox), false, true, {}, true},
         {"stroke widths of 1e308", label(R"("width":40.0,"height":30.0)", hugeStrokes), false, true, {}, true},
@@ -51,12 +56,24 @@ std::vector<HostileLabelFile> hostileLabelFiles()
         {"label width infinity", label(R"("width":1e999,"height":30.0)", ""), false, false, {}, false},
         {"element width infinity", label("", R"({"type":"shape","width":1e999})"), false, false, {}, false},
         {"negative label sides", label(R"("width":-40.0,"height":-1e308)", ""), false, false, {}, true},
-        {"elements an object", R"({"width":40.0,"height":30.0,"elements":{"a":{"type":"text"}}})", false, false, {},
+        {"elements an object",
+         R"({"width":40.0,"height":30.0,"elements":{"a":{"type":"text"}}})",
+         false,
+         false,
+         {},
          false},
-        {"duplicate keys, the last of the wrong kind", R"({"width":40.0,"height":30.0,"elements":[],"elements":{}})",
-         false, false, {}, false},
-        {"duplicate keys, the last readable", R"({"width":"wide","height":30.0,"width":50.0,"elements":[]})", false,
-         true, {}, true},
+        {"duplicate keys, the last of the wrong kind",
+         R"({"width":40.0,"height":30.0,"elements":[],"elements":{}})",
+         false,
+         false,
+         {},
+         false},
+        {"duplicate keys, the last readable",
+         R"({"width":"wide","height":30.0,"width":50.0,"elements":[]})",
+         false,
+         true,
+         {},
+         true},
         {"a FIFO", {}, true, false, {}, false},
     };
 }

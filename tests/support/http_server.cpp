@@ -27,7 +27,8 @@ QList<std::pair<QString, QString>> RecordedRequest::formItems() const
     for (const QByteArray &pair : body.split('&')) {
         const qsizetype equals = pair.indexOf('=');
         if (equals >= 0)
-            items.append({QUrl::fromPercentEncoding(pair.left(equals)), QUrl::fromPercentEncoding(pair.mid(equals + 1))});
+            items.append(
+                {QUrl::fromPercentEncoding(pair.left(equals)), QUrl::fromPercentEncoding(pair.mid(equals + 1))});
     }
     return items;
 }
@@ -37,7 +38,7 @@ static QByteArray headerParameter(const QByteArray &value, const QByteArray &key
 {
     qsizetype start = value.indexOf(key + "=\"");
     while (start > 0 && value.at(start - 1) != ' ' && value.at(start - 1) != ';')
-        start = value.indexOf(key + "=\"", start + 1);  // "name" inside "filename"
+        start = value.indexOf(key + "=\"", start + 1); // "name" inside "filename"
     if (start < 0)
         return {};
     const qsizetype from = start + key.size() + 2;
@@ -63,7 +64,7 @@ QList<RecordedPart> RecordedRequest::multipartParts() const
         const qsizetype next = body.indexOf("\r\n" + delimiter, from);
         if (next < 0)
             break;
-        const QByteArray part = body.mid(from + 2, next - from - 2);  // after the line break
+        const QByteArray part = body.mid(from + 2, next - from - 2); // after the line break
         const qsizetype headEnd = part.indexOf("\r\n\r\n");
         RecordedPart recorded;
         for (const QByteArray &line : part.left(headEnd).split('\n')) {
@@ -170,18 +171,12 @@ void TestHttpServer::_accept()
 static QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200:
-        return "OK";
-    case 302:
-        return "Found";
-    case 401:
-        return "Unauthorized";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
+    case 200: return "OK";
+    case 302: return "Found";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
     }
 }
 

@@ -13,7 +13,7 @@
 // One part of a multipart form body.
 struct RecordedPart {
     QByteArray name;
-    QByteArray fileName;  // empty for a part that is no file
+    QByteArray fileName; // empty for a part that is no file
     QByteArray contentType;
     QByteArray body;
 };
@@ -21,9 +21,9 @@ struct RecordedPart {
 // One request as the server saw it.
 struct RecordedRequest {
     QByteArray method;
-    QByteArray rawPath;   // still percent-encoded
-    QByteArray rawQuery;  // still percent-encoded
-    QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray rawPath;                    // still percent-encoded
+    QByteArray rawQuery;                   // still percent-encoded
+    QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 
     QString queryValue(const QString &key) const;
@@ -43,9 +43,9 @@ struct ScriptedAnswer {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
-    int delayMs = 0;                  // wait before answering
-    bool closeWithoutAnswer = false;  // drop the connection instead
-    QByteArray location;              // a Location header
+    int delayMs = 0;                 // wait before answering
+    bool closeWithoutAnswer = false; // drop the connection instead
+    QByteArray location;             // a Location header
 
     static ScriptedAnswer json(const QByteArray &body, int status = 200) { return {status, body, "application/json"}; }
     static ScriptedAnswer redirect(const QString &to)

@@ -14,9 +14,15 @@ LabelPageHarness::LabelPageHarness(const Json &label, QSize size)
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
 }
 
-LabelPageHarness::~LabelPageHarness() { homePageViewModelProvider().read()->removePage(pageId); }
+LabelPageHarness::~LabelPageHarness()
+{
+    homePageViewModelProvider().read()->removePage(pageId);
+}
 
-const LabelUndoState &LabelPageHarness::undo() const { return labelUndoProvider().read(pageId)->value(); }
+const LabelUndoState &LabelPageHarness::undo() const
+{
+    return labelUndoProvider().read(pageId)->value();
+}
 
 Json LabelPageHarness::storedLabel() const
 {
