@@ -501,15 +501,11 @@ void showDesktopLoginDialog(QWidget *context, std::function<void()> closed, bool
         page->move((layer->width() - page->width()) / 2, (layer->height() - page->height()) / 2);
     };
     PopupLayer *layer = openDimmedLayer(
-        context, 0.4,
+        context, page, 0.4,
         [closed = std::move(closed)](const std::optional<QString> &) {
             if (closed)
                 closed();
         },
         place);
-    page->setParent(layer);
-    keepPressesInside(page);
     QObject::connect(page, &DesktopLoginPage::closeRequested, layer, [layer] { layer->closeWith(std::nullopt); });
-    page->show();
-    place(layer);
 }

@@ -188,16 +188,12 @@ void showDesktopPersonalCenterDialog(QWidget *context, const QString &nickName, 
         dialog->move((layer->width() - dialog->width()) / 2, (layer->height() - dialog->height()) / 2);
     };
     PopupLayer *layer = openDimmedLayer(
-        context, 0.4,
+        context, dialog, 0.4,
         [closed = std::move(closed)](const std::optional<QString> &) {
             if (closed)
                 closed();
         },
         place);
-    dialog->setParent(layer);
-    keepPressesInside(dialog);
     QObject::connect(dialog->closeButton(), &QAbstractButton::clicked, layer,
                      [layer] { layer->closeWith(std::nullopt); });
-    dialog->show();
-    place(layer);
 }

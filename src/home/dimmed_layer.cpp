@@ -47,18 +47,22 @@ protected:
 
 } // namespace
 
-PopupLayer *openDimmedLayer(QWidget *anyWidget, double dimOpacity, PopupLayer::Done done,
+PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
                             std::function<void(PopupLayer *)> place, int fadeMs)
 {
     PopupLayer *layer = PopupLayer::open(anyWidget, std::move(done), fadeMs);
     auto *backdrop = new DimBackdrop(layer, dimOpacity);
     backdrop->lower();
     backdrop->show();
-    layer->setRelayout([layer, backdrop, place = std::move(place)] {
+    layer->setRelayout([layer, backdrop, place] {
         backdrop->setGeometry(layer->rect());
         place(layer);
     });
     backdrop->setGeometry(layer->rect());
+    card->setParent(layer);
+    keepPressesInside(card);
+    card->show();
+    place(layer);
     return layer;
 }
 

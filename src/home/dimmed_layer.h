@@ -8,10 +8,10 @@ class QAbstractButton;
 class QLabel;
 class QPainter;
 
-// A modal layer over the window of `anyWidget` whose barrier is black at `dimOpacity` (a click on it closes
-// the layer without a result). `place` puts the
-// layer's cards whenever the window resizes; the opener calls it once after adding them.
-PopupLayer *openDimmedLayer(QWidget *anyWidget, double dimOpacity, PopupLayer::Done done,
+// Shows `card` on a modal layer over the window of `anyWidget` whose barrier is black at `dimOpacity` (a click
+// on it closes the layer without a result); presses on the card stay with it. `place` puts the card now and
+// whenever the window resizes.
+PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
                             std::function<void(PopupLayer *)> place, int fadeMs = PopupLayer::defaultFadeMs);
 
 // The cross of a dialog's header: a flat button of `size` pixels with a hand cursor.

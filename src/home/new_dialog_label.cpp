@@ -95,20 +95,16 @@ void NewLabelDialog::show(QWidget *context, std::function<void(std::optional<Jso
         card->move((layer->width() - card->width()) / 2, qMax(0, (layer->height() - card->height()) / 2));
     };
     PopupLayer *layer = openDimmedLayer(
-        context, 0.4,
+        context, card, 0.4,
         [result, done = std::move(done)](const std::optional<QString> &answer) {
             done(answer == confirmed ? *result : std::nullopt);
         },
         place);
-    card->setParent(layer);
-    keepPressesInside(card);
     connect(card->_close, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
     connect(card->_confirm, &QPushButton::clicked, layer, [layer, card, result] {
         *result = newLabelResult(card->_settings);
         layer->closeWith(confirmed);
     });
-    card->QWidget::show();
-    place(layer);
 }
 
 void NewLabelDialog::showAndAddPage(QWidget *context)

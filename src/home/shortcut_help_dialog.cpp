@@ -161,13 +161,9 @@ void ShortcutHelpDialog::show(QWidget *context)
         panel->setFixedSize(qMin(1080, layer->width()), qMin(720, layer->height()));
         panel->move((layer->width() - panel->width()) / 2, (layer->height() - panel->height()) / 2);
     };
-    PopupLayer *layer = openDimmedLayer(context, 0.35, {}, place, fadeMs);
+    PopupLayer *layer = openDimmedLayer(context, panel, 0.35, {}, place, fadeMs);
     layer->setAccessibleName(QStringLiteral("shortcut_overlay"));
-    panel->setParent(layer);
-    keepPressesInside(panel);
     connect(panel, &ShortcutHelpDialog::closeRequested, layer, [layer] { layer->closeWith(std::nullopt); });
-    panel->QWidget::show();
-    place(layer);
 }
 
 ShortcutHelpDialog::ShortcutHelpDialog(QWidget *parent) : QWidget(parent)
