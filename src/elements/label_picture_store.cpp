@@ -1,6 +1,7 @@
 #include "elements/label_picture_store.h"
 
 #include "model/picture_limits.h"
+#include "platform/timer_scheduler.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -133,7 +134,8 @@ LabelPicture LabelPictureStore::webPicture(const QString &path)
 {
     if (_loading.contains(path))
         return {LabelPicture::State::Loading, {}};
-    if (const auto it = _failed.constFind(path); it != _failed.constEnd() && !it->since.hasExpired(webRetryPauseMs))
+    if (const auto it = _failed.constFind(path);
+        it != _failed.constEnd() && programTimers().nowMs() - it->failedAtMs <= webRetryPauseMs)
         return {LabelPicture::State::Failed, {}};
     startDownload(path);
     return {LabelPicture::State::Loading, {}};
@@ -164,7 +166,7 @@ void LabelPictureStore::finishDownload(const QString &path, const std::optional<
     }
     if (image.isNull()) {
         Failure failure;
-        failure.since.start();
+        failure.failedAtMs = programTimers().nowMs();
         _failed.insert(path, failure);
     } else {
         keepReady(path, image);

@@ -4,7 +4,6 @@
 
 #include <QCache>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QImage>
@@ -71,7 +70,7 @@ private:
 
     // A failed file is tried again once it changes on disk, a failed web picture after a pause.
     struct Failure {
-        QElapsedTimer since;
+        qint64 failedAtMs = 0; // on the program's timers
         QDateTime fileModified;
         qint64 fileSize = -1;
     };
