@@ -165,14 +165,17 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
     if (!row || !row->paint)
         return false;
     PainterStateKeeper keeper(painter);
-    return guardedLabelStep(QStringLiteral("LabelElementPaint"), QStringLiteral("skipped element"), [&] {
-        const QSizeF box = labelElementBoxSize(element);
-        if (outsideVisibleArea(painter, box))
-            return;
-        const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
-        if (!row->cachedWithReach
-            || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element), paint,
-                                        options.turnedFromKeptPicture))
-            paint(painter);
-    });
+    return guardedLabelStep(
+        QStringLiteral("LabelElementPaint"), QStringLiteral("skipped element"),
+        [&] {
+            const QSizeF box = labelElementBoxSize(element);
+            if (outsideVisibleArea(painter, box))
+                return;
+            const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
+            if (!row->cachedWithReach
+                || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element),
+                                            paint, options.turnedFromKeptPicture))
+                paint(painter);
+        },
+        LabelProblemRepeat::onceUntilAnother);
 }

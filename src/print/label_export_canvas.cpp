@@ -82,24 +82,33 @@ PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelD
 void LabelExportCanvas::paint(QPainter &painter) const
 {
     const QSizeF strip = sizeLogicalUnrotated(_labelData);
-    const bool built = guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("strip not built"), [&] {
-                           return paintStrip(painter, strip);
-                       }).value_or(false);
-    if (!built)
+    if (!_plan)
+        _plan = guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("strip not built"),
+                                 [&] { return readStrip(); });
+    // A label box that cannot be drawn is found on the first paint; later ones draw the grey box at once.
+    if (*_plan && !paintStrip(painter, strip, **_plan))
+        _plan->reset();
+    if (!*_plan)
         painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
 }
 
-bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip) const
+LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const
 {
     // Every key is read before anything is drawn, so a key of the wrong kind leaves no half strip.
-    const QList<LabelElementPlacement> placements = placeLabelElements(_labelData);
-    const double contentScale = labelElementContentScale(_labelData);
-    const QPointF offset(labelHorizontalOffsetMm(_labelData) * kPixelsPerMm,
-                         labelVerticalOffsetMm(_labelData) * kPixelsPerMm);
-    const QSizeF box(labelWidthMm(_labelData) * kPixelsPerMm, strip.height());
-    const double columnPitch = columnPitchPx(_labelData);
-    const int columns = labelColumns(_labelData);
+    StripPlan plan;
+    plan.placements = placeLabelElements(_labelData);
+    plan.contentScale = labelElementContentScale(_labelData);
+    plan.offset =
+        QPointF(labelHorizontalOffsetMm(_labelData) * kPixelsPerMm, labelVerticalOffsetMm(_labelData) * kPixelsPerMm);
+    plan.box = QSizeF(labelWidthMm(_labelData) * kPixelsPerMm, sizeLogicalUnrotated(_labelData).height());
+    plan.columnPitch = columnPitchPx(_labelData);
+    plan.columns = labelColumns(_labelData);
+    return plan;
+}
 
+bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan) const
+{
+    const auto &[placements, contentScale, offset, box, columnPitch, columns] = plan;
     painter.save();
     painter.translate(offset);
     for (int column = 0; column < columns; ++column) {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/label_element_placement.h"
 #include "print/pdf_page_format.h"
 
+#include <QList>
+#include <QPointF>
 #include <QSizeF>
+
+#include <optional>
 
 class QPainter;
 
@@ -28,6 +33,8 @@ public:
 
     // Draws the strip with its top-left corner at the painter's origin, in export pixels, shifted by
     // the print offsets. A map the strip cannot be built from is drawn as a plain grey box instead.
+    // The map is read on the first paint only: a capture drawn in bands reads it, and reports a damaged
+    // element, once.
     void paint(QPainter &painter) const;
 
     // From one column's left edge to the next one's, in export pixels.
@@ -42,8 +49,20 @@ public:
     static PdfPageFormat pdfPageFormatWithPrintOffset(const Json &labelData);
 
 private:
-    // False when the strip cannot be built from the map (nothing drawn then).
-    bool paintStrip(QPainter &painter, const QSizeF &strip) const;
+    // Everything the strip's drawing reads from the map, read before anything is drawn.
+    struct StripPlan {
+        QList<LabelElementPlacement> placements;
+        double contentScale = 1;
+        QPointF offset;
+        QSizeF box;
+        double columnPitch = 0;
+        int columns = 1;
+    };
+    StripPlan readStrip() const;
+    // False when the label box cannot be drawn from the map (nothing drawn then).
+    bool paintStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan) const;
 
     const Json &_labelData;
+    // Read on the first paint; none inside when the strip cannot be built.
+    mutable std::optional<std::optional<StripPlan>> _plan;
 };

@@ -5,6 +5,7 @@
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
 #include "print/label_print_service.h"
+#include "support/console_capture.h"
 #include "support/hostile_label_files.h"
 
 #include <QFile>
@@ -246,6 +247,12 @@ private Q_SLOTS:
         QVERIFY(clearAt(picture, QRect(0, 420, 2400, 1380)));
         const QColor corner = picture.pixelColor(5, 1795);
         QVERIFY2(corner.alpha() == 0 || corner == Qt::white, qPrintable(corner.name(QColor::HexArgb)));
+
+        // The PNG is drawn in bands; a damaged element is still reported once, not once per band.
+        ConsoleCapture console;
+        QVERIFY(!buildLabelPngBytes(data).isEmpty());
+        QStringList lines = console.lines();
+        QCOMPARE(lines.removeDuplicates(), 0);
     }
 
     void keysOnlyTheCanvasReadsGiveAGreyPlaceholder_data()
