@@ -2,12 +2,16 @@
 
 #include "app/placeholder_sticker_sidebar.h"
 #include "editor/label_page_services.h"
+#include "home/desktop_login_page.h"
 #include "home/new_dialog_label.h"
 
 void setUpLabelPageServices()
 {
     LabelPageServices &services = labelPageServices();
     services.showNewLabelDialog = &NewLabelDialog::show;
+    services.showLoginDialog = [](QWidget *context, std::function<void()> closed) {
+        showDesktopLoginDialog(context, std::move(closed));
+    };
     services.stickerCatalogSidebar = [](const QString &recentKey, LabelPageServices::StickerPick onPick,
                                         QWidget *parent) {
         return new StickerCatalogSidebar(recentKey, std::move(onPick), parent);
