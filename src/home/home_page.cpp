@@ -20,6 +20,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,27 @@ std::optional<qint64> cloudVersionOf(const Json &info)
     bool ok = false;
     const qint64 parsed = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(parsed) : std::nullopt;
+}
+
+// The view of each menu entry that has one; every other entry shows that it is still in development.
+struct HomeMenuView {
+    int index;
+    std::function<QWidget *(QBHomePage *page)> make;
+};
+
+const std::vector<HomeMenuView> &homeMenuViews()
+{
+    static const std::vector<HomeMenuView> views = {};
+    return views;
+}
+
+QWidget *menuContent(int index, QBHomePage *page)
+{
+    for (const HomeMenuView &view : homeMenuViews()) {
+        if (view.index == index)
+            return view.make(page);
+    }
+    return inDevelopment();
 }
 
 } // namespace
@@ -200,7 +223,7 @@ void QBHomePage::_showContent()
     // The view of the entry is always a new one: what the previous view held is dropped with it.
     if (_content)
         _content->deleteLater();
-    _content = inDevelopment();
+    _content = menuContent(_menuIndex, this);
     _contentSlot->addWidget(_content);
 }
 
