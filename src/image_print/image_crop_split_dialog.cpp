@@ -1,6 +1,7 @@
 #include "image_print/image_crop_split_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "forms/popup_layer.h"
 #include "image_print/editable_crop_preview.h"
 #include "image_print/image_edit_processing.h"
 #include "image_print/image_print_icons.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/popup_layer.h"
 #include "image_print/image_print_views.h"
 #include "image_print/picked_image.h"
 
@@ -9,7 +10,6 @@
 #include <functional>
 
 class EditableCropPreview;
-class PopupLayer;
 class QAbstractButton;
 class QPushButton;
 class SplitIntStepperField;
