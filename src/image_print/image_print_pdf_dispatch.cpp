@@ -2,6 +2,7 @@
 
 #include "print/pdf_document_writer.h"
 #include "print/qb_printer_list_hint.h"
+#include "services/label_file_name.h"
 
 #include <QPainter>
 
@@ -99,7 +100,7 @@ void runImagePrintDispatch(PrintingService &service, const QList<PrinterRecord> 
     };
     const bool layoutOnly = QbPrinterListHint::isLayoutOnly(selected);
     if (selected && !layoutOnly && imagePrintIsVirtualPdfSinkPrinter(selected->name) && can.canShare) {
-        service.sharePdf(pdf, jobName);
+        service.sharePdf(pdf, labelFileBaseName(jobName));
         return;
     }
     if (selected && !layoutOnly) {
