@@ -58,8 +58,13 @@ void appendCodes(QByteArray &out, const QList<int> &codes, int width)
 
 QByteArray animatedGif(const QList<QImage> &frames, int delayCentiseconds)
 {
-    const QImage first = frames.first().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    QList<QRgb> palette = first.colorTable();
+    const QImage &first = frames.first();
+    QList<QRgb> palette;
+    for (const QImage &frame : frames)
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (!palette.contains(frame.pixel(x, y) | 0xFF000000u))
+                    palette << (frame.pixel(x, y) | 0xFF000000u);
     palette.resize(4, qRgb(0, 0, 0));
     const int w = first.width(), h = first.height();
     QByteArray gif("GIF89a");
