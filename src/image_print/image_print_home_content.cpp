@@ -85,7 +85,8 @@ QToolButton *segmentButton(const SegmentTraits &traits)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
     button->setFixedHeight(28);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Segments share the row's width; a narrow panel cuts their labels rather than the panel.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -123,7 +124,7 @@ QToolButton *toolTile(const QString &key, ImagePrintIcon icon)
     tile->setIcon(imagePrintIconOf(icon, QColor(0xFF6B7280), 16));
     tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tile->setFixedHeight(32);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     tile->setStyleSheet(QStringLiteral("QToolButton { border: 1px dashed #D0D5DD; border-radius: 3px; background: white;"
                                        " color: #2F3133; font-size: 12px; }"));
     return tile;
@@ -445,6 +446,8 @@ QWidget *ImagePrintHomeContent::_buildRightColumn()
     _thumbScroll = new QScrollArea;
     _thumbScroll->setWidget(_thumbStrip);
     _thumbScroll->setFrameShape(QFrame::NoFrame);
+    _thumbScroll->viewport()->setAutoFillBackground(false);
+    _thumbStrip->setAutoFillBackground(false);
     _thumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _thumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _thumbScroll->horizontalScrollBar()->setStyleSheet(
