@@ -22,12 +22,15 @@ std::optional<int> rasterSide(double points)
     return int(std::clamp(pixels, 1.0, double(imagePrintRasterMaxSide)));
 }
 
-QImage firstFrame(const QByteArray &bytes)
+// Where the whole picture goes on a d × e raster: kept in proportion and centred, or across the full width.
+QRectF pictureTarget(QSizeF picture, int d, int e, bool scaleEqual)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    return reader.read();
+    const double iw = picture.width(), ih = picture.height();
+    if (scaleEqual) {
+        const double o = std::min(d / iw, e / ih);
+        return QRectF((d - iw * o) / 2, (e - ih * o) / 2, iw * o, ih * o);
+    }
+    return QRectF(0, 0, d, ih * (d / iw));
 }
 
 } // namespace
@@ -72,11 +75,21 @@ QList<PdfPageFormat> imagePrintPageFormats(const QString &paperKind, double widt
 
 std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEqual, double heightPt, double widthPt)
 {
-    const QImage frame = firstFrame(picture);
-    if (frame.isNull() || frame.width() <= 0 || frame.height() <= 0)
-        return std::nullopt;
     const std::optional<int> d = rasterSide(widthPt), e = rasterSide(heightPt);
     if (!d || !e)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(picture);
+    QImageReader reader(&buffer);
+    // A camera picture is decoded straight at the size it takes on the raster (JPEG scales while decoding).
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) {
+        const QSize needed = pictureTarget(full, *d, *e, scaleEqual).size().toSize().expandedTo({1, 1});
+        if (needed.width() < full.width() && needed.height() < full.height())
+            reader.setScaledSize(needed);
+    }
+    const QImage frame = reader.read();
+    if (frame.isNull() || frame.width() <= 0 || frame.height() <= 0)
         return std::nullopt;
     // Opaque: transparent parts of the picture end up on the white ground.
     QImage raster(*d, *e, QImage::Format_RGB32);
@@ -86,15 +99,8 @@ std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEq
     {
         QPainter painter(&raster);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double iw = frame.width(), ih = frame.height();
-        QRectF target;
-        if (scaleEqual) {
-            const double o = std::min(*d / iw, *e / ih);
-            target = QRectF((*d - iw * o) / 2, (*e - ih * o) / 2, iw * o, ih * o);
-        } else {
-            target = QRectF(0, 0, *d, ih * (*d / iw));
-        }
-        painter.drawImage(target, frame);
+        painter.drawImage(pictureTarget(full.isValid() ? QSizeF(full) : QSizeF(frame.size()), *d, *e, scaleEqual),
+                          frame);
     }
     return raster;
 }
