@@ -11,6 +11,9 @@
 #include <optional>
 
 class LabelBottomBar;
+class LabelEditAddWidgetBar;
+class LabelEditBar;
+class LabelWidgetEditBar;
 class LabelPreviewWidget;
 class LabelSettingsForm;
 
@@ -18,8 +21,8 @@ class LabelSettingsForm;
 // column while stickers are being added, the element toolbar over the canvas, the properties panel) and the
 // bottom bar. It builds on its tab's label whenever the tab list changes, hands the canvas's and the label settings
 // form's changes to its state's commits, registers its undo apply after its first frame and its keyboard nudge at
-// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars are
-// slots their own views fill. While its tab is selected it observes the tab's undo history, which would otherwise
+// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars hand
+// their commands to the page's commands. While its tab is selected it observes the tab's undo history, which would otherwise
 // be released at the next turn.
 class QBLabelPage : public QWidget {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     StateHolder<LabelCanvasState> &canvasStateNotifier() { return _state.canvasStateNotifier(); }
     StateHolder<ElementIdSet> &selectedIdsNotifier() { return _state.selectedIdsNotifier(); }
     LabelBottomBar &bottomBar() const { return *_bottomBar; }
+    LabelEditBar &editBar() const { return *_editBar; }
+    LabelWidgetEditBar &elementBar() const { return *_elementBar; }
+    LabelEditAddWidgetBar &addBar() const { return *_addBar; }
     // The properties panel's form while no element is selected: the label's own settings.
     LabelSettingsForm &settingsForm() const { return *_settingsForm; }
     // Shown only while the add-element bar's kind is stickers; none until first shown.
@@ -65,6 +71,9 @@ private:
     QWidget *_stickerColumn = nullptr;
     LabelPreviewWidget *_canvas = nullptr;
     LabelBottomBar *_bottomBar = nullptr;
+    LabelEditBar *_editBar = nullptr;
+    LabelWidgetEditBar *_elementBar = nullptr;
+    LabelEditAddWidgetBar *_addBar = nullptr;
     LabelSettingsForm *_settingsForm = nullptr;
     Observation _tabsObservation;
     Observation _historyObservation;
