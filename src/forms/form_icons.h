@@ -29,6 +29,14 @@ enum class FormIcon {
     Invert,
     TextHorizontal,
     TextVertical,
+    Picture,    // an outlined picture: a frame with a sun and a hill
+    TableSplit, // a merged cell parted in two
+    TableMerge, // two cells joined into one
+    ShapeLine,  // the shape kinds of the shape form
+    ShapeRect,
+    ShapeCircle,
+    ShapeEllipse,
+    ShapeTriangle,
 };
 
 void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QColor &colour);

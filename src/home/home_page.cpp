@@ -4,6 +4,7 @@
 #include "home/home_menu_buttons.h"
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
+#include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 #include "platform/save_shortcut_focus.h"
@@ -105,7 +106,9 @@ struct HomeMenuView {
 
 const std::vector<HomeMenuView> &homeMenuViews()
 {
-    static const std::vector<HomeMenuView> views = {};
+    static const std::vector<HomeMenuView> views = {
+        {7, [](QBHomePage *) { return new ImagePrintHomeContent; }},
+    };
     return views;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "forms/popup_layer.h"
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QPainter;
+
+// Shows `card` on a modal layer over the window of `anyWidget` whose barrier is black at `dimOpacity` (a click
+// on it closes the layer without a result); presses on the card stay with it. `place` puts the card now and
+// whenever the window resizes.
+PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
+                            std::function<void(PopupLayer *)> place, int fadeMs = PopupLayer::defaultFadeMs);
+
+// The cross of a dialog's header: a flat button of `size` pixels with a hand cursor.
+QAbstractButton *makeCloseCross(QWidget *parent, int size);
+
+// A semi-bold title of `px` pixels.
+QLabel *makeDialogTitle(const QString &text, int px);
+
+// A dialog's white card with rounded corners over the whole of `widget`; the painter is left clipped to it.
+void paintDialogCard(QPainter &painter, const QWidget *widget, qreal radius);
