@@ -39,7 +39,8 @@ qembra_system_assets(qembra_icons icon
   "label_roate.png=${adwaita}/actions/object-rotate-right-symbolic.symbolic.png"
   "label_com_lock.png=${adwaita}/status/changes-prevent-symbolic.symbolic.png"
   "label_expand.png=${adwaita}/actions/view-fullscreen-symbolic.symbolic.png"
-  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png")
+  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png"
+  "stickers/label_stickers.png=${adwaita}/emotes/face-smile-big-symbolic.symbolic.png")
 
 # The editor's bars, from adwaita-icon-theme as well.
 qembra_system_assets(qembra_editor_icons icon
