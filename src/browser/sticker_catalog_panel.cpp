@@ -84,7 +84,7 @@ StickerCatalogPanel::StickerCatalogPanel(const QString &recentKey, std::function
     _placeholder->setObjectName(QStringLiteral("stickerPlaceholder"));
     _placeholder->setAlignment(Qt::AlignCenter);
     _placeholder->setPixmap(
-        QPixmap(assetPath(placeholderAsset))
+        assetPixmap(placeholderAsset)
             .scaled(placeholderSide, placeholderSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     for (QWidget *page : {_spinner, static_cast<QWidget *>(_error), static_cast<QWidget *>(_grid),
                           static_cast<QWidget *>(_placeholder)})

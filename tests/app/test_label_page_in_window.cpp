@@ -6,6 +6,7 @@
 #include "browser/sticker_grid.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/label_bottom_bar.h"
+#include "editor/label_edit_add_widget_bar.h"
 #include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
@@ -130,7 +131,10 @@ private Q_SLOTS:
         StickerRecentStore::add(StickerRecentStore::prefsKeyForDocument({}, {}, id), address);
         QBLabelPage *page = pageOf(id);
         QTRY_VERIFY(labelUndoApplierProvider(id).applySnapshot);
-        page->_selectAddType(LabelEditAddType::stickers);
+        // The sticker entry of the add-element column opens the catalogue.
+        LabelEditAddEntry *stickers = page->findChild<LabelEditAddWidgetBar *>()->entry(LabelEditAddType::stickers);
+        QTest::mouseClick(stickers, Qt::LeftButton, {}, stickers->rect().center());
+        QVERIFY(page->stickerColumn());
         auto *grid = page->stickerColumn()->findChild<StickerGrid *>();
         QVERIFY(grid);
         QTRY_VERIFY(grid->isVisible());
