@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core adwaita-icon-theme fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-fs
   cups cups-client cups-bsd printer-driver-cups-pdf
   dbus dbus-x11 gnome-keyring libsecret-tools
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils apngdis
 )
 
 missing=()

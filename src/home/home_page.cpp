@@ -6,6 +6,7 @@
 #include "home/home_menu_buttons.h"
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
+#include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 #include "platform/save_shortcut_focus.h"
@@ -124,6 +125,7 @@ const std::vector<HomeMenuView> &homeMenuViews()
          [](QBHomePage *page) {
              return new RecentFilesContent({recentEntryOpener(page), showCustomerService});
          }},
+        {7, [](QBHomePage *) { return new ImagePrintHomeContent; }},
     };
     return views;
 }
