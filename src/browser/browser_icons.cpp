@@ -1,9 +1,8 @@
 #include "browser/browser_icons.h"
 
-#include "canvas/canvas_icons.h"
+#include "forms/asset_icon_picture.h"
 
 #include <QHash>
-#include <QPainter>
 
 QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint, qreal pixelRatio)
 {
@@ -17,16 +16,8 @@ QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint, qreal 
                             .arg(pixelRatio);
     if (const auto found = made.constFind(key); found != made.constEnd())
         return *found;
-    const QPixmap source = canvasIcon(asset);
-    if (source.isNull())
-        return {};
-    QPixmap picture = source.scaled(size * pixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (tint.isValid()) {
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(picture.rect(), tint);
-    }
-    picture.setDevicePixelRatio(pixelRatio);
+    const QPixmap picture = QPixmap::fromImage(
+        assetIconPicture(asset, size, tint.isValid() ? std::optional<QColor>(tint) : std::nullopt, pixelRatio));
     made.insert(key, picture);
     return picture;
 }
