@@ -33,38 +33,16 @@ void CloudBrowserState::folderPrimaryTap(const LocalFolderEntry &entry, bool shi
 {
     if (_editingFolderId == entry.id)
         return;
-    const qint64 now = programTimers().nowMs();
-    if (_lastFolderTapAt && _lastFolderTapId == entry.id && now - *_lastFolderTapAt < doubleClickMs) {
-        _lastFolderTapAt.reset();
-        _lastFolderTapId.clear();
-        enterFolder(entry);
-        return;
-    }
-    _lastFolderTapAt = now;
-    _lastFolderTapId = entry.id;
+    if (_secondQuickTap(_lastFolderTapAt, _lastFolderTapId, entry.id))
+        return enterFolder(entry);
     _selectedLabelIds.clear();
-    if (!shiftHeld)
-        _selectedFolderIds = {entry.id};
-    else if (!_selectedFolderIds.removeOne(entry.id))
-        _selectedFolderIds.append(entry.id);
+    _selectByTap(_selectedFolderIds, entry.id, shiftHeld);
     _changed();
 }
 
 QList<LocalFolderEntry> CloudBrowserState::folderMenuTargets(const LocalFolderEntry &entry) const
 {
-    if (!_selectedFolderIds.contains(entry.id) || _selectedFolderIds.size() < 2)
-        return {entry};
-    const QList<LocalFolderEntry> shown = filteredFolders();
-    QList<LocalFolderEntry> targets;
-    for (const QString &id : _selectedFolderIds) {
-        for (const LocalFolderEntry &shownEntry : shown) {
-            if (shownEntry.id == id) {
-                targets << shownEntry;
-                break;
-            }
-        }
-    }
-    return targets;
+    return _menuTargets(_selectedFolderIds, entry, filteredFolders());
 }
 
 QStringList CloudBrowserState::folderMenuValues(const LocalFolderEntry &entry) const

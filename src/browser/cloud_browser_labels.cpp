@@ -14,22 +14,33 @@ QString cloudFilePath(const CloudLabelItem &item)
 
 } // namespace
 
-void CloudBrowserState::labelPrimaryTap(const CloudLabelItem &item, bool shiftHeld)
+bool CloudBrowserState::_secondQuickTap(std::optional<qint64> &lastAt, QString &lastId, const QString &id)
 {
     const qint64 now = programTimers().nowMs();
-    if (_lastLabelTapAt && _lastLabelTapId == item.id && now - *_lastLabelTapAt < doubleClickMs) {
-        _lastLabelTapAt.reset();
-        _lastLabelTapId.clear();
-        openLabel(item);
-        return;
+    if (lastAt && lastId == id && now - *lastAt < doubleClickMs) {
+        lastAt.reset();
+        lastId.clear();
+        return true;
     }
-    _lastLabelTapAt = now;
-    _lastLabelTapId = item.id;
-    _selectedFolderIds.clear();
+    lastAt = now;
+    lastId = id;
+    return false;
+}
+
+void CloudBrowserState::_selectByTap(QStringList &selection, const QString &id, bool shiftHeld)
+{
     if (!shiftHeld)
-        _selectedLabelIds = {item.id};
-    else if (!_selectedLabelIds.removeOne(item.id))
-        _selectedLabelIds.append(item.id);
+        selection = {id};
+    else if (!selection.removeOne(id))
+        selection.append(id);
+}
+
+void CloudBrowserState::labelPrimaryTap(const CloudLabelItem &item, bool shiftHeld)
+{
+    if (_secondQuickTap(_lastLabelTapAt, _lastLabelTapId, item.id))
+        return openLabel(item);
+    _selectedFolderIds.clear();
+    _selectByTap(_selectedLabelIds, item.id, shiftHeld);
     _changed();
 }
 
@@ -71,19 +82,7 @@ void CloudBrowserState::openLabels(QList<CloudLabelItem> items)
 
 QList<CloudLabelItem> CloudBrowserState::labelMenuTargets(const CloudLabelItem &item) const
 {
-    if (!_selectedLabelIds.contains(item.id) || _selectedLabelIds.size() < 2)
-        return {item};
-    const QList<CloudLabelItem> shown = filteredLabels();
-    QList<CloudLabelItem> targets;
-    for (const QString &id : _selectedLabelIds) {
-        for (const CloudLabelItem &row : shown) {
-            if (row.id == id) {
-                targets << row;
-                break;
-            }
-        }
-    }
-    return targets;
+    return _menuTargets(_selectedLabelIds, item, filteredLabels());
 }
 
 void CloudBrowserState::labelMenuAction(const QString &value, const QList<CloudLabelItem> &targets)
@@ -169,7 +168,7 @@ void CloudBrowserState::_deleteLabelsFrom(QList<CloudLabelItem> items, int succe
             cloudFilesRefreshProvider().trigger();
             _toast(failed == 0 ? trKey(QStringLiteral("delete_success"))
                                : trKey(QStringLiteral("delete_partial_failed"),
-                                       {{QStringLiteral("count"), QString::number(failed)}}));
+                                       {{QStringLiteral("n"), QString::number(failed)}}));
         });
         return;
     }

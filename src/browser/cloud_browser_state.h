@@ -168,6 +168,25 @@ private:
     void _removeMovedLabel(const QString &id);
     void _moveLabel(const CloudLabelItem &label, const LocalFolderEntry &target);
     void _moveFolder(const LocalFolderEntry &dragged, const LocalFolderEntry &target);
+    // Whether this tap is the second one on the same tile within the double-click time; records it if not.
+    static bool _secondQuickTap(std::optional<qint64> &lastAt, QString &lastId, const QString &id);
+    // A tap selects the tile alone, or with Shift adds or removes it.
+    static void _selectByTap(QStringList &selection, const QString &id, bool shiftHeld);
+    // The shown items whose ids are selected, in the order of selection; `item` alone unless it is one of
+    // at least two selected.
+    template <typename Item>
+    static QList<Item> _menuTargets(const QStringList &selection, const Item &item, const QList<Item> &shown)
+    {
+        if (!selection.contains(item.id) || selection.size() < 2)
+            return {item};
+        QList<Item> targets;
+        for (const QString &id : selection) {
+            const auto it = std::find_if(shown.begin(), shown.end(), [&](const Item &each) { return each.id == id; });
+            if (it != shown.end())
+                targets << *it;
+        }
+        return targets;
+    }
     bool _isFolderNameTaken(const QString &name, const std::optional<QString> &exceptId = {}) const;
 
     CloudBrowserHooks _hooks;

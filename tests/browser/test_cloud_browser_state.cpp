@@ -316,7 +316,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(_cloud->count("/app/flutter/label/delete"), 3);
         QCOMPARE(_shown->toasts, QStringList{trKey(QStringLiteral("delete_partial_failed"),
-                                                   {{QStringLiteral("count"), QStringLiteral("1")}})});
+                                                   {{QStringLiteral("n"), QStringLiteral("1")}})});
         QCOMPARE(cloudFilesRefreshProvider().value(), counter + 1);
         QVERIFY(_cloud->count(FakeCloudService::listPath) >= listsBefore + 1);
         QCOMPARE(shownIds(), QStringList({"L2"}));
@@ -493,6 +493,124 @@ private Q_SLOTS:
         std::unique_ptr<QMimeData> data(
             CloudBrowserState::dragData(LocalFolderEntry{dragged, "A", "A", 1, draggedParent}));
         QCOMPARE(_state->acceptsDrop(target, data.get()), accepted);
+    }
+
+    void navigationFollowsThePath_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<qint64>>("path");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("up") << "up" << QList<qint64>{5} << true;
+        QTest::newRow("root segment") << "-1" << QList<qint64>{} << true;
+        QTest::newRow("first segment") << "0" << QList<qint64>{5} << true;
+        QTest::newRow("own segment reloads") << "1" << QList<qint64>{5, 6} << true;
+        QTest::newRow("below the root") << "-2" << QList<qint64>{5, 6} << false;
+        QTest::newRow("past the end") << "2" << QList<qint64>{5, 6} << false;
+    }
+    void navigationFollowsThePath()
+    {
+        QFETCH(QString, action);
+        QFETCH(QList<qint64>, path);
+        QFETCH(bool, reloads);
+        _cloud->folders = {{5, 0, "Outer"}, {6, 5, "Inner"}};
+        addLabels(1, 6);
+        startBrowser();
+        _state->enterFolder(*_state->folder("5"));
+        settle();
+        _state->enterFolder(*_state->folder("6"));
+        settle();
+        _state->labelPrimaryTap(row("L1"), false);
+        const int lists = _cloud->count(FakeCloudService::listPath);
+        if (action == "up")
+            _state->navigateUp();
+        else
+            _state->navigateToPathIndex(action.toInt());
+        settle();
+        QList<qint64> ids;
+        for (const CloudPathSeg &seg : _state->path())
+            ids << seg.id;
+        QCOMPARE(ids, path);
+        QCOMPARE(_cloud->count(FakeCloudService::listPath), lists + (reloads ? 1 : 0));
+        QCOMPARE(_cloud->requestsTo(FakeCloudService::listPath).last().queryValue("folderId"),
+                 QString::number(path.isEmpty() ? 0 : path.last()));
+        QCOMPARE(_state->selectedLabelIds().isEmpty(), reloads);
+    }
+
+    void folderTapsSelectOrEnter_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("otherBetween");
+        QTest::addColumn<bool>("enters");
+        QTest::newRow("349 ms apart") << 349 << false << true;
+        QTest::newRow("350 ms apart") << 350 << false << false;
+        QTest::newRow("another folder between") << 100 << true << false;
+    }
+    void folderTapsSelectOrEnter()
+    {
+        QFETCH(int, gapMs);
+        QFETCH(bool, otherBetween);
+        QFETCH(bool, enters);
+        _cloud->folders = {{5, 0, "A"}, {6, 0, "B"}};
+        addLabels(1);
+        startBrowser();
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
+        _state->labelPrimaryTap(row("L1"), false);
+        const LocalFolderEntry a = *_state->folder("5");
+        _state->folderPrimaryTap(a, false);
+        QVERIFY(_state->selectedLabelIds().isEmpty());
+        if (otherBetween)
+            _state->folderPrimaryTap(*_state->folder("6"), false);
+        timers.advance(gapMs);
+        _state->folderPrimaryTap(a, false);
+        QCOMPARE(_state->path().size(), enters ? 1 : 0);
+        if (!enters)
+            QCOMPARE(_state->selectedFolderIds(), QStringList({"5"}));
+    }
+
+    void deletingFoldersStopsAtTheFirstFailure()
+    {
+        _cloud->folders = {{5, 0, "A"}, {6, 0, "B"}, {7, 0, "C"}};
+        startBrowser();
+        _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
+            if (request.rawPath != "/app/flutter/folder/delete" || !request.body.contains("\"id\":6"))
+                return false;
+            out = ScriptedAnswer::json(R"({"code":500,"msg":"not empty"})");
+            return true;
+        };
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
+        _state->folderPrimaryTap(*_state->folder("5"), false);
+        _state->folderPrimaryTap(*_state->folder("6"), true);
+        _state->folderPrimaryTap(*_state->folder("7"), true);
+        const QStringList values = _state->folderMenuValues(*_state->folder("6"));
+        QCOMPARE(values, QStringList({"copy", "cut", "delete"}));
+        const int lists = _cloud->count(FakeCloudService::listPath);
+        _state->folderMenuAction(*_state->folder("6"), "delete");
+        settle();
+        QCOMPARE(_cloud->count("/app/flutter/folder/delete"), 2);
+        QCOMPARE(_shown->toasts.last(), QString("not empty"));
+        QVERIFY(!_state->folder("5"));
+        QVERIFY(_state->folder("6") && _state->folder("7"));
+        QCOMPARE(_cloud->count(FakeCloudService::listPath), lists);
+    }
+
+    void loadMoreAsksForTheNextPage()
+    {
+        addLabels(25);
+        startBrowser();
+        QCOMPARE(_state->labels().size(), 20);
+        QVERIFY(_state->canLoadMore());
+        _state->loadMore();
+        settle();
+        QCOMPARE(_cloud->requestsTo(FakeCloudService::listPath).last().queryValue("pageNum"), QString("2"));
+        QCOMPARE(_state->labels().size(), 25);
+        QVERIFY(!_state->canLoadMore());
+        // A raised counter reloads page 1 of the same folder.
+        cloudFilesRefreshProvider().trigger();
+        settle();
+        QCOMPARE(_cloud->requestsTo(FakeCloudService::listPath).last().queryValue("pageNum"), QString("1"));
+        QCOMPARE(_state->labels().size(), 20);
     }
 
     void bandSelectsWhatItOverlaps_data()
