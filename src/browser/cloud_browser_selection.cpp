@@ -1,6 +1,6 @@
 #include "browser/cloud_browser_state.h"
 
-#include "platform/translations.h"
+#include "browser/label_file_size_text.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ QList<CloudLabelItem> CloudBrowserState::filteredLabels() const
         return _labels;
     QList<CloudLabelItem> shown;
     for (const CloudLabelItem &row : _labels) {
-        for (const QString &text : {row.displayTitle(), row.updatedAt}) {
+        const std::optional<std::optional<Json>> payload = cachedPayload(row.id);
+        const QString size = payload && *payload ? labelFileSizeText(&**payload) : QString();
+        for (const QString &text : {row.displayTitle(), size, row.updatedAt}) {
             if (text.toLower().contains(query)) {
                 shown << row;
                 break;
