@@ -1,6 +1,10 @@
 #include "helper_cloud_service.h"
 
+#include "services/helper_token_doubles.h"
+#include "support/main_window.h"
+
 #include "model/label_json.h"
+#include "services/cloud_auth_storage.h"
 
 const QString FakeCloudService::listPath = QStringLiteral("/app/flutter/label/list");
 const QString FakeCloudService::detailPrefix = QStringLiteral("/app/flutter/label/");
@@ -16,6 +20,19 @@ FakeCloudService::FakeCloudService() : _server(std::make_unique<TestHttpServer>(
 {
     qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
     _server->answerWith([this](const RecordedRequest &request) { return _answer(request); });
+}
+
+std::unique_ptr<FakeCloudService> FakeCloudService::loggedIn()
+{
+    resetTabs();
+    CloudAuthStorage::persist(QStringLiteral("tok"));
+    return std::make_unique<FakeCloudService>();
+}
+
+void prepareCloudTests()
+{
+    loadEnglishTranslations();
+    CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
 }
 
 QList<RecordedRequest> FakeCloudService::requestsTo(const QString &path) const

@@ -29,6 +29,8 @@ public:
     };
 
     FakeCloudService();
+    // A fresh service, a logged-in user and the home tab alone.
+    static std::unique_ptr<FakeCloudService> loggedIn();
 
     TestHttpServer &server() { return *_server; }
     QList<Label> labels;
@@ -62,5 +64,8 @@ struct RecordedHooks {
 
     CloudBrowserHooks hooks();
 };
+
+// English texts and a token store of the test's own, once per test program.
+void prepareCloudTests();
 
 ScriptedAnswer serviceOk(const QByteArray &dataMember = {});

@@ -1,4 +1,3 @@
-#include "services/helper_token_doubles.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
 
@@ -67,16 +66,10 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        loadEnglishTranslations();
-        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
-    }
+    void initTestCase() { prepareCloudTests(); }
     void init()
     {
-        resetTabs();
-        CloudAuthStorage::persist(QStringLiteral("tok"));
-        _cloud = std::make_unique<FakeCloudService>();
+        _cloud = FakeCloudService::loggedIn();
         _shown = std::make_unique<RecordedHooks>();
     }
     void cleanup()

@@ -1,4 +1,3 @@
-#include "services/helper_token_doubles.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
 
@@ -48,16 +47,10 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        loadEnglishTranslations();
-        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
-    }
+    void initTestCase() { prepareCloudTests(); }
     void init()
     {
-        resetTabs();
-        CloudAuthStorage::persist(QStringLiteral("tok"));
-        _cloud = std::make_unique<FakeCloudService>();
+        _cloud = FakeCloudService::loggedIn();
         _cloud->labels = {{"L1", 0, "L1"}, {"L2", 0, "L2"}};
         _cloud->folders = {{5, 0, "One"}, {6, 0, "Two"}, {7, 0, "Three"}};
         _window = showFreshMainWindow();
