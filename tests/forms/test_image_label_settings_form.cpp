@@ -67,7 +67,7 @@ private:
 
     _PivotSlider *slider(Adjustment adjustment) const { return _form->slider(adjustment); }
     QString readout(Adjustment adjustment) const { return _form->readout(adjustment)->text(); }
-    static QPoint at(int x) { return QPoint(x, _PivotSlider::height / 2); }
+    static QPoint at(int x) { return QPoint(x, _PivotSlider::controlHeight / 2); }
 
     void press(Adjustment adjustment, int x) { QTest::mousePress(slider(adjustment), Qt::LeftButton, {}, at(x)); }
     void moveTo(Adjustment adjustment, int x) { QTest::mouseMove(slider(adjustment), at(x)); }
