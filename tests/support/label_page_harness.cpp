@@ -4,10 +4,10 @@
 
 #include <QtTest>
 
-LabelPageHarness::LabelPageHarness(const Json &label, QSize size)
+LabelPageHarness::LabelPageHarness(const Json &label, QSize size, const QString &title)
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
-    pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
+    pageId = homePageViewModelProvider().read()->addPage(label, title);
     page = std::make_unique<QBLabelPage>(pageId, label);
     page->resize(size);
     page->show();
