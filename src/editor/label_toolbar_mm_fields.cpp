@@ -116,14 +116,16 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     inside->addWidget(_plain, 1);
     auto *unit = new QLabel(QStringLiteral("mm"), box);
     unit->setFont(small);
+    unit->setFixedWidth(QFontMetrics(small).horizontalAdvance(unit->text()) + 2);
     unit->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
     inside->addWidget(unit);
 
     auto *arrows = new QWidget(box);
+    arrows->setFixedSize(arrowColumnWidth + 1, boxHeight);
     arrows->setObjectName(QStringLiteral("mmArrows"));
     arrows->setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(arrows);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
     auto *up = new MmStepArrow(FormIcon::ArrowUp, arrows);
     auto *down = new MmStepArrow(FormIcon::ArrowDown, arrows);
@@ -140,6 +142,10 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     column->addWidget(up);
     column->addWidget(down);
     inside->addWidget(arrows);
+    // The value takes what the unit and the arrows leave.
+    const int valueWidth = boxWidth - 6 - 2 * inside->spacing() - unit->width() - arrows->width() - 2;
+    _input->setFixedWidth(valueWidth);
+    _plain->setFixedWidth(valueWidth);
     row->addWidget(box);
     setInputs(0, false, false, {}, {});
 }
