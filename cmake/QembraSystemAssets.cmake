@@ -39,7 +39,8 @@ qembra_system_assets(qembra_icons icon
   "label_roate.png=${adwaita}/actions/object-rotate-right-symbolic.symbolic.png"
   "label_com_lock.png=${adwaita}/status/changes-prevent-symbolic.symbolic.png"
   "label_expand.png=${adwaita}/actions/view-fullscreen-symbolic.symbolic.png"
-  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png")
+  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png"
+  "stickers/label_stickers.png=${adwaita}/emotes/face-smile-big-symbolic.symbolic.png")
 
 # The editor's bars, from adwaita-icon-theme as well.
 qembra_system_assets(qembra_editor_icons icon
@@ -82,3 +83,19 @@ qembra_system_assets(qembra_editor_icons icon
   "label_add_rect.png=${adwaita}/actions/media-playback-stop-symbolic.symbolic.png"
   "number.png=${adwaita}/actions/view-list-ordered-symbolic.symbolic.png"
   "rect/label_ellipse.png=${adwaita}/actions/media-record-symbolic.symbolic.png")
+
+# File browser pictures: adwaita symbolic icons, tinted where they are drawn.
+qembra_system_assets(qembra_browser_icons images/home
+  "MoreLists.png=${adwaita}/actions/view-more-symbolic.symbolic.png"
+  "Refresh.png=${adwaita}/actions/view-refresh-symbolic.symbolic.png"
+  "Clear.png=${adwaita}/actions/edit-clear-all-symbolic.symbolic.png"
+  "BigPictureDisplay.png=${adwaita}/actions/view-grid-symbolic.symbolic.png"
+  "List.png=${adwaita}/actions/view-list-symbolic.symbolic.png"
+  "Search.png=${adwaita}/actions/system-search-symbolic.symbolic.png"
+  "QA.png=${adwaita}/legacy/help-faq-symbolic.symbolic.png"
+  "Document.png=/usr/share/icons/Adwaita/512x512/mimetypes/text-x-generic.png"
+  "NOTags.png=/usr/share/icons/Adwaita/512x512/places/folder-documents.png")
+qembra_system_assets(qembra_browser_cloud_icons images/home/mycloud
+  "CreateFiles.png=${adwaita}/actions/folder-new-symbolic.symbolic.png"
+  "Sort.png=${adwaita}/actions/view-sort-ascending-symbolic.symbolic.png"
+  "Filter.png=${adwaita}/actions/format-justify-center-symbolic.symbolic.png")

@@ -4,11 +4,9 @@
 #include "model/selected_element_style_provider.h"
 #include "platform/translations.h"
 
-#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -95,8 +93,9 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     box->setObjectName(QStringLiteral("mmFieldBox"));
     box->setFixedSize(boxWidth, boxHeight);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#mmFieldBox { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                      "#mmArrows { border-left: 1px solid #E0E0E0; }"));
+    box->setStyleSheet(
+        QStringLiteral("#mmFieldBox { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                       "#mmArrows { border-left: 1px solid #E0E0E0; }"));
     auto *inside = new QHBoxLayout(box);
     inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(2);
@@ -254,18 +253,10 @@ void LabelToolbarMmGrid::_follow()
     for (MmSteplineField *field : std::as_const(_fields)) {
         double value = 0;
         switch (field->field()) {
-        case LabelToolbarMmField::width:
-            value = style.widthMm;
-            break;
-        case LabelToolbarMmField::height:
-            value = style.heightMm;
-            break;
-        case LabelToolbarMmField::x:
-            value = style.xMm;
-            break;
-        case LabelToolbarMmField::y:
-            value = style.yMm;
-            break;
+        case LabelToolbarMmField::width: value = style.widthMm; break;
+        case LabelToolbarMmField::height: value = style.heightMm; break;
+        case LabelToolbarMmField::x: value = style.xMm; break;
+        case LabelToolbarMmField::y: value = style.yMm; break;
         }
         const LabelToolbarMmField quantity = field->field();
         MmSteplineField::Step step;

@@ -6,6 +6,7 @@
 #include "editor/label_edit_bar.h"
 #include "editor/label_page_defaults.h"
 #include "editor/label_page_services.h"
+#include "editor/label_properties_panel.h"
 #include "editor/label_widget_edit_bar.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
@@ -65,7 +66,8 @@ std::shared_ptr<const Json> shownLabelOf(std::shared_ptr<const Json> stored)
 
 } // namespace
 
-QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent)
+QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent,
+                         const TextEngine &textEngine)
     : QWidget(parent), _state(pageId, std::move(labelData))
 {
     setObjectName(QStringLiteral("labelPage"));
@@ -73,7 +75,7 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     _state._registerUndoApplier();
     LabelPreviewEditBridge::registerSelectionNudge(
         pageId, [this](double dx, double dy) { return _commands._tryNudgeSelectionMm(dx, dy); });
-    _build();
+    _build(textEngine);
     _state.setCanvasLabelReader([this] { return &_canvas->labelData(); });
     // Not at once: the canvas is still inside the gesture that handed the change over.
     connect(&_state, &QBLabelPageState::commitDropped, this,
@@ -91,12 +93,20 @@ QBLabelPage::~QBLabelPage()
 {
     _state.dispose();
     LabelPreviewEditBridge::unregisterSelectionNudge(_state.pageId());
-    // The canvas shares the state's holders: it goes before them.
+    // The canvas shares the state's holders and the panel's forms report to the state: both go before it.
     delete _canvas;
     _canvas = nullptr;
+    delete _panel;
+    _panel = nullptr;
 }
 
-void QBLabelPage::_build()
+LabelSettingsForm &QBLabelPage::settingsForm() const
+{
+    Q_ASSERT(_panel->labelSettingsForm());
+    return *_panel->labelSettingsForm();
+}
+
+void QBLabelPage::_build(const TextEngine &textEngine)
 {
     _shownData = shownLabelOf(_state._storedLabelData());
     auto *page = new QVBoxLayout(this);
@@ -158,11 +168,9 @@ void QBLabelPage::_build()
     work->addWidget(divider(Qt::Vertical, _workArea));
     QWidget *panel = slot(QStringLiteral("labelPropertiesPanelSlot"), _workArea);
     panel->setFixedWidth(panelWidth);
-    _settingsForm = new LabelSettingsForm(
-        *_shownData, [this](const Json &label) { _state._commitLabelData(label); },
-        [this](const Json &label) { _state._applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
-        &_state.canvasStateNotifier(), panel);
-    panel->layout()->addWidget(_settingsForm);
+    _panel = new LabelPropertiesPanel(_state, textEngine, panel);
+    _panel->setLabelData(_shownData);
+    panel->layout()->addWidget(_panel);
     work->addWidget(panel);
     page->addWidget(_workArea, 1);
 
@@ -178,7 +186,7 @@ void QBLabelPage::_rebuild(bool force)
         return;
     _shownData = shown;
     _canvas->setLabelData(*shown);
-    _settingsForm->setLabelData(*shown);
+    _panel->setLabelData(shown);
     _bottomBar->setLabelData(*shown);
 }
 

@@ -3,6 +3,7 @@
 #include "editor/label_page_commands.h"
 #include "editor/qb_label_page_state.h"
 #include "model/label_json.h"
+#include "model/qt_text_engine.h"
 #include "platform/observation.h"
 
 #include <QWidget>
@@ -15,6 +16,7 @@ class LabelEditAddWidgetBar;
 class LabelEditBar;
 class LabelWidgetEditBar;
 class LabelPreviewWidget;
+class LabelPropertiesPanel;
 class LabelSettingsForm;
 
 // The page of one label tab. Top to bottom: the edit bar, the work area (the add-element bar, the sticker
@@ -30,7 +32,9 @@ public:
     static constexpr int addBarWidth = 60;
     static constexpr int panelWidth = 250;
 
-    QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr);
+    // `textEngine` measures the text whose changes the properties panel refits.
+    QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr,
+                const TextEngine &textEngine = qtTextEngine());
     ~QBLabelPage() override;
 
     const QString &pageId() const { return _state.pageId(); }
@@ -43,8 +47,9 @@ public:
     LabelEditBar &editBar() const { return *_editBar; }
     LabelWidgetEditBar &elementBar() const { return *_elementBar; }
     LabelEditAddWidgetBar &addBar() const { return *_addBar; }
-    // The properties panel's form while no element is selected: the label's own settings.
-    LabelSettingsForm &settingsForm() const { return *_settingsForm; }
+    LabelPropertiesPanel &propertiesPanel() const { return *_panel; }
+    // The properties panel's form while it shows the label's own settings (nothing, or no single form, selected).
+    LabelSettingsForm &settingsForm() const;
     // Shown only while the add-element bar's kind is stickers; none until first shown.
     QWidget *stickerColumn() const { return _stickerColumn; }
 
@@ -56,7 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void _build();
+    void _build(const TextEngine &textEngine);
     // Shows the tab's label (the default label while it has none); `force` also when it is the one shown.
     void _rebuild(bool force = false);
     void _showStickerColumn(bool shown);
@@ -74,7 +79,7 @@ private:
     LabelEditBar *_editBar = nullptr;
     LabelWidgetEditBar *_elementBar = nullptr;
     LabelEditAddWidgetBar *_addBar = nullptr;
-    LabelSettingsForm *_settingsForm = nullptr;
+    LabelPropertiesPanel *_panel = nullptr;
     Observation _tabsObservation;
     Observation _historyObservation;
 };

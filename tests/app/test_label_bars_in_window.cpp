@@ -1,4 +1,4 @@
-#include "support/http_server.h"
+#include "support/loopback_services.h"
 #include "support/main_window.h"
 
 #include "app/label_page_services_setup.h"
@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QGraphicsEffect>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -46,8 +45,8 @@ bool holdsColour(const QImage &picture, const QRect &box, QRgb colour, int count
     for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y) {
         for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x) {
             const QRgb pixel = picture.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(colour)) <= 16 && std::abs(qGreen(pixel) - qGreen(colour)) <= 16 &&
-                std::abs(qBlue(pixel) - qBlue(colour)) <= 16 && ++found >= count)
+            if (std::abs(qRed(pixel) - qRed(colour)) <= 16 && std::abs(qGreen(pixel) - qGreen(colour)) <= 16
+                && std::abs(qBlue(pixel) - qBlue(colour)) <= 16 && ++found >= count)
                 return true;
         }
     }
@@ -69,10 +68,20 @@ class TestLabelBarsInWindow : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QBDesktopHomePage> _window;
-    std::unique_ptr<TestHttpServer> _server;
-    QTemporaryDir _appData;
+    std::unique_ptr<LoopbackServices> _services;
 
     QWindow *native() const { return _window->windowHandle(); }
+
+    // The paths asked for, without the home tab's listing of cloud labels for its recent files.
+    QList<QByteArray> requestPaths() const
+    {
+        QList<QByteArray> paths;
+        for (const RecordedRequest &request : _services->server.requests()) {
+            if (request.rawPath != "/app/flutter/label/list")
+                paths << request.rawPath;
+        }
+        return paths;
+    }
     QBLabelPage *pageOf(const QString &tabId) const { return qobject_cast<QBLabelPage *>(_window->pageOf(tabId)); }
 
     QBLabelPage *openLabel(const char *json)
@@ -101,14 +110,11 @@ private Q_SLOTS:
 
     void init()
     {
-        _server = std::make_unique<TestHttpServer>();
+        _services = std::make_unique<LoopbackServices>();
         // The label service answers after a while, so that presses can come while a save runs.
-        _server->answerWith([](const RecordedRequest &) {
+        _services->server.answerWith([](const RecordedRequest &) {
             return ScriptedAnswer{200, R"({"code":200,"data":{"id":"c1","version":1}})", "application/json", 300};
         });
-        qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
-        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
-        qputenv("APPDATA", _appData.path().toUtf8());
         _window = showFreshMainWindow();
         QVERIFY(_window);
     }
@@ -116,10 +122,7 @@ private Q_SLOTS:
     void cleanup()
     {
         _window.reset();
-        _server.reset();
-        qunsetenv("QEMBRA_LABEL_SERVICE_URL");
-        qunsetenv("QEMBRA_ACCOUNT_SERVICE_URL");
-        qunsetenv("APPDATA");
+        _services.reset();
     }
 
     void aTextIsAddedMadeBoldAndSavedOnceByKeyAndButton()
@@ -146,9 +149,9 @@ private Q_SLOTS:
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
         click(page->editBar().commandButton(LabelEditBarType::save));
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
-        QCOMPARE(_server->requests().size(), 1);
+        QCOMPARE(requestPaths(), QList<QByteArray>{"/app/flutter/label/save"});
         QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->filePath,
-                 std::optional<QString>(QDir(_appData.path()).filePath("label/Shelf.qbl")));
+                 std::optional<QString>(QDir(_services->labelFolder()).filePath("Shelf.qbl")));
     }
 
     void theFileCascadeOpensItsSaveAsBranchUnderThePointer()
@@ -175,7 +178,8 @@ private Q_SLOTS:
 
         const QImage shot = grabAndSave(_window.get(), QStringLiteral("label_bars_file_cascade.png"));
         // The branch entry is highlighted, and its five entries stand in a white card beside it.
-        QVERIFY(holdsColour(shot, QRect(saveAs->mapTo(_window.get(), QPoint(0, 0)), saveAs->size()), rowHighlight, 200));
+        QVERIFY(
+            holdsColour(shot, QRect(saveAs->mapTo(_window.get(), QPoint(0, 0)), saveAs->size()), rowHighlight, 200));
         QWidget *branch = menu->branchPanel();
         const QRect branchBox(branch->mapTo(_window.get(), QPoint(0, 0)), branch->size());
         QVERIFY(holdsColour(shot, branchBox, 0xFFFFFFFF, branchBox.width() * branchBox.height() / 2));
@@ -189,7 +193,7 @@ private Q_SLOTS:
         // A click beside the menu closes it and changes nothing.
         QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(1200, 700));
         QTRY_VERIFY(!_window->findChild<FadeCascadeMenuShell *>());
-        QCOMPARE(_server->requests().size(), 0);
+        QVERIFY(!requestPaths().contains("/app/flutter/label/save"));
     }
 };
 

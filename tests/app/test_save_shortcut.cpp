@@ -81,6 +81,9 @@ private Q_SLOTS:
                 return _uploadsFail ? ScriptedAnswer::json(R"({"code":500})")
                                     : ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/pasted.png\"}");
             }
+            // The home tab's recent files list the cloud labels too; only saves count here.
+            if (request.rawPath != "/app/flutter/label/save")
+                return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})");
             ++_saves;
             return ScriptedAnswer::json(R"({"code":200,"data":{"id":"cloud-1","version":)" + QByteArray::number(_saves)
                                         + "}}");
@@ -134,7 +137,12 @@ private Q_SLOTS:
         QTRY_COMPARE(_saves, 2);
         QTRY_COMPARE(savedFile()["_cloudVersion"], Json(2));
         QCOMPARE(_uploads, 2);
-        const Json update = decodeLabelJson(_server->requests().last().body.toStdString());
+        QByteArray lastSave;
+        for (const RecordedRequest &request : _server->requests()) {
+            if (request.rawPath == "/app/flutter/label/save")
+                lastSave = request.body;
+        }
+        const Json update = decodeLabelJson(lastSave.toStdString());
         QCOMPARE(update["id"], Json("cloud-1"));
         QCOMPARE(update["version"], Json(1));
         QCOMPARE(QDir(_appData.filePath("label")).entryList(QDir::Files), QStringList("Shelf.qbl"));

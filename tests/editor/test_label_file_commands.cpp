@@ -1,4 +1,4 @@
-#include "support/http_server.h"
+#include "support/loopback_services.h"
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
 #include "support/main_window.h"
@@ -62,8 +62,7 @@ PopupRow *rowNamed(QWidget *root, const QString &text)
 class TestLabelFileCommands : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TestHttpServer> _server;
-    std::unique_ptr<QTemporaryDir> _appData;
+    std::unique_ptr<LoopbackServices> _services;
     ScriptedDialogs *_dialogs = nullptr;
     QList<ScriptedAnswer> _saveAnswers;
     QByteArray _listAnswer = R"({"code":200,"total":0,"rows":[]})";
@@ -71,12 +70,13 @@ private:
     int _newLabelDialogs = 0;
     int _loginDialogs = 0;
 
-    QString labelFolder() const { return QDir(_appData->path()).filePath("label"); }
+    QString labelFolder() const { return _services->labelFolder(); }
+    TestHttpServer &server() const { return _services->server; }
 
     QList<QByteArray> requestPaths() const
     {
         QList<QByteArray> paths;
-        for (const RecordedRequest &request : _server->requests())
+        for (const RecordedRequest &request : server().requests())
             paths << request.rawPath;
         return paths;
     }
@@ -97,10 +97,7 @@ private:
         QTRY_VERIFY(!bar.window()->findChild<PopupLayer *>() || !bar.window()->findChild<PopupLayer *>()->isVisible());
     }
 
-    QStringList labelFiles() const
-    {
-        return QDir(labelFolder()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList labelFiles() const { return QDir(labelFolder()).entryList(QDir::Files, QDir::Name); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -119,22 +116,18 @@ private Q_SLOTS:
 
     void init()
     {
-        _appData = std::make_unique<QTemporaryDir>();
-        qputenv("APPDATA", _appData->path().toUtf8());
+        _services = std::make_unique<LoopbackServices>();
         _saveAnswers = {ScriptedAnswer::json(R"({"code":200,"data":{"id":"cloud-7","version":3}})")};
         _listAnswer = R"({"code":200,"total":0,"rows":[]})";
         _listStatus = 200;
         _newLabelDialogs = _loginDialogs = 0;
-        _server = std::make_unique<TestHttpServer>();
-        _server->answerWith([this](const RecordedRequest &request) {
+        server().answerWith([this](const RecordedRequest &request) {
             if (request.rawPath == uploadPath)
                 return ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/picture.png\"}");
             if (request.rawPath == listPath)
                 return ScriptedAnswer::json(_listAnswer, _listStatus);
             return _saveAnswers.size() > 1 ? _saveAnswers.takeFirst() : _saveAnswers.first();
         });
-        qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
-        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
         auto dialogs = std::make_unique<ScriptedDialogs>();
         _dialogs = dialogs.get();
         FilePickerHelper::setDialogs(std::move(dialogs));
@@ -143,17 +136,14 @@ private Q_SLOTS:
     void cleanup()
     {
         resetTabs();
-        _server.reset();
-        qunsetenv("QEMBRA_LABEL_SERVICE_URL");
-        qunsetenv("QEMBRA_ACCOUNT_SERVICE_URL");
-        qunsetenv("APPDATA");
+        _services.reset();
     }
 
     void saveFollowsTheOutcomeAndRunsOncePerTab()
     {
-        _saveAnswers = {ScriptedAnswer{200, R"({"code":200,"data":{"id":"cloud-7","version":3}})", "application/json",
-                                       400}};
-        LabelPageHarness page(jsonFrom(plainLabel), {1280, 800}, QStringLiteral("Shelf"));
+        _saveAnswers = {
+            ScriptedAnswer{200, R"({"code":200,"data":{"id":"cloud-7","version":3}})", "application/json", 400}};
+        LabelPageHarness page(jsonFrom(plainLabel), {1280, 800}, qtTextEngine(), QStringLiteral("Shelf"));
         LabelEditBar &bar = page.page->editBar();
         const int recentBefore = recentFilesRefreshProvider().value();
         const int cloudBefore = cloudFilesRefreshProvider().value();
@@ -174,7 +164,7 @@ private Q_SLOTS:
         // Done, the next press saves again, as an update of the cloud label.
         click(bar.commandButton(LabelEditBarType::save));
         QTRY_COMPARE(requestPaths().size(), 2);
-        QCOMPARE(decodeLabelJson(_server->requests().last().body.toStdString())["id"], Json("cloud-7"));
+        QCOMPARE(decodeLabelJson(server().requests().last().body.toStdString())["id"], Json("cloud-7"));
     }
 
     void fileMenuEntriesDoTheirCommand_data()
@@ -186,23 +176,37 @@ private Q_SLOTS:
         QTest::addColumn<int>("newLabelDialogs");
         QTest::addColumn<QString>("toast");
         const QList<QByteArray> none;
-        QTest::newRow("new") << "" << "label_new" << none << 0 << 1 << "";
-        QTest::newRow("open") << "" << "label_open" << none << 1 << 0 << "";
-        QTest::newRow("save") << "" << "label_save" << QList<QByteArray>{savePath} << 0 << 0 << "Saved";
-        QTest::newRow("cloud copy") << "label_save_as" << "label_save_to_cloud"
-                                    << QList<QByteArray>{listPath, savePath} << 0 << 0 << "Saved";
-        QTest::newRow("local copy") << "label_save_as" << "label_save_to_local" << none << 0 << 0 << "Saved";
-        QTest::newRow("jpg") << "label_save_as" << "label_save_as_jpg" << none << 1 << 0 << "";
-        QTest::newRow("png") << "label_save_as" << "label_save_as_png" << none << 1 << 0 << "";
-        QTest::newRow("pdf") << "label_save_as" << "label_save_as_pdf_menu" << none << 1 << 0 << "";
-        QTest::newRow("recent placeholder") << "label_menu_recent_open" << "label_menu_placeholder" << none << 0 << 0
-                                            << "";
-        QTest::newRow("share") << "" << "label_share" << none << 0 << 0 << "";
-        QTest::newRow("label settings") << "" << "label_setting" << none << 0 << 0 << "";
-        QTest::newRow("software settings") << "" << "software_settings" << none << 0 << 0 << "";
-        QTest::newRow("manual") << "menu_help" << "desktop_help_manual" << none << 0 << 0 << "";
-        QTest::newRow("about") << "menu_help" << "about" << none << 0 << 0 << "";
-        QTest::newRow("exit") << "" << "menu_exit" << none << 0 << 0 << "";
+        QTest::newRow("new") << ""
+                             << "label_new" << none << 0 << 1 << "";
+        QTest::newRow("open") << ""
+                              << "label_open" << none << 1 << 0 << "";
+        QTest::newRow("save") << ""
+                              << "label_save" << QList<QByteArray>{savePath} << 0 << 0 << "Saved";
+        QTest::newRow("cloud copy") << "label_save_as"
+                                    << "label_save_to_cloud" << QList<QByteArray>{listPath, savePath} << 0 << 0
+                                    << "Saved";
+        QTest::newRow("local copy") << "label_save_as"
+                                    << "label_save_to_local" << none << 0 << 0 << "Saved";
+        QTest::newRow("jpg") << "label_save_as"
+                             << "label_save_as_jpg" << none << 1 << 0 << "";
+        QTest::newRow("png") << "label_save_as"
+                             << "label_save_as_png" << none << 1 << 0 << "";
+        QTest::newRow("pdf") << "label_save_as"
+                             << "label_save_as_pdf_menu" << none << 1 << 0 << "";
+        QTest::newRow("recent placeholder") << "label_menu_recent_open"
+                                            << "label_menu_placeholder" << none << 0 << 0 << "";
+        QTest::newRow("share") << ""
+                               << "label_share" << none << 0 << 0 << "";
+        QTest::newRow("label settings") << ""
+                                        << "label_setting" << none << 0 << 0 << "";
+        QTest::newRow("software settings") << ""
+                                           << "software_settings" << none << 0 << 0 << "";
+        QTest::newRow("manual") << "menu_help"
+                                << "desktop_help_manual" << none << 0 << 0 << "";
+        QTest::newRow("about") << "menu_help"
+                               << "about" << none << 0 << 0 << "";
+        QTest::newRow("exit") << ""
+                              << "menu_exit" << none << 0 << 0 << "";
     }
 
     void fileMenuEntriesDoTheirCommand()
@@ -251,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(labelFolder()));
         for (const QString &name : present)
             writeLabelFile(labelFolder(), name, R"({"width":10.0,"height":10.0,"_cloudId":"other"})");
-        LabelPageHarness page(jsonFrom(plainLabel), {1280, 800}, title);
+        LabelPageHarness page(jsonFrom(plainLabel), {1280, 800}, qtTextEngine(), title);
         page.canvas().zoom().zoomByButton(true);
         choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_local"));
         QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saved"));
@@ -273,12 +277,12 @@ private Q_SLOTS:
         _listAnswer = R"json({"code":200,"total":3,"rows":[
             {"id":"1","title":"Tag","version":1},{"id":"2","title":"Tag (1)","version":1},
             {"id":"3","title":"Other","version":1}]})json";
-        LabelPageHarness page(jsonFrom(plainLabel), {1280, 800}, QStringLiteral("Tag"));
+        LabelPageHarness page(jsonFrom(plainLabel), {1280, 800}, qtTextEngine(), QStringLiteral("Tag"));
         choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_cloud"));
         QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saved"));
         QCOMPARE(requestPaths(), (QList<QByteArray>{listPath, savePath}));
-        QCOMPARE(_server->requests().first().queryValue("pageSize"), QStringLiteral("100"));
-        const Json saved = decodeLabelJson(_server->requests().last().body.toStdString());
+        QCOMPARE(server().requests().first().queryValue("pageSize"), QStringLiteral("100"));
+        const Json saved = decodeLabelJson(server().requests().last().body.toStdString());
         QCOMPARE(saved["title"], Json("Tag (2)"));
         QVERIFY(!saved.contains("id"));
         QCOMPARE(tabOf(page.pageId).cloudId, std::nullopt);
@@ -292,8 +296,13 @@ private Q_SLOTS:
         const QString picture = pictures.filePath("p.png");
         QImage(2, 2, QImage::Format_RGB32).save(picture);
         Json label = jsonFrom(plainLabel);
-        label["elements"].push_back(Json{{"id", "i"}, {"type", "image"}, {"imagePath", picture.toStdString()},
-                                         {"x", 0.0}, {"y", 0.0}, {"width", 40.0}, {"height", 40.0}});
+        label["elements"].push_back(Json{{"id", "i"},
+                                         {"type", "image"},
+                                         {"imagePath", picture.toStdString()},
+                                         {"x", 0.0},
+                                         {"y", 0.0},
+                                         {"width", 40.0},
+                                         {"height", 40.0}});
         LabelPageHarness page(label);
         choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_cloud"));
         QTRY_COMPARE(_loginDialogs, 1);
@@ -307,7 +316,7 @@ private Q_SLOTS:
         QTRY_COMPARE(requestPaths().size(), 4);
         QCOMPARE(requestPaths().mid(1), (QList<QByteArray>{listPath, uploadPath, savePath}));
         QTRY_COMPARE(page.storedLabel()["elements"][1]["imagePath"], Json("https://oss/picture.png"));
-        QCOMPARE(decodeLabelJson(_server->requests().last().body.toStdString())["payload"]["elements"][1]["imagePath"],
+        QCOMPARE(decodeLabelJson(server().requests().last().body.toStdString())["payload"]["elements"][1]["imagePath"],
                  Json("https://oss/picture.png"));
     }
 
@@ -315,13 +324,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("base");
-        QTest::newRow("plain") << "Tag" << "Tag";
-        QTest::newRow("blanks only") << "   " << "label";
-        QTest::newRow("empty") << "" << "label";
-        QTest::newRow("colon and slash") << "a:b/c" << "a_b_c";
-        QTest::newRow("every forbidden character") << "<>:\"/\\|?*" << "_________";
-        QTest::newRow("controls, blanks trimmed") << " a\tb\nc " << "a_b_c";
-        QTest::newRow("non-Latin kept") << "价格 标签" << "价格 标签";
+        QTest::newRow("plain") << "Tag"
+                               << "Tag";
+        QTest::newRow("blanks only") << "   "
+                                     << "label";
+        QTest::newRow("empty") << ""
+                               << "label";
+        QTest::newRow("colon and slash") << "a:b/c"
+                                         << "a_b_c";
+        QTest::newRow("every forbidden character") << "<>:\"/\\|?*"
+                                                   << "_________";
+        QTest::newRow("controls, blanks trimmed") << " a\tb\nc "
+                                                  << "a_b_c";
+        QTest::newRow("non-Latin kept") << "价格 标签"
+                                        << "价格 标签";
     }
 
     void exportNamesAreSafeFileNames()
@@ -341,11 +357,16 @@ private Q_SLOTS:
         const QString good = QString::fromLatin1(plainLabel);
         // The column count must be a number: the render refuses this label.
         const QString broken = QStringLiteral(R"({"width":40.0,"height":30.0,"columns":"two","elements":[]})");
-        QTest::newRow("png written") << "label_save_as_png" << good << true << "Label.png" << "Saved";
-        QTest::newRow("jpg written") << "label_save_as_jpg" << good << true << "Label.jpg" << "Saved";
-        QTest::newRow("pdf written") << "label_save_as_pdf_menu" << good << true << "Label.pdf" << "Saved";
-        QTest::newRow("cancelled") << "label_save_as_png" << good << false << "Label.png" << "";
-        QTest::newRow("render fails") << "label_save_as_pdf_menu" << broken << true << "" << "Saving failed";
+        QTest::newRow("png written") << "label_save_as_png" << good << true << "Label.png"
+                                     << "Saved";
+        QTest::newRow("jpg written") << "label_save_as_jpg" << good << true << "Label.jpg"
+                                     << "Saved";
+        QTest::newRow("pdf written") << "label_save_as_pdf_menu" << good << true << "Label.pdf"
+                                     << "Saved";
+        QTest::newRow("cancelled") << "label_save_as_png" << good << false << "Label.png"
+                                   << "";
+        QTest::newRow("render fails") << "label_save_as_pdf_menu" << broken << true << ""
+                                      << "Saving failed";
     }
 
     void exportsWriteOrSayWhyNot()
@@ -355,7 +376,7 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         QFETCH(QString, suggested);
         QFETCH(QString, toast);
-        const QString target = _appData->filePath(QStringLiteral("export.out"));
+        const QString target = _services->appData.filePath(QStringLiteral("export.out"));
         if (chosen)
             _dialogs->saveAnswer = target;
         LabelPageHarness page(jsonFrom(label));

@@ -1,4 +1,4 @@
-#include "home/dimmed_layer.h"
+#include "forms/dimmed_layer.h"
 
 #include "forms/form_icons.h"
 
