@@ -47,6 +47,7 @@ private:
                                                 pixelsPerMillimetre, reports, _window.get());
         made->setGeometry(0, 40, 250, 440);
         made->show();
+        deliverQueuedEvents(); // the layout settles as it would before the first frame
         return made;
     }
 

@@ -65,6 +65,7 @@ private:
                                                 _window.get());
         made->setGeometry(0, 40, 250, 900);
         made->show();
+        deliverQueuedEvents(); // the layout settles as it would before the first frame
         return made;
     }
 
