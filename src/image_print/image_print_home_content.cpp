@@ -705,21 +705,12 @@ void ImagePrintHomeContent::_print()
             Toast::showOver(this, trKey(QStringLiteral("print_failed")));
             _printing = false;
         };
-        QByteArray pdf;
-        QList<PdfPageFormat> formats;
+        ImagePrintDocument document;
         try {
             const QList<ImagePrintPage> pages = collectImagePrintPages(_list.slots(), start, end);
             if (pages.isEmpty())
                 return fail();
-            formats = imagePrintPageFormats(_paperKind, imagePrintPageWidthMm(_paperKind, _sizeId),
-                                            imagePrintPageHeightMm(_paperKind, _sizeId), pages);
-            QList<QByteArray> pictures;
-            QList<bool> scaleEqual;
-            for (const ImagePrintPage &page : pages) {
-                pictures.append(page.bytes);
-                scaleEqual.append(page.scaleEqual);
-            }
-            pdf = buildImagePrintPdfBytes(formats, pictures, scaleEqual);
+            document = buildImagePrintDocument(_paperKind, _sizeId, pages);
         } catch (const std::exception &) {
             return fail();
         }
@@ -727,8 +718,8 @@ void ImagePrintHomeContent::_print()
             spinner->finish();
         const QPointer<ImagePrintHomeContent> alive(this);
         try {
-            runImagePrintDispatch(_service, _printers, _list.copies(), imagePrintJobName(_list.slots(), start), pdf,
-                                  _selectedPrinter, formats.first());
+            runImagePrintDispatch(_service, _printers, _list.copies(), imagePrintJobName(_list.slots(), start),
+                                  document.pdf, _selectedPrinter, document.formats.first());
         } catch (const std::exception &) {
             if (alive)
                 Toast::showOver(this, trKey(QStringLiteral("print_failed")));

@@ -33,17 +33,6 @@
 
 namespace {
 
-// The open dialog answers with the files it is given.
-class ScriptedDialogs : public FileDialogs {
-public:
-    explicit ScriptedDialogs(QStringList files) : _files(std::move(files)) {}
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return _files; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-
-private:
-    QStringList _files;
-};
 
 // A picture with a black band along its top edge, so a turned preview shows.
 QImage bandedPicture(QSize size, QColor colour)
@@ -126,7 +115,7 @@ private Q_SLOTS:
         const QString tall = writePicture(_folder.path(), "tall.png", bandedPicture({300, 600}, Qt::red));
         const QString wide = writePicture(_folder.path(), "wide.png", bandedPicture({1000, 4000}, Qt::green));
         const QString flat = writePicture(_folder.path(), "flat.png", bandedPicture({600, 300}, Qt::blue));
-        FilePickerHelper::setDialogs(std::make_unique<ScriptedDialogs>(QStringList{tall, wide, tall, flat}));
+        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{tall, wide, tall, flat}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         QCOMPARE(screen->list().slots().size(), 3);
         QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("1"));
