@@ -2,7 +2,9 @@
 
 #include "forms/fade_dropdown.h"
 #include "image_print/busy_spinner.h"
+#include "image_print/image_add_text_dialog.h"
 #include "image_print/image_crop_split_dialog.h"
+#include "image_print/image_edit_processing.h"
 #include "image_print/image_print_icons.h"
 #include "image_print/image_print_number_box.h"
 #include "image_print/image_print_paper.h"
@@ -751,4 +753,19 @@ void ImagePrintHomeContent::_openCropDialog()
 
 void ImagePrintHomeContent::_openAddTextDialog()
 {
+    const PickedSlot *selected = _list.selectedSlot();
+    if (!selected)
+        return;
+    const int index = _list.effectiveThumbIndex();
+    const PickedImageRef ref = selected->ref;
+    const QPointer<ImagePrintHomeContent> alive(this);
+    ImageAddTextDialog::open(this, ref, [alive, index, ref](const std::optional<ImageCaption> &caption) {
+        if (!alive || !caption)
+            return;
+        const std::optional<QByteArray> png = composeImageWithTextPng(ref.filePath, *caption);
+        if (!png || !alive)
+            return;
+        if (const std::optional<QString> path = EditedImageStore::storeCropped(*png))
+            alive->replacePicture(index, ref, {*path, ref.displayName});
+    });
 }
