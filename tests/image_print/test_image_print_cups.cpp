@@ -57,7 +57,7 @@ private Q_SLOTS:
         timers.advance(0);
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
 
-        const QString first = writePicture(_folder.path(), "cups first.png", QSize(400, 600), Qt::red);
+        const QString first = writePicture(_folder.path(), "imageprintcups.png", QSize(400, 600), Qt::red);
         const QString second = writePicture(_folder.path(), "second.png", QSize(600, 400), Qt::blue);
         FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{first, second}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
@@ -77,7 +77,7 @@ private Q_SLOTS:
         const auto newFiles = [&] {
             QStringList files;
             for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
-                if (file.lastModified() >= started)
+                if (file.lastModified() >= started && file.fileName().contains("imageprintcups"))
                     files << file.filePath();
             return files;
         };
