@@ -4,7 +4,6 @@
 
 #include <QEnterEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <cmath>

@@ -1,4 +1,6 @@
 
+#include "support/scripted_file_dialogs.h"
+
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
 #include "services/label_save_service.h"
@@ -7,31 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// Dialogs that record what they are asked and answer as scripted.
-class ScriptedDialogs : public FileDialogs {
-public:
-    std::optional<QString> openAnswer;
-    QStringList openFilesAnswer;
-    std::optional<QString> saveAnswer;
-    QList<FileDialogRequest> requests;
-
-    std::optional<QString> openFile(const FileDialogRequest &request) override
-    {
-        requests << request;
-        return openAnswer;
-    }
-    QStringList openFiles(const FileDialogRequest &request) override
-    {
-        requests << request;
-        return openFilesAnswer;
-    }
-    std::optional<QString> saveFile(const FileDialogRequest &request) override
-    {
-        requests << request;
-        return saveAnswer;
-    }
-};
 
 class TestFilePicker : public QObject {
     Q_OBJECT
