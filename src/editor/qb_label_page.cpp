@@ -2,9 +2,12 @@
 
 #include "canvas/label_preview_widget.h"
 #include "editor/label_bottom_bar.h"
+#include "editor/label_edit_add_widget_bar.h"
+#include "editor/label_edit_bar.h"
 #include "editor/label_page_defaults.h"
 #include "editor/label_page_services.h"
 #include "editor/label_properties_panel.h"
+#include "editor/label_widget_edit_bar.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
@@ -109,7 +112,18 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(slot(QStringLiteral("labelEditBarSlot"), this));
+    QWidget *editBarSlot = slot(QStringLiteral("labelEditBarSlot"), this);
+    _editBar = new LabelEditBar(
+        {.onMmStep = [this](LabelToolbarMmField field, int direction) { _commands._handleToolbarMmStep(field, direction); },
+         .onMmSetAbsolute = [this](LabelToolbarMmField field,
+                                   double millimetres) { _commands._handleToolbarMmSetAbsolute(field, millimetres); },
+         .onBringToFront = [this] { _commands._bringSelectionToFront(); },
+         .onSendToBack = [this] { _commands._sendSelectionToBack(); },
+         // The page's AI generation joins here.
+         .onAiGenerate = LabelPageServices::AiGenerate()},
+        editBarSlot);
+    editBarSlot->layout()->addWidget(_editBar);
+    page->addWidget(editBarSlot);
     page->addWidget(divider(Qt::Horizontal, this));
 
     _workArea = new QWidget(this);
@@ -118,6 +132,10 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     work->setSpacing(0);
     QWidget *addBar = slot(QStringLiteral("labelAddBarSlot"), _workArea);
     addBar->setFixedWidth(addBarWidth);
+    _addBar = new LabelEditAddWidgetBar([this](const LabelEditAddItem &item) { _commands._handleAddItem(item); },
+                                        [this](LabelEditAddType type) { _selectAddType(type); },
+                                        _state.activeAddType(), addBar);
+    addBar->layout()->addWidget(_addBar);
     work->addWidget(addBar);
     work->addWidget(divider(Qt::Vertical, _workArea));
 
@@ -125,7 +143,17 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     auto *centreColumn = new QVBoxLayout(centre);
     centreColumn->setContentsMargins(0, 0, 0, 0);
     centreColumn->setSpacing(0);
-    centreColumn->addWidget(slot(QStringLiteral("labelElementBarSlot"), centre));
+    QWidget *elementBarSlot = slot(QStringLiteral("labelElementBarSlot"), centre);
+    _elementBar = new LabelWidgetEditBar(
+        {.onStyleChange = [this](const LabelStyleChange &change) { _commands._handleToolbarStyleChange(change); },
+         .onFontChange = [this](const std::optional<QString> &family,
+                                const std::optional<QString> &size) { _commands._handleToolbarFontChange(family, size); },
+         .onAlign = [this](LabelWidgetEditType type) { _commands._handleCanvasAlign(type); },
+         .onRotate90 = [this] { _commands._handleToolbarRotate90(); },
+         .onLockToggle = [this] { _commands._handleLockToggle(); }},
+        elementBarSlot);
+    elementBarSlot->layout()->addWidget(_elementBar);
+    centreColumn->addWidget(elementBarSlot);
     centreColumn->addWidget(divider(Qt::Horizontal, centre));
     LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(),
                                 _state.imageBcsLiveNotifier(), &_state.canvasSizeNotifier()};

@@ -12,6 +12,9 @@
 #include <optional>
 
 class LabelBottomBar;
+class LabelEditAddWidgetBar;
+class LabelEditBar;
+class LabelWidgetEditBar;
 class LabelPreviewWidget;
 class LabelPropertiesPanel;
 class LabelSettingsForm;
@@ -20,8 +23,8 @@ class LabelSettingsForm;
 // column while stickers are being added, the element toolbar over the canvas, the properties panel) and the
 // bottom bar. It builds on its tab's label whenever the tab list changes, hands the canvas's and the label settings
 // form's changes to its state's commits, registers its undo apply after its first frame and its keyboard nudge at
-// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars are
-// slots their own views fill. While its tab is selected it observes the tab's undo history, which would otherwise
+// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars hand
+// their commands to the page's commands. While its tab is selected it observes the tab's undo history, which would otherwise
 // be released at the next turn.
 class QBLabelPage : public QWidget {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     StateHolder<LabelCanvasState> &canvasStateNotifier() { return _state.canvasStateNotifier(); }
     StateHolder<ElementIdSet> &selectedIdsNotifier() { return _state.selectedIdsNotifier(); }
     LabelBottomBar &bottomBar() const { return *_bottomBar; }
+    LabelEditBar &editBar() const { return *_editBar; }
+    LabelWidgetEditBar &elementBar() const { return *_elementBar; }
+    LabelEditAddWidgetBar &addBar() const { return *_addBar; }
     LabelPropertiesPanel &propertiesPanel() const { return *_panel; }
     // The properties panel's form while it shows the label's own settings (nothing, or no single form, selected).
     LabelSettingsForm &settingsForm() const;
@@ -70,6 +76,9 @@ private:
     QWidget *_stickerColumn = nullptr;
     LabelPreviewWidget *_canvas = nullptr;
     LabelBottomBar *_bottomBar = nullptr;
+    LabelEditBar *_editBar = nullptr;
+    LabelWidgetEditBar *_elementBar = nullptr;
+    LabelEditAddWidgetBar *_addBar = nullptr;
     LabelPropertiesPanel *_panel = nullptr;
     Observation _tabsObservation;
     Observation _historyObservation;

@@ -50,6 +50,11 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
     case FormIcon::ChevronRight:
         painter.drawPolyline(QPolygonF({at(0.38, 0.25), at(0.62, 0.5), at(0.38, 0.75)}));
         break;
+    case FormIcon::ChevronLeft: painter.drawPolyline(QPolygonF({at(0.62, 0.25), at(0.38, 0.5), at(0.62, 0.75)})); break;
+    case FormIcon::Search:
+        painter.drawEllipse(QRectF(at(0.2, 0.2), at(0.64, 0.64)));
+        painter.drawLine(at(0.6, 0.6), at(0.8, 0.8));
+        break;
     case FormIcon::ChevronDown: painter.drawPolyline(QPolygonF({at(0.25, 0.38), at(0.5, 0.62), at(0.75, 0.38)})); break;
     case FormIcon::ArrowUp:
     case FormIcon::ArrowDown: {
