@@ -1,12 +1,12 @@
 #include "browser/browser_icons.h"
 
-#include "canvas/canvas_icons.h"
+#include "platform/assets.h"
 
 #include <QPainter>
 
 QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint, qreal pixelRatio)
 {
-    const QPixmap source = canvasIcon(asset);
+    const QPixmap source = assetPixmap(asset);
     if (source.isNull())
         return {};
     QPixmap picture = source.scaled(size * pixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
