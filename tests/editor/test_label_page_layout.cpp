@@ -63,7 +63,8 @@ private Q_SLOTS:
         const int underTheForm = 740;
         QCOMPARE(longestWhiteRun(image, true, underTheForm, 1029, 1280), 250);
         QCOMPARE(image.pixel(1029, middle), divider);
-        QCOMPARE(page.page->settingsForm().mapTo(page.page.get(), QPoint(0, 0)), QPoint(1030, 1));
+        const int workTop = page.page->findChild<QWidget *>(QStringLiteral("labelEditBarSlot"))->height() + 1;
+        QCOMPARE(page.page->settingsForm().mapTo(page.page.get(), QPoint(0, 0)), QPoint(1030, workTop));
         // The bottom bar, 36 px high under its divider, with the label's size.
         QCOMPARE(image.pixel(640, 800 - LabelBottomBar::barHeight - 1), divider);
         QCOMPARE(page.page->bottomBar().geometry(),
