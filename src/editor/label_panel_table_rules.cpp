@@ -21,13 +21,11 @@ void panelTableFont(Json &table, const LabelFontRow::Change &change)
                                          [&](Json &style) { writePanelFont(style, change, unreadableTableFontSize); });
 }
 
-void panelTableSpacing(Json &table, std::optional<double> letterSpacing, std::optional<double> lineSpacing)
+void panelTableSpacing(Json &table, double lineSpacing, double letterSpacing)
 {
     tablePatchTextStyleOnSelectedAnchors(table, [&](Json &style) {
-        if (lineSpacing)
-            style["lineSpacing"] = *lineSpacing;
-        if (letterSpacing)
-            style["letterSpacing"] = *letterSpacing;
+        style["lineSpacing"] = lineSpacing;
+        style["letterSpacing"] = letterSpacing;
     });
 }
 
@@ -39,36 +37,31 @@ void panelTableTextAlign(Json &table, int textAlign)
     });
 }
 
-void panelTableScaleMode(Json &table, bool scaleMode)
-{
-    tablePatchTextStyleOnSelectedAnchors(table, [&](Json &style) { style["scaleMode"] = scaleMode; });
-}
-
 void panelTableStyle(Json &table, const LabelStyleRow::Change &change)
 {
     tablePatchTextStyleOnSelectedAnchors(table, [&](Json &style) { writePanelStyle(style, change); });
 }
 
-void panelTableLayout(Json &table, const PanelTableLayout &layout)
+void panelTableLayout(Json &table, const TableLabelSettingsForm::LayoutChange &layout)
 {
-    if (layout.borderWidth)
-        table["tableBorderWidth"] = *layout.borderWidth;
-    if (layout.rows)
-        table["tableRows"] = *layout.rows;
-    if (layout.cols)
-        table["tableCols"] = *layout.cols;
+    if (layout.tableBorderWidth)
+        table["tableBorderWidth"] = *layout.tableBorderWidth;
+    if (layout.tableRows)
+        table["tableRows"] = *layout.tableRows;
+    if (layout.tableCols)
+        table["tableCols"] = *layout.tableCols;
     // The counts as the grid reads them, after the new ones.
-    if (layout.cellWidth) {
-        table["tableCellWidth"] = *layout.cellWidth;
+    if (layout.tableCellWidth) {
+        table["tableCellWidth"] = *layout.tableCellWidth;
         table["tableColWeights"] = equalWeights(tableReadColCount(table));
     }
-    if (layout.cellHeight) {
-        table["tableCellHeight"] = *layout.cellHeight;
+    if (layout.tableCellHeight) {
+        table["tableCellHeight"] = *layout.tableCellHeight;
         table["tableRowWeights"] = equalWeights(tableReadRowCount(table));
     }
-    if (layout.rows || layout.cols)
+    if (layout.tableRows || layout.tableCols)
         tableResizeCellGridForLayout(table);
-    else if (layout.cellWidth || layout.cellHeight)
+    else if (layout.tableCellWidth || layout.tableCellHeight)
         tableSyncElementBoundsFromCellMetrics(table);
 }
 

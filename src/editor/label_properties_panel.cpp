@@ -7,8 +7,12 @@
 #include "editor/page_step_guard.h"
 #include "editor/qb_label_page_state.h"
 #include "forms/code_label_settings_form.h"
+#include "forms/image_label_settings_form.h"
 #include "forms/label_settings_form.h"
 #include "forms/serial_number_label_settings_form.h"
+#include "forms/shape_label_settings_form.h"
+#include "forms/sticker_label_settings_form.h"
+#include "forms/table_label_settings_form.h"
 #include "forms/text_label_settings_form.h"
 #include "forms/time_label_settings_form.h"
 #include "model/label_map.h"
@@ -19,23 +23,24 @@ namespace {
 
 constexpr QRgb panelColour = 0xFFFFFFFF;
 
-// Turns the rules into the reports of one form: each report patches the element of the id captured when the
-// form was built, as the label is stored when the report comes.
+// Turns the rules into the reports of one form: each report patches the elements of the ids captured when the
+// form was built (the shown element's, or every selected shape's), as the label is stored when it comes.
 class PanelPatches {
 public:
-    PanelPatches(QBLabelPageState &state, const TextEngine &engine, QString id)
-        : _state(&state), _engine(&engine), _id(std::move(id))
+    PanelPatches(QBLabelPageState &state, const TextEngine &engine, ElementIdSet targets)
+        : _state(&state), _engine(&engine), _targets(std::move(targets))
     {
     }
 
+    QBLabelPageState &state() const { return *_state; }
     const TextEngine &engine() const { return *_engine; }
 
     // A report whose values go, after the element, to `rule`.
     template <typename Rule>
     auto patch(Rule rule) const
     {
-        return [state = _state, id = _id, rule](const auto &...values) {
-            state->_patchLabelElementById(id, [&](Json &element) { rule(element, values...); });
+        return [state = _state, targets = _targets, rule](const auto &...values) {
+            state->_patchLabelElementsByIds(targets, [&](Json &element) { rule(element, values...); });
         };
     }
 
@@ -56,7 +61,7 @@ public:
 private:
     QBLabelPageState *_state;
     const TextEngine *_engine;
-    QString _id;
+    ElementIdSet _targets;
 };
 
 TextLabelSettingsForm::Reports textReports(const PanelPatches &patches)
@@ -113,24 +118,72 @@ CodeLabelSettingsForm::Reports codeReports(const PanelPatches &patches)
     };
 }
 
-// The element forms this panel builds so far; the others show the label settings.
-bool formIsBuilt(LabelPanelForm form)
+ShapeLabelSettingsForm::Reports shapeReports(const PanelPatches &patches)
 {
-    switch (form) {
-    case LabelPanelForm::shape:
-    case LabelPanelForm::image:
-    case LabelPanelForm::sticker:
-    case LabelPanelForm::table: return false;
-    default: return true;
-    }
+    const auto number = [&](PanelShapeNumber field) {
+        return patches.patch([field](Json &e, const QString &text) { panelShapeNumber(e, field, text); });
+    };
+    const auto choice = [&](const char *key) {
+        return patches.patch([key](Json &e, const QString &value) { panelShapeChoice(e, key, value); });
+    };
+    QBLabelPageState *state = &patches.state();
+    return {
+        number(PanelShapeNumber::rotation),
+        choice("lineStyle"),
+        number(PanelShapeNumber::strokeWidth),
+        number(PanelShapeNumber::cornerRadius),
+        // Millimetres at the fit of the label as it is when the length comes.
+        patches.patch([state](Json &e, const QString &text) {
+            panelLineLength(e, text, labelPixelsPerMillimetre(state->_labelDataSnapshot()));
+        }),
+        choice("fillMode"),
+    };
 }
 
-// A form of an element without an id shows it and reports nothing.
-template <typename Reports>
-Reports reportsFor(const LabelPanelChoice &choice, QBLabelPageState &state, const TextEngine &engine,
-                   Reports (*build)(const PanelPatches &))
+ImageLabelSettingsForm::Reports imageReports(const PanelPatches &patches)
 {
-    return choice.id ? build(PanelPatches(state, engine, *choice.id)) : Reports{};
+    return {
+        patches.patch([](Json &e, double b, double c, double s) { panelImageBcs(e, b, c, s); }),
+        patches.patch([](Json &e, const ImageLabelSettingsForm::Mutator &mutator) { mutator(e); }),
+    };
+}
+
+LabelAppearanceRow::OnChanged stickerReports(const PanelPatches &patches)
+{
+    return patches.patch([](Json &e, double opacity) { panelStickerOpacity(e, opacity); });
+}
+
+TableLabelSettingsForm::Reports tableReports(const PanelPatches &patches)
+{
+    using Layout = TableLabelSettingsForm::LayoutChange;
+    return {
+        patches.patch([](Json &e, const LabelFontRow::Change &c) { panelTableFont(e, c); }),
+        patches.patch([](Json &e, double line, double letter) { panelTableSpacing(e, line, letter); }),
+        patches.patch([](Json &e, int align) { panelTableTextAlign(e, align); }),
+        patches.patch([](Json &e, const LabelStyleRow::Change &c) { panelTableStyle(e, c); }),
+        patches.patch([](Json &e, const Layout &layout) { panelTableLayout(e, layout); }),
+        patches.patch([](Json &e, const QString &text) { panelTableCellText(e, text); }),
+        patches.patch([](Json &e) { panelTableMerge(e); }),
+        patches.patch([](Json &e) { panelTableSplit(e); }),
+    };
+}
+
+// A form of an element without an id shows it and reports nothing. The shape form's reports reach every
+// shape selected when it was built.
+template <typename Reports>
+Reports reportsFor(const LabelPanelChoice &choice, const ElementIdSet &selected, QBLabelPageState &state,
+                   const TextEngine &engine, Reports (*build)(const PanelPatches &))
+{
+    if (!choice.id)
+        return Reports{};
+    return build(PanelPatches(state, engine, choice.form == LabelPanelForm::shape ? selected : ElementIdSet{*choice.id}));
+}
+
+// A form with what hands it the maps of later stores.
+template <typename Form>
+LabelPropertiesPanel::ShownForm shownForm(Form *form)
+{
+    return {form, [form](const ElementMapRef &element) { form->setElement(element); }};
 }
 
 } // namespace
@@ -178,19 +231,17 @@ void LabelPropertiesPanel::_rebuild()
         guardedPageStep("properties panel", [&] {
             choice = chooseLabelPanelForm(*_label, _state.selectedIdsNotifier().value(), _state.pageId());
         });
-        if (!formIsBuilt(choice.form)) {
-            choice = LabelPanelChoice();
-            choice.key = _state.pageId();
-        }
         const ElementMapRef element = _shownElement(choice);
         if (_form && choice.form == _kind && choice.key == _key) {
-            _showNewMaps(element);
+            _showNewMap(element);
             continue;
         }
         QWidget *previous = _form;
         _kind = choice.form;
         _key = choice.key;
-        _form = _buildForm(choice, element);
+        ShownForm shown = _buildForm(choice, element);
+        _form = shown.form;
+        _showNewMap = std::move(shown.showNewMap);
         if (previous) {
             // It may be the form whose report brought this change: it goes once that report has returned.
             layout()->removeWidget(previous);
@@ -201,20 +252,6 @@ void LabelPropertiesPanel::_rebuild()
         _form->show();
     } while (_rebuildAgain);
     _rebuilding = false;
-}
-
-void LabelPropertiesPanel::_showNewMaps(const ElementMapRef &element)
-{
-    if (auto *settings = labelSettingsForm())
-        return settings->setLabelData(*_label);
-    if (auto *form = qobject_cast<TextLabelSettingsForm *>(_form.data()))
-        return form->setElement(element);
-    if (auto *form = qobject_cast<CodeLabelSettingsForm *>(_form.data()))
-        return form->setElement(element);
-    if (auto *form = qobject_cast<TimeLabelSettingsForm *>(_form.data()))
-        return form->setElement(element);
-    if (auto *form = qobject_cast<SerialNumberLabelSettingsForm *>(_form.data()))
-        return form->setElement(element);
 }
 
 ElementMapRef LabelPropertiesPanel::_shownElement(const LabelPanelChoice &choice)
@@ -233,30 +270,43 @@ ElementMapRef LabelPropertiesPanel::_shownElement(const LabelPanelChoice &choice
     return _shapeCopy;
 }
 
-QWidget *LabelPropertiesPanel::_buildForm(const LabelPanelChoice &choice, const ElementMapRef &element)
+LabelPropertiesPanel::ShownForm LabelPropertiesPanel::_buildForm(const LabelPanelChoice &choice,
+                                                                  const ElementMapRef &element)
 {
+    const ElementIdSet &selected = _state.selectedIdsNotifier().value();
+    const auto reports = [&](auto build) { return reportsFor(choice, selected, _state, _engine, build); };
     switch (choice.form) {
-    case LabelPanelForm::text:
-        return new TextLabelSettingsForm(element, reportsFor(choice, _state, _engine, textReports), this);
+    case LabelPanelForm::text: return shownForm(new TextLabelSettingsForm(element, reports(textReports), this));
     case LabelPanelForm::barcode:
-        return new BarcodeLabelSettingsForm(element, reportsFor(choice, _state, _engine, codeReports), this);
-    case LabelPanelForm::qrCode:
-        return new QrCodeLabelSettingsForm(element, reportsFor(choice, _state, _engine, codeReports), this);
+        return shownForm(new BarcodeLabelSettingsForm(element, reports(codeReports), this));
+    case LabelPanelForm::qrCode: return shownForm(new QrCodeLabelSettingsForm(element, reports(codeReports), this));
     case LabelPanelForm::time:
-        return new TimeLabelSettingsForm(element, reportsFor(choice, _state, _engine, timeReports), systemClock(),
-                                         this);
+        return shownForm(new TimeLabelSettingsForm(element, reports(timeReports), systemClock(), this));
     case LabelPanelForm::serialNumber:
-        return new SerialNumberLabelSettingsForm(element, reportsFor(choice, _state, _engine, serialReports), this);
-    default: break;
+        return shownForm(new SerialNumberLabelSettingsForm(element, reports(serialReports), this));
+    case LabelPanelForm::shape:
+        return shownForm(new ShapeLabelSettingsForm(element, int(selected.size()), choice.selectedShapeTypes,
+                                                    _pixelsPerMillimetre(), reports(shapeReports), this));
+    case LabelPanelForm::image:
+        return shownForm(
+            new ImageLabelSettingsForm(element, _state.imageBcsLiveNotifier(), reports(imageReports), this));
+    case LabelPanelForm::sticker:
+        return shownForm(new StickerLabelSettingsForm(element, reports(stickerReports), this));
+    case LabelPanelForm::table:
+        return shownForm(new TableLabelSettingsForm(element, _pixelsPerMillimetre(), reports(tableReports), this));
+    case LabelPanelForm::labelSettings: break;
     }
-    return _buildLabelSettingsForm();
-}
-
-QWidget *LabelPropertiesPanel::_buildLabelSettingsForm()
-{
     QBLabelPageState *state = &_state;
-    return new LabelSettingsForm(
+    auto *form = new LabelSettingsForm(
         *_label, [state](const Json &label) { state->_commitLabelData(label); },
         [state](const Json &label) { state->_applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
         &_state.canvasStateNotifier(), this);
+    return {form, [this, form](const ElementMapRef &) { form->setLabelData(*_label); }};
+}
+
+double LabelPropertiesPanel::_pixelsPerMillimetre() const
+{
+    double pixels = canvasPixelsPerMillimetre;
+    guardedPageStep("properties panel", [&] { pixels = labelPixelsPerMillimetre(_state._labelDataSnapshot()); });
+    return pixels;
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class LabelSettingsForm;
@@ -21,6 +22,12 @@ class QBLabelPageState;
 class LabelPropertiesPanel : public QWidget {
     Q_OBJECT
 public:
+    // A built form and how it is handed the maps of later stores while its key stays.
+    struct ShownForm {
+        QWidget *form;
+        std::function<void(const ElementMapRef &element)> showNewMap;
+    };
+
     LabelPropertiesPanel(QBLabelPageState &state, const TextEngine &engine, QWidget *parent = nullptr);
 
     // The label the page shows; a new map after every store. The panel also follows the page's selection.
@@ -34,15 +41,16 @@ public:
 
 private:
     void _rebuild();
-    void _showNewMaps(const ElementMapRef &element);
     ElementMapRef _shownElement(const LabelPanelChoice &choice);
-    QWidget *_buildForm(const LabelPanelChoice &choice, const ElementMapRef &element);
-    QWidget *_buildLabelSettingsForm();
+    ShownForm _buildForm(const LabelPanelChoice &choice, const ElementMapRef &element);
+    // The label's 15 × fit, which the shape and table forms show millimetres by.
+    double _pixelsPerMillimetre() const;
 
     QBLabelPageState &_state;
     const TextEngine &_engine;
     std::shared_ptr<const Json> _label;
     QPointer<QWidget> _form;
+    std::function<void(const ElementMapRef &element)> _showNewMap;
     LabelPanelForm _kind = LabelPanelForm::labelSettings;
     QString _key;
     bool _rebuilding = false;

@@ -54,15 +54,10 @@ QVBoxLayout *labelFormScrollingColumn(QWidget *form)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    // The parts keep to the top of a tall panel; the room below them stays empty.
-    auto *packed = new QVBoxLayout(content);
-    packed->setContentsMargins(0, 0, 0, 0);
-    auto *parts = new QWidget(content);
-    auto *column = new QVBoxLayout(parts);
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
-    packed->addWidget(parts);
-    packed->addStretch(1);
+    column->setAlignment(Qt::AlignTop);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return column;

@@ -2,8 +2,12 @@
 
 #include "editor/label_panel_choice.h"
 #include "forms/code_label_settings_form.h"
+#include "forms/image_label_settings_form.h"
 #include "forms/label_settings_form.h"
 #include "forms/serial_number_label_settings_form.h"
+#include "forms/shape_label_settings_form.h"
+#include "forms/sticker_label_settings_form.h"
+#include "forms/table_label_settings_form.h"
 #include "forms/text_label_settings_form.h"
 #include "forms/time_label_settings_form.h"
 
@@ -41,7 +45,7 @@ ElementIdSet idsOf(const QStringList &ids)
     return set;
 }
 
-// The form the panel builds for a choice; none for the forms it does not build yet.
+// The form the panel builds for a choice.
 const QMetaObject *builtFormOf(LabelPanelForm form)
 {
     switch (form) {
@@ -51,8 +55,12 @@ const QMetaObject *builtFormOf(LabelPanelForm form)
     case LabelPanelForm::qrCode: return &QrCodeLabelSettingsForm::staticMetaObject;
     case LabelPanelForm::time: return &TimeLabelSettingsForm::staticMetaObject;
     case LabelPanelForm::serialNumber: return &SerialNumberLabelSettingsForm::staticMetaObject;
-    default: return nullptr;
+    case LabelPanelForm::shape: return &ShapeLabelSettingsForm::staticMetaObject;
+    case LabelPanelForm::image: return &ImageLabelSettingsForm::staticMetaObject;
+    case LabelPanelForm::sticker: return &StickerLabelSettingsForm::staticMetaObject;
+    case LabelPanelForm::table: return &TableLabelSettingsForm::staticMetaObject;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -108,11 +116,9 @@ private Q_SLOTS:
         // The page shows it: a selection change rebuilds the panel, never the page.
         QWidget *canvas = &page.canvas();
         page.select(idsOf(selected));
-        if (const QMetaObject *built = builtFormOf(form)) {
-            QVERIFY(page.panel().form());
-            QCOMPARE(page.panel().form()->metaObject(), built);
-            QCOMPARE(page.panel().formKey(), expectedKey);
-        }
+        QVERIFY(page.panel().form());
+        QCOMPARE(page.panel().form()->metaObject(), builtFormOf(form));
+        QCOMPARE(page.panel().formKey(), expectedKey);
         QCOMPARE(&page.canvas(), canvas);
         QCOMPARE(page.stored(), before);
         QCOMPARE(page.steps(), 0);

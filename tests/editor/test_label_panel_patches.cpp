@@ -178,15 +178,15 @@ private Q_SLOTS:
         QFETCH(QString, layout);
         QFETCH(QString, expected);
         const Json given = decodeLabelJson(layout.toStdString());
-        PanelTableLayout change;
+        TableLabelSettingsForm::LayoutChange change;
         if (given.contains("border"))
-            change.borderWidth = given["border"].get<double>();
+            change.tableBorderWidth = given["border"].get<double>();
         if (given.contains("rows"))
-            change.rows = given["rows"].get<int>();
+            change.tableRows = given["rows"].get<int>();
         if (given.contains("cellWidth"))
-            change.cellWidth = given["cellWidth"].get<double>();
+            change.tableCellWidth = given["cellWidth"].get<double>();
         if (given.contains("cellHeight"))
-            change.cellHeight = given["cellHeight"].get<double>();
+            change.tableCellHeight = given["cellHeight"].get<double>();
         Json element = decodeLabelJson(table.toStdString());
         panelTableLayout(element, change);
         const Json written = decodeLabelJson(expected.toStdString());
