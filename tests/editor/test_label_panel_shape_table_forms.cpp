@@ -138,7 +138,7 @@ private Q_SLOTS:
         auto *form = page.form<ImageLabelSettingsForm>();
         QVERIFY(form);
         _PivotSlider *slider = form->slider(ImageLabelSettingsForm::brightness);
-        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, _PivotSlider::height / 2));
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, _PivotSlider::controlHeight / 2));
         const Json element = page.storedElement(0);
         QVERIFY(element["imageBrightness"].get<double>() > 0.6);
         QCOMPARE(element["imageContrast"], Json(0.3));
