@@ -33,6 +33,17 @@ private:
         return ScriptedAnswer::json(R"({"code":200,"msg":"ok","data":)" + data + "}");
     }
 
+    // The requests of the open handler, without the home sidebar's count of the user's labels.
+    QList<RecordedRequest> labelRequests() const
+    {
+        QList<RecordedRequest> seen;
+        for (const RecordedRequest &request : _server->requests()) {
+            if (request.rawPath != "/app/flutter/label/list")
+                seen << request;
+        }
+        return seen;
+    }
+
     void logIn(bool loggedIn)
     {
         if (loggedIn)
@@ -101,8 +112,8 @@ private Q_SLOTS:
         page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
                                 qint64(9));
         QTRY_COMPARE(tabCount(), 2);
-        QCOMPARE(_server->requests().size(), 1);
-        QCOMPARE(_server->requests().first().rawPath, "/app/flutter/label/" + cloudId.toUtf8());
+        QCOMPARE(labelRequests().size(), 1);
+        QCOMPARE(labelRequests().first().rawPath, "/app/flutter/label/" + cloudId.toUtf8());
         QCOMPARE(selectedTab().title, title);
         QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(version));
         QCOMPARE(selectedTab().cloudId, std::optional<QString>(cloudId));
@@ -111,7 +122,7 @@ private Q_SLOTS:
         // Opening it again refreshes the same tab.
         page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
                                 qint64(9));
-        QTRY_COMPARE(_server->requests().size(), 2);
+        QTRY_COMPARE(labelRequests().size(), 2);
         QTest::qWait(0);
         QCOMPARE(tabCount(), 2);
     }
@@ -130,7 +141,7 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         _server->answerInOrder({answer});
         page()->openRecentEntry(QStringLiteral("cloud://abc"), {}, {});
-        QTRY_COMPARE(_server->requests().size(), 1);
+        QTRY_COMPARE(labelRequests().size(), 1);
         // The answer has been handled once the event loop has nothing left from it.
         QTest::qWait(50);
         QCOMPARE(tabCount(), 1);
@@ -144,7 +155,7 @@ private Q_SLOTS:
         page()->openRecentEntry(QStringLiteral("cloud://abc"), {}, {});
         QVERIFY(_window->findChild<DesktopLoginPage *>());
         QTest::qWait(0);
-        QCOMPARE(_server->requests().size(), 0);
+        QCOMPARE(labelRequests().size(), 0);
         QCOMPARE(tabCount(), 1);
     }
 
@@ -152,7 +163,7 @@ private Q_SLOTS:
     {
         page()->openRecentEntry(_folder.filePath("gone.qbl"), {}, qint64(2));
         QTest::qWait(0);
-        QCOMPARE(_server->requests().size(), 0);
+        QCOMPARE(labelRequests().size(), 0);
         QCOMPARE(tabCount(), 1);
     }
 };

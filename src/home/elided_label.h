@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLabel>
+
+// A text cut with an ellipsis on one line, however long; the whole text is its tooltip.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setFullText(const QString &text)
+    {
+        _full = text;
+        setToolTip(text);
+        refresh();
+    }
+    const QString &fullText() const { return _full; }
+    void refresh() { setText(fontMetrics().elidedText(_full, Qt::ElideRight, qMax(0, width()))); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        refresh();
+    }
+
+private:
+    QString _full;
+};
