@@ -39,4 +39,63 @@ qembra_system_assets(qembra_icons icon
   "label_roate.png=${adwaita}/actions/object-rotate-right-symbolic.symbolic.png"
   "label_com_lock.png=${adwaita}/status/changes-prevent-symbolic.symbolic.png"
   "label_expand.png=${adwaita}/actions/view-fullscreen-symbolic.symbolic.png"
-  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png")
+  "stretch.png=${adwaita}/actions/view-restore-symbolic.symbolic.png"
+  "stickers/label_stickers.png=${adwaita}/emotes/face-smile-big-symbolic.symbolic.png")
+
+# The editor's bars, from adwaita-icon-theme as well.
+qembra_system_assets(qembra_editor_icons icon
+  "label_file.png=${adwaita}/places/folder-symbolic.symbolic.png"
+  "label_new.png=${adwaita}/actions/document-new-symbolic.symbolic.png"
+  "label_open.png=${adwaita}/actions/document-open-symbolic.symbolic.png"
+  "label_save.png=${adwaita}/actions/document-save-symbolic.symbolic.png"
+  "label_print.png=${adwaita}/actions/document-print-symbolic.symbolic.png"
+  "label_rotate.png=${adwaita}/actions/object-rotate-right-symbolic.symbolic.png"
+  "label_undo.png=${adwaita}/actions/edit-undo-symbolic.symbolic.png"
+  "label_redo.png=${adwaita}/actions/edit-redo-symbolic.symbolic.png"
+  "label_cut.png=${adwaita}/actions/edit-cut-symbolic.symbolic.png"
+  "label_copy.png=${adwaita}/actions/edit-copy-symbolic.symbolic.png"
+  "label_paste.png=${adwaita}/actions/edit-paste-symbolic.symbolic.png"
+  "label_delete.png=${adwaita}/actions/edit-delete-symbolic.symbolic.png"
+  "label_top.png=${adwaita}/actions/go-top-symbolic.symbolic.png"
+  "label_bottom.png=${adwaita}/actions/go-bottom-symbolic.symbolic.png"
+  "label_text_bold.png=${adwaita}/actions/format-text-bold-symbolic.symbolic.png"
+  "label_text_italic.png=${adwaita}/actions/format-text-italic-symbolic.symbolic.png"
+  "label_text_underline.png=${adwaita}/actions/format-text-underline-symbolic.symbolic.png"
+  "label_text_cross.png=${adwaita}/actions/format-text-strikethrough-symbolic.symbolic.png"
+  "label_text_filling.png=${adwaita}/actions/color-select-symbolic.symbolic.png"
+  "label_align_left.png=${adwaita}/actions/format-justify-left-symbolic.symbolic.png"
+  "label_align_hor.png=${adwaita}/actions/format-justify-center-symbolic.symbolic.png"
+  "label_align_right.png=${adwaita}/actions/format-justify-right-symbolic.symbolic.png"
+  "label_align_top.png=${adwaita}/actions/go-up-symbolic.symbolic.png"
+  "label_align_ver.png=${adwaita}/actions/object-flip-vertical-symbolic.symbolic.png"
+  "label_align_bottom.png=${adwaita}/actions/go-down-symbolic.symbolic.png"
+  "label_align_all_hor.png=${adwaita}/actions/object-flip-horizontal-symbolic.symbolic.png"
+  "label_align_all_ver.png=${adwaita}/actions/view-list-symbolic.symbolic.png"
+  "label_com_rotate.png=${adwaita}/actions/object-rotate-left-symbolic.symbolic.png"
+  "label_com_unlock.png=${adwaita}/status/changes-allow-symbolic.symbolic.png"
+  "label_add_text.png=${adwaita}/actions/insert-text-symbolic.symbolic.png"
+  "label_add_image.png=${adwaita}/actions/insert-image-symbolic.symbolic.png"
+  "label_add_code.png=${adwaita}/actions/view-app-grid-symbolic.symbolic.png"
+  "label_add_barcode.png=${adwaita}/actions/view-continuous-symbolic.symbolic.png"
+  "label_add_form.png=${adwaita}/mimetypes/x-office-spreadsheet-symbolic.symbolic.png"
+  "label_add_time.png=${adwaita}/mimetypes/x-office-calendar-symbolic.symbolic.png"
+  "label_add_stickers.png=${adwaita}/emotes/face-smile-symbolic.symbolic.png"
+  "label_add_rect.png=${adwaita}/actions/media-playback-stop-symbolic.symbolic.png"
+  "number.png=${adwaita}/actions/view-list-ordered-symbolic.symbolic.png"
+  "rect/label_ellipse.png=${adwaita}/actions/media-record-symbolic.symbolic.png")
+
+# File browser pictures: adwaita symbolic icons, tinted where they are drawn.
+qembra_system_assets(qembra_browser_icons images/home
+  "MoreLists.png=${adwaita}/actions/view-more-symbolic.symbolic.png"
+  "Refresh.png=${adwaita}/actions/view-refresh-symbolic.symbolic.png"
+  "Clear.png=${adwaita}/actions/edit-clear-all-symbolic.symbolic.png"
+  "BigPictureDisplay.png=${adwaita}/actions/view-grid-symbolic.symbolic.png"
+  "List.png=${adwaita}/actions/view-list-symbolic.symbolic.png"
+  "Search.png=${adwaita}/actions/system-search-symbolic.symbolic.png"
+  "QA.png=${adwaita}/legacy/help-faq-symbolic.symbolic.png"
+  "Document.png=/usr/share/icons/Adwaita/512x512/mimetypes/text-x-generic.png"
+  "NOTags.png=/usr/share/icons/Adwaita/512x512/places/folder-documents.png")
+qembra_system_assets(qembra_browser_cloud_icons images/home/mycloud
+  "CreateFiles.png=${adwaita}/actions/folder-new-symbolic.symbolic.png"
+  "Sort.png=${adwaita}/actions/view-sort-ascending-symbolic.symbolic.png"
+  "Filter.png=${adwaita}/actions/format-justify-center-symbolic.symbolic.png")

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/arrow_nudge_hold.h"
-#include "model/page_item_model.h"
-#include "services/label_save_service.h"
+#include "editor/selected_label_commands.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +24,6 @@ public:
     ArrowNudgeHold &arrowHold() { return _arrowHold; }
 
     // How a label is saved (the label save service unless replaced).
-    using SaveLabel = std::function<void(const LabelSaveRequest &, QObject *context, LabelSaveDone)>;
     void setSaveLabel(SaveLabel saveLabel) { _saveLabel = std::move(saveLabel); }
 
 protected:
@@ -34,26 +32,11 @@ protected:
 
 private:
     bool _isShown() const;
-    // The selected tab when it is a label tab.
-    static std::optional<PageItemModel> _selectedLabelTab();
-    // The same after the open in-place editor of its canvas has committed what it shows.
-    static std::optional<PageItemModel> _selectedLabelTabWithEditsCommitted();
-    // The tab's map with its canvas view under the five view keys, when the view ever changed.
-    static Json _labelWithViewKeys(const PageItemModel &tab);
-
     bool _undoRedoKeyHandler(const QKeyEvent &event);
     bool _saveShortcutKeyHandler(const QKeyEvent &event);
     bool _clipboardShortcutKeyHandler(const QKeyEvent &event);
     bool _escapeSelectionKeyHandler(const QKeyEvent &event);
     bool _printShortcutKeyHandler(const QKeyEvent &event);
-
-    void _onUndoLabel(bool redo);
-    void _onSaveLabel();
-    void _afterSave(const QString &tabId, const std::optional<LabelSaveOutcome> &outcome);
-    // The tab's image elements still naming an uploaded path take its address, without an undo step.
-    static void _takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses);
-    void _showToastAfterNextFrame(const QString &text);
-    void _openPrintPreviewForSelectedLabel();
 
     QPointer<QWidget> _window;
     QPointer<QWidget> _focusNode;

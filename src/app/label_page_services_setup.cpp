@@ -1,6 +1,6 @@
 #include "app/label_page_services_setup.h"
 
-#include "app/placeholder_sticker_sidebar.h"
+#include "browser/sticker_catalog_sidebar.h"
 #include "editor/label_page_services.h"
 #include "home/desktop_login_page.h"
 #include "home/new_dialog_label.h"

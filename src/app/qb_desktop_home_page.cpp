@@ -73,6 +73,7 @@ void QBDesktopHomePage::_followTabs()
     }
     _pagesById = kept;
     _pages->setCurrentIndex(tabs.getPageIndex());
+    _pictures.follow(tabs.value());
 }
 
 void QBDesktopHomePage::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/open_label_pictures.h"
 #include "model/page_item_model.h"
 #include "platform/observation.h"
 
@@ -46,6 +47,7 @@ private:
     QStackedWidget *_pages;
     QHash<QString, QPointer<QWidget>> _pagesById;
     GlobalShortcuts *_shortcuts;
+    OpenLabelPictures _pictures;
     Observation _tabsObservation;
     bool _shownOnce = false;
 };

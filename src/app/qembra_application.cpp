@@ -4,6 +4,8 @@
 #include "app/launch_args.h"
 #include "app/window_options.h"
 #include "elements/label_picture_store.h"
+#include "home/customer_service_web_view.h"
+#include "home/web/web_engine_customer_service_view.h"
 #include "model/label_fonts.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
@@ -57,6 +59,7 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
     applyApplicationLook();
     installWebPictureSource();
     setUpLabelPageServices();
+    customerServiceWebViewFactory() = makeWebEngineCustomerServiceView;
 
     session->window = std::make_unique<QBDesktopHomePage>();
     QBDesktopHomePage *window = session->window.get();
@@ -81,6 +84,8 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
 
 int runQembra(int argc, char **argv)
 {
+    // The embedded web view of the customer-service dialog shares the window's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));

@@ -1,6 +1,6 @@
 #include "canvas/canvas_zoom_controls.h"
 
-#include "canvas/canvas_icons.h"
+#include "platform/assets.h"
 
 #include <QPainter>
 
@@ -56,7 +56,7 @@ void CanvasZoomButton::paintEvent(QPaintEvent *)
     }
     painter.setOpacity(isEnabled() ? 1.0 : 0.4);
     const QRectF iconBox((buttonSide - iconSide) / 2.0, (buttonSide - iconSide) / 2.0, iconSide, iconSide);
-    const QPixmap icon = canvasIcon(_iconAsset);
+    const QPixmap icon = assetPixmap(_iconAsset);
     if (!icon.isNull())
         painter.drawPixmap(iconBox, icon, icon.rect());
 }

@@ -1,6 +1,6 @@
 #include "canvas/selection_handles_overlay.h"
 
-#include "canvas/canvas_icons.h"
+#include "platform/assets.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -16,7 +16,7 @@ constexpr qreal lockBadgeRadius = 12;
 
 void paintIcon(QPainter &painter, const QString &asset, const QPointF &centre, double size)
 {
-    const QPixmap icon = canvasIcon(asset);
+    const QPixmap icon = assetPixmap(asset);
     if (icon.isNull()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(standInColour));

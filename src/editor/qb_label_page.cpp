@@ -2,8 +2,12 @@
 
 #include "canvas/label_preview_widget.h"
 #include "editor/label_bottom_bar.h"
+#include "editor/label_edit_add_widget_bar.h"
+#include "editor/label_edit_bar.h"
 #include "editor/label_page_defaults.h"
 #include "editor/label_page_services.h"
+#include "editor/label_properties_panel.h"
+#include "editor/label_widget_edit_bar.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
@@ -62,7 +66,8 @@ std::shared_ptr<const Json> shownLabelOf(std::shared_ptr<const Json> stored)
 
 } // namespace
 
-QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent)
+QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent,
+                         const TextEngine &textEngine)
     : QWidget(parent), _state(pageId, std::move(labelData))
 {
     setObjectName(QStringLiteral("labelPage"));
@@ -70,7 +75,7 @@ QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, Q
     _state._registerUndoApplier();
     LabelPreviewEditBridge::registerSelectionNudge(
         pageId, [this](double dx, double dy) { return _commands._tryNudgeSelectionMm(dx, dy); });
-    _build();
+    _build(textEngine);
     _state.setCanvasLabelReader([this] { return &_canvas->labelData(); });
     // Not at once: the canvas is still inside the gesture that handed the change over.
     connect(&_state, &QBLabelPageState::commitDropped, this,
@@ -88,18 +93,41 @@ QBLabelPage::~QBLabelPage()
 {
     _state.dispose();
     LabelPreviewEditBridge::unregisterSelectionNudge(_state.pageId());
-    // The canvas shares the state's holders: it goes before them.
+    // The canvas shares the state's holders and the panel's forms report to the state: both go before it.
     delete _canvas;
     _canvas = nullptr;
+    delete _panel;
+    _panel = nullptr;
 }
 
-void QBLabelPage::_build()
+LabelSettingsForm &QBLabelPage::settingsForm() const
+{
+    Q_ASSERT(_panel->labelSettingsForm());
+    return *_panel->labelSettingsForm();
+}
+
+void QBLabelPage::_build(const TextEngine &textEngine)
 {
     _shownData = shownLabelOf(_state._storedLabelData());
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(slot(QStringLiteral("labelEditBarSlot"), this));
+    QWidget *editBarSlot = slot(QStringLiteral("labelEditBarSlot"), this);
+    _editBar = new LabelEditBar(
+        {.onMmStep = [this](LabelToolbarMmField field,
+                            int direction) { _commands._handleToolbarMmStep(field, direction); },
+         .onMmSetAbsolute = [this](LabelToolbarMmField field,
+                                   double millimetres) { _commands._handleToolbarMmSetAbsolute(field, millimetres); },
+         .onBringToFront = [this] { _commands._bringSelectionToFront(); },
+         .onSendToBack = [this] { _commands._sendSelectionToBack(); },
+         .onAiGenerate =
+             [this](const QString &prompt, RequestCancellation *cancellation, bool deepThinking,
+                    std::function<void(const AiGenerateResult &)> done) {
+                 _handleAiGenerate(prompt, cancellation, deepThinking, std::move(done));
+             }},
+        editBarSlot);
+    editBarSlot->layout()->addWidget(_editBar);
+    page->addWidget(editBarSlot);
     page->addWidget(divider(Qt::Horizontal, this));
 
     _workArea = new QWidget(this);
@@ -108,6 +136,10 @@ void QBLabelPage::_build()
     work->setSpacing(0);
     QWidget *addBar = slot(QStringLiteral("labelAddBarSlot"), _workArea);
     addBar->setFixedWidth(addBarWidth);
+    _addBar = new LabelEditAddWidgetBar([this](const LabelEditAddItem &item) { _commands._handleAddItem(item); },
+                                        [this](LabelEditAddType type) { _selectAddType(type); }, _state.activeAddType(),
+                                        addBar);
+    addBar->layout()->addWidget(_addBar);
     work->addWidget(addBar);
     work->addWidget(divider(Qt::Vertical, _workArea));
 
@@ -115,7 +147,19 @@ void QBLabelPage::_build()
     auto *centreColumn = new QVBoxLayout(centre);
     centreColumn->setContentsMargins(0, 0, 0, 0);
     centreColumn->setSpacing(0);
-    centreColumn->addWidget(slot(QStringLiteral("labelElementBarSlot"), centre));
+    QWidget *elementBarSlot = slot(QStringLiteral("labelElementBarSlot"), centre);
+    _elementBar = new LabelWidgetEditBar(
+        {.onStyleChange = [this](const LabelStyleChange &change) { _commands._handleToolbarStyleChange(change); },
+         .onFontChange =
+             [this](const std::optional<QString> &family, const std::optional<QString> &size) {
+                 _commands._handleToolbarFontChange(family, size);
+             },
+         .onAlign = [this](LabelWidgetEditType type) { _commands._handleCanvasAlign(type); },
+         .onRotate90 = [this] { _commands._handleToolbarRotate90(); },
+         .onLockToggle = [this] { _commands._handleLockToggle(); }},
+        elementBarSlot);
+    elementBarSlot->layout()->addWidget(_elementBar);
+    centreColumn->addWidget(elementBarSlot);
     centreColumn->addWidget(divider(Qt::Horizontal, centre));
     LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(),
                                 _state.imageBcsLiveNotifier(), &_state.canvasSizeNotifier()};
@@ -130,11 +174,9 @@ void QBLabelPage::_build()
     work->addWidget(divider(Qt::Vertical, _workArea));
     QWidget *panel = slot(QStringLiteral("labelPropertiesPanelSlot"), _workArea);
     panel->setFixedWidth(panelWidth);
-    _settingsForm = new LabelSettingsForm(
-        *_shownData, [this](const Json &label) { _state._commitLabelData(label); },
-        [this](const Json &label) { _state._applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
-        &_state.canvasStateNotifier(), panel);
-    panel->layout()->addWidget(_settingsForm);
+    _panel = new LabelPropertiesPanel(_state, textEngine, panel);
+    _panel->setLabelData(_shownData);
+    panel->layout()->addWidget(_panel);
     work->addWidget(panel);
     page->addWidget(_workArea, 1);
 
@@ -150,7 +192,7 @@ void QBLabelPage::_rebuild(bool force)
         return;
     _shownData = shown;
     _canvas->setLabelData(*shown);
-    _settingsForm->setLabelData(*shown);
+    _panel->setLabelData(shown);
     _bottomBar->setLabelData(*shown);
 }
 

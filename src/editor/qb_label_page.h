@@ -3,6 +3,7 @@
 #include "editor/label_page_commands.h"
 #include "editor/qb_label_page_state.h"
 #include "model/label_json.h"
+#include "model/qt_text_engine.h"
 #include "platform/observation.h"
 #include "services/ai_label_service.h"
 
@@ -13,7 +14,11 @@
 #include <optional>
 
 class LabelBottomBar;
+class LabelEditAddWidgetBar;
+class LabelEditBar;
+class LabelWidgetEditBar;
 class LabelPreviewWidget;
+class LabelPropertiesPanel;
 class LabelSettingsForm;
 class RequestCancellation;
 
@@ -21,8 +26,8 @@ class RequestCancellation;
 // column while stickers are being added, the element toolbar over the canvas, the properties panel) and the
 // bottom bar. It builds on its tab's label whenever the tab list changes, hands the canvas's and the label settings
 // form's changes to its state's commits, registers its undo apply after its first frame and its keyboard nudge at
-// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars are
-// slots their own views fill. While its tab is selected it observes the tab's undo history, which would otherwise
+// once, and gives the keyboard back to the main window's shortcuts after a click on empty ground. The bars hand
+// their commands to the page's commands. While its tab is selected it observes the tab's undo history, which would otherwise
 // be released at the next turn.
 class QBLabelPage : public QWidget {
     Q_OBJECT
@@ -30,7 +35,9 @@ public:
     static constexpr int addBarWidth = 60;
     static constexpr int panelWidth = 250;
 
-    QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr);
+    // `textEngine` measures the text whose changes the properties panel refits.
+    QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr,
+                const TextEngine &textEngine = qtTextEngine());
     ~QBLabelPage() override;
 
     const QString &pageId() const { return _state.pageId(); }
@@ -40,8 +47,12 @@ public:
     StateHolder<LabelCanvasState> &canvasStateNotifier() { return _state.canvasStateNotifier(); }
     StateHolder<ElementIdSet> &selectedIdsNotifier() { return _state.selectedIdsNotifier(); }
     LabelBottomBar &bottomBar() const { return *_bottomBar; }
-    // The properties panel's form while no element is selected: the label's own settings.
-    LabelSettingsForm &settingsForm() const { return *_settingsForm; }
+    LabelEditBar &editBar() const { return *_editBar; }
+    LabelWidgetEditBar &elementBar() const { return *_elementBar; }
+    LabelEditAddWidgetBar &addBar() const { return *_addBar; }
+    LabelPropertiesPanel &propertiesPanel() const { return *_panel; }
+    // The properties panel's form while it shows the label's own settings (nothing, or no single form, selected).
+    LabelSettingsForm &settingsForm() const;
     // Shown only while the add-element bar's kind is stickers; none until first shown.
     QWidget *stickerColumn() const { return _stickerColumn; }
 
@@ -58,7 +69,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void _build();
+    void _build(const TextEngine &textEngine);
     // Shows the tab's label (the default label while it has none); `force` also when it is the one shown.
     void _rebuild(bool force = false);
     void _showStickerColumn(bool shown);
@@ -73,7 +84,10 @@ private:
     QWidget *_stickerColumn = nullptr;
     LabelPreviewWidget *_canvas = nullptr;
     LabelBottomBar *_bottomBar = nullptr;
-    LabelSettingsForm *_settingsForm = nullptr;
+    LabelEditBar *_editBar = nullptr;
+    LabelWidgetEditBar *_elementBar = nullptr;
+    LabelEditAddWidgetBar *_addBar = nullptr;
+    LabelPropertiesPanel *_panel = nullptr;
     Observation _tabsObservation;
     Observation _historyObservation;
 };

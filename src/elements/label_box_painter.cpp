@@ -39,12 +39,12 @@ qreal labelBoxCornerRadius(std::int64_t shape, const QSizeF &box)
     return 0;
 }
 
-bool paintLabelBox(QPainter &painter, const Json &label, const QSizeF &box)
+bool paintLabelBox(QPainter &painter, const Json &label, const QSizeF &box, std::optional<qreal> cornerRadius)
 {
     return guardedLabelStep(QStringLiteral("LabelBoxPaint"), QStringLiteral("label box not drawn"), [&] {
         const QColor colour =
             labelBackgroundColor(readText(label, "bgColor", QStringLiteral("ffffff")), labelBackgroundAlpha(label));
-        const qreal radius = std::max<qreal>(0, labelBoxCornerRadius(labelShape(label), box));
+        const qreal radius = std::max<qreal>(0, cornerRadius.value_or(labelBoxCornerRadius(labelShape(label), box)));
         const std::optional<QString> picture = labelBackgroundImagePath(label);
         const QRectF rect(QPointF(0, 0), box);
         QPainterPath outline;

@@ -102,6 +102,14 @@ ColorMatrix matrixFor(const QString &name)
     return identity;
 }
 
+QStringList names()
+{
+    QStringList all;
+    for (const Preset &preset : presets)
+        all.append(QLatin1String(preset.name));
+    return all;
+}
+
 std::optional<int> indexOf(const QString &name)
 {
     for (int i = 0; i < int(std::size(presets)); ++i) {

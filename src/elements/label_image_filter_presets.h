@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -14,6 +15,8 @@ namespace LabelImageFilterPresets {
 // The matrix of a preset name ("bw", "chocolate", "vintage", "film", "vivid", "highlight"); any other
 // name gives the identity.
 ColorMatrix matrixFor(const QString &name);
+// The six preset names in their order.
+QStringList names();
 // The place of a preset among the six, or none for "none" and unknown names.
 std::optional<int> indexOf(const QString &name);
 // The preset applied first, then brightness, then contrast, then saturation (each 0..1, 0.5 neutral).

@@ -2,7 +2,6 @@
 
 #include "model/label_picture_path.h"
 
-#include <QCache>
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
@@ -17,18 +16,13 @@
 
 template <typename T>
 class QPromise;
+class QIODevice;
 
 // Where the picture store gets a web picture from: the painting layer does no networking itself. The
 // source starts loading the address and calls done once, on this thread, with the bytes or with none when
 // the download failed; it calls nothing once context is gone. The app installs the services' downloader.
 using LabelWebPictureSource =
     std::function<void(const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done)>;
-
-// The picture of a data address, Base64 after the first comma (the media type is not examined). Each
-// distinct trimmed text is decoded once for the whole run and kept until the program ends. None when the
-// text is no data address or its Base64 does not decode (nothing is kept, so the next call tries again);
-// a null picture when the bytes are no picture.
-std::optional<QImage> labelImageMemoryImageForDataUriPath(const QString &path);
 
 // What a picture view shows for a path right now.
 struct LabelPicture {
@@ -40,9 +34,17 @@ struct LabelPicture {
 // Loads and keeps the pictures that labels name: data addresses, local files and web pictures. Files are
 // read on first use; a web picture loads in the background through the installed web source and
 // pictureSettled tells the views to repaint. Lives on the GUI thread, owned by the application object.
+//
+// Every decoded picture shares one memory budget. To make room for a new one, pictures that no open label
+// names give way, least recently used first; a picture that still does not fit shows as failed, with one
+// console line, until it is tried again (the labels changed, or a closed label's pictures were forgotten). Pictures
+// never push each other out while labels name them, so a label with more than the budget cannot make every frame decode
+// its pictures again.
 class LabelPictureStore : public QObject {
     Q_OBJECT
 public:
+    static constexpr qint64 budgetBytes = 512LL * 1024 * 1024;
+
     static LabelPictureStore &instance();
 
     // The picture of the path used exactly as given (a web address starts loading on the first ask).
@@ -59,6 +61,15 @@ public:
 
     // Installed once at start-up; without a source every web picture fails.
     void setWebSource(LabelWebPictureSource source) { _webSource = std::move(source); }
+    // The trimmed paths that open labels name, asked only when a picture needs room. Without it every
+    // kept picture counts as named (nothing gives way).
+    void setNamedPictures(std::function<QSet<QString>()> named) { _named = std::move(named); }
+    // Drops the decoded pictures of these trimmed paths (those of a closed label that no open label names);
+    // pictures refused for memory are tried again on their next use.
+    void forgetPictures(const QSet<QString> &paths);
+    // Pictures refused for memory are tried again on their next use: the labels changed, and what they
+    // name may fit now. A picture refused again writes no second console line.
+    void retryRefusedPictures();
 
 Q_SIGNALS:
     // The web picture of the path has finished loading or has failed.
@@ -68,21 +79,35 @@ private:
     explicit LabelPictureStore(QObject *parent);
     ~LabelPictureStore() override;
 
-    // A failed file is tried again once it changes on disk, a failed web picture after a pause.
+    // A failed file is tried again once it changes on disk, a failed web picture after a pause, a picture
+    // refused for memory once memory is given back.
     struct Failure {
         qint64 failedAtMs = 0; // on the program's timers
         QDateTime fileModified;
         qint64 fileSize = -1;
+        bool pastBudget = false;
     };
+    struct Kept {
+        QImage image;
+        quint64 lastUse = 0;
+    };
+    LabelPicture dataPicture(const QString &path);
     LabelPicture filePicture(const QString &path);
     LabelPicture webPicture(const QString &path);
     void startDownload(const QString &path);
     void finishDownload(const QString &path, const std::optional<QByteArray> &bytes);
-    void keepReady(const QString &path, const QImage &image);
+    // Decodes and keeps the picture of the device under the key, or records why it failed.
+    LabelPicture decodeAndKeep(const QString &key, QIODevice *device, Failure failure);
+    bool makeRoom(qint64 bytes);
+    void drop(const QString &key);
 
     LabelWebPictureSource _webSource;
-    QCache<QString, QImage> _ready; // cost in KiB; the least recently used pictures go first
+    std::function<QSet<QString>()> _named;
+    QHash<QString, Kept> _ready;
+    qint64 _readyBytes = 0;
+    quint64 _uses = 0;
     QHash<QString, Failure> _failed;
+    QSet<QString> _refusalsWritten;
     QSet<QString> _loading;
     QSet<QString> _held;
     QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr qint64 variantCacheKiB = 128 * 1024;
+constexpr qint64 scaledPartCacheKiB = 32 * 1024;
 
 struct VariantKey {
     qint64 picture;
@@ -24,6 +25,22 @@ size_t qHash(const VariantKey &key, size_t seed = 0)
     return key.matrix ? qHashRange(key.matrix->begin(), key.matrix->end(), seed) : seed;
 }
 
+// The part scaled to the wanted size before any matrix. It is kept apart, within its own budget, so that a
+// new matrix on a picture already shown (a brightness slider being dragged) filters the small picture
+// instead of scaling the whole one again; a part too large for the budget is simply not kept.
+QImage scaledPart(const QImage &picture, const QRect &part, QSize wanted)
+{
+    static QCache<VariantKey, QImage> scaledParts(scaledPartCacheKiB);
+    const VariantKey key{picture.cacheKey(), part, wanted, std::nullopt};
+    if (const QImage *kept = scaledParts.object(key))
+        return *kept;
+    QImage scaled = picture.copy(part);
+    if (scaled.size() != wanted)
+        scaled = scaled.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaledParts.insert(key, new QImage(scaled), int(std::max<qint64>(1, scaled.sizeInBytes() / 1024)));
+    return scaled;
+}
+
 } // namespace
 
 QImage pictureVariant(const QImage &picture, const QRectF &source, QSize size, const std::optional<ColorMatrix> &matrix)
@@ -34,11 +51,9 @@ QImage pictureVariant(const QImage &picture, const QRectF &source, QSize size, c
     const VariantKey key{picture.cacheKey(), part, wanted, matrix};
     if (const QImage *kept = variants.object(key))
         return *kept;
-    QImage variant = picture.copy(part);
-    if (variant.size() != wanted)
-        variant = variant.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    variant =
-        matrix ? applyColorMatrix(variant, *matrix) : variant.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage scaled = scaledPart(picture, part, wanted);
+    QImage variant =
+        matrix ? applyColorMatrix(scaled, *matrix) : scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     variants.insert(key, new QImage(variant), int(std::max<qint64>(1, variant.sizeInBytes() / 1024)));
     return variant;
 }

@@ -50,6 +50,11 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
     case FormIcon::ChevronRight:
         painter.drawPolyline(QPolygonF({at(0.38, 0.25), at(0.62, 0.5), at(0.38, 0.75)}));
         break;
+    case FormIcon::ChevronLeft: painter.drawPolyline(QPolygonF({at(0.62, 0.25), at(0.38, 0.5), at(0.62, 0.75)})); break;
+    case FormIcon::Search:
+        painter.drawEllipse(QRectF(at(0.2, 0.2), at(0.64, 0.64)));
+        painter.drawLine(at(0.6, 0.6), at(0.8, 0.8));
+        break;
     case FormIcon::ChevronDown: painter.drawPolyline(QPolygonF({at(0.25, 0.38), at(0.5, 0.62), at(0.75, 0.38)})); break;
     case FormIcon::ArrowUp:
     case FormIcon::ArrowDown: {
@@ -140,6 +145,34 @@ void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QC
         drawLetter(painter, QRectF(at(0, 0), at(0.7, 1)), QStringLiteral("T"), true, false);
         painter.drawLine(at(0.85, 0.15), at(0.85, 0.85));
         painter.drawPolyline(QPolygonF({at(0.75, 0.7), at(0.85, 0.85), at(0.95, 0.7)}));
+        break;
+    case FormIcon::Picture:
+        painter.drawRoundedRect(QRectF(at(0.1, 0.18), at(0.9, 0.82)), s * 0.06, s * 0.06);
+        painter.drawEllipse(at(0.34, 0.38), s * 0.07, s * 0.07);
+        painter.drawPolyline(QPolygonF({at(0.1, 0.72), at(0.38, 0.5), at(0.58, 0.66), at(0.72, 0.54), at(0.9, 0.7)}));
+        break;
+    case FormIcon::TableSplit:
+    case FormIcon::TableMerge: {
+        const bool split = icon == FormIcon::TableSplit;
+        painter.drawRect(QRectF(at(0.1, 0.2), at(0.9, 0.8)));
+        // Split: the dividing line stands between two arrows pointing apart; merge: the arrows point together.
+        painter.setPen(QPen(colour, qMax(1.0, s / 14), split ? Qt::SolidLine : Qt::DashLine));
+        painter.drawLine(at(0.5, 0.2), at(0.5, 0.8));
+        painter.setPen(QPen(colour, qMax(1.2, s / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal tip = split ? 0.18 : 0.42;
+        const qreal back = split ? 0.34 : 0.26;
+        painter.drawLine(at(0.2, 0.5), at(0.42, 0.5));
+        painter.drawLine(at(0.58, 0.5), at(0.8, 0.5));
+        painter.drawPolyline(QPolygonF({at(back, 0.4), at(tip, 0.5), at(back, 0.6)}));
+        painter.drawPolyline(QPolygonF({at(1 - back, 0.4), at(1 - tip, 0.5), at(1 - back, 0.6)}));
+        break;
+    }
+    case FormIcon::ShapeLine: painter.drawLine(at(0.1, 0.5), at(0.9, 0.5)); break;
+    case FormIcon::ShapeRect: painter.drawRect(QRectF(at(0.15, 0.22), at(0.85, 0.78))); break;
+    case FormIcon::ShapeCircle: painter.drawEllipse(QRectF(at(0.18, 0.18), at(0.82, 0.82))); break;
+    case FormIcon::ShapeEllipse: painter.drawEllipse(QRectF(at(0.08, 0.26), at(0.92, 0.74))); break;
+    case FormIcon::ShapeTriangle:
+        painter.drawPolygon(QPolygonF({at(0.5, 0.16), at(0.88, 0.82), at(0.12, 0.82)}));
         break;
     }
     painter.restore();

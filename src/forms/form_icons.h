@@ -8,6 +8,7 @@ class QPainter;
 // The small glyphs of the forms and popups, drawn rather than loaded so they stay sharp at any size.
 enum class FormIcon {
     ChevronRight, // a branch entry of a cascade menu
+    ChevronLeft,  // scroll or fold back
     ChevronDown,  // a closed dropdown
     ArrowUp,      // the step arrows of a number field
     ArrowDown,
@@ -29,6 +30,15 @@ enum class FormIcon {
     Invert,
     TextHorizontal,
     TextVertical,
+    Picture,    // an outlined picture: a frame with a sun and a hill
+    TableSplit, // a merged cell parted in two
+    TableMerge, // two cells joined into one
+    ShapeLine,  // the shape kinds of the shape form
+    ShapeRect,
+    ShapeCircle,
+    ShapeEllipse,
+    ShapeTriangle,
+    Search, // a magnifier in a search field
 };
 
 void paintFormIcon(QPainter &painter, FormIcon icon, const QRectF &box, const QColor &colour);

@@ -90,12 +90,18 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         if (onChanged)
             onChanged();
     });
-    onFocusLost(_input, [this] {
+    _focusWatch = onFocusLost(_input, [this] {
         if (focusLossRule)
             _input->setText(focusLossRule(_input->text()));
         if (onChanged)
             onChanged();
     });
+}
+
+FormNumberInput::~FormNumberInput()
+{
+    // A field torn down while it holds the focus loses it after this input's members are gone: no report.
+    delete _focusWatch;
 }
 
 QString FormNumberInput::text() const

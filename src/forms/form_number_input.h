@@ -25,6 +25,7 @@ public:
     };
 
     FormNumberInput(const Options &options, QWidget *parent = nullptr);
+    ~FormNumberInput() override;
 
     QString text() const;
     // Sets the text without a change being heard.
@@ -53,4 +54,5 @@ private:
     QWidget *_up;
     QWidget *_down;
     bool _disabled = false;
+    QObject *_focusWatch;
 };

@@ -22,7 +22,9 @@ const QStringList &familyKeys()
     return keys;
 }
 
-QList<FadeDropdownItem> familyItems()
+} // namespace
+
+QList<FadeDropdownItem> labelFontFamilyItems()
 {
     return {{QStringLiteral("simsun"), trKey(QStringLiteral("font_family_simsun")), {}},
             {QStringLiteral("microsoft_yahei"), trKey(QStringLiteral("font_family_microsoft_yahei")), {}},
@@ -30,15 +32,13 @@ QList<FadeDropdownItem> familyItems()
             {QStringLiteral("fangsong"), trKey(QStringLiteral("font_family_fangsong")), {}}};
 }
 
-QList<FadeDropdownItem> sizeItems()
+QList<FadeDropdownItem> labelFontSizeItems()
 {
     return FadeDropdownItem::fromStrings({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12"),
                                           QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
                                           QStringLiteral("24"), QStringLiteral("30"), QStringLiteral("36"),
                                           QStringLiteral("48"), QStringLiteral("56"), QStringLiteral("72")});
 }
-
-} // namespace
 
 QString LabelFontRow::shownFamilyKey(const std::optional<QString> &storedKey)
 {
@@ -68,13 +68,13 @@ LabelFontRow::LabelFontRow(ElementMapRef element, ElementMapRef styleSource, OnC
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     _familyDropdown = new FadeDropdown(
-        _fontFamily, familyItems(),
+        _fontFamily, labelFontFamilyItems(),
         [this](const QString &key) {
             LabelEditorFontWarmup::instance().ensure(key).then(this, [this, key] { _handleFontChange({key, {}}); });
         },
         dropdownHeight, this);
     _sizeDropdown = new FadeDropdown(
-        _fontSize, sizeItems(),
+        _fontSize, labelFontSizeItems(),
         [this](const QString &size) {
             _handleFontChange({{}, size});
         },

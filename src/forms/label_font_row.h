@@ -2,6 +2,7 @@
 
 #include "forms/label_form_values.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,11 @@
 #include <optional>
 
 class FadeDropdown;
+struct FadeDropdownItem;
+
+// The four label font families (translated captions) and the twelve font sizes, for every font dropdown.
+QList<FadeDropdownItem> labelFontFamilyItems();
+QList<FadeDropdownItem> labelFontSizeItems();
 
 // Font family and size of a text-like element: the family dropdown in two thirds of the width, the size
 // dropdown in the last third. A family is applied only once its font is loaded; a size at once.

@@ -52,6 +52,18 @@ QString shownWholeNumber(double value)
     return QString::number(static_cast<qlonglong>(std::round(std::clamp(value, -9.0e18, 9.0e18))));
 }
 
+QString shownFixedDecimals(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(0.0, 'f', decimals);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::round(value * scale);
+    // Beyond what the scaling can hold exactly the number is written as it is.
+    const double rounded = std::abs(scaled) < 1e15 ? scaled / scale : value;
+    // A value that rounds to zero is written without a minus sign.
+    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
+}
+
 std::optional<std::int64_t> parseWholeNumber(const QString &text)
 {
     static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));

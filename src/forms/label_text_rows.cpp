@@ -54,10 +54,15 @@ QVBoxLayout *labelFormScrollingColumn(QWidget *form)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
+    // The parts keep to the top of a tall panel; the room below them stays empty.
+    auto *packed = new QVBoxLayout(content);
+    packed->setContentsMargins(0, 0, 0, 0);
+    auto *parts = new QWidget(content);
+    auto *column = new QVBoxLayout(parts);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
-    column->setAlignment(Qt::AlignTop);
+    packed->addWidget(parts);
+    packed->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return column;

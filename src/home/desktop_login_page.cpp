@@ -1,7 +1,7 @@
 #include "home/desktop_login_page.h"
 
 #include "forms/popup_layer.h"
-#include "home/dimmed_layer.h"
+#include "forms/dimmed_layer.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"

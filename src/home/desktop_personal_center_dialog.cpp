@@ -1,6 +1,6 @@
 #include "home/desktop_personal_center_dialog.h"
 
-#include "home/dimmed_layer.h"
+#include "forms/dimmed_layer.h"
 #include "home/elided_label.h"
 #include "home/home_avatar.h"
 #include "home/home_icons.h"

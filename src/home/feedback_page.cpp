@@ -1,7 +1,7 @@
 #include "home/feedback_page.h"
 
 #include "home/desktop_login_page.h"
-#include "platform/busy_spinner.h"
+#include "image_print/busy_spinner.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -181,9 +181,10 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     submit->setFixedSize(200, 44);
     submit->setCursor(Qt::PointingHandCursor);
     submit->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; "
-                                         "border-radius: 6px; font-size: 15px; }"));
-    auto *spinner = new BusySpinner(20, Qt::white, submit);
-    spinner->setGeometry(submit->rect());
+                                         "border-radius: 6px; font-size: 15px; }"
+                                         "QPushButton:disabled { background: #DCEBFD; }"));
+    auto *spinner = new BusySpinner(20, 2, submit);
+    spinner->move((submit->width() - spinner->width()) / 2, (submit->height() - spinner->height()) / 2);
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     spinner->hide();
     connect(submit, &QAbstractButton::clicked, this, &FeedbackPage::_submit);

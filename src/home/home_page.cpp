@@ -1,11 +1,14 @@
 #include "home/home_page.h"
 
+#include "browser/recent_files_content.h"
+#include "home/customer_service_h5_dialog.h"
 #include "home/desktop_login_page.h"
 #include "home/feedback_page.h"
 #include "home/home_menu_buttons.h"
 #include "home/home_right_sidebar.h"
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
+#include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 #include "platform/save_shortcut_focus.h"
@@ -86,6 +89,18 @@ std::optional<qint64> cloudVersionOf(const Json &info)
     return ok ? std::optional<qint64>(parsed) : std::nullopt;
 }
 
+RecentFilesActions::Open recentEntryOpener(QBHomePage *page)
+{
+    return [page](const QString &path, const std::optional<QString> &cloudId, std::optional<qint64> version) {
+        page->openRecentEntry(path, cloudId, version);
+    };
+}
+
+void showCustomerService(QWidget *context)
+{
+    showCustomerServiceH5Dialog(context);
+}
+
 // The view of each menu entry that has one; every other entry shows that it is still in development.
 struct HomeMenuView {
     int index;
@@ -95,6 +110,11 @@ struct HomeMenuView {
 const std::vector<HomeMenuView> &homeMenuViews()
 {
     static const std::vector<HomeMenuView> views = {
+        {0,
+         [](QBHomePage *page) {
+             return new RecentFilesContent({recentEntryOpener(page), showCustomerService});
+         }},
+        {7, [](QBHomePage *) { return new ImagePrintHomeContent; }},
         {10, [](QBHomePage *) -> QWidget * { return new FeedbackPage; }},
     };
     return views;
@@ -230,17 +250,14 @@ void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<Q
                                  std::optional<qint64> entryCloudVersion)
 {
     const QString path = entryPath.trimmed();
-    const bool cloudPath = path.toLower().startsWith(QStringLiteral("cloud://"));
-    if (!cloudPath) {
+    if (!isCloudLabelPath(path)) {
         if (std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(path)) {
             addOpenedFile(std::move(*file), path);
             return;
         }
     }
     // An unreadable file may still name its cloud label, which is opened instead.
-    QString cloudId = entryCloudId.value_or(QString()).trimmed();
-    if (cloudId.isEmpty() && cloudPath)
-        cloudId = path.mid(8).trimmed();
+    const QString cloudId = recentEntryCloudId(path, entryCloudId);
     if (cloudId.isEmpty())
         return;
     if (!CloudAuthStorage::isLoggedIn()) {

@@ -8,8 +8,8 @@
 #include "home/home_icons.h"
 #include "home/home_sidebar_widgets.h"
 #include "home/voice_input_dialog.h"
+#include "image_print/busy_spinner.h"
 #include "model/home_provider.h"
-#include "platform/busy_spinner.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
 #include "print/printer_list_top_hint.h"
@@ -141,7 +141,7 @@ QWidget *HomeRightSidebar::_buildUserCard()
     auto *loading = new QWidget;
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 0, 0, 0);
-    auto *spinner = new BusySpinner(20);
+    auto *spinner = new BusySpinner(20, 2);
     spinner->setFixedHeight(40);
     loadingRow->addWidget(spinner, 0, Qt::AlignLeft);
 
@@ -208,7 +208,7 @@ QWidget *HomeRightSidebar::_buildPrinterCard()
     title->setSpacing(6);
     title->addWidget(iconLabel(HomeIcon::PrintImage, 18, QColor(0xFF0670E8)));
     title->addWidget(sidebarText(trKey(QStringLiteral("printer_list_title")), 14, QColor(0xFF1F2329), true), 1);
-    _printerSpinner = new BusySpinner(26);
+    _printerSpinner = new BusySpinner(26, 3);
     _printerList = new QWidget;
     _printerTiles = new QVBoxLayout(_printerList);
     _printerTiles->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,7 @@
 #include "home/home_sidebar_widgets.h"
 
 #include "home/home_icons.h"
-#include "platform/busy_spinner.h"
+#include "image_print/busy_spinner.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -70,11 +70,11 @@ void DropArrow::paintEvent(QPaintEvent *)
     painter.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(6, 8), QPointF(10, 4)}));
 }
 
-CloudRing::CloudRing(QWidget *parent) : QWidget(parent), _spinner(new BusySpinner(28, accentBlue, this))
+CloudRing::CloudRing(QWidget *parent) : QWidget(parent), _spinner(new BusySpinner(28, 3, this))
 {
     setObjectName(QStringLiteral("homeCloudRing"));
     setFixedSize(52, 52);
-    _spinner->setGeometry(rect());
+    _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
     _spinner->hide();
 }
 

@@ -1,7 +1,7 @@
 #include "home/new_dialog_label.h"
 
 #include "forms/label_settings_form.h"
-#include "home/dimmed_layer.h"
+#include "forms/dimmed_layer.h"
 #include "home/new_label_preview.h"
 #include "model/clock.h"
 #include "model/home_provider.h"

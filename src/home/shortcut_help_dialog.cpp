@@ -1,6 +1,6 @@
 #include "home/shortcut_help_dialog.h"
 
-#include "home/dimmed_layer.h"
+#include "forms/dimmed_layer.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>

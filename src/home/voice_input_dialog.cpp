@@ -1,6 +1,6 @@
 #include "home/voice_input_dialog.h"
 
-#include "home/dimmed_layer.h"
+#include "forms/dimmed_layer.h"
 #include "home/home_icons.h"
 #include "platform/toast.h"
 #include "services/http_exchange.h"

@@ -17,6 +17,16 @@ void resolveTextKey(Json &map, const char *key, const QDir &folder)
         *it = toStdString(QDir::cleanPath(folder.absoluteFilePath(path.trimmed())));
 }
 
+void addTextKey(QSet<QString> &paths, const Json &map, const char *key)
+{
+    const auto it = map.find(key);
+    if (it == map.end() || !it->is_string())
+        return;
+    const QString path = toQString(it->get_ref<const std::string &>()).trimmed();
+    if (!path.isEmpty())
+        paths.insert(path);
+}
+
 } // namespace
 
 // Data addresses can be long: their kind is told from the start without copying or lower-casing them.
@@ -52,4 +62,20 @@ void resolveLabelPicturePaths(Json &label, const QString &folder)
         if (element.is_object() && elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
             resolveTextKey(element, "imagePath", base);
     }
+}
+
+QSet<QString> labelPicturePaths(const Json &label)
+{
+    QSet<QString> paths;
+    if (!label.is_object())
+        return paths;
+    addTextKey(paths, label, "bgImagePath");
+    const auto elements = label.find("elements");
+    if (elements == label.end() || !elements->is_array())
+        return paths;
+    for (const Json &element : *elements) {
+        if (element.is_object() && elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
+            addTextKey(paths, element, "imagePath");
+    }
+    return paths;
 }

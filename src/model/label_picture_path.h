@@ -2,6 +2,7 @@
 
 #include "model/label_json.h"
 
+#include <QSet>
 #include <QString>
 
 // The kinds of picture path a label names (`imagePath` of image elements, `bgImagePath`).
@@ -17,3 +18,7 @@ bool labelImagePathIsRelativeFile(const QString &path);
 // Makes every relative file path of the label's pictures absolute against the folder of its label file.
 // Values of another kind than text are left for the readers to refuse.
 void resolveLabelPicturePaths(Json &label, const QString &folder);
+
+// The pictures a label names (its background and the picture of each image element), trimmed, each once;
+// empty paths and values of another kind than text are passed over.
+QSet<QString> labelPicturePaths(const Json &label);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 QString assetsRoot()
 {
@@ -23,4 +24,15 @@ QString assetPath(const QString &relativePath)
     if (relative.startsWith(QStringLiteral("assets/")))
         relative.remove(0, 7);
     return assetsRoot() + QLatin1Char('/') + relative;
+}
+
+QPixmap assetPixmap(const QString &relativePath)
+{
+    static QHash<QString, QPixmap> loaded;
+    const auto found = loaded.constFind(relativePath);
+    if (found != loaded.constEnd())
+        return *found;
+    const QPixmap picture(assetPath(relativePath));
+    loaded.insert(relativePath, picture);
+    return picture;
 }

@@ -57,7 +57,12 @@ void QtTimerScheduler::cancel(Ticket ticket)
         return;
     QPointer<QObject> timer = found->second;
     _timers.erase(found);
-    delete timer.data();
+    // Stopped now, deleted later: the timer is a child of its context, and a widget that restarts a timer while
+    // Qt walks its children (showing them) must not lose a child under that walk.
+    if (auto *qtTimer = qobject_cast<QTimer *>(timer.data())) {
+        qtTimer->stop();
+        qtTimer->deleteLater();
+    }
 }
 
 TimerScheduler::Ticket FakeTimerScheduler::schedule(int delayMs, QObject *context, std::function<void()> call)

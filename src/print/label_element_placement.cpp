@@ -26,9 +26,10 @@ QTransform placementTransform(const Json &element, double columnX, double sx, do
 
 } // namespace
 
-QList<LabelElementPlacement> placeLabelElements(const Json &labelData)
+QList<LabelElementPlacement> placeLabelElements(const Json &labelData, LabelColumnsDrawn drawn)
 {
-    const int columns = labelColumns(labelData);
+    const bool firstLabel = drawn == LabelColumnsDrawn::FirstLabel;
+    const int columns = firstLabel ? 1 : labelColumns(labelData);
     const double columnPitch = LabelExportCanvas::columnPitchPx(labelData);
     // The editor shrank large labels by its fit when it stored element geometry; export undoes it.
     const double sx = 1.0 / effectiveEditorFit(labelEditorFitScaleW(labelData));
@@ -57,7 +58,8 @@ QList<LabelElementPlacement> placeLabelElements(const Json &labelData)
                 for (int j = 0; j < columns; ++j)
                     own.append({&element, placementTransform(element, j * columnPitch, sx, sy)});
             } else if (column < 1) {
-                own.append({&element, placementTransform(element, column * columnPitch, sx, sy)});
+                const double columnX = firstLabel ? 0.0 : column * columnPitch;
+                own.append({&element, placementTransform(element, columnX, sx, sy)});
             }
             placements.append(own);
         });

@@ -12,9 +12,14 @@ struct LabelElementPlacement {
     QTransform transform;
 };
 
+// How much of a multi-column label is drawn: the whole strip (print and export), or its first label alone
+// (the file browsers' thumbnails), where only elements of column 0 or below are drawn, once, at their place.
+enum class LabelColumnsDrawn { Strip, FirstLabel };
+
 // Every drawing of the label's elements in drawing order (list order, then columns left to right):
 // with several columns an element of column 0 repeats in each column and other columns are not drawn;
 // with one column only elements of column 0 or below are drawn. The editor's recorded fit is divided
 // out. An element with a key of the wrong JSON kind is left out with one console line, as the canvas
 // leaves it out; label keys of the wrong kind raise LabelDataTypeError.
-QList<LabelElementPlacement> placeLabelElements(const Json &labelData);
+QList<LabelElementPlacement> placeLabelElements(const Json &labelData,
+                                                LabelColumnsDrawn drawn = LabelColumnsDrawn::Strip);

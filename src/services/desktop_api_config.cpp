@@ -40,6 +40,11 @@ QString DesktopApiConfig::driverSiteBaseUrl()
     return baseAddress("QEMBRA_DRIVER_SITE_URL", QStringLiteral("driverSiteBaseUrl"));
 }
 
+QString DesktopApiConfig::customerServiceBaseUrl()
+{
+    return baseAddress("QEMBRA_CUSTOMER_SERVICE_URL", QStringLiteral("customerServiceBaseUrl"));
+}
+
 QString DesktopApiConfig::aiServiceAccessKey()
 {
     return configured("QEMBRA_AI_ACCESS_KEY", QStringLiteral("aiServiceAccessKey"));

@@ -12,6 +12,7 @@
 //   QEMBRA_AI_SERVICE_URL       / DesktopApiConfig/aiServiceBaseUrl
 //   QEMBRA_AI_ACCESS_KEY        / DesktopApiConfig/aiServiceAccessKey
 //   QEMBRA_DRIVER_SITE_URL      / DesktopApiConfig/driverSiteBaseUrl (the printer maker's web site)
+//   QEMBRA_CUSTOMER_SERVICE_URL / DesktopApiConfig/customerServiceBaseUrl (the customer-service host)
 class DesktopApiConfig {
 public:
     // Scheme and host without a trailing slash; empty when not configured.
@@ -20,6 +21,7 @@ public:
     static QString aiServiceBaseUrl();
     static QString aiServiceAccessKey();
     static QString driverSiteBaseUrl();
+    static QString customerServiceBaseUrl();
 
     // True when the language of the system locale is Chinese.
     static bool isChinaLocale();

@@ -83,3 +83,14 @@ std::optional<QString> labelFilePathForTitle(const QString &folder, const QStrin
         return std::nullopt;
     return path;
 }
+
+std::optional<QString> firstFreeNumberedName(const QString &name, const std::function<bool(const QString &)> &taken,
+                                             int limit)
+{
+    for (int n = 0; n <= limit; ++n) {
+        const QString candidate = n == 0 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}

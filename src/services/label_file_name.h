@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The one way a label title becomes a file name, shared by every writer: path separators, characters
@@ -14,3 +15,8 @@ QString labelFileBaseName(const QString &title);
 // The path of the title's ".qbl" file directly inside `folder`; nothing when the result would lie
 // anywhere else.
 std::optional<QString> labelFilePathForTitle(const QString &folder, const QString &title);
+
+// The first of `name`, "name (1)", "name (2)", … up to "name (limit)" that `taken` refuses; nothing when every
+// one is taken.
+std::optional<QString> firstFreeNumberedName(const QString &name, const std::function<bool(const QString &)> &taken,
+                                             int limit = 9999);

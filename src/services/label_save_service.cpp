@@ -74,21 +74,28 @@ std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, 
     QHash<QString, QString> existing; // lower-cased name → name on disk
     for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         existing.insert(name.toLower(), name);
-    const QString base = labelFileBaseName(title);
     const bool linked = ownCloudId && !ownCloudId->isEmpty();
-    for (int n = 0; n <= maxNumberedLabelFiles; ++n) {
-        const QString name = (n == 0 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n)) + QStringLiteral(".qbl");
-        const auto onDisk = existing.constFind(name.toLower());
-        if (onDisk == existing.constEnd())
-            return dir.filePath(name);
-        const QString path = dir.filePath(*onDisk);
-        if (linked && QFileInfo(path).isFile()) {
-            const std::optional<OpenedLabelFile> file = openByPath(path);
-            if (file && file->cloudId == ownCloudId)
-                return path;
-        }
-    }
-    return std::nullopt;
+    const std::optional<QString> free = firstFreeNumberedName(
+        labelFileBaseName(title),
+        [&](const QString &candidate) {
+            const auto onDisk = existing.constFind(candidate.toLower() + QStringLiteral(".qbl"));
+            if (onDisk == existing.constEnd())
+                return false;
+            // A file that carries the label's own cloud id is the label's own and is reused.
+            const QString path = dir.filePath(*onDisk);
+            if (linked && QFileInfo(path).isFile()) {
+                const std::optional<OpenedLabelFile> file = openByPath(path);
+                if (file && file->cloudId == ownCloudId)
+                    return false;
+            }
+            return true;
+        },
+        maxNumberedLabelFiles);
+    if (!free)
+        return std::nullopt;
+    // The label's own file keeps the spelling it has on disk.
+    const QString name = *free + QStringLiteral(".qbl");
+    return dir.filePath(existing.value(name.toLower(), name));
 }
 
 static bool namesLocalFile(const std::optional<QString> &path)

@@ -138,3 +138,16 @@ void LabelSaveService::listRecentFiles(QObject *context, std::function<void(cons
                                     readNextCloudRow(fetch);
                                 });
 }
+
+bool isCloudLabelPath(const QString &path)
+{
+    return path.trimmed().startsWith(QLatin1String("cloud://"), Qt::CaseInsensitive);
+}
+
+QString recentEntryCloudId(const QString &path, const std::optional<QString> &cloudId)
+{
+    const QString id = cloudId.value_or(QString()).trimmed();
+    if (!id.isEmpty() || !isCloudLabelPath(path))
+        return id;
+    return path.trimmed().mid(8).trimmed();
+}

@@ -30,3 +30,9 @@ QList<RecentLabelFile> listLocalLabelFiles(const QString &folder, const QHash<QS
 // replaces an earlier one of the same key), then the cloud entries whose id is not yet there; newest
 // first, at most 50.
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud);
+
+// Whether a recent entry's trimmed path is a cloud label's ("cloud://" in any case).
+bool isCloudLabelPath(const QString &path);
+// The cloud label a recent entry names: its trimmed cloud id, or, when that is missing or empty, the id
+// in its "cloud://" path; empty when it names none.
+QString recentEntryCloudId(const QString &path, const std::optional<QString> &cloudId);

@@ -3,6 +3,7 @@
 #include "app/global_shortcuts.h"
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
+#include "browser/sticker_grid.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/label_bottom_bar.h"
 #include "editor/qb_label_page.h"
@@ -10,11 +11,15 @@
 #include "model/label_undo_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "services/sticker_recent_store.h"
+#include "support/http_server.h"
+#include "support/settings_sandbox.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -34,6 +39,7 @@ Json storedLabel(const QString &tabId)
 class TestLabelPageInWindow : public QObject {
     Q_OBJECT
 private:
+    SettingsSandbox _settings;
     std::unique_ptr<QBDesktopHomePage> _window;
 
     QWindow *native() const { return _window->windowHandle(); }
@@ -109,23 +115,45 @@ private Q_SLOTS:
             done(std::nullopt);
     }
 
+    // The sticker column is the program's catalogue: a tap on a recent sticker inserts it as one sticker
+    // element with one undo step, also when the settings store cannot be written.
     void theStickerColumnOfTheProgramInsertsAPickedSticker()
     {
+        TestHttpServer service;
+        service.answerWith([](const RecordedRequest &) {
+            return ScriptedAnswer::json(R"({"code":200,"data":[{"id":"t1","name":"Cats"}]})");
+        });
+        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", service.baseUrl().toUtf8());
         const QString id = homePageViewModelProvider().read()->addPage(Json::object(), QStringLiteral("Label"));
+        Observation history = labelUndoProvider().observe(id, this, [] {});
         const QString address = QStringLiteral("https://stickers.example/star.png");
         StickerRecentStore::add(StickerRecentStore::prefsKeyForDocument({}, {}, id), address);
         QBLabelPage *page = pageOf(id);
+        QTRY_VERIFY(labelUndoApplierProvider(id).applySnapshot);
         page->_selectAddType(LabelEditAddType::stickers);
-        auto *sidebar = page->stickerColumn()->findChild<QListWidget *>();
-        QVERIFY(sidebar);
-        QTRY_VERIFY(sidebar->isVisible());
-        QCOMPARE(sidebar->count(), 1);
-        const QRect row = sidebar->visualItemRect(sidebar->item(0));
-        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, row.center());
+        auto *grid = page->stickerColumn()->findChild<StickerGrid *>();
+        QVERIFY(grid);
+        QTRY_VERIFY(grid->isVisible());
+        QCOMPARE(grid->addresses(), QStringList{address});
+
+        // From here on the settings store cannot be written: its folder is a file.
+        QTemporaryDir folder;
+        QFile notAFolder(folder.filePath("settings"));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        notAFolder.close();
+        const QString sandbox = QFileInfo(QSettings().fileName()).dir().absolutePath() + QStringLiteral("/..");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, notAFolder.fileName());
+        const auto restore =
+            qScopeGuard([&sandbox] { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sandbox); });
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0).center());
         const Json stored = storedLabel(id);
         QCOMPARE(stored["elements"].size(), std::size_t(1));
         QCOMPARE(stored["elements"][0]["imagePath"].get<std::string>(), address.toStdString());
-        QSettings().remove(QStringLiteral("sticker_recent_v2_t_") + id);
+        QCOMPARE(stored["elements"][0]["isSticker"], Json(true));
+        // One undo step takes it away again, and there is nothing before it.
+        QTest::keyClick(native(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(storedLabel(id)["elements"].size(), std::size_t(0));
+        QVERIFY(!labelUndoProvider().read(id)->value().canUndo());
     }
 };
 

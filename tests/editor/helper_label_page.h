@@ -24,7 +24,8 @@ struct FakeProgramTimers {
 struct FakeTimedPage : FakeProgramTimers, LabelPageHarness {
     Observation style = selectedElementStyleProvider().observe(qApp, [] {});
 
-    explicit FakeTimedPage(const Json &label, QSize size = {1280, 800}) : LabelPageHarness(label, size)
+    explicit FakeTimedPage(const Json &label, QSize size = {1280, 800}, const TextEngine &textEngine = qtTextEngine())
+        : LabelPageHarness(label, size, textEngine)
     {
         timers.advance(0);
     }

@@ -4,12 +4,14 @@
 #include "elements/label_picture_store.h"
 #include "services/request_profile.h"
 #include "services/web_picture_download.h"
+#include "support/console_capture.h"
 #include "support/http_server.h"
 #include "support/painting.h"
 #include "support/pictures.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +67,14 @@ QString bandedPicture()
     return dataAddress(png);
 }
 
+QString writePicture(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
 } // namespace
 
 class TestImageElement : public QObject {
@@ -96,11 +106,12 @@ private Q_SLOTS:
     void dataAddressIsDecodedOncePerTrimmedText()
     {
         const QString address = dataAddress(pngOfColour(QSize(3, 2), Qt::red));
-        const std::optional<QImage> first = labelImageMemoryImageForDataUriPath(address);
-        QVERIFY(first && !first->isNull());
-        QCOMPARE(first->size(), QSize(3, 2));
-        const std::optional<QImage> again = labelImageMemoryImageForDataUriPath("  " + address + "\n");
-        QCOMPARE(again->cacheKey(), first->cacheKey());
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const LabelPicture first = store.picture(address);
+        QCOMPARE(first.state, LabelPicture::State::Ready);
+        QCOMPARE(first.image.size(), QSize(3, 2));
+        const LabelPicture again = store.picture("  " + address + "\n");
+        QCOMPARE(again.image.cacheKey(), first.image.cacheKey());
     }
 
     void badDataAddresses_data()
@@ -113,15 +124,14 @@ private Q_SLOTS:
     void badDataAddresses()
     {
         QFETCH(QString, path);
-        QCOMPARE(labelImageMemoryImageForDataUriPath(path), std::nullopt);
+        QCOMPARE(LabelPictureStore::instance().picture(path).state, LabelPicture::State::Failed);
         QVERIFY(showsBrokenPicture(paintedElement(imageElement(path))));
     }
 
     void dataAddressOfBytesThatAreNoPicture()
     {
         const QString path = "data:image/png;base64," + QString::fromLatin1(QByteArray("hello").toBase64());
-        const std::optional<QImage> image = labelImageMemoryImageForDataUriPath(path);
-        QVERIFY(image && image->isNull());
+        QCOMPARE(LabelPictureStore::instance().picture(path).state, LabelPicture::State::Failed);
         QVERIFY(showsBrokenPicture(paintedElement(imageElement(path))));
     }
 
@@ -195,6 +205,80 @@ private Q_SLOTS:
         QVERIFY(coloursClose(image.pixel(2, 50), Qt::green));
         QVERIFY(coloursClose(image.pixel(40, 50), Qt::red));
         QCOMPARE(QColor(image.pixel(50, 90)), QColor(Qt::white));
+    }
+
+    // Decoded pictures share one budget: a picture past it is drawn broken, with one console line however
+    // often it is drawn, while a later one that fits still shows.
+    void picturesShareOneBudget_data()
+    {
+        QTest::addColumn<QList<int>>("megabytes");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::newRow("all fit") << QList<int>{200, 200, 111} << QList<bool>{true, true, true};
+        QTest::newRow("third past") << QList<int>{200, 200, 113} << QList<bool>{true, true, false};
+        QTest::newRow("smaller one after") << QList<int>{250, 250, 100, 10} << QList<bool>{true, true, false, true};
+    }
+    void picturesShareOneBudget()
+    {
+        QFETCH(QList<int>, megabytes);
+        QFETCH(QList<bool>, shown);
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        QTemporaryDir dir;
+        QSet<QString> paths;
+        QStringList files;
+        for (int i = 0; i < megabytes.size(); ++i) {
+            files << writePicture(dir.filePath(QString::number(i) + ".png"),
+                                  pngTakingMegabytes(megabytes[i], colours[i]));
+            paths << files.last();
+        }
+        const auto forget = qScopeGuard([&paths] { LabelPictureStore::instance().forgetPictures(paths); });
+        ConsoleCapture console;
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int i = 0; i < files.size(); ++i) {
+                const QImage painted = paintedElement(imageElement(files[i]));
+                if (shown[i])
+                    QVERIFY2(coloursClose(painted.pixel(50, 50), colours[i]), qPrintable(files[i]));
+                else
+                    QVERIFY2(showsBrokenPicture(painted), qPrintable(files[i]));
+            }
+        }
+        const QStringList refusals = console.lines().filter("not shown");
+        QCOMPARE(refusals.size(), shown.count(false));
+        for (const QString &line : refusals)
+            QVERIFY(line.contains("512 MB"));
+    }
+
+    // Pictures no open label names give way to a new one, least recently used first; named ones never do,
+    // and a refused picture shows once memory is given back.
+    void unnamedPicturesGiveWay()
+    {
+        LabelPictureStore &store = LabelPictureStore::instance();
+        QTemporaryDir dir;
+        const QString a = writePicture(dir.filePath("a.png"), pngTakingMegabytes(200, Qt::red));
+        const QString b = writePicture(dir.filePath("b.png"), pngTakingMegabytes(200, Qt::green));
+        const QString c = writePicture(dir.filePath("c.png"), pngTakingMegabytes(150, Qt::blue));
+        QSet<QString> named{a, b, c};
+        store.setNamedPictures([&named] { return named; });
+        const auto forget = qScopeGuard([&] {
+            store.setNamedPictures({});
+            store.forgetPictures({a, b, c});
+        });
+        const qint64 keyA = store.picture(a).image.cacheKey();
+        const qint64 keyB = store.picture(b).image.cacheKey();
+        QCOMPARE(store.picture(c).state, LabelPicture::State::Failed);
+
+        // Once nothing names a or b, c takes the place of the one used least recently.
+        named = {c};
+        QCOMPARE(store.picture(a).image.cacheKey(), keyA);
+        QCOMPARE(store.picture(c).state, LabelPicture::State::Failed); // refused until tried again
+        store.retryRefusedPictures();
+        QCOMPARE(store.picture(c).state, LabelPicture::State::Ready);
+        QCOMPARE(store.picture(a).image.cacheKey(), keyA);
+        QVERIFY(store.picture(b).image.cacheKey() != keyB); // decoded again, in place of a
+
+        // A forgotten picture gives its memory back at once, whatever names it.
+        named = {a, b, c};
+        store.forgetPictures({b});
+        QCOMPARE(store.picture(a).state, LabelPicture::State::Ready);
     }
 
     void presetAndOpacity()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "forms/label_form_values.h"
+#include "services/file_dialogs.h"
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class FadeDropdown;
@@ -36,3 +38,21 @@ void leave(QWidget *next);
 ElementMapRef elementMap(const char *json);
 // A field at the window's top left that takes the focus when a test leaves a form's field.
 QLineEdit *addFocusTarget(QWidget *window);
+
+// Open dialogs answer from a list; each request's title is kept. `whileOpen` runs inside every open
+// dialog, as things the program does while the user has the dialog on screen.
+class ScriptedDialogs : public FileDialogs {
+public:
+    QList<std::optional<QString>> answers;
+    QStringList titles;
+    std::function<void()> whileOpen;
+    std::optional<QString> openFile(const FileDialogRequest &request) override
+    {
+        titles.append(request.title);
+        if (whileOpen)
+            whileOpen();
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+    QStringList openFiles(const FileDialogRequest &) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+};

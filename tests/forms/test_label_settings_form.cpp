@@ -19,24 +19,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-namespace {
-
-// Open dialogs answer from a list; each request is kept.
-class ScriptedDialogs : public FileDialogs {
-public:
-    QList<std::optional<QString>> answers;
-    QStringList titles;
-    std::optional<QString> openFile(const FileDialogRequest &request) override
-    {
-        titles.append(request.title);
-        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
-    }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-};
-
-} // namespace
-
 class TestLabelSettingsForm : public QObject {
     Q_OBJECT
 private:

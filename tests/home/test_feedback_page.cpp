@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
         QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
         QCOMPARE(shownToast(_window.get()), QString());
-        QVERIFY(_server->requests().isEmpty());
+        QVERIFY(seen(uploadPath).isEmpty() && seen(submitPath).isEmpty());
     }
 
     void theChecksComeInOrder_data()
@@ -145,7 +145,7 @@ private Q_SLOTS:
         fill(feedback, description, contact);
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
         QCOMPARE(shownToast(_window.get()), toast);
-        QVERIFY(_server->requests().isEmpty());
+        QVERIFY(seen(uploadPath).isEmpty() && seen(submitPath).isEmpty());
     }
 
     void theFieldTakesAtMost150Characters()

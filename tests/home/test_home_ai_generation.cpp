@@ -54,12 +54,17 @@ private:
         QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
     }
 
-    Json body(int index) const { return decodeLabelJson(_server->requests().at(index).body.toStdString()); }
+    QList<RecordedRequest> aiRequests() const { return requestsTo(aiPath); }
+    Json body(int index) const { return decodeLabelJson(aiRequests().at(index).body.toStdString()); }
 
 private Q_SLOTS:
     void aFirstPromptOpensATabAndASecondContinuesIt()
     {
-        _server->answerInOrder({payloadAnswer(firstPayload), payloadAnswer(secondPayload, 400)});
+        _server->answerWith([this](const RecordedRequest &request) {
+            if (request.rawPath != aiPath.toUtf8())
+                return ScriptedAnswer::json("{}", 404);
+            return aiRequests().size() == 1 ? payloadAnswer(firstPayload) : payloadAnswer(secondPayload, 400);
+        });
         QVERIFY(openWindow(std::nullopt));
         AiGenerateDialog *dialog = openDialog();
         QVERIFY(dialog);
@@ -68,7 +73,6 @@ private Q_SLOTS:
         QCOMPARE(shownToast(_window.get()), QStringLiteral("AI 标签生成成功"));
         QCOMPARE(jsonText(body(0)),
                  QStringLiteral(R"({"description":"P1","deepThinking":false,"paperWidth":40.0,"paperHeight":30.0})"));
-        QCOMPARE(QString::fromUtf8(_server->requests().at(0).rawPath), aiPath);
         QCOMPARE(tabCount(), 2);
         const PageItemModel created = *tabs().getSelectPage();
         QVERIFY(QRegularExpression(QStringLiteral("^ai_label_\\d{13}$")).match(created.title).hasMatch());
@@ -80,7 +84,7 @@ private Q_SLOTS:
         const QString other = homePageViewModelProvider().read()->addPage(decodeLabelJson(R"({"width":40.0})"), "B");
         homePageViewModelProvider().read()->selectPage(created.id);
         sendPrompt(dialog, "P2");
-        QTRY_COMPARE(_server->requests().size(), 2);
+        QTRY_COMPARE(aiRequests().size(), 2);
         homePageViewModelProvider().read()->selectPage(other);
         QTRY_VERIFY(!dialog->isLoading());
         const Json second = body(1);
@@ -112,7 +116,7 @@ private Q_SLOTS:
         std::optional<AiGenerateResult> outcome;
         sidebar()->_homeAiGenerate(QStringLiteral("P1"), nullptr, false,
                                    [&outcome](const AiGenerateResult &result) { outcome = result; });
-        QTRY_COMPARE(_server->requests().size(), 1);
+        QTRY_COMPARE(aiRequests().size(), 1);
         homePageViewModelProvider().read()->removePage(id);
         QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
         // The dialog hears a failure: no payload, no error.
@@ -153,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(openWindow(std::nullopt));
         AiGenerateDialog *dialog = openDialog();
         sendPrompt(dialog, "P1");
-        QTRY_COMPARE(_server->requests().size(), 1);
+        QTRY_COMPARE(aiRequests().size(), 1);
         QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(shownToast(_window.get()), QString());

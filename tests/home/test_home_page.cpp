@@ -3,6 +3,7 @@
 #include "helper_home.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "browser/recent_files_content.h"
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "platform/save_shortcut_focus.h"
@@ -40,9 +41,8 @@ private Q_SLOTS:
         // The new-label button is filled with the accent blue.
         const QPoint add = page()->newLabelButton()->mapTo(_window.get(), QPoint(8, 21));
         QVERIFY(closeTo(shot.pixel(add * ratio), QColor(0xFF0670E8), 10));
-        auto *content = qobject_cast<QLabel *>(page()->content());
-        QVERIFY(content);
-        QCOMPARE(content->text(), QStringLiteral("This feature is in development"));
+        // The first entry shows the recent files.
+        QVERIFY(qobject_cast<RecentFilesContent *>(page()->content()));
     }
 
     void switchingAwayAndBackShowsAFreshView()

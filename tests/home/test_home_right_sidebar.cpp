@@ -61,6 +61,16 @@ class TestHomeRightSidebar : public HomeServiceTestCase {
     Q_OBJECT
 private:
     bool countShown(const QString &text) const { return sidebar()->countText()->text() == text; }
+    // The sidebar's count requests (the recent files view lists the same labels by pages of its own size).
+    QList<RecordedRequest> countRequests() const
+    {
+        QList<RecordedRequest> counts;
+        for (const RecordedRequest &request : requestsTo(listPath)) {
+            if (request.queryValue("pageSize") == QStringLiteral("1"))
+                counts << request;
+        }
+        return counts;
+    }
 
 private Q_SLOTS:
     void theCountFillsTheRing_data()
@@ -85,10 +95,10 @@ private Q_SLOTS:
         QFETCH(QString, percent);
         _server->answerWith(accountWith(count));
         QVERIFY(openWindow(QStringLiteral("tok-1")));
-        QTRY_COMPARE(requestsTo(listPath).size(), 1);
+        QTRY_COMPARE(countRequests().size(), 1);
         QTRY_VERIFY(countShown(text));
         QCOMPARE(sidebar()->ringPercent(), percent);
-        const RecordedRequest list = requestsTo(listPath).first();
+        const RecordedRequest list = countRequests().first();
         QCOMPARE(list.queryValue("pageSize"), QStringLiteral("1"));
         QCOMPARE(list.queryValue("pageNum"), QStringLiteral("1"));
         QCOMPARE(list.queryKeys().size(), 2);
@@ -107,7 +117,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!sidebar()->printersLoading());
         QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
         QCOMPARE(sidebar()->ringPercent(), QString());
-        QVERIFY(_server->requests().isEmpty());
+        QVERIFY(requestsTo(profilePath).isEmpty());
+        QVERIFY(countRequests().isEmpty());
         // Without a label printer the driver hint shows as the tips card, until it is closed for good.
         if (QbPrinterListHint::listNeedsHint(sidebar()->printers())) {
             QVERIFY(sidebar()->printerHint());
@@ -182,7 +193,7 @@ private Q_SLOTS:
         _server->answerWith(accountWith(6));
         cloudFilesRefreshProvider().trigger();
         QTRY_VERIFY(countShown("6/30"));
-        QCOMPARE(requestsTo(listPath).size(), 2);
+        QCOMPARE(countRequests().size(), 2);
         QCOMPARE(requestsTo(profilePath).size(), 1);
     }
 
@@ -194,7 +205,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ring->isLoading());
         CloudAuthStorage::persist(QStringLiteral("tok-2"));
         QTRY_VERIFY_WITH_TIMEOUT(!ring->isLoading(), 10000);
-        QCOMPARE(requestsTo(listPath).size(), 1);
+        QCOMPARE(countRequests().size(), 1);
         QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
         QCOMPARE(sidebar()->ringPercent(), QStringLiteral("0%"));
     }

@@ -1,8 +1,28 @@
 #include "platform/timer_scheduler.h"
 
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// A child that restarts its parent's timer whenever it is resized, as a bar re-checks its layout.
+class RestartingChild : public QWidget {
+public:
+    RestartingChild(QWidget *parent, SingleShotTimer &timer) : QWidget(parent), _timer(timer) {}
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        _timer.start(0, [] {});
+    }
+
+private:
+    SingleShotTimer &_timer;
+};
+
+} // namespace
 
 class TestTimerScheduler : public QObject {
     Q_OBJECT
@@ -104,6 +124,20 @@ private Q_SLOTS:
         QVERIFY(!cancelledRan);
         QVERIFY(!deadRan);
         QVERIFY(timers.nowMs() >= before);
+    }
+
+    void qtSchedulerRestartsSafelyWhileAParentShowsItsChildren()
+    {
+        QWidget parent;
+        SingleShotTimer timer(&parent);
+        auto *child = new RestartingChild(&parent, timer);
+        // The waiting timer is the parent's child after `child`; showing the parent resizes `child` first,
+        // which cancels that timer while Qt still walks the parent's children.
+        timer.start(1000, [] {});
+        child->resize(20, 20);
+        parent.show();
+        QVERIFY(timer.isActive());
+        QCoreApplication::processEvents();
     }
 };
 

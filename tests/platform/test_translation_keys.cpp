@@ -40,7 +40,9 @@ class TestTranslationKeys : public QObject {
 private Q_SLOTS:
     void everyLiteralKeyHasBothTexts()
     {
-        static const QRegularExpression lookup(QStringLiteral("trKey\\(\\s*(?:QStringLiteral\\(\\s*)?\"([^\"]+)\""));
+        // A whole literal key; a literal that only starts a key ("prefix_" + name) is left out.
+        static const QRegularExpression lookup(
+            QStringLiteral("trKey\\(\\s*(?:QStringLiteral\\(\\s*)?\"([^\"]+)\"(?!\\s*\\)?\\s*\\+)"));
         QMap<QString, QString> used; // key → first file using it
         QDirIterator sources(sourceRoot() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                              QDir::Files, QDirIterator::Subdirectories);

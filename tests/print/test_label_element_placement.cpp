@@ -65,6 +65,27 @@ private Q_SLOTS:
         }
     }
 
+    void firstLabelCorners_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QList<QPointF>>("expected");
+        QTest::newRow("column 0 once, other columns left out")
+            << R"({"columns":3,"elements":[{"x":10,"column":0},{"x":20,"column":1},{"x":30,"column":2}]})"
+            << QList<QPointF>{{10, 0}};
+        QTest::newRow("a negative column stays in place")
+            << R"({"elements":[{"x":5,"column":-1}]})" << QList<QPointF>{{5, 0}};
+        QTest::newRow("fit divided out") << R"({"columns":2,"_editorFitScale":0.5,"elements":[{"x":10,"y":4}]})"
+                                         << QList<QPointF>{{20, 8}};
+    }
+
+    void firstLabelCorners()
+    {
+        QFETCH(QString, map);
+        QFETCH(QList<QPointF>, expected);
+        const Json data = decodeLabelJson(map.toStdString());
+        QCOMPARE(::corners(placeLabelElements(data, LabelColumnsDrawn::FirstLabel)), expected);
+    }
+
     void fitScalesTheElementsSize()
     {
         const Json data =

@@ -4,11 +4,11 @@
 
 #include <QtTest>
 
-LabelPageHarness::LabelPageHarness(const Json &label, QSize size)
+LabelPageHarness::LabelPageHarness(const Json &label, QSize size, const TextEngine &textEngine)
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
     pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
-    page = std::make_unique<QBLabelPage>(pageId, label);
+    page = std::make_unique<QBLabelPage>(pageId, label, nullptr, textEngine);
     page->resize(size);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));

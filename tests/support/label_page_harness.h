@@ -3,6 +3,7 @@
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
 #include "model/label_undo_provider.h"
+#include "model/qt_text_engine.h"
 #include "platform/observation.h"
 
 #include <QPoint>
@@ -17,7 +18,8 @@ struct LabelPageHarness {
     QString pageId;
     std::unique_ptr<QBLabelPage> page;
 
-    explicit LabelPageHarness(const Json &label, QSize size = {1280, 800});
+    explicit LabelPageHarness(const Json &label, QSize size = {1280, 800},
+                              const TextEngine &textEngine = qtTextEngine());
     ~LabelPageHarness();
 
     const LabelUndoState &undo() const;

@@ -5,10 +5,13 @@
 #include "platform/toast.h"
 #include "platform/translations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QWidget>
+#include <QtDebug>
 
 void loadEnglishTranslations()
 {
@@ -53,4 +56,24 @@ std::unique_ptr<QBDesktopHomePage> showFreshMainWindow()
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
     return window;
+}
+
+QImage screenshot(QWidget &window, const QString &name)
+{
+    // Layouts asked for by the last changes are done first, as the event loop would before painting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage picture = window.grab().toImage();
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
+    if (picture.save(path))
+        qInfo().noquote() << "screenshot written to" << path;
+    return picture;
+}
+
+void finishFades(QWidget &window)
+{
+    const QList<QPropertyAnimation *> fades = window.findChildren<QPropertyAnimation *>();
+    for (QPropertyAnimation *fade : fades) {
+        if (fade->state() == QAbstractAnimation::Running && fade->propertyName() == "opacity")
+            fade->setCurrentTime(fade->totalDuration());
+    }
 }

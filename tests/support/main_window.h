@@ -2,6 +2,7 @@
 
 #include "model/label_json.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -21,3 +22,7 @@ QString writeLabelFile(const QString &folder, const QString &name, const QByteAr
 QString shownToast(QWidget *window);
 // A new main window at 1280 × 800, shown and exposed, over the home tab alone; none when it never showed.
 std::unique_ptr<QBDesktopHomePage> showFreshMainWindow();
+// The window as shown, written beside the test as "<name>.png" for a look by eye.
+QImage screenshot(QWidget &window, const QString &name);
+// Ends the fades of the window's popup layers at once.
+void finishFades(QWidget &window);

@@ -14,6 +14,11 @@ QByteArray pngOfColour(QSize size, QColor colour)
     return bytes;
 }
 
+QByteArray pngTakingMegabytes(int megabytes, QColor colour)
+{
+    return pngOfColour(QSize(4096, 64 * megabytes), colour);
+}
+
 QString dataAddress(const QByteArray &png)
 {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());

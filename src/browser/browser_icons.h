@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+// The pictures of the file browsers, under "assets/images/home/".
+namespace BrowserIcon {
+inline const QString more = QStringLiteral("images/home/MoreLists.png");
+inline const QString refresh = QStringLiteral("images/home/Refresh.png");
+inline const QString clear = QStringLiteral("images/home/Clear.png");
+inline const QString createFolder = QStringLiteral("images/home/mycloud/CreateFiles.png");
+inline const QString sort = QStringLiteral("images/home/mycloud/Sort.png");
+inline const QString filter = QStringLiteral("images/home/mycloud/Filter.png");
+inline const QString grid = QStringLiteral("images/home/BigPictureDisplay.png");
+inline const QString list = QStringLiteral("images/home/List.png");
+inline const QString search = QStringLiteral("images/home/Search.png");
+inline const QString empty = QStringLiteral("images/home/NOTags.png");
+inline const QString help = QStringLiteral("images/home/QA.png");
+inline const QString document = QStringLiteral("images/home/Document.png");
+} // namespace BrowserIcon
+
+// The asset picture scaled to `size` logical pixels, its shape filled with `tint` (an invalid colour keeps
+// the picture's own colours); null when the picture cannot be loaded.
+QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint = QColor(), qreal pixelRatio = 1);

@@ -1,0 +1,244 @@
+#include "browser/label_file_tiles.h"
+
+#include "browser/browser_icons.h"
+#include "browser/label_thumbnail_widget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal cardRadius = 8;
+constexpr int shadowReach = 3; // the soft shadow below the card
+const QColor titleColour(0xFF2F3133);
+const QColor captionColour(0xFF8A8F99);
+
+// The light grey area that holds a tile's picture.
+class PictureArea : public QWidget {
+public:
+    explicit PictureArea(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("labelFilePicture"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath area;
+        area.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(area, QColor(0xFFF2F3F5));
+    }
+};
+
+QLabel *captionLabel(const QString &text, int px)
+{
+    auto *label = new QLabel(text);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = label->font();
+    font.setPixelSize(px);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, captionColour);
+    label->setPalette(colours);
+    return label;
+}
+
+// A title cut with an ellipsis to the width it is given.
+class ElidedTitle : public QLabel {
+public:
+    explicit ElidedTitle(const QString &text) : QLabel(text), _full(text)
+    {
+        setObjectName(QStringLiteral("labelFileTitle"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QFont font = this->font();
+        font.setPixelSize(14);
+        font.setWeight(QFont::DemiBold);
+        setFont(font);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, titleColour);
+        setPalette(colours);
+        setToolTip(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(_full, Qt::ElideRight, width()));
+    }
+
+private:
+    QString _full;
+};
+
+} // namespace
+
+LabelFileMoreButton::LabelFileMoreButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("labelFileMore"));
+    setFixedSize(20, 20);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("more"));
+}
+
+void LabelFileMoreButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPixmap icon =
+        browserIcon(BrowserIcon::more, size(), QColor(underMouse() ? 0xFF0670E8 : 0xFF424C55), devicePixelRatioF());
+    painter.drawPixmap(0, 0, icon);
+}
+
+LabelFileTile::LabelFileTile(LabelFileTileFields fields, QWidget *parent) : QWidget(parent), _fields(std::move(fields))
+{
+    setCursor(Qt::PointingHandCursor);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAttribute(Qt::WA_Hover);
+    _more = new LabelFileMoreButton(this);
+    connect(_more, &QAbstractButton::clicked, this, [this] {
+        if (_fields.onMore)
+            _fields.onMore(_more);
+    });
+}
+
+QWidget *LabelFileTile::makePicture(qreal fallbackSize, std::optional<QSizeF> box, int iconSize)
+{
+    auto *area = new PictureArea;
+    auto *centre = new QVBoxLayout(area);
+    centre->setContentsMargins(0, 0, 0, 0);
+    if (_fields.labelData) {
+        _thumbnail = new LabelThumbnailWidget(*_fields.labelData, fallbackSize,
+                                              box ? std::optional<qreal>(box->width()) : std::nullopt,
+                                              box ? std::optional<qreal>(box->height()) : std::nullopt);
+        centre->addWidget(_thumbnail, 0, Qt::AlignCenter);
+    } else {
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("labelFileDocumentIcon"));
+        icon->setPixmap(browserIcon(BrowserIcon::document, QSize(iconSize, iconSize), QColor(), devicePixelRatioF()));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        centre->addWidget(icon, 0, Qt::AlignCenter);
+    }
+    return area;
+}
+
+QLabel *LabelFileTile::makeTitle()
+{
+    return new ElidedTitle(_fields.title);
+}
+
+QWidget *LabelFileTile::makeCaptionLine(bool withMore)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QLabel *source = captionLabel(_fields.sourceText, 11);
+    source->setObjectName(QStringLiteral("labelFileSource"));
+    row->addWidget(source);
+    if (_fields.sizeText && !_fields.sizeText->isEmpty()) {
+        _size = captionLabel(*_fields.sizeText, 12);
+        _size->setObjectName(QStringLiteral("labelFileSize"));
+        row->addSpacing(8);
+        row->addWidget(_size);
+    }
+    row->addStretch(1);
+    if (withMore)
+        row->addWidget(_more);
+    return line;
+}
+
+void LabelFileTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -shadowReach);
+    // A soft shadow of a few faint layers, cheaper to paint while scrolling than a blur effect.
+    for (int step = shadowReach; step >= 1; --step) {
+        QPainterPath layer;
+        layer.addRoundedRect(card.translated(0, step), cardRadius, cardRadius);
+        painter.fillPath(layer, QColor(0, 0, 0, 8));
+    }
+    QPainterPath outline;
+    outline.addRoundedRect(card, cardRadius, cardRadius);
+    painter.fillPath(outline, Qt::white);
+    // The ink: a faint blue while pressed, fainter under the pointer.
+    if (_pressed || _hovered)
+        painter.fillPath(outline, QColor(0x06, 0x70, 0xE8, _pressed ? 28 : 10));
+}
+
+void LabelFileTile::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    _pressed = true;
+    update();
+}
+
+void LabelFileTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !_pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    _pressed = false;
+    update();
+    if (rect().contains(event->position().toPoint()) && _fields.onTap)
+        _fields.onTap();
+}
+
+void LabelFileTile::enterEvent(QEnterEvent *event)
+{
+    _hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void LabelFileTile::leaveEvent(QEvent *event)
+{
+    _hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+LabelFileGridCard::LabelFileGridCard(LabelFileTileFields fields, QWidget *parent)
+    : LabelFileTile(std::move(fields), parent)
+{
+    setObjectName(QStringLiteral("labelFileGridCard"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 10 + shadowReach);
+    column->setSpacing(6);
+    column->addWidget(makePicture(thumbnailBox.width(), QSizeF(thumbnailBox), 48), 1);
+    column->addWidget(makeTitle());
+    column->addWidget(makeCaptionLine(true));
+}
+
+LabelFileListRow::LabelFileListRow(LabelFileTileFields fields, QWidget *parent)
+    : LabelFileTile(std::move(fields), parent)
+{
+    setObjectName(QStringLiteral("labelFileListRow"));
+    QWidget *picture = makePicture(thumbnailSize, std::nullopt, 32);
+    picture->setFixedSize(thumbnailSize, thumbnailSize);
+    auto *text = new QVBoxLayout;
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(4);
+    text->addStretch(1);
+    text->addWidget(makeTitle());
+    text->addWidget(makeCaptionLine(false));
+    text->addStretch(1);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 16, 10 + shadowReach);
+    row->setSpacing(16);
+    row->addWidget(picture);
+    row->addLayout(text, 1);
+    row->addWidget(moreButton());
+}

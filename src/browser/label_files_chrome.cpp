@@ -1,0 +1,193 @@
+#include "browser/label_files_chrome.h"
+
+#include "browser/browser_icons.h"
+#include "forms/dimmed_layer.h"
+#include "platform/translations.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString okResult = QStringLiteral("ok");
+
+QString filledButtonStyle()
+{
+    return QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 6px; "
+                          "padding: 0 18px; font-size: 14px; } QPushButton:hover { background: #1A7EEB; }");
+}
+
+QString plainButtonStyle()
+{
+    return QStringLiteral("QPushButton { background: white; color: #2F3133; border: 1px solid #DCDFE4; "
+                          "border-radius: 6px; padding: 0 18px; font-size: 14px; } "
+                          "QPushButton:hover { background: #F5F6F8; }");
+}
+
+// A picture that keeps its aspect ratio at the width it is given.
+class EmptyPicture : public QWidget {
+public:
+    EmptyPicture() : _picture(browserIcon(BrowserIcon::empty, QSize(LabelFilesNotagsEmpty::pictureWidth, 1000)))
+    {
+        setObjectName(QStringLiteral("labelFilesEmptyPicture"));
+        const int height = _picture.isNull() ? LabelFilesNotagsEmpty::pictureWidth * 3 / 4 : _picture.height();
+        setFixedSize(LabelFilesNotagsEmpty::pictureWidth, height);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!_picture.isNull())
+            QPainter(this).drawPixmap(0, 0, _picture);
+    }
+
+private:
+    QPixmap _picture;
+};
+
+class ConfirmCard : public QWidget {
+public:
+    ConfirmCard() { setObjectName(QStringLiteral("labelFilesConfirmDialog")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintDialogCard(painter, this, 8);
+        painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
+    }
+};
+
+} // namespace
+
+LabelFilesNotagsEmpty::LabelFilesNotagsEmpty(bool showImport, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("labelFilesEmpty"));
+    _picture = new EmptyPicture;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_picture, 0, Qt::AlignHCenter);
+    if (showImport) {
+        _import = new QPushButton(trKey(QStringLiteral("cloud_import_now")), this);
+        _import->setObjectName(QStringLiteral("labelFilesImport"));
+        _import->setFixedHeight(36);
+        _import->setCursor(Qt::PointingHandCursor);
+        _import->setStyleSheet(filledButtonStyle());
+        _import->adjustSize();
+        _import->raise();
+    }
+}
+
+void LabelFilesNotagsEmpty::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!_import)
+        return;
+    // Alignment 0.58 within the picture: the button's centre 58 % of the way from its centre to its bottom.
+    const QRect picture = _picture->geometry();
+    const double centreY = picture.center().y() + 0.58 * (picture.height() - _import->height()) / 2.0;
+    _import->move(picture.center().x() - _import->width() / 2, qRound(centreY - _import->height() / 2.0));
+}
+
+LabelFilesQaFloatButton::LabelFilesQaFloatButton(QWidget *host) : QAbstractButton(host)
+{
+    setObjectName(QStringLiteral("labelFilesHelpButton"));
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("customer_service"));
+    host->installEventFilter(this);
+    _place();
+    raise();
+}
+
+bool LabelFilesQaFloatButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+        _place();
+        raise();
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+void LabelFilesQaFloatButton::_place()
+{
+    const QWidget *host = parentWidget();
+    move(host->width() - inset - side, host->height() - inset - side);
+}
+
+void LabelFilesQaFloatButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(underMouse() ? 0xFF1A7EEB : 0xFF0670E8));
+    painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    const QPixmap icon = browserIcon(BrowserIcon::help, QSize(28, 28), Qt::white, devicePixelRatioF());
+    painter.drawPixmap(QPointF((width() - 28) / 2.0, (height() - 28) / 2.0), icon);
+}
+
+PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, const QString &question,
+                                        std::function<void(bool)> answered)
+{
+    auto *card = new ConfirmCard;
+    card->setFixedWidth(360);
+    auto *header = new QWidget;
+    header->setFixedHeight(48);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 0, 16, 0);
+    headerRow->addWidget(makeDialogTitle(title, 16));
+    headerRow->addStretch(1);
+    QAbstractButton *close = makeCloseCross(header, 20);
+    headerRow->addWidget(close);
+
+    auto *text = new QLabel(question);
+    text->setObjectName(QStringLiteral("labelFilesConfirmQuestion"));
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #4A4F57; font-size: 14px;"));
+
+    auto *cancel = new QPushButton(trKey(QStringLiteral("cancel")));
+    cancel->setObjectName(QStringLiteral("labelFilesConfirmCancel"));
+    auto *ok = new QPushButton(trKey(QStringLiteral("ok")));
+    ok->setObjectName(QStringLiteral("labelFilesConfirmOk"));
+    for (QPushButton *button : {cancel, ok}) {
+        button->setFixedHeight(34);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    cancel->setStyleSheet(plainButtonStyle());
+    ok->setStyleSheet(filledButtonStyle());
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 20);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addSpacing(20);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 0, 20, 0);
+    body->setSpacing(24);
+    body->addWidget(text);
+    body->addLayout(buttons);
+    column->addLayout(body);
+    card->adjustSize();
+
+    const auto place = [card](PopupLayer *layer) {
+        card->move((layer->width() - card->width()) / 2, (layer->height() - card->height()) / 2);
+    };
+    PopupLayer *layer = openDimmedLayer(
+        context, card, 0.4,
+        [answered = std::move(answered)](const std::optional<QString> &result) { answered(result == okResult); },
+        place);
+    layer->setAccessibleName(QStringLiteral("confirm_dialog"));
+    QObject::connect(close, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
+    QObject::connect(cancel, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
+    QObject::connect(ok, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(okResult); });
+    return layer;
+}

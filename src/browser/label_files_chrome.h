@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class PopupLayer;
+
+// The empty-state picture of the file browsers, 300 px wide and centred; with the import flag a filled
+// button "cloud_import_now" stands over it, centred, 58 % of the way from its centre to its bottom. The
+// views put their own message under it.
+class LabelFilesNotagsEmpty : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int pictureWidth = 300;
+    explicit LabelFilesNotagsEmpty(bool showImport, QWidget *parent = nullptr);
+    // The import button, or null without the import flag.
+    QPushButton *importButton() const { return _import; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *_picture;
+    QPushButton *_import = nullptr;
+};
+
+// The floating help button of the file browsers: the help picture, 56 px wide, kept 16 px from the right
+// and the bottom of `host`, over its content. The host's view connects `clicked` to the help it was given.
+class LabelFilesQaFloatButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int side = 56;
+    static constexpr int inset = 16;
+    explicit LabelFilesQaFloatButton(QWidget *host);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void _place();
+};
+
+// The confirmation dialog of the file browsers: over a barrier of black at 40 %, a white card 360 px wide
+// with the title and a close icon, the question, and "cancel" and "ok" at the bottom right ("ok" in the
+// accent colour). `answered` hears true for "ok"; "cancel", the close icon, Escape and a click on the
+// barrier answer false. Returns the dialog's layer.
+PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, const QString &question,
+                                        std::function<void(bool yes)> answered);

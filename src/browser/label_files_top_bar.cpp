@@ -1,0 +1,140 @@
+#include "browser/label_files_top_bar.h"
+
+#include "browser/browser_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor accent(0xFF0670E8);
+const QColor iconGrey(0xFF424C55);
+
+QFrame *iconGroup()
+{
+    auto *group = new QFrame;
+    group->setObjectName(QStringLiteral("labelFilesIconGroup"));
+    group->setStyleSheet(QStringLiteral(
+        "QFrame#labelFilesIconGroup { background: white; border: 1px solid #E6E8EB; border-radius: 6px; }"));
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 5, 6, 5);
+    row->setSpacing(4);
+    return group;
+}
+
+} // namespace
+
+LabelFilesSearchField::LabelFilesSearchField(const QString &hint, QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("labelFilesSearchField"));
+    setFixedHeight(38);
+    setStyleSheet(QStringLiteral("QFrame#labelFilesSearchField { background: white; border: 1px solid #E6E8EB; "
+                                 "border-radius: 18px; }"
+                                 "QLineEdit { border: none; background: transparent; font-size: 14px; }"));
+    auto *icon = new QLabel;
+    icon->setPixmap(browserIcon(BrowserIcon::search, QSize(16, 16), QColor(0xFF8A8F99), devicePixelRatioF()));
+    _edit = new QLineEdit;
+    _edit->setObjectName(QStringLiteral("labelFilesSearchEdit"));
+    _edit->setPlaceholderText(hint);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(8);
+    row->addWidget(icon);
+    row->addWidget(_edit, 1);
+}
+
+LabelFilesToolIcon::LabelFilesToolIcon(const QString &asset, QWidget *parent) : QAbstractButton(parent), _asset(asset)
+{
+    setFixedSize(28, 28);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(asset.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0));
+}
+
+void LabelFilesToolIcon::setMarked(bool marked)
+{
+    if (_marked == marked)
+        return;
+    _marked = marked;
+    update();
+}
+
+void LabelFilesToolIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) {
+        QPainterPath highlight;
+        highlight.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(highlight, QColor(0xFFF0F2F5));
+    }
+    const QPixmap icon = browserIcon(_asset, QSize(20, 20), _marked ? accent : iconGrey, devicePixelRatioF());
+    painter.drawPixmap(QPointF((width() - 20) / 2.0, (height() - 20) / 2.0), icon);
+}
+
+LabelFilesTopBar::LabelFilesTopBar(LabelFilesTopBarFields fields, QWidget *parent)
+    : QWidget(parent), _fields(std::move(fields))
+{
+    setObjectName(QStringLiteral("labelFilesTopBar"));
+    _search = new LabelFilesSearchField(_fields.searchHint);
+
+    QFrame *tools = iconGroup();
+    _refresh = _icon(tools, BrowserIcon::refresh, _fields.onRefresh);
+    if (_fields.cloud) {
+        _createFolder = _icon(tools, BrowserIcon::createFolder, _fields.onCreateFolder);
+        _sort = _icon(tools, BrowserIcon::sort, _fields.onSort);
+        _filter = _icon(tools, BrowserIcon::filter, _fields.onFilter);
+        _filter->setMarked(_fields.filterActive);
+    } else {
+        _clear = _icon(tools, BrowserIcon::clear, _fields.onClear);
+    }
+    QFrame *views = iconGroup();
+    _grid = _icon(views, BrowserIcon::grid, _fields.onGrid);
+    _list = _icon(views, BrowserIcon::list, _fields.onList);
+    setGridMode(_fields.grid);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 12, 24, 12);
+    row->setSpacing(12);
+    row->addWidget(_search, 1);
+    row->addWidget(tools);
+    row->addWidget(views);
+}
+
+QLineEdit *LabelFilesTopBar::searchEdit() const
+{
+    return _search->lineEdit();
+}
+
+LabelFilesToolIcon *LabelFilesTopBar::_icon(QWidget *group, const QString &asset, const std::function<void()> &action)
+{
+    auto *icon = new LabelFilesToolIcon(asset);
+    group->layout()->addWidget(icon);
+    connect(icon, &QAbstractButton::clicked, this, [action] {
+        if (action)
+            action();
+    });
+    return icon;
+}
+
+void LabelFilesTopBar::setGridMode(bool grid)
+{
+    _fields.grid = grid;
+    _grid->setMarked(grid);
+    _list->setMarked(!grid);
+}
+
+void LabelFilesTopBar::setFilterActive(bool active)
+{
+    _fields.filterActive = active;
+    if (_filter)
+        _filter->setMarked(active);
+}
+
+void LabelFilesTopBar::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor(0xFFF5F6F8));
+}

@@ -1,0 +1,102 @@
+#include "browser/recent_file_rename_dialog.h"
+
+#include "forms/dimmed_layer.h"
+#include "platform/translations.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RecentFileRenameDialog::RecentFileRenameDialog(const QString &title, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("recentFileRenameDialog"));
+    auto *header = new QWidget;
+    header->setFixedHeight(48);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 0, 16, 0);
+    headerRow->addWidget(makeDialogTitle(trKey(QStringLiteral("home_recent_menu_rename")), 16));
+    headerRow->addStretch(1);
+    QAbstractButton *close = makeCloseCross(header, 20);
+    connect(close, &QAbstractButton::clicked, this, &RecentFileRenameDialog::cancelRequested);
+    headerRow->addWidget(close);
+
+    _field = new QLineEdit(title);
+    _field->setObjectName(QStringLiteral("recentFileRenameField"));
+    _field->setPlaceholderText(trKey(QStringLiteral("home_recent_rename_hint")));
+    // The toolkit's clear button: a small round grey button with a white cross, shown while there is text.
+    _field->setClearButtonEnabled(true);
+    _field->setFixedHeight(38);
+    _field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6F8; border: 1px solid #E6E8EB; "
+                                         "border-radius: 6px; padding: 0 8px; font-size: 14px; } "
+                                         "QLineEdit:focus { border-color: #0670E8; }"));
+    connect(_field, &QLineEdit::returnPressed, this, [this] {
+        if (!_field->text().trimmed().isEmpty())
+            Q_EMIT confirmRequested();
+    });
+
+    _cancel = new QPushButton(trKey(QStringLiteral("cancel")));
+    _cancel->setObjectName(QStringLiteral("recentFileRenameCancel"));
+    _ok = new QPushButton(trKey(QStringLiteral("ok")));
+    _ok->setObjectName(QStringLiteral("recentFileRenameOk"));
+    for (QPushButton *button : {_cancel, _ok}) {
+        button->setFixedHeight(34);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(false);
+    }
+    _cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #2F3133; border: 1px solid "
+                                          "#DCDFE4; border-radius: 6px; padding: 0 18px; font-size: 14px; }"));
+    _ok->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; "
+                                      "border-radius: 6px; padding: 0 18px; font-size: 14px; }"));
+    connect(_cancel, &QAbstractButton::clicked, this, &RecentFileRenameDialog::cancelRequested);
+    connect(_ok, &QAbstractButton::clicked, this, &RecentFileRenameDialog::confirmRequested);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_ok);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 20, 20, 20);
+    body->setSpacing(24);
+    body->addWidget(_field);
+    body->addLayout(buttons);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addLayout(body);
+}
+
+PopupLayer *RecentFileRenameDialog::show(QWidget *context, const QString &title,
+                                         std::function<void(const std::optional<QString> &)> done)
+{
+    auto *dialog = new RecentFileRenameDialog(title);
+    dialog->adjustSize();
+    const auto place = [dialog](PopupLayer *layer) {
+        // At least 40 px from the window's left and right edges.
+        dialog->setFixedWidth(std::min(cardWidth, layer->width() - 80));
+        dialog->adjustSize();
+        dialog->move((layer->width() - dialog->width()) / 2, (layer->height() - dialog->height()) / 2);
+    };
+    PopupLayer *layer = openDimmedLayer(context, dialog, 0.4, std::move(done), place);
+    layer->setAccessibleName(QStringLiteral("rename_dialog"));
+    connect(dialog, &RecentFileRenameDialog::cancelRequested, layer, [layer] { layer->closeWith(std::nullopt); });
+    connect(dialog, &RecentFileRenameDialog::confirmRequested, layer, [layer, dialog] {
+        const QString text = dialog->field()->text().trimmed();
+        layer->closeWith(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    });
+    dialog->field()->setFocus(Qt::PopupFocusReason);
+    dialog->field()->end(false);
+    return layer;
+}
+
+void RecentFileRenameDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintDialogCard(painter, this, 8);
+    painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
+}

@@ -1,0 +1,128 @@
+#include "editor/label_copies.h"
+
+#include "editor/label_page_services.h"
+#include "editor/selected_label_commands.h"
+#include "model/home_provider.h"
+#include "services/label_cloud_save_service.h"
+#include "services/label_file_name.h"
+#include "services/label_save_service.h"
+#include "services/picture_address_swap.h"
+#include "services/service_errors.h"
+#include "services/service_texts.h"
+#include "platform/translations.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <QtDebug>
+
+// The uploads and requests answer on the application, not the view: a copy goes on when its tab is closed
+// meanwhile, and only its messages are dropped.
+
+namespace {
+
+bool isShown(const QPointer<QWidget> &view)
+{
+    return view && view->isVisible();
+}
+
+// Uploads the copy's local pictures; the tab takes the addresses of those that went up. `done` gets the copy
+// with its addresses, or nothing when an upload failed (then "save_failed" is toasted while the view is shown).
+void uploadCopyPictures(const QPointer<QWidget> &view, const QString &tabId, const Json &copy,
+                        std::function<void(const Json &)> done)
+{
+    try {
+        applyHuboOssUrlsToLabelPayload(copy, qApp, [view, tabId, done](const PictureSwap &swap) {
+            if (!swap.addresses.isEmpty())
+                takeUploadedPictures(tabId, swap.addresses);
+            if (!swap.complete) {
+                if (isShown(view))
+                    toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
+                return;
+            }
+            done(swap.label);
+        });
+    } catch (const std::exception &error) {
+        // A picture reference of the wrong kind: nothing was sent.
+        qWarning().noquote() << "[LabelCopy] upload refused:" << error.what();
+        toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
+    }
+}
+
+void openLoginAfterRefusal(const QPointer<QWidget> &view)
+{
+    toastAfterNextFrame(view, localizedCloudError(QString(ServiceError::cloudUnauthorized)));
+    if (const auto &showLogin = labelPageServices().showLoginDialog)
+        showLogin(view, [] {});
+}
+
+} // namespace
+
+void saveSelectedLabelToLocal(QWidget *context)
+{
+    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
+    if (!tab || !tab->data)
+        return;
+    const QPointer<QWidget> view = context;
+    const QString title = tab->title;
+    uploadCopyPictures(view, tab->id, labelWorkingCopy(*tab), [view, title](const Json &copy) {
+        // Named only now, so that a file that appeared during the upload is not replaced either.
+        const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
+        const std::optional<QString> path =
+            folder ? LabelSaveService::labelFileTarget(*folder, title, std::nullopt) : std::nullopt;
+        QString error;
+        if (!path || !LabelSaveService::writeLabelFile(*path, copy, {std::nullopt, std::nullopt, 0}, &error)) {
+            qWarning().noquote() << "[LabelCopy] local copy not written:" << error;
+            return;
+        }
+        if (!isShown(view))
+            return;
+        toastAfterNextFrame(view, trKey(QStringLiteral("save_success")));
+        recentFilesRefreshProvider().trigger();
+    });
+}
+
+void saveSelectedLabelToCloud(QWidget *context)
+{
+    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
+    if (!tab || !tab->data)
+        return;
+    const QPointer<QWidget> view = context;
+    const QString title = tab->title;
+    const QString tabId = tab->id;
+    const Json working = labelWorkingCopy(*tab);
+    LabelCloudSaveService::list(100, {}, qApp, [=](const ServiceResult<LabelCloudListResult> &listed) {
+        if (listed.error == QString(ServiceError::cloudUnauthorized)) {
+            if (isShown(view))
+                openLoginAfterRefusal(view);
+            return;
+        }
+        QString name = title;
+        if (listed.value) {
+            QSet<QString> titles;
+            for (const CloudLabelItem &row : listed.value->rows)
+                titles.insert(row.title);
+            name = firstFreeNumberedName(title, [&titles](const QString &candidate) {
+                       return titles.contains(candidate);
+                   }).value_or(title);
+        }
+        uploadCopyPictures(view, tabId, working, [view, name](const Json &copy) {
+            LabelCloudSaveService::save(
+                copy, name, std::nullopt, std::nullopt, qApp, [view](const ServiceResult<LabelCloudSaveResult> &saved) {
+                    if (!isShown(view))
+                        return;
+                    if (saved.value) {
+                        toastAfterNextFrame(view, trKey(QStringLiteral("save_success")));
+                        recentFilesRefreshProvider().trigger();
+                        cloudFilesRefreshProvider().trigger();
+                    } else if (saved.error == QString(ServiceError::cloudUnauthorized)) {
+                        openLoginAfterRefusal(view);
+                    } else {
+                        const QString error = saved.error.value_or(QString());
+                        toastAfterNextFrame(view, error.isEmpty() ? trKey(QStringLiteral("save_failed")) : error);
+                    }
+                });
+        });
+    });
+}

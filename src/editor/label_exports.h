@@ -1,0 +1,16 @@
+#pragma once
+
+#include "print/label_export_files.h"
+
+#include <QString>
+
+class QWidget;
+
+// The file-name base of an export: every character a file name cannot hold (< > : " / \ | ? * and the
+// controls U+0000..U+001F) becomes "_", blanks are trimmed, and an empty result is "label".
+QString exportFileNameBase(const QString &title);
+
+// Exports the selected label's working copy: renders it behind the busy overlay, then offers the save dialog
+// with the title's base and the format's extension. A render or write that fails toasts "save_failed", a
+// written file "save_success"; a cancelled dialog shows nothing.
+void exportSelectedLabel(QWidget *context, LabelExportFormat format);

@@ -1,0 +1,160 @@
+#include "editor/label_panel_choice.h"
+
+#include "editor/label_element_patch.h"
+#include "model/element_map.h"
+#include "model/label_table_editing.h"
+#include "model/map_readers.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+const Json *resolve(const Json &elements, const QString &id)
+{
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id)
+            return &elements[i];
+    }
+    return nullptr;
+}
+
+bool isShape(const Json *element)
+{
+    return element && readText(*element, "type") == QLatin1String("shape");
+}
+
+// A key part: a text as it is, anything else in its JSON form, a missing value as "null".
+QString keyPart(const Json &element, const char *key)
+{
+    const Json *value = findMapValue(element, key);
+    if (!value)
+        return QStringLiteral("null");
+    if (value->is_string())
+        return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->dump());
+}
+
+QString keyOf(const Json &element, std::initializer_list<const char *> keys)
+{
+    QStringList parts;
+    for (const char *key : keys)
+        parts << keyPart(element, key);
+    return parts.join(QLatin1Char('-'));
+}
+
+// The keys whose change builds a form afresh; every other change reaches the shown form as a new map.
+struct FormKeyRow {
+    LabelPanelForm form;
+    std::initializer_list<const char *> keys;
+};
+
+const std::array<FormKeyRow, 7> formKeyRows{{
+    {LabelPanelForm::text,
+     {"id", "textAlign", "scaleMode", "fontWeight", "fontStyle", "fontDecoration", "invert", "textReversed"}},
+    {LabelPanelForm::barcode,
+     {"id", "barcodeType", "textPosition", "fontFamily", "fontSize", "textAlign", "fontWeight", "fontStyle",
+      "fontDecoration", "invert", "opacity"}},
+    {LabelPanelForm::qrCode,
+     {"id", "qrCodeType", "textPosition", "errorCorrectionLevel", "fontFamily", "fontSize", "textAlign", "fontWeight",
+      "fontStyle", "fontDecoration", "invert", "opacity"}},
+    {LabelPanelForm::time,
+     {"id", "dateFormat", "yearDelta", "monthDelta", "dayDelta", "fontFamily", "fontSize", "textAlign", "scaleMode",
+      "fontWeight", "fontStyle", "fontDecoration", "invert", "textReversed", "opacity"}},
+    {LabelPanelForm::image, {"id"}},
+    {LabelPanelForm::sticker, {"id"}},
+    {LabelPanelForm::serialNumber, {"id"}},
+}};
+
+LabelPanelForm formOfType(const Json &element)
+{
+    static const std::array<std::pair<std::string_view, LabelPanelForm>, 8> forms{{
+        {"barcode", LabelPanelForm::barcode},
+        {"text", LabelPanelForm::text},
+        {"table", LabelPanelForm::table},
+        {"qrcode", LabelPanelForm::qrCode},
+        {"shape", LabelPanelForm::shape},
+        {"image", LabelPanelForm::image},
+        {"serial_number", LabelPanelForm::serialNumber},
+        {"time", LabelPanelForm::time},
+    }};
+    const std::string type = readText(element, "type").toStdString();
+    for (const auto &[name, form] : forms) {
+        if (name != type)
+            continue;
+        // Only the boolean true makes an image a sticker.
+        const Json *sticker = findMapValue(element, "isSticker");
+        if (form == LabelPanelForm::image && sticker && sticker->is_boolean() && sticker->get<bool>())
+            return LabelPanelForm::sticker;
+        return form;
+    }
+    return LabelPanelForm::labelSettings;
+}
+
+void summariseShapes(LabelPanelChoice &choice, const Json &elements, const ElementIdSet &selected)
+{
+    std::optional<double> smallest;
+    for (const QString &id : selected) {
+        const Json *element = resolve(elements, id);
+        if (!isShape(element))
+            continue;
+        choice.selectedShapeTypes << readText(*element, "shapeType", QStringLiteral("rect"));
+        const double width = readNumber(*element, "strokeWidth", 2.0);
+        smallest = smallest ? std::min(*smallest, width) : width;
+    }
+    choice.smallestStrokeWidth = smallest.value_or(2.0);
+}
+
+QString formKey(const LabelPanelChoice &choice, const ElementIdSet &selected)
+{
+    const Json &element = *choice.element;
+    switch (choice.form) {
+    case LabelPanelForm::table:
+        return QStringLiteral("table-") + choice.id.value_or(QString()) + QLatin1Char('-') +
+               tableFormSelectionFingerprint(element);
+    case LabelPanelForm::shape: {
+        QStringList parts{keyOf(element, {"id", "shapeType", "rotation", "lineStyle"}),
+                          QString::fromStdString(Json(choice.smallestStrokeWidth).dump()),
+                          keyOf(element, {"cornerRadius", "width", "fillMode"})};
+        parts << selected.ids();
+        return parts.join(QLatin1Char('-'));
+    }
+    default: break;
+    }
+    for (const FormKeyRow &row : formKeyRows) {
+        if (row.form == choice.form)
+            return keyOf(element, row.keys);
+    }
+    return {};
+}
+
+} // namespace
+
+LabelPanelChoice chooseLabelPanelForm(const Json &label, const ElementIdSet &selected, const QString &pageId)
+{
+    LabelPanelChoice choice;
+    choice.key = pageId;
+    const Json &elements = labelElementList(label);
+    const Json *shown = nullptr;
+    if (selected.size() == 1) {
+        shown = resolve(elements, selected.first());
+    } else if (selected.size() > 1) {
+        const bool allShapes = std::all_of(selected.begin(), selected.end(),
+                                           [&](const QString &id) { return isShape(resolve(elements, id)); });
+        if (allShapes)
+            shown = resolve(elements, selected.first());
+    }
+    if (!shown)
+        return choice;
+    const LabelPanelForm form = formOfType(*shown);
+    if (form == LabelPanelForm::labelSettings)
+        return choice;
+    choice.form = form;
+    choice.element = shown;
+    choice.id = readOptionalText(*shown, "id");
+    if (form == LabelPanelForm::shape)
+        summariseShapes(choice, elements, selected);
+    choice.key = formKey(choice, selected);
+    return choice;
+}

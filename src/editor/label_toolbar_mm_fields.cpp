@@ -1,0 +1,274 @@
+#include "editor/label_toolbar_mm_fields.h"
+
+#include "forms/form_icons.h"
+#include "model/selected_element_style_provider.h"
+#include "platform/translations.h"
+
+#include <QFocusEvent>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int boxWidth = 102;
+constexpr int boxHeight = 26;
+constexpr int arrowColumnWidth = 18;
+constexpr QRgb arrowOn = 0xFF757575;
+constexpr QRgb arrowOff = 0xFFD0D0D0;
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// The up or down arrow of a field; it steps only while stepping is enabled.
+class MmStepArrow : public QWidget {
+public:
+    MmStepArrow(FormIcon icon, QWidget *parent) : QWidget(parent), _icon(icon)
+    {
+        setFixedSize(arrowColumnWidth, boxHeight / 2);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    std::function<void()> onTap;
+    bool active = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintFormIcon(painter, _icon, QRectF(5, 2, 8, height() - 4), QColor::fromRgba(active ? arrowOn : arrowOff));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (active && onTap && rect().contains(event->position().toPoint()))
+            onTap();
+    }
+
+private:
+    FormIcon _icon;
+};
+
+} // namespace
+
+std::optional<double> parseToolbarMmInput(const QString &text)
+{
+    static const QRegularExpression unit(QStringLiteral("\\s*mm\\s*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    QString cleaned = text.trimmed();
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    cleaned.remove(unit);
+    if (cleaned.isEmpty() || !number.match(cleaned).hasMatch())
+        return std::nullopt;
+    const double value = cleaned.toDouble();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent)
+    : QWidget(parent), _field(field)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *caption = new QLabel(trKey(captionKey), this);
+    QFont small = caption->font();
+    small.setPixelSize(10);
+    caption->setFont(small);
+    caption->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    row->addWidget(caption);
+
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("mmFieldBox"));
+    box->setFixedSize(boxWidth, boxHeight);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#mmFieldBox { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                                      "#mmArrows { border-left: 1px solid #E0E0E0; }"));
+    auto *inside = new QHBoxLayout(box);
+    inside->setContentsMargins(6, 0, 0, 0);
+    inside->setSpacing(2);
+    QFont valueFont = font();
+    valueFont.setPixelSize(12);
+    _input = new QLineEdit(box);
+    _input->setFrame(false);
+    _input->setFont(valueFont);
+    _input->setStyleSheet(QStringLiteral("background: transparent;"));
+    _input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _input->installEventFilter(this);
+    connect(_input, &QLineEdit::textEdited, this, [this] { _dirty = true; });
+    connect(_input, &QLineEdit::returnPressed, this, [this] { _submitIfParsed(); });
+    _plain = new QLabel(box);
+    _plain->setFont(valueFont);
+    inside->addWidget(_input, 1);
+    inside->addWidget(_plain, 1);
+    auto *unit = new QLabel(QStringLiteral("mm"), box);
+    unit->setFont(small);
+    unit->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
+    inside->addWidget(unit);
+
+    auto *arrows = new QWidget(box);
+    arrows->setObjectName(QStringLiteral("mmArrows"));
+    arrows->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(arrows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *up = new MmStepArrow(FormIcon::ArrowUp, arrows);
+    auto *down = new MmStepArrow(FormIcon::ArrowDown, arrows);
+    up->onTap = [this] {
+        if (_stepEnabled && _onStep)
+            _onStep(+1);
+    };
+    down->onTap = [this] {
+        if (_stepEnabled && _onStep)
+            _onStep(-1);
+    };
+    _up = up;
+    _down = down;
+    column->addWidget(up);
+    column->addWidget(down);
+    inside->addWidget(arrows);
+    row->addWidget(box);
+    setInputs(0, false, false, {}, {});
+}
+
+QString MmSteplineField::shownText() const
+{
+    return _editEnabled ? _input->text() : _plain->text();
+}
+
+void MmSteplineField::setInputs(double valueMm, bool stepEnabled, bool editEnabled, Step onStep, Set onSet)
+{
+    const bool changed = !_hasValue || !std::isfinite(valueMm) || valueMm != _value;
+    _value = valueMm;
+    _hasValue = true;
+    _stepEnabled = stepEnabled;
+    _editEnabled = editEnabled;
+    _onStep = std::move(onStep);
+    _onSet = std::move(onSet);
+    static_cast<MmStepArrow *>(_up)->active = stepEnabled;
+    static_cast<MmStepArrow *>(_down)->active = stepEnabled;
+    _up->update();
+    _down->update();
+    _input->setVisible(editEnabled);
+    _input->setEnabled(stepEnabled);
+    _plain->setVisible(!editEnabled);
+    _plain->setText(twoDecimals(valueMm));
+    // The user's typing stays while the field has the focus.
+    if (changed && !(_input->hasFocus() && _dirty))
+        _input->setText(twoDecimals(valueMm));
+}
+
+bool MmSteplineField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        _onFocusChange(event->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(watched, event);
+}
+
+void MmSteplineField::_onFocusChange(bool focused)
+{
+    if (focused)
+        return;
+    if (_dirty)
+        _submitIfParsed();
+    else
+        _showValue();
+}
+
+void MmSteplineField::_submitIfParsed()
+{
+    const std::optional<double> parsed = parseToolbarMmInput(_input->text());
+    if (parsed && _onSet) {
+        _onSet(_field, *parsed);
+        _input->setText(twoDecimals(*parsed));
+    } else {
+        _showValue();
+    }
+    _dirty = false;
+}
+
+void MmSteplineField::_showValue()
+{
+    _input->setText(twoDecimals(_value));
+}
+
+LabelToolbarMmGrid::LabelToolbarMmGrid(OnMmStep onMmStep, OnMmSetAbsolute onMmSetAbsolute, QWidget *parent)
+    : QWidget(parent), _onMmStep(std::move(onMmStep)), _onMmSetAbsolute(std::move(onMmSetAbsolute))
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    // W and X above, H and Y below.
+    const struct {
+        const char *captionKey;
+        LabelToolbarMmField field;
+        int row;
+        int column;
+    } places[] = {{"dialog_width", LabelToolbarMmField::width, 0, 0},
+                  {"label_toolbar_x", LabelToolbarMmField::x, 0, 1},
+                  {"dialog_height", LabelToolbarMmField::height, 1, 0},
+                  {"label_toolbar_y", LabelToolbarMmField::y, 1, 1}};
+    for (const auto &place : places) {
+        auto *field = new MmSteplineField(QString::fromLatin1(place.captionKey), place.field, this);
+        field->setGraphicsEffect(new QGraphicsOpacityEffect(field));
+        grid->addWidget(field, place.row, place.column, Qt::AlignRight);
+        _fields.append(field);
+    }
+    _styleObservation = selectedElementStyleProvider().observe(this, [this] { _follow(); });
+    _follow();
+}
+
+MmSteplineField *LabelToolbarMmGrid::field(LabelToolbarMmField field) const
+{
+    for (MmSteplineField *candidate : _fields) {
+        if (candidate->field() == field)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void LabelToolbarMmGrid::_follow()
+{
+    const SelectedElementStyle &style = selectedElementStyleProvider().read()->value();
+    const bool enabled = style.hasSelection && !style.allLocked;
+    for (MmSteplineField *field : std::as_const(_fields)) {
+        double value = 0;
+        switch (field->field()) {
+        case LabelToolbarMmField::width:
+            value = style.widthMm;
+            break;
+        case LabelToolbarMmField::height:
+            value = style.heightMm;
+            break;
+        case LabelToolbarMmField::x:
+            value = style.xMm;
+            break;
+        case LabelToolbarMmField::y:
+            value = style.yMm;
+            break;
+        }
+        const LabelToolbarMmField quantity = field->field();
+        MmSteplineField::Step step;
+        MmSteplineField::Set set;
+        if (enabled) {
+            step = [this, quantity](int direction) { _onMmStep(quantity, direction); };
+            set = _onMmSetAbsolute;
+        }
+        field->setInputs(value, enabled, enabled, std::move(step), std::move(set));
+        static_cast<QGraphicsOpacityEffect *>(field->graphicsEffect())->setOpacity(enabled ? 1.0 : 0.5);
+    }
+}

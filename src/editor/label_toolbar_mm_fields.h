@@ -1,0 +1,82 @@
+#pragma once
+
+#include "editor/label_toolbar_geometry.h"
+#include "platform/observation.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+// Millimetres typed into a size or position field: blanks trimmed, "," read as ".", "mm" (any case, with the
+// blanks around it) dropped; nothing for an empty or non-numeric text or one that is not finite.
+std::optional<double> parseToolbarMmInput(const QString &text);
+
+// One field of the top bar's grid: a grey caption and a 102 × 26 box with the value (two decimals), "mm" and an
+// up arrow over a down arrow. While editing is enabled the value is a text field: Enter or leaving it after
+// typing sends the parsed value (or brings the current value back); leaving it untouched sends nothing. New
+// values from the selection replace the text, except while the user is typing in it.
+class MmSteplineField : public QWidget {
+    Q_OBJECT
+public:
+    using Step = std::function<void(int direction)>;
+    using Set = std::function<void(LabelToolbarMmField field, double millimetres)>;
+
+    MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent = nullptr);
+
+    // New inputs: the value, whether stepping and editing are enabled, and the callbacks (none when disabled).
+    void setInputs(double valueMm, bool stepEnabled, bool editEnabled, Step onStep, Set onSet);
+
+    LabelToolbarMmField field() const { return _field; }
+    QLineEdit *input() const { return _input; }
+    QWidget *upArrow() const { return _up; }
+    QWidget *downArrow() const { return _down; }
+    // The value as the field shows it.
+    QString shownText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _onFocusChange(bool focused);
+    void _submitIfParsed();
+    void _showValue();
+
+    LabelToolbarMmField _field;
+    double _value = 0;
+    bool _hasValue = false;
+    bool _stepEnabled = false;
+    bool _editEnabled = false;
+    bool _dirty = false;
+    Step _onStep;
+    Set _onSet;
+    QLineEdit *_input;
+    QLabel *_plain;
+    QWidget *_up;
+    QWidget *_down;
+};
+
+// The four size and position fields of the selection (W and X above, H and Y below), following the
+// selection style; enabled while something unlocked is selected, otherwise shown at half opacity.
+class LabelToolbarMmGrid : public QWidget {
+    Q_OBJECT
+public:
+    using OnMmStep = std::function<void(LabelToolbarMmField field, int direction)>;
+    using OnMmSetAbsolute = std::function<void(LabelToolbarMmField field, double millimetres)>;
+
+    LabelToolbarMmGrid(OnMmStep onMmStep, OnMmSetAbsolute onMmSetAbsolute, QWidget *parent = nullptr);
+
+    MmSteplineField *field(LabelToolbarMmField field) const;
+
+private:
+    void _follow();
+
+    OnMmStep _onMmStep;
+    OnMmSetAbsolute _onMmSetAbsolute;
+    QList<MmSteplineField *> _fields;
+    Observation _styleObservation;
+};

@@ -1,0 +1,177 @@
+#include "editor/selected_label_commands.h"
+
+#include "elements/label_picture_store.h"
+#include "model/home_provider.h"
+#include "model/label_canvas_state.h"
+#include "model/label_guard.h"
+#include "model/label_preview_edit_bridge.h"
+#include "model/label_save_running.h"
+#include "model/label_undo_provider.h"
+#include "model/map_readers.h"
+#include "platform/toast.h"
+#include "platform/translations.h"
+#include "print/label_print_service.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QtDebug>
+
+namespace {
+
+bool isShown(const QPointer<QWidget> &window)
+{
+    return window && window->isVisible();
+}
+
+void afterSave(const QPointer<QWidget> &window, const QString &tabId, const std::optional<LabelSaveOutcome> &outcome)
+{
+    const QString failed = trKey(QStringLiteral("save_failed"));
+    if (!outcome) {
+        toastAfterNextFrame(window, failed);
+        return;
+    }
+    HomePageViewModel &tabs = *homePageViewModelProvider().read();
+    if (outcome->localSaved)
+        tabs.updatePageFilePath(tabId, outcome->filePath);
+    tabs.updatePageCloudId(tabId, outcome->cloudId);
+    tabs.updatePageCloudVersion(tabId, outcome->cloudVersion);
+    recentFilesRefreshProvider().trigger();
+    cloudFilesRefreshProvider().trigger();
+    toastAfterNextFrame(window, labelSaveOutcomeToast(*outcome, failed, trKey(QStringLiteral("save_success"))));
+}
+
+} // namespace
+
+std::optional<PageItemModel> selectedLabelTab()
+{
+    std::optional<PageItemModel> tab = homePageViewModelProvider().read()->getSelectPage();
+    if (!tab || tab->pageType != HomePageType::label)
+        return std::nullopt;
+    return tab;
+}
+
+std::optional<PageItemModel> selectedLabelTabWithEditsCommitted()
+{
+    const std::optional<PageItemModel> tab = selectedLabelTab();
+    if (!tab)
+        return std::nullopt;
+    LabelPreviewEditBridge::commitInlineEdit(tab->id);
+    return selectedLabelTab();
+}
+
+Json labelWorkingCopy(const PageItemModel &tab)
+{
+    Json label = tab.data ? *tab.data : Json::object();
+    if (const std::optional<LabelCanvasState> view = labelCanvasStateByPageProvider().entry(tab.id))
+        writeLabelCanvasState(label, *view);
+    return label;
+}
+
+void undoSelectedLabel(bool redo)
+{
+    const std::optional<PageItemModel> tab = selectedLabelTab();
+    if (!tab)
+        return;
+    const auto applySnapshot = labelUndoApplierProvider(tab->id).applySnapshot;
+    const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(tab->id);
+    const std::optional<LabelEditSnapshot> snapshot = redo ? history->redo() : history->undo();
+    // Without an editor to show it, the history's cursor has moved all the same.
+    if (snapshot && applySnapshot)
+        applySnapshot(*snapshot);
+}
+
+void takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses)
+{
+    // A picture held since it was pasted from another program is released now that it was checked and sent.
+    for (const QString &path : addresses.keys())
+        LabelPictureStore::instance().release(path);
+    HomePageViewModel &tabs = *homePageViewModelProvider().read();
+    const QList<PageItemModel> &open = tabs.value();
+    const auto tab =
+        std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
+    if (tab == open.end() || !tab->data)
+        return;
+    Json label = *tab->data;
+    if (applyImageElementAddresses(label, addresses))
+        tabs.updateLabelData(std::move(label), tabId);
+}
+
+void rotateSelectedLabelView()
+{
+    const std::optional<PageItemModel> tab = selectedLabelTab();
+    if (!tab || !tab->data)
+        return;
+    guardedLabelStep(QStringLiteral("LabelEditBar"), QStringLiteral("rotate view"), [&] {
+        const std::optional<LabelCanvasState> held = labelCanvasStateByPageProvider().entry(tab->id);
+        const LabelCanvasState view = held.value_or(LabelCanvasState{});
+        Json rotated = *tab->data;
+        if (held)
+            writeLabelCanvasState(rotated, *held);
+        rotated["viewRotationQuarterTurns"] = (readWholeNumber(rotated, "viewRotationQuarterTurns", 0) + 1) & 3;
+        const Json stored = deepCopyLabelData(rotated);
+        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(tab->id);
+        history->bootstrap(deepCopyLabelData(*tab->data), view);
+        homePageViewModelProvider().read()->updateLabelData(stored, tab->id);
+        history->recordAfter(stored, view);
+    });
+}
+
+void saveSelectedLabel(QWidget *context, const SaveLabel &saveLabel)
+{
+    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
+    if (!tab || !tab->data)
+        return;
+    // A second press while the same tab saves does nothing; other tabs save freely.
+    LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
+    if (saving.running)
+        return;
+    saving.running = true;
+    const QString tabId = tab->id;
+    const QPointer<QWidget> window = context->window();
+    // The tab's own map stays as it is: only its path and cloud fields follow the save.
+    try {
+        LabelSaveRequest request{tab->title,
+                                 labelWorkingCopy(*tab),
+                                 tab->cloudId,
+                                 tab->filePath,
+                                 tab->cloudVersion,
+                                 [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); }};
+        saveLabel(request, window, [window, tabId](const std::optional<LabelSaveOutcome> &outcome) {
+            labelSaveRunningProvider(tabId).running = false;
+            if (isShown(window))
+                afterSave(window, tabId, outcome);
+        });
+    } catch (const std::exception &error) {
+        // Nothing may leave a command; the next press must be able to try again.
+        saving.running = false;
+        qWarning().noquote() << "[LabelSave] save failed:" << error.what();
+        afterSave(window, tabId, std::nullopt);
+    }
+}
+
+void printSelectedLabel(QWidget *context)
+{
+    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
+    if (!tab || !tab->data)
+        return;
+    // No guard: a second press while one is being prepared starts a second preview.
+    LabelPrintService::openPrintPreview(context->window(), labelWorkingCopy(*tab), tab->title,
+                                        [window = QPointer<QWidget>(context->window())](std::optional<QString> failure) {
+                                            if (!failure || !isShown(window))
+                                                return;
+                                            qWarning().noquote() << "[LabelPrint] preview failed:" << *failure;
+                                            Toast::showOver(window, trKey(QStringLiteral("print_failed")));
+                                        });
+}
+
+void toastAfterNextFrame(QWidget *context, const QString &message)
+{
+    if (!context)
+        return;
+    const QPointer<QWidget> window = context->window();
+    QTimer::singleShot(0, window, [window, message] {
+        if (isShown(window))
+            Toast::showOver(window, message);
+    });
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "model/page_item_model.h"
+#include "services/label_save_service.h"
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+// The commands on the selected label tab that the main window's shortcuts, the edit bar and its file menu
+// share, so that a key and a button do exactly the same. Each does nothing when the selected tab is not a
+// label tab (or, where a map is needed, holds none). Toasts go over the window of the given context while
+// that window is shown.
+
+// The selected tab when it is a label tab.
+std::optional<PageItemModel> selectedLabelTab();
+// The same after the in-place editor open on its canvas has committed what it shows.
+std::optional<PageItemModel> selectedLabelTabWithEditsCommitted();
+// The working copy of a tab's label: its map with the five view keys of its canvas view, when one is held.
+Json labelWorkingCopy(const PageItemModel &tab);
+
+// Undo or redo of the selected label tab; the tab's editor shows the snapshot.
+void undoSelectedLabel(bool redo);
+
+using SaveLabel = std::function<void(const LabelSaveRequest &, QObject *context, LabelSaveDone)>;
+// The combined save of the selected label: one save per tab at a time (a press while it runs does nothing),
+// then the tab takes the file path and cloud link the outcome reports, both refresh counters rise and the
+// outcome is toasted. The tab's image elements take the addresses of their uploaded pictures, without an undo
+// step.
+void saveSelectedLabel(QWidget *context, const SaveLabel &saveLabel = &LabelSaveService::save);
+
+// The tab's image elements still naming an uploaded path take its address, without an undo step; the picture
+// store lets go of the uploaded paths.
+void takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses);
+
+// Turns the selected label's view a quarter turn further, one undo step (the history gains its first
+// snapshot before when it is empty); the stored map then carries the view keys.
+void rotateSelectedLabelView();
+
+// The print preview of the selected label's working copy; a preview that cannot be prepared toasts
+// "print_failed".
+void printSelectedLabel(QWidget *context);
+
+// Shows the message over the window of `context` after the next frame, when that window is still shown.
+void toastAfterNextFrame(QWidget *context, const QString &message);

@@ -1,0 +1,275 @@
+#include "forms/table_label_settings_form.h"
+
+#include "forms/field_value_watch.h"
+#include "forms/form_icons.h"
+#include "forms/label_form_field_group.h"
+#include "forms/label_text_rows.h"
+#include "model/label_table_data.h"
+#include "model/label_table_editing.h"
+#include "platform/translations.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int columnGap = 12;
+constexpr int minCellTextLines = 2; // room for the hint
+constexpr int maxCellTextLines = 5;
+// Beyond these a number field reports its cap: a border or a cell wider than any label is a typing slip.
+constexpr double maxBorderWidth = 999;
+constexpr double maxCellMillimetres = 9999;
+constexpr double minCellMillimetres = 0.1;
+constexpr double defaultBorderWidth = 2;
+constexpr int defaultCount = 2;
+constexpr double defaultTableWidth = 80;
+constexpr double defaultTableHeight = 60;
+const QColor enabledIcon(0xFF1A1D1F);
+const QColor disabledIcon(0xFFB5BDC6);
+
+// A real number as its shortest text, with at least one decimal: 2.5, 3.0.
+QString shortestRealText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QWidget *twoColumns(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(columnGap);
+    layout->addWidget(left, 1);
+    layout->addWidget(right, 1);
+    return row;
+}
+
+} // namespace
+
+TableIconButton::TableIconButton(FormIcon icon, QWidget *parent) : QAbstractButton(parent), _icon(icon)
+{
+    setFixedHeight(28);
+    setMinimumWidth(28);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TableIconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xFFE0E0E0), 0.6));
+    painter.setBrush(QColor(0xFFF5F5F5));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.3, 0.3, -0.3, -0.3), 4, 4);
+    const QPointF centre = QRectF(rect()).center();
+    paintFormIcon(painter, _icon, QRectF(centre.x() - 9, centre.y() - 9, 18, 18),
+                  isEnabled() ? enabledIcon : disabledIcon);
+}
+
+TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pixelsPerMillimetre, Reports reports,
+                                               QWidget *parent)
+    : QWidget(parent), _element(std::move(element)), _pixelsPerMillimetre(pixelsPerMillimetre),
+      _reports(std::move(reports))
+{
+    QVBoxLayout *column = labelFormScrollingColumn(this);
+    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("table_label_content"))));
+    _cellContentCtrl = makeFormContentField(_strCellContent(), trKey(QStringLiteral("table_label_content_hint")));
+    _cellContentCtrl->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; background: #F5F7FA; }"
+                       " QPlainTextEdit:focus { border: 1px solid #0670E8; }"));
+    // Its height follows its lines; an expanding field would spread the whole column over the panel.
+    _cellContentCtrl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    column->addWidget(_cellContentCtrl);
+
+    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("text_label_settings"))));
+    const auto styleSource = std::make_shared<const Json>(tableEffectiveTextStyleForFirstSelection(*_element));
+    _font = new LabelFontRow(_element, styleSource, _reports.onFontChanged);
+    _spacing = new LabelSpacingRow(_element, styleSource, _reports.onSpacingChanged);
+    _align = new LabelAlignRow(_element, styleSource, _reports.onTextAlignChanged, nullptr, false, true);
+    _style = new LabelStyleRow(_element, styleSource, _reports.onStyleChanged, false);
+    for (QWidget *row : std::initializer_list<QWidget *>{_font, _spacing, _align, _style})
+        column->addWidget(row);
+
+    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("table_label_layout"))));
+    _split = new TableIconButton(FormIcon::TableSplit);
+    _merge = new TableIconButton(FormIcon::TableMerge);
+    connect(_split, &QAbstractButton::clicked, this, [this] {
+        if (_reports.onSplitCells)
+            _reports.onSplitCells();
+    });
+    connect(_merge, &QAbstractButton::clicked, this, [this] {
+        if (_reports.onMergeCells)
+            _reports.onMergeCells();
+    });
+    auto *operations = new QWidget;
+    auto *operationRow = new QHBoxLayout(operations);
+    operationRow->setContentsMargins(0, 0, 0, 0);
+    operationRow->setSpacing(8);
+    operationRow->addWidget(_split, 1);
+    operationRow->addWidget(_merge, 1);
+
+    const std::array<const char *, 5> captions{"table_label_line_width", "table_label_rows", "table_label_cols",
+                                               "table_label_col_width", "table_label_row_height"};
+    std::array<QWidget *, 5> groups{};
+    for (const NumberField field : {border, rows, cols, cellWidth, cellHeight}) {
+        auto *input = new LabelFormNumberInput(field == rows || field == cols, QString());
+        input->setText(_derivedText(field));
+        input->onIncrement = [this, field] { _step(field, +1); };
+        input->onDecrement = [this, field] { _step(field, -1); };
+        connect(input->input(), &QLineEdit::textChanged, this, [this, field] { _onNumberTextChanged(field); });
+        _numberFields[field] = input;
+        groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
+    }
+    column->addWidget(
+        twoColumns(new LabelFormFieldGroup(trKey(QStringLiteral("table_label_operations")), operations), groups[border]));
+    column->addWidget(twoColumns(groups[cols], groups[rows]));
+    column->addWidget(twoColumns(groups[cellWidth], groups[cellHeight]));
+
+    connect(_cellContentCtrl, &QPlainTextEdit::textChanged, this, [this] {
+        _fitCellTextHeight();
+        _onCellContentChanged();
+    });
+    _fitCellTextHeight();
+    _showSelectionState();
+}
+
+void TableLabelSettingsForm::setElement(ElementMapRef element)
+{
+    if (!element || element.get() == _element.get())
+        return;
+    _element = std::move(element);
+    _syncingLayout = true;
+    for (const NumberField field : {border, rows, cols, cellWidth, cellHeight}) {
+        const QString derived = _derivedText(field);
+        if (_numberFields[field]->text() != derived)
+            _numberFields[field]->setText(derived);
+    }
+    _syncingLayout = false;
+    _syncingCellText = true;
+    const QString cellText = _strCellContent();
+    if (_cellContentCtrl->toPlainText() != cellText)
+        _cellContentCtrl->setPlainText(cellText);
+    _syncingCellText = false;
+    const auto styleSource = std::make_shared<const Json>(tableEffectiveTextStyleForFirstSelection(*_element));
+    _font->setMaps(_element, styleSource);
+    _spacing->setMaps(_element, styleSource);
+    _align->setMaps(_element, styleSource);
+    _style->setMaps(_element, styleSource);
+    _showSelectionState();
+}
+
+QString TableLabelSettingsForm::_derivedText(NumberField field) const
+{
+    switch (field) {
+    case border: {
+        const auto stored = formOptionalNumber(*_element, "tableBorderWidth");
+        if (!stored)
+            return shownWholeNumber(defaultBorderWidth);
+        return _element->at("tableBorderWidth").is_number_integer() ? shownWholeNumber(*stored)
+                                                                     : shortestRealText(*stored);
+    }
+    case rows:
+    case cols: {
+        const double stored = formNumber(*_element, field == rows ? "tableRows" : "tableCols", defaultCount);
+        return shownWholeNumber(std::trunc(stored));
+    }
+    case cellWidth:
+        return shownFixedDecimals(formNumber(*_element, "width", defaultTableWidth) / tableReadColCount(*_element)
+                                      / _pixelsPerMillimetre,
+                                  2);
+    case cellHeight:
+        return shownFixedDecimals(formNumber(*_element, "height", defaultTableHeight) / tableReadRowCount(*_element)
+                                      / _pixelsPerMillimetre,
+                                  2);
+    }
+    return QString();
+}
+
+QString TableLabelSettingsForm::_strCellContent() const
+{
+    return tableCommonTextForSelection(*_element);
+}
+
+void TableLabelSettingsForm::_showSelectionState()
+{
+    _cellContentCtrl->setReadOnly(tableParseCellSelection(*_element).empty());
+    _split->setEnabled(tableCanSplitSelection(*_element));
+    _merge->setEnabled(tableCanMergeSelection(*_element));
+}
+
+void TableLabelSettingsForm::_onNumberTextChanged(NumberField field)
+{
+    if (_syncingLayout || !_reports.onLayoutChanged)
+        return;
+    const QString text = _numberFields[field]->text();
+    LayoutChange change;
+    if (field == rows || field == cols) {
+        const std::optional<std::int64_t> typed = parseWholeNumber(text);
+        if (!typed)
+            return;
+        const int count = int(std::clamp<std::int64_t>(*typed, 1, 99));
+        (field == rows ? change.tableRows : change.tableCols) = count;
+    } else {
+        const std::optional<double> typed = parseDecimalNumber(text);
+        if (!typed)
+            return;
+        if (field == border)
+            change.tableBorderWidth = std::min(*typed, maxBorderWidth);
+        else
+            (field == cellWidth ? change.tableCellWidth : change.tableCellHeight) =
+                std::min(*typed, maxCellMillimetres) * _pixelsPerMillimetre;
+    }
+    _reports.onLayoutChanged(change);
+}
+
+void TableLabelSettingsForm::_onCellContentChanged()
+{
+    if (_syncingCellText || tableParseCellSelection(*_element).empty() || !_reports.onCellTextChanged)
+        return;
+    _reports.onCellTextChanged(_cellContentCtrl->toPlainText());
+}
+
+void TableLabelSettingsForm::_step(NumberField field, int direction)
+{
+    LabelFormNumberInput *input = _numberFields[field];
+    const QString text = input->text();
+    // The arrows only write the text; its change reports.
+    switch (field) {
+    case border: {
+        const double t = parseDecimalNumber(text).value_or(defaultBorderWidth);
+        const double next = direction > 0 ? t + 0.5 : std::max(t - 0.5, 0.5);
+        input->setText(shortestRealText(std::min(next, maxBorderWidth)));
+        break;
+    }
+    case rows:
+    case cols: {
+        const std::int64_t n = std::clamp<std::int64_t>(parseWholeNumber(text).value_or(defaultCount), 0, 100);
+        input->setText(QString::number(std::clamp<std::int64_t>(n + direction, 1, 99)));
+        break;
+    }
+    case cellWidth:
+    case cellHeight: {
+        const double m = parseDecimalNumber(text).value_or(parseDecimalNumber(_derivedText(field)).value_or(1.0));
+        const double next = direction > 0 ? m + 0.5 : std::max(m - 0.5, minCellMillimetres);
+        input->setText(shownFixedDecimals(std::min(next, maxCellMillimetres), 2));
+        break;
+    }
+    }
+}
+
+void TableLabelSettingsForm::_fitCellTextHeight()
+{
+    const int lines = std::clamp(_cellContentCtrl->document()->blockCount(), minCellTextLines, maxCellTextLines);
+    const int margins = int(_cellContentCtrl->document()->documentMargin() * 2) + _cellContentCtrl->frameWidth() * 2 + 4;
+    _cellContentCtrl->setFixedHeight(_cellContentCtrl->fontMetrics().lineSpacing() * lines + margins);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "forms/form_icons.h"
+#include "forms/label_align_row.h"
+#include "forms/label_font_row.h"
+#include "forms/label_form_values.h"
+#include "forms/label_spacing_row.h"
+#include "forms/label_style_row.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class LabelFormNumberInput;
+class QPlainTextEdit;
+
+// A 28 px high button of the table form with a drawn 18 px picture: dark while enabled, grey and inert while
+// disabled.
+class TableIconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    TableIconButton(FormIcon icon, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    FormIcon _icon;
+};
+
+// The form of one selected table: the text of the selected cells, their text style (the rows show the first
+// selected cell's effective style, or cell (0, 0)'s when none is selected), split and merge, the border
+// width, the numbers of rows and columns and the cell size in millimetres. It never changes the map: every
+// field reports while the user types or steps it, and a new map from the owner rewrites the fields without
+// a report.
+class TableLabelSettingsForm : public QWidget {
+    Q_OBJECT
+public:
+    // One report carries exactly one value.
+    struct LayoutChange {
+        std::optional<int> tableRows;             // 1 to 99
+        std::optional<int> tableCols;             // 1 to 99
+        std::optional<double> tableBorderWidth;   // as typed, at most 999
+        std::optional<double> tableCellWidth;     // element pixels: millimetres (at most 9999) × pixelsPerMillimetre
+        std::optional<double> tableCellHeight;    // likewise
+    };
+    // Each may be empty. The style reports are meant for the selected cells, or the whole table when none is
+    // selected; the alignment row has left, centre and right only, the style row no invert.
+    struct Reports {
+        LabelFontRow::OnChanged onFontChanged;
+        LabelSpacingRow::OnChanged onSpacingChanged;
+        LabelAlignRow::OnTextAlignChanged onTextAlignChanged;
+        LabelStyleRow::OnChanged onStyleChanged;
+        std::function<void(const LayoutChange &change)> onLayoutChanged;
+        // The whole new text of every selected cell.
+        std::function<void(const QString &text)> onCellTextChanged;
+        std::function<void()> onMergeCells;
+        std::function<void()> onSplitCells;
+    };
+    enum NumberField { border, rows, cols, cellWidth, cellHeight };
+
+    // `pixelsPerMillimetre`: the label's 15 × fit, for the cell sizes.
+    TableLabelSettingsForm(ElementMapRef element, double pixelsPerMillimetre, Reports reports,
+                           QWidget *parent = nullptr);
+
+    // A map that is not the one read before rewrites every field whose text differs from the map's value,
+    // without reports; a text being typed that equals it stays untouched.
+    void setElement(ElementMapRef element);
+
+    QPlainTextEdit *cellTextField() const { return _cellContentCtrl; }
+    LabelFormNumberInput *numberField(NumberField field) const { return _numberFields[field]; }
+    TableIconButton *splitButton() const { return _split; }
+    TableIconButton *mergeButton() const { return _merge; }
+    LabelFontRow *fontRow() const { return _font; }
+    LabelSpacingRow *spacingRow() const { return _spacing; }
+    LabelAlignRow *alignRow() const { return _align; }
+    LabelStyleRow *styleRow() const { return _style; }
+
+private:
+    QString _derivedText(NumberField field) const;
+    QString _strCellContent() const;
+    void _showSelectionState();
+    void _onNumberTextChanged(NumberField field);
+    void _onCellContentChanged();
+    void _step(NumberField field, int direction);
+    void _fitCellTextHeight();
+
+    ElementMapRef _element;
+    double _pixelsPerMillimetre;
+    Reports _reports;
+    bool _syncingLayout = false;
+    bool _syncingCellText = false;
+    QPlainTextEdit *_cellContentCtrl;
+    std::array<LabelFormNumberInput *, 5> _numberFields{};
+    TableIconButton *_split;
+    TableIconButton *_merge;
+    LabelFontRow *_font;
+    LabelSpacingRow *_spacing;
+    LabelAlignRow *_align;
+    LabelStyleRow *_style;
+};

@@ -1,0 +1,195 @@
+#include "image_print/image_crop_split_dialog.h"
+
+#include "forms/dimmed_layer.h"
+#include "forms/popup_layer.h"
+#include "image_print/editable_crop_preview.h"
+#include "image_print/image_edit_processing.h"
+#include "image_print/image_print_icons.h"
+#include "image_print/split_int_stepper_field.h"
+#include "platform/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor accent(0xFF0670E8);
+
+QToolButton *modeChip(const QString &key, ImagePrintIcon icon)
+{
+    auto *chip = new QToolButton;
+    chip->setObjectName(key);
+    chip->setText(trKey(key));
+    chip->setProperty("chipIcon", int(icon));
+    chip->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    chip->setIconSize(QSize(18, 18));
+    chip->setFixedHeight(56);
+    chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    chip->setCursor(Qt::PointingHandCursor);
+    return chip;
+}
+
+void showChip(QAbstractButton *chip, bool selected)
+{
+    chip->setIcon(imagePrintIconOf(ImagePrintIcon(chip->property("chipIcon").toInt()),
+                                   selected ? accent : QColor(0xFF6B7280), 18));
+    chip->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 6px; background: white;"
+                                       " color: #2F3133; font-size: 13px; font-weight: %2; }")
+                            .arg(selected ? "#0670E8" : "#D0D5DD")
+                            .arg(selected ? 600 : 400));
+}
+
+} // namespace
+
+ImageCropSplitDialog *ImageCropSplitDialog::open(QWidget *anyWidget, const PickedImageRef &ref, Cropped cropped,
+                                                 Split split)
+{
+    auto *dialog = new ImageCropSplitDialog(ref, std::move(cropped), std::move(split));
+    dialog->_layer = openDimmedLayer(anyWidget, dialog, 0.45, [](const std::optional<QString> &) {},
+                                     [dialog](PopupLayer *layer) {
+                                         const QSize area = layer->area();
+                                         const QSize size(std::min(880, area.width() - 96),
+                                                          std::min(520, area.height() - 80));
+                                         dialog->setGeometry(QRect(QPoint((area.width() - size.width()) / 2,
+                                                                          (area.height() - size.height()) / 2),
+                                                                   size));
+                                     });
+    return dialog;
+}
+
+ImageCropSplitDialog::ImageCropSplitDialog(const PickedImageRef &ref, Cropped cropped, Split split)
+    : _ref(ref), _cropped(std::move(cropped)), _split(std::move(split))
+{
+    setObjectName(QStringLiteral("imagePrintCropSplitDialog"));
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(20, 12, 12, 12);
+    header->addWidget(makeDialogTitle(trKey(QStringLiteral("image_print_file_edit_dialog_title")), 16));
+    header->addStretch(1);
+    _close = makeCloseCross(this, 24);
+    header->addWidget(_close);
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E6E8EB;"));
+
+    _cropChip = modeChip(QStringLiteral("image_print_mode_crop"), ImagePrintIcon::Scissors);
+    _segmentChip = modeChip(QStringLiteral("image_print_mode_segment"), ImagePrintIcon::Segments);
+    connect(_cropChip, &QAbstractButton::clicked, this, [this] {
+        _cropMode = true;
+        _sync();
+    });
+    connect(_segmentChip, &QAbstractButton::clicked, this, [this] {
+        _cropMode = false;
+        _sync();
+    });
+    _horizontal = new SplitIntStepperField(0, 0, [this](int lines) {
+        _hLines = lines;
+        _sync();
+    });
+    _vertical = new SplitIntStepperField(0, 0, [this](int lines) {
+        _vLines = lines;
+        _sync();
+    });
+    _horizontal->setObjectName(QStringLiteral("imagePrintSplitLinesH"));
+    _vertical->setObjectName(QStringLiteral("imagePrintSplitLinesV"));
+    _lineFields = new QWidget;
+    auto *lines = new QVBoxLayout(_lineFields);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(new QLabel(trKey(QStringLiteral("image_print_split_lines_h"))));
+    lines->addWidget(_horizontal);
+    lines->addWidget(new QLabel(trKey(QStringLiteral("image_print_split_lines_v"))));
+    lines->addWidget(_vertical);
+    _confirm = new QPushButton(trKey(QStringLiteral("image_print_edit_confirm")));
+    _confirm->setObjectName(QStringLiteral("imagePrintEditConfirm"));
+    _confirm->setFixedHeight(40);
+    _confirm->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 4px; }"));
+    connect(_confirm, &QPushButton::clicked, this, &ImageCropSplitDialog::_confirmPressed);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(10);
+    left->addWidget(new QLabel(trKey(QStringLiteral("image_print_template_preset"))));
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    chips->addWidget(_cropChip);
+    chips->addWidget(_segmentChip);
+    left->addLayout(chips);
+    left->addWidget(_lineFields);
+    left->addStretch(1);
+    left->addWidget(_confirm);
+
+    _preview = new EditableCropPreview(_pictures, ref);
+    auto *field = new QWidget;
+    field->setObjectName(QStringLiteral("cropField"));
+    field->setAttribute(Qt::WA_StyledBackground);
+    field->setStyleSheet(QStringLiteral("#cropField { background: #EEEEEE; border-radius: 4px; }"));
+    auto *fieldLayout = new QVBoxLayout(field);
+    fieldLayout->setContentsMargins(16, 16, 16, 16);
+    fieldLayout->addWidget(_preview);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(20, 16, 20, 20);
+    body->setSpacing(20);
+    body->addLayout(left, 38);
+    body->addWidget(field, 62);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(header);
+    column->addWidget(divider);
+    column->addLayout(body, 1);
+    connect(_close, &QAbstractButton::clicked, this, [this] {
+        if (_layer)
+            _layer->closeWith(std::nullopt);
+    });
+    _sync();
+}
+
+void ImageCropSplitDialog::_sync()
+{
+    showChip(_cropChip, _cropMode);
+    showChip(_segmentChip, !_cropMode);
+    _lineFields->setVisible(!_cropMode);
+    _horizontal->setValue(_hLines);
+    _vertical->setValue(_vLines);
+    _preview->setMode(_cropMode, _hLines, _vLines);
+}
+
+void ImageCropSplitDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintDialogCard(painter, this, 8);
+}
+
+void ImageCropSplitDialog::_confirmPressed()
+{
+    // One piece of work at a time: a second press while it runs is ignored.
+    if (_working)
+        return;
+    _working = true;
+    const QPointer<ImageCropSplitDialog> alive(this);
+    bool stored = true;
+    if (_cropMode) {
+        if (const std::optional<QByteArray> png = cropImageFileToPng(_ref.filePath, _preview->crop())) {
+            const std::optional<QString> path = EditedImageStore::storeCropped(*png);
+            stored = path.has_value();
+            if (path && _cropped)
+                _cropped({*path, _ref.displayName});
+        }
+    } else if (const std::optional<QList<QByteArray>> tiles =
+                   splitImageFileToPngTiles(_ref.filePath, _hLines, _vLines)) {
+        const std::optional<QList<PickedImageRef>> refs = EditedImageStore::storeTiles(*tiles, _ref.displayName);
+        stored = refs.has_value();
+        if (refs && _split)
+            _split(*refs);
+    }
+    if (!alive)
+        return;
+    _working = false;
+    // A result that could not be stored leaves the dialog open and the list as it was.
+    if (stored && _layer)
+        _layer->closeWith(std::nullopt);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "print/printing_service.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Printer names that write PDF files instead of paper ("Microsoft Print to PDF", "WPS PDF", "Save as PDF").
+bool imagePrintIsVirtualPdfSinkPrinter(const QString &name);
+bool imagePrintIsWpsPdfPrinter(const QString &name);
+// The first real printer of the list whose name holds "microsoft" and "pdf".
+std::optional<PrinterRecord> imagePrintMicrosoftPrintToPdfPrinter(const QList<PrinterRecord> &printers);
+
+// The image print PDF laid onto the paper the print system reports: each page re-rasterised at 288 dpi and
+// turned when the turned page matches the printable area, shortened to the picture on a long roll, else fitted
+// into the printable area at its top-left corner. The input when the service cannot rasterise, the printable
+// area is empty or anything fails.
+QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const PdfPageFormat &paper);
+
+// Sends the PDF on its road to paper: shared for a virtual PDF printer, one direct job to "Microsoft Print to
+// PDF" in place of a WPS PDF printer, one direct job per copy to any other printer, and the system print dialog
+// for the pseudo printer or when a direct job fails. Raises what the service raises.
+void runImagePrintDispatch(PrintingService &service, const QList<PrinterRecord> &printers, int copies,
+                           QString jobName, const QByteArray &pdf, const std::optional<PrinterRecord> &selected,
+                           const PdfPageFormat &firstFormat);

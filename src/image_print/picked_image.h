@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One picture file of the image list; its path is its identity.
+struct PickedImageRef {
+    QString filePath;
+    QString displayName;
+
+    bool operator==(const PickedImageRef &) const = default;
+};
+
+// One entry of the image list. Entries are values: a change replaces the entry by a changed copy.
+struct PickedSlot {
+    PickedImageRef ref;
+    bool scaleEqual = true; // keep the proportions; false: fill the page width
+    int dirIndex = 0;       // 0°, 90° or 180°: turns the preview only
+
+    const QString &refKey() const { return ref.filePath; }
+    bool operator==(const PickedSlot &) const = default;
+};

@@ -1,0 +1,125 @@
+#include "support/console_capture.h"
+#include "support/main_window.h"
+#include "support/painting.h"
+#include "support/pictures.h"
+
+#include "app/launch_args.h"
+#include "app/qb_desktop_home_page.h"
+#include "app/top_bar.h"
+#include "app/top_bar_item.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/qb_label_page.h"
+#include "model/home_provider.h"
+
+#include <QFile>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 megabyte = 1024 * 1024;
+
+// What the process holds in memory now, as the system counts it.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// A 90 × 30 mm label with one 400 px picture element per address, side by side.
+QByteArray labelWithPictures(const QStringList &addresses)
+{
+    Json label = decodeLabelJson(R"({"width":90.0,"height":30.0,"elements":[]})");
+    for (int i = 0; i < addresses.size(); ++i) {
+        Json element = decodeLabelJson(R"({"type":"image","width":400.0,"height":400.0,"y":25.0})");
+        element["id"] = "picture-" + std::to_string(i);
+        element["x"] = 25.0 + 450.0 * i;
+        element["imagePath"] = addresses[i].toStdString();
+        label["elements"].push_back(element);
+    }
+    return QByteArray::fromStdString(label.dump());
+}
+
+int pixelsNear(const QImage &image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            count += coloursClose(image.pixel(x, y), colour);
+    return count;
+}
+
+} // namespace
+
+class TestLabelPicturesInWindow : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _folder;
+
+    static QBLabelPage *shownLabelPage(QBDesktopHomePage &window)
+    {
+        return qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { loadEnglishTranslations(); }
+
+    // A label whose embedded pictures need more than the memory kept for pictures opens and draws at once:
+    // what fits is shown, the rest is drawn broken with one console line, and closing the tab gives back
+    // what no other tab shows.
+    void largePicturesStayWithinTheirMemoryAndLeaveWithTheirTab()
+    {
+        const QString red = dataAddress(pngTakingMegabytes(200, Qt::red));
+        const QString green = dataAddress(pngTakingMegabytes(200, Qt::green));
+        const QString blue = dataAddress(pngTakingMegabytes(200, Qt::blue));
+        const QString wide = writeLabelFile(_folder.path(), "Wide.qbl", labelWithPictures({red, green, blue}));
+        const QString small = writeLabelFile(_folder.path(), "Small.qbl", labelWithPictures({red}));
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        const qint64 before = residentBytes();
+
+        ConsoleCapture console;
+        publishHandedOverLabelPaths({wide});
+        QCOMPARE(tabCount(), 2);
+        QBLabelPage *widePage = shownLabelPage(*window);
+        QVERIFY(widePage);
+        QTRY_VERIFY(widePage->canvas().width() > 600);
+        for (int frame = 0; frame < 3; ++frame) {
+            const QImage shown = widePage->canvas().grab().toImage();
+            QVERIFY(pixelsNear(shown, Qt::red) > 1000);
+            QVERIFY(pixelsNear(shown, Qt::green) > 1000);
+            QCOMPARE(pixelsNear(shown, Qt::blue), 0);
+        }
+        QCOMPARE(console.lines().filter("not shown").size(), 1);
+
+        // The window takes the next hand-over; the second label shares the red picture.
+        publishHandedOverLabelPaths({small});
+        QCOMPARE(tabCount(), 3);
+        QBLabelPage *smallPage = shownLabelPage(*window);
+        QTRY_VERIFY(smallPage->canvas().width() > 600);
+        QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
+        const qint64 open = residentBytes();
+        QVERIFY2(open - before > 350 * megabyte, qPrintable(QString::number((open - before) / megabyte)));
+
+        const QList<TopBarItem *> chips = window->topBar()->chips();
+        QCOMPARE(chips.first()->title(), QStringLiteral("Wide"));
+        QTest::mouseClick(chips.first(), Qt::LeftButton, {},
+                          chips.first()->layoutFor(chips.first()->width()).closeBox.center().toPoint());
+        QCOMPARE(tabCount(), 2);
+        // The green picture goes; the red one stays for the tab that still shows it.
+        QTRY_VERIFY2(open - residentBytes() > 150 * megabyte,
+                     qPrintable(QString::number((open - residentBytes()) / megabyte)));
+        QVERIFY(open - residentBytes() < 330 * megabyte);
+        QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
+        QCOMPARE(console.lines().filter("not shown").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestLabelPicturesInWindow)
+#include "test_label_pictures_in_window.moc"

@@ -1,0 +1,139 @@
+#include "support/main_window.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_properties_panel.h"
+#include "editor/qb_label_page.h"
+#include "forms/code_label_settings_form.h"
+#include "forms/form_number_input.h"
+#include "forms/label_toggle_button.h"
+#include "forms/serial_number_label_settings_form.h"
+#include "forms/text_label_settings_form.h"
+#include "forms/time_label_settings_form.h"
+#include "model/home_provider.h"
+#include "model/label_undo_provider.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
+    {"id":"t","type":"text","content":"Price","x":20.0,"y":20.0,"width":120.0,"height":30.0},
+    {"id":"q","type":"qrcode","content":"example.org/item","textPosition":"none","x":300.0,"y":20.0,
+     "width":150.0,"height":150.0},
+    {"id":"tm","type":"time","dateFormat":"YYYY-MM-DD","x":20.0,"y":200.0,"width":140.0,"height":30.0},
+    {"id":"sn","type":"serial_number","prefixCode":"A","content":"A01\nA02","x":20.0,"y":300.0,"width":120.0,
+     "height":60.0}]})";
+
+} // namespace
+
+// A label file opened in the main window; its elements clicked on the canvas and edited in the properties panel
+// with the mouse and the keyboard, as a user would.
+class TestPropertiesPanelInWindow : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _folder;
+    std::unique_ptr<QBDesktopHomePage> _window;
+    Observation _history;
+
+    QBLabelPage &page() const { return *qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()); }
+    QWidget *panelForm() const { return page().propertiesPanel().form(); }
+    QWindow *native() const { return _window->windowHandle(); }
+    static Json storedElement(int index)
+    {
+        return (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][index];
+    }
+
+    // A click on the middle of the element at `index`; its form then fills the panel.
+    void clickElement(int index) const
+    {
+        const Json element = storedElement(index);
+        const CanvasViewGeometry geometry = page().canvas().geometry();
+        const QPoint at = geometry
+                              .innerToArea(geometry.boxToInner(
+                                  QPointF(element["x"].get<double>() + element["width"].get<double>() / 2,
+                                          element["y"].get<double>() + element["height"].get<double>() / 2)))
+                              .toPoint();
+        QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {}, at);
+    }
+
+    // Keys typed at the window, which hands them to the focused field.
+    void typeAtWindow(const char *text) const
+    {
+        for (const char *key = text; *key; ++key)
+            QTest::keyClick(native(), *key);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        const QString path = writeLabelFile(_folder.path(), QStringLiteral("Panel.qbl"), labelFile);
+        _window->openFilesByPaths({path});
+        QVERIFY(qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()));
+        // The edit bar keeps the history alive while the tab is selected; this observer stands in for it.
+        _history = labelUndoProvider().observe(page().pageId(), this, [] {});
+        QTRY_VERIFY(labelUndoApplierProvider(page().pageId()).applySnapshot);
+    }
+
+    void cleanup()
+    {
+        _history = Observation();
+        _window.reset();
+        resetTabs();
+    }
+
+    void aClickedTextIsTypedIntoThroughItsForm()
+    {
+        QVERIFY(page().propertiesPanel().labelSettingsForm());
+        clickElement(0);
+        auto *form = qobject_cast<TextLabelSettingsForm *>(panelForm());
+        QVERIFY(form);
+        QPlainTextEdit *field = form->contentField();
+        QTest::mouseClick(field->viewport(), Qt::LeftButton);
+        QTest::keyClick(native(), Qt::Key_End, Qt::ControlModifier);
+        typeAtWindow(" 9.90");
+        QCOMPARE(storedElement(0)["content"], Json("Price 9.90"));
+        QCOMPARE(panelForm(), form);
+        QVERIFY(field->hasFocus());
+        // The box follows the longer text.
+        QVERIFY(storedElement(0)["width"].get<double>() != 120.0);
+        // A click on empty canvas ground leaves the element: the label's settings come back.
+        QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(page().propertiesPanel().labelSettingsForm());
+    }
+
+    void codeTimeAndSerialFormsChangeTheirElements()
+    {
+        clickElement(1);
+        auto *code = qobject_cast<QrCodeLabelSettingsForm *>(panelForm());
+        QVERIFY(code);
+        QTest::mouseClick(code->rows()->styleRow()->button(LabelStyleRow::bold), Qt::LeftButton);
+        QCOMPARE(storedElement(1)["fontWeight"], Json(true));
+
+        clickElement(2);
+        auto *time = qobject_cast<TimeLabelSettingsForm *>(panelForm());
+        QVERIFY(time);
+        QTest::mouseClick(time->shiftInput(TimeLabelSettingsForm::day)->upArrow(), Qt::LeftButton);
+        QCOMPARE(storedElement(2)["dayDelta"], Json(1));
+
+        clickElement(3);
+        auto *serial = qobject_cast<SerialNumberLabelSettingsForm *>(panelForm());
+        QVERIFY(serial);
+        QLineEdit *prefix = serial->field(SerialNumberLabelSettingsForm::prefix);
+        QTest::mouseClick(prefix, Qt::LeftButton);
+        QTest::keyClick(native(), Qt::Key_End);
+        typeAtWindow("B");
+        QCOMPARE(storedElement(3)["prefixCode"], Json("AB"));
+        QCOMPARE(storedElement(3)["content"], Json("AB01\nAB02"));
+        QCOMPARE(panelForm(), serial);
+    }
+};
+
+QTEST_MAIN(TestPropertiesPanelInWindow)
+#include "test_properties_panel_in_window.moc"

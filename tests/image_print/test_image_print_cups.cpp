@@ -1,0 +1,118 @@
+#include "helper_image_print.h"
+#include "support/main_window.h"
+#include "support/settings_sandbox.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "home/home_page.h"
+#include "image_print/image_print_home_content.h"
+#include "image_print/image_print_number_box.h"
+#include "platform/timer_scheduler.h"
+#include "services/file_picker_helper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class ScriptedDialogs : public FileDialogs {
+public:
+    explicit ScriptedDialogs(QStringList files) : _files(std::move(files)) {}
+    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    QStringList openFiles(const FileDialogRequest &) override { return _files; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+
+private:
+    QStringList _files;
+};
+
+int completedJobs()
+{
+    return runTool("lpstat", {"-W", "completed", "-o", "QembraPdf"}).split('\n', Qt::SkipEmptyParts).size();
+}
+
+} // namespace
+
+// Pictures printed from the image print screen through the private CUPS queue "QembraPdf" of
+// scripts/test-services.sh, which writes each job as a PDF into ~/PDF; skipped when that daemon is not running.
+class TestImagePrintCups : public QObject {
+    Q_OBJECT
+    SettingsSandbox _settings;
+    QTemporaryDir _folder;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString socket = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath("cups.sock");
+        if (qEnvironmentVariableIsEmpty("QEMBRA_CUPS_DIR") || !QFileInfo(socket).exists())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        qputenv("CUPS_SERVER", socket.toLocal8Bit());
+        loadEnglishTranslations();
+    }
+
+    // Two pictures, two copies: two jobs of two pages each; the second press while printing is ignored.
+    void copiesReachTheQueueOnce()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        auto *home = window->findChild<QBHomePage *>();
+        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        QVERIFY(screen);
+        timers.advance(0);
+        QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
+
+        const QString first = writePicture(_folder.path(), "cups first.png", QSize(400, 600), Qt::red);
+        const QString second = writePicture(_folder.path(), "second.png", QSize(600, 400), Qt::blue);
+        FilePickerHelper::setDialogs(std::make_unique<ScriptedDialogs>(QStringList{first, second}));
+        QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
+        FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
+        QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
+        QTest::mouseClick(screen->copiesBox()->upArrow(), Qt::LeftButton);
+
+        const QDir folder(QDir::home().filePath("PDF"));
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+        const int jobsBefore = completedJobs();
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        timers.advance(0);
+        timers.advance(0);
+        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 2, 60000);
+        QStringList jobs;
+        const auto newFiles = [&] {
+            QStringList files;
+            for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
+                if (file.lastModified() >= started)
+                    files << file.filePath();
+            return files;
+        };
+        // cups-pdf names its file after the job's title: both copies write the same file.
+        QTRY_VERIFY_WITH_TIMEOUT(!(jobs = newFiles()).isEmpty(), 30000);
+        for (const QString &job : jobs) {
+            QTRY_COMPARE_WITH_TIMEOUT(pdfinfoPageSizes(job).size(), 2, 30000);
+            // The first page holds the red picture, the second the blue one.
+            const QImage page1 = pdftoppmPage(job, 1, 20), page2 = pdftoppmPage(job, 2, 20);
+            QVERIFY(!page1.isNull() && !page2.isNull());
+            const auto colourShare = [](const QImage &page, auto test) {
+                int hits = 0;
+                for (int y = 0; y < page.height(); ++y)
+                    for (int x = 0; x < page.width(); ++x)
+                        hits += test(page.pixel(x, y));
+                return double(hits) / (page.width() * page.height());
+            };
+            QVERIFY(colourShare(page1, [](QRgb p) { return qRed(p) > 200 && qBlue(p) < 80; }) > 0.02);
+            QVERIFY(colourShare(page2, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 80; }) > 0.02);
+            QFile::remove(job);
+        }
+        QCOMPARE(completedJobs(), jobsBefore + 2);
+    }
+};
+
+QTEST_MAIN(TestImagePrintCups)
+#include "test_image_print_cups.moc"

@@ -1,0 +1,257 @@
+#include "helper_image_print.h"
+#include "support/main_window.h"
+#include "support/settings_sandbox.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "home/home_page.h"
+#include "image_print/editable_crop_preview.h"
+#include "image_print/image_crop_split_dialog.h"
+#include "image_print/image_edit_processing.h"
+#include "image_print/image_print_home_content.h"
+#include "image_print/image_print_number_box.h"
+#include "image_print/split_int_stepper_field.h"
+#include "forms/fade_dropdown.h"
+#include "forms/popup_card.h"
+#include "forms/popup_layer.h"
+#include "image_print/busy_spinner.h"
+#include "platform/timer_scheduler.h"
+#include "print/qt_printing_service.h"
+#include "print/recording_printing_service.h"
+#include "services/file_picker_helper.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The open dialog answers with the files it is given.
+class ScriptedDialogs : public FileDialogs {
+public:
+    explicit ScriptedDialogs(QStringList files) : _files(std::move(files)) {}
+    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    QStringList openFiles(const FileDialogRequest &) override { return _files; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+
+private:
+    QStringList _files;
+};
+
+// A picture with a black band along its top edge, so a turned preview shows.
+QImage bandedPicture(QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    for (int y = 0; y < size.height() / 5; ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    return picture;
+}
+
+QImage grab(QWidget &window, const QString &name)
+{
+    const QImage shot = window.grab().toImage();
+    QDir().mkpath(QCoreApplication::applicationDirPath());
+    shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + ".png"));
+    return shot;
+}
+
+QRgb pixelAt(const QImage &shot, const QWidget *widget, QPoint at, const QWidget *window)
+{
+    return shot.pixel(widget->mapTo(window, at) * shot.devicePixelRatio());
+}
+
+bool near(QRgb pixel, QColor colour, int tolerance = 12)
+{
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance
+           && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+void drag(QWidget *widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(widget, from + (to - from) * step / 4);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+// The image print screen reached from the home menu, used with the mouse and keyboard as a user would.
+class TestImagePrintScreen : public QObject {
+    Q_OBJECT
+    SettingsSandbox _settings;
+    QTemporaryDir _folder;
+
+private Q_SLOTS:
+    void initTestCase() { loadEnglishTranslations(); }
+
+    void picturesArePickedDroppedEditedAndShown()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        auto *home = window->findChild<QBHomePage *>();
+        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isVisible());
+
+        // A new screen: roll, 56 mm, 30 high, 1 to 1, one copy, the printers still loading, a grey print button.
+        QCOMPARE(screen->paperDropdown()->value(), QStringLiteral("roll"));
+        QCOMPARE(screen->sizeDropdown()->value(), QStringLiteral("r56"));
+        QVERIFY(screen->heightBox()->text().startsWith("30 "));
+        QCOMPARE(screen->rangeStartBox()->text() + screen->rangeEndBox()->text() + screen->copiesBox()->text(),
+                 QStringLiteral("111"));
+        QVERIFY(screen->loadingPrinters());
+        QVERIFY(screen->printerSpinner()->isVisible());
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        const QImage empty = grab(*window, "image_print_empty");
+        QVERIFY(near(pixelAt(empty, screen->printButton(), {20, 19}, window.get()), QColor(0xFFF0F2F5), 3));
+        timers.advance(0);
+        QVERIFY(!screen->loadingPrinters() && !screen->printerSpinner()->isVisible());
+        QVERIFY(screen->selectedPrinter());
+
+        // Three pictures through the open dialog (one twice); the range stays 1 to 1.
+        const QString tall = writePicture(_folder.path(), "tall.png", bandedPicture({300, 600}, Qt::red));
+        const QString wide = writePicture(_folder.path(), "wide.png", bandedPicture({1000, 4000}, Qt::green));
+        const QString flat = writePicture(_folder.path(), "flat.png", bandedPicture({600, 300}, Qt::blue));
+        FilePickerHelper::setDialogs(std::make_unique<ScriptedDialogs>(QStringList{tall, wide, tall, flat}));
+        QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
+        QCOMPARE(screen->list().slots().size(), 3);
+        QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("1"));
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
+        QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("3"));
+
+        // The second picture on the 77 mm roll is 308 mm high.
+        QTest::mouseClick(screen->thumbStrip(), Qt::LeftButton, {}, screen->thumbStrip()->tileRect(1).center());
+        QCOMPARE(screen->list().effectiveThumbIndex(), 1);
+        QTest::mouseClick(screen->sizeDropdown(), Qt::LeftButton);
+        for (PopupRow *row : screen->sizeDropdown()->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>())
+            if (row->text() == QStringLiteral("77 mm roll"))
+                QTest::mouseClick(row, Qt::LeftButton);
+        // The list fades out on the program's timers before the choice arrives.
+        timers.advance(PopupLayer::defaultFadeMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->sizeId(), QStringLiteral("r77"));
+        QCOMPARE(screen->heightBox()->text(), QStringLiteral("308  mm"));
+
+        // A dropped folder adds its pictures, not its other files.
+        QTemporaryDir dropped;
+        writePicture(dropped.path(), "a.png", QSize(40, 40), Qt::yellow);
+        QFile(dropped.filePath("notes.txt")).open(QIODevice::WriteOnly);
+        QDir(dropped.path()).mkdir("sub");
+        writePicture(dropped.filePath("sub"), "B.JPG", QSize(40, 40), Qt::cyan);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped.path())});
+        const QPoint inside = screen->dropRegion()->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(screen->dropRegion(), &enter);
+        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(screen->dropRegion(), &drop);
+        QCOMPARE(screen->list().slots().size(), 5);
+        QCOMPARE(screen->list().slots()[3].ref.displayName, QStringLiteral("a.png"));
+        QCOMPARE(screen->list().slots()[4].ref.displayName, QStringLiteral("B.JPG"));
+
+        // Removing the two dropped ones by their round buttons, then the first picture turned a quarter.
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(screen->thumbStrip(), Qt::LeftButton, {},
+                              screen->thumbStrip()->removeButtonRect(3).center());
+        QCOMPARE(screen->list().slots().size(), 3);
+        QTest::mouseClick(screen->thumbStrip(), Qt::LeftButton, {}, screen->thumbStrip()->tileRect(0).center());
+        QTest::mouseClick(screen->segment("image_print_deg_90"), Qt::LeftButton);
+        QCOMPARE(screen->list().selectedSlot()->dirIndex, 1);
+        QCOMPARE(screen->pageStatus()->text(), QStringLiteral("Picture 1 of 3"));
+        timers.advance(0);
+        const QImage three = grab(*window, "image_print_three_pictures");
+        // Turned clockwise, the black band along the picture's top lies at the preview's right.
+        const QRect preview = screen->preview()->rect();
+        QVERIFY(near(pixelAt(three, screen->preview(), {preview.width() - 3, preview.center().y()}, window.get()), Qt::black, 40));
+        QVERIFY(near(pixelAt(three, screen->preview(), preview.center(), window.get()), Qt::red, 40));
+
+        // Dragging A (the first tile) behind C keeps it selected.
+        drag(screen->thumbStrip(), screen->thumbStrip()->tileRect(0).center(),
+             screen->thumbStrip()->tileRect(2).center() + QPoint(20, 0));
+        QCOMPARE(screen->list().slots()[2].ref.displayName, QStringLiteral("tall.png"));
+        QCOMPARE(screen->list().effectiveThumbIndex(), 2);
+
+        // Crop: the right handle dragged in; the dimmed outside and the handles show.
+        QTest::mouseClick(screen->cropTile(), Qt::LeftButton);
+        auto *dialog = window->findChild<ImageCropSplitDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->layer()->graphicsEffect()->setEnabled(false); // the fade-in, finished at once
+        const QRectF box = dialog->preview()->pictureBox();
+        QVERIFY(!box.isEmpty());
+        const QPoint right = QPointF(box.right() - 1, box.center().y()).toPoint();
+        drag(dialog->preview(), right, right - QPoint(int(box.width() / 2), 0));
+        QVERIFY(qAbs(dialog->preview()->crop().right - 0.5) < 0.02);
+        const QImage cropShot = grab(*window, "image_print_crop_dialog");
+        const QPoint dimmed = QPointF(box.right() - 5, box.bottom() - 5).toPoint();
+        const QRgb dimPixel = pixelAt(cropShot, dialog->preview(), dimmed, window.get());
+        QVERIFY(qGray(dimPixel) < 140);
+        QVERIFY(near(pixelAt(cropShot, dialog->preview(), QPointF(box.center().x() + 1, box.top() + 2).toPoint(), window.get()), QColor(0xFF0670E8), 60));
+
+        // Segment mode with 2 × 3 lines, then confirmed: twelve tiles in place of the picture.
+        QTest::mouseClick(dialog->segmentChip(), Qt::LeftButton);
+        dialog->horizontalLines()->input()->selectAll();
+        QTest::keyClicks(dialog->horizontalLines()->input(), "2");
+        QTest::mouseClick(dialog->verticalLines()->upArrow(), Qt::LeftButton);
+        QTest::mouseClick(dialog->verticalLines()->upArrow(), Qt::LeftButton);
+        QTest::mouseClick(dialog->verticalLines()->upArrow(), Qt::LeftButton);
+        grab(*window, "image_print_segment_mode");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QCOMPARE(screen->list().slots().size(), 14);
+        QCOMPARE(screen->list().effectiveThumbIndex(), 2);
+        QCOMPARE(screen->list().selectedSlot()->ref.displayName, QStringLiteral("tall_1.png"));
+        QCOMPARE(QFileInfo(screen->list().selectedSlot()->ref.filePath).dir().path(), EditedImageStore::folder());
+        QCOMPARE(screen->list().printRangeEnd(), 3);
+        FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
+    }
+
+    // The print button with a recording printing service: a readable range prints its copies once per press.
+    void printingSendsOneJobPerCopy()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        RecordingPrintingService service;
+        PrinterRecord label;
+        label.url = label.name = "Label";
+        service.printers = {label};
+        ImagePrintHomeContent screen(&service);
+        screen.resize(1100, 760);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        timers.advance(0);
+        screen.addPictures({{writePicture(_folder.path(), "one.png", QSize(80, 120), Qt::red), "one.png"},
+                            {_folder.filePath("gone.png"), "gone.png"}});
+        screen.copiesBox()->input()->selectAll();
+        QTest::keyClicks(screen.copiesBox()->input(), "2");
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        timers.advance(0);
+        QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
+        QCOMPARE(service.callsOf("directPrintPdf").first().name, QStringLiteral("one.pdf"));
+
+        // Nothing readable in the range: no job.
+        screen.rangeStartBox()->input()->selectAll();
+        QTest::keyClicks(screen.rangeStartBox()->input(), "2");
+        QTest::keyClicks(screen.rangeEndBox()->input(), "2");
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        timers.advance(0);
+        QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
+    }
+};
+
+QTEST_MAIN(TestImagePrintScreen)
+#include "test_image_print_screen.moc"
