@@ -34,13 +34,7 @@ namespace {
 
 QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semiBold = false)
 {
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    if (semiBold)
-        font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    QLabel *label = pixelText(text, px, colour, semiBold);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;

@@ -1,6 +1,7 @@
 #include "home/voice_input_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "home/elided_label.h"
 #include "home/home_icons.h"
 #include "platform/toast.h"
 #include "services/http_exchange.h"
@@ -21,18 +22,6 @@ const QColor accentBlue(0xFF0670E8);
 const QColor violet(0xFF8A4DFF);
 const QColor darkText(0xFF1F2329);
 const QColor border(0xFFE3E5E8);
-
-QLabel *textLabel(const QString &text, int px, const QColor &colour, bool semiBold = false)
-{
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    if (semiBold)
-        font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return label;
-}
 
 // The deep-thinking switch: plain while off; a light blue fill, a blue border and a blue-to-violet text
 // while on; faded while a request runs.
@@ -166,7 +155,7 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     _close = makeCloseCross(this, 20);
     connect(_close, &QAbstractButton::clicked, this, &AiGenerateDialog::closeRequested);
     auto *header = new QHBoxLayout;
-    header->addWidget(textLabel(QStringLiteral("Qembra AI 生成工具"), 15, darkText, true));
+    header->addWidget(pixelText(QStringLiteral("Qembra AI 生成工具"), 15, darkText, true));
     header->addStretch(1);
     header->addWidget(_close);
 
@@ -208,17 +197,17 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
 
     auto *templatesHeader = new QHBoxLayout;
     templatesHeader->setSpacing(8);
-    templatesHeader->addWidget(textLabel(QStringLiteral("选择标签模板"), 13, darkText, true));
-    templatesHeader->addWidget(textLabel(QStringLiteral("查看全部 »"), 12, accentBlue));
+    templatesHeader->addWidget(pixelText(QStringLiteral("选择标签模板"), 13, darkText, true));
+    templatesHeader->addWidget(pixelText(QStringLiteral("查看全部 »"), 12, accentBlue));
     templatesHeader->addStretch(1);
-    templatesHeader->addWidget(textLabel(QStringLiteral("‹"), 16, QColor(0xFF8A8F99)));
-    templatesHeader->addWidget(textLabel(QStringLiteral("›"), 16, QColor(0xFF8A8F99)));
+    templatesHeader->addWidget(pixelText(QStringLiteral("‹"), 16, QColor(0xFF8A8F99)));
+    templatesHeader->addWidget(pixelText(QStringLiteral("›"), 16, QColor(0xFF8A8F99)));
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     for (int i = 0; i < 4; ++i)
         tiles->addWidget(templateTile());
     tiles->addStretch(1);
-    _error = textLabel(QString(), 12, QColor(0xFFE5484D));
+    _error = pixelText(QString(), 12, QColor(0xFFE5484D));
     _error->setObjectName(QStringLiteral("aiErrorText"));
     _error->setWordWrap(true);
     _error->hide();
@@ -229,7 +218,7 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     column->addLayout(header);
     column->addWidget(card);
     column->addLayout(templatesHeader);
-    column->addWidget(textLabel(QStringLiteral("选择模板，Ai助手会根据模板类型进行制作"), 12, QColor(0xFF8A8F99)));
+    column->addWidget(pixelText(QStringLiteral("选择模板，Ai助手会根据模板类型进行制作"), 12, QColor(0xFF8A8F99)));
     column->addLayout(tiles);
     column->addWidget(_error);
     column->addStretch(1);

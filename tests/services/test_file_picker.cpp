@@ -1,3 +1,4 @@
+#include "support/scripted_file_dialogs.h"
 
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
@@ -8,30 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Dialogs that record what they are asked and answer as scripted.
-class ScriptedDialogs : public FileDialogs {
-public:
-    std::optional<QString> openAnswer;
-    QStringList openFilesAnswer;
-    std::optional<QString> saveAnswer;
-    QList<FileDialogRequest> requests;
-
-    std::optional<QString> openFile(const FileDialogRequest &request) override
-    {
-        requests << request;
-        return openAnswer;
-    }
-    QStringList openFiles(const FileDialogRequest &request) override
-    {
-        requests << request;
-        return openFilesAnswer;
-    }
-    std::optional<QString> saveFile(const FileDialogRequest &request) override
-    {
-        requests << request;
-        return saveAnswer;
-    }
-};
+using ScriptedDialogs = ScriptedFileDialogs;
 
 class TestFilePicker : public QObject {
     Q_OBJECT
