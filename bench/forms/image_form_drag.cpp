@@ -44,7 +44,7 @@ struct ImageDragBench {
     }
 
     QWidget *slider() const { return form->slider(ImageLabelSettingsForm::brightness); }
-    QPoint at(int x) const { return QPoint(x, _PivotSlider::height / 2); }
+    QPoint at(int x) const { return QPoint(x, _PivotSlider::controlHeight / 2); }
 };
 
 // One frame of the drag: the pointer moves on the slider and the canvas repaints with the live value.

@@ -2,7 +2,6 @@
 // pictures read, measured, rasterised at 288 dpi and written. Reports the time and the PDF bytes per page.
 
 #include "bench_support.h"
-#include "image_print/image_print_paper.h"
 #include "image_print/image_print_pdf.h"
 
 #include <QGuiApplication>
@@ -51,16 +50,7 @@ void BM_ImagePrintPdf(benchmark::State &state, const char *kind, const char *siz
     const QList<PickedSlot> &slots = photos();
     QByteArray pdf;
     for (auto _ : state) {
-        const QList<ImagePrintPage> pages = collectImagePrintPages(slots, 1, photoCount);
-        const QList<PdfPageFormat> formats = imagePrintPageFormats(kind, imagePrintPageWidthMm(kind, size),
-                                                                   imagePrintPageHeightMm(kind, size), pages);
-        QList<QByteArray> pictures;
-        QList<bool> scaleEqual;
-        for (const ImagePrintPage &page : pages) {
-            pictures.append(page.bytes);
-            scaleEqual.append(page.scaleEqual);
-        }
-        pdf = buildImagePrintPdfBytes(formats, pictures, scaleEqual);
+        pdf = buildImagePrintDocument(kind, size, collectImagePrintPages(slots, 1, photoCount)).pdf;
     }
     state.counters["s_per_page"] =
         benchmark::Counter(photoCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

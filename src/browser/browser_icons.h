@@ -20,6 +20,6 @@ inline const QString help = QStringLiteral("images/home/QA.png");
 inline const QString document = QStringLiteral("images/home/Document.png");
 } // namespace BrowserIcon
 
-// The asset picture scaled to `size` logical pixels, its shape filled with `tint` (an invalid colour keeps
-// the picture's own colours); null when the picture cannot be loaded.
+// assetIconPicture as a pixmap, made once per asset, size, tint and pixel ratio; an invalid tint keeps the
+// picture's own colours.
 QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint = QColor(), qreal pixelRatio = 1);

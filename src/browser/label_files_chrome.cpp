@@ -31,11 +31,13 @@ QString plainButtonStyle()
 // A picture that keeps its aspect ratio at the width it is given.
 class EmptyPicture : public QWidget {
 public:
-    EmptyPicture() : _picture(browserIcon(BrowserIcon::empty, QSize(LabelFilesNotagsEmpty::pictureWidth, 1000)))
+    EmptyPicture()
+        : _picture(browserIcon(BrowserIcon::empty,
+                               QSize(LabelFilesNotagsEmpty::pictureWidth, LabelFilesNotagsEmpty::pictureWidth)))
     {
         setObjectName(QStringLiteral("labelFilesEmptyPicture"));
-        const int height = _picture.isNull() ? LabelFilesNotagsEmpty::pictureWidth * 3 / 4 : _picture.height();
-        setFixedSize(LabelFilesNotagsEmpty::pictureWidth, height);
+        // The picture is square.
+        setFixedSize(LabelFilesNotagsEmpty::pictureWidth, LabelFilesNotagsEmpty::pictureWidth);
     }
 
 protected:

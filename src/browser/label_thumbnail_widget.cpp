@@ -100,6 +100,5 @@ void LabelThumbnailWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     _painter.paint(painter, size());
 }

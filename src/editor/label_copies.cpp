@@ -3,13 +3,13 @@
 #include "editor/label_page_services.h"
 #include "editor/selected_label_commands.h"
 #include "model/home_provider.h"
+#include "platform/translations.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
 #include "services/picture_address_swap.h"
 #include "services/service_errors.h"
 #include "services/service_texts.h"
-#include "platform/translations.h"
 
 #include <QCoreApplication>
 #include <QPointer>

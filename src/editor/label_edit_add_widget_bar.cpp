@@ -54,15 +54,9 @@ QIcon shapeIcon(K kind)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0xFF2F3133), 3));
     switch (kind) {
-    case K::shape_line:
-        painter.drawLine(QPointF(6, 20), QPointF(34, 20));
-        break;
-    case K::shape_rect:
-        painter.drawRect(QRectF(7, 10, 26, 20));
-        break;
-    case K::shape_circle:
-        painter.drawEllipse(QRectF(8, 8, 24, 24));
-        break;
+    case K::shape_line: painter.drawLine(QPointF(6, 20), QPointF(34, 20)); break;
+    case K::shape_rect: painter.drawRect(QRectF(7, 10, 26, 20)); break;
+    case K::shape_circle: painter.drawEllipse(QRectF(8, 8, 24, 24)); break;
     default: {
         const QPointF corners[] = {{20, 7}, {34, 32}, {6, 32}};
         painter.drawPolygon(corners, 3);
@@ -233,15 +227,9 @@ void LabelEditAddWidgetBar::_followSelectedType()
 void LabelEditAddWidgetBar::_onEntryTapped(LabelEditAddEntry *entry)
 {
     switch (entry->kind()) {
-    case K::rect:
-        _showShapeSubmenu();
-        return;
-    case K::image:
-        _pickImage();
-        return;
-    case K::stickers:
-        _onSelectType(K::stickers);
-        return;
+    case K::rect: _showShapeSubmenu(); return;
+    case K::image: _pickImage(); return;
+    case K::stickers: _onSelectType(K::stickers); return;
     default:
         _onAddItem({.kind = entry->kind()});
         _onSelectType(entry->kind());
@@ -276,7 +264,8 @@ void LabelEditAddWidgetBar::_showShapeSubmenu()
     _shapeMenuOpen = true;
     QList<FadeMenuItem> items;
     for (const ShapeChoice &choice : shapeChoices) {
-        FadeMenuItem item{.value = QString::fromLatin1(choice.value), .label = trKey(QString::fromLatin1(choice.captionKey))};
+        FadeMenuItem item{.value = QString::fromLatin1(choice.value),
+                          .label = trKey(QString::fromLatin1(choice.captionKey))};
         if (choice.kind == K::shape_ellipse)
             item.assetIcon = QStringLiteral("assets/icon/rect/label_ellipse.png");
         else

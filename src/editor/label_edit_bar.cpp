@@ -16,7 +16,6 @@
 #include "services/label_save_service.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,16 +52,11 @@ DesktopActionButton::Options commandOptions(const QString &caption, const QStrin
 void (*canvasCommandOf(LabelEditBarType type))(const QString &)
 {
     switch (type) {
-    case LabelEditBarType::cut:
-        return &LabelPreviewEditBridge::cut;
-    case LabelEditBarType::copy:
-        return &LabelPreviewEditBridge::copy;
-    case LabelEditBarType::paste:
-        return &LabelPreviewEditBridge::paste;
-    case LabelEditBarType::delete_:
-        return &LabelPreviewEditBridge::deleteSelection;
-    default:
-        return nullptr;
+    case LabelEditBarType::cut: return &LabelPreviewEditBridge::cut;
+    case LabelEditBarType::copy: return &LabelPreviewEditBridge::copy;
+    case LabelEditBarType::paste: return &LabelPreviewEditBridge::paste;
+    case LabelEditBarType::delete_: return &LabelPreviewEditBridge::deleteSelection;
+    default: return nullptr;
     }
 }
 
@@ -90,11 +84,14 @@ LabelEditBar::LabelEditBar(Callbacks callbacks, QWidget *parent) : QWidget(paren
     row->setContentsMargins(fileButtonMargin, 1, aiPillMargin, 0);
     row->setSpacing(0);
     const LabelEditBarItem &fileItem = labelEditorBarStateProvider().read()->fileItem();
-    _fileButton = new DesktopActionButton(
-        commandOptions(fileItem.title, fileItem.icon, true, [this] { _showLabelFileMenu(); }, 20), this);
+    _fileButton =
+        new DesktopActionButton(commandOptions(
+                                    fileItem.title, fileItem.icon, true, [this] { _showLabelFileMenu(); }, 20),
+                                this);
     row->addWidget(_fileButton);
     row->addWidget(groupDividerPadded(this));
-    _leftNudge = new ToolbarScrollNudge(Side::left, [this] { _nudgeScroll(Side::left); }, this);
+    _leftNudge = new ToolbarScrollNudge(
+        Side::left, [this] { _nudgeScroll(Side::left); }, this);
     row->addWidget(_leftNudge);
 
     _scroll = new QScrollArea(this);
@@ -108,7 +105,8 @@ LabelEditBar::LabelEditBar(Callbacks callbacks, QWidget *parent) : QWidget(paren
     _scroll->widget()->setAutoFillBackground(false);
     row->addWidget(_scroll, 1);
 
-    _rightNudge = new ToolbarScrollNudge(Side::right, [this] { _nudgeScroll(Side::right); }, this);
+    _rightNudge = new ToolbarScrollNudge(
+        Side::right, [this] { _nudgeScroll(Side::right); }, this);
     row->addWidget(_rightNudge);
     _aiPill = new LabelToolbarAiPill([this] { _onAiGeneratePressed(); }, this);
     row->addSpacing(8);
@@ -153,10 +151,9 @@ QWidget *LabelEditBar::_buildScrollableChildren()
     const QList<LabelEditBarItem> &items = labelEditorBarStateProvider().read()->value();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const LabelEditBarType type = items.at(i).type;
-        auto *button = new DesktopActionButton(
-            commandOptions(items.at(i).title, items.at(i).icon, items.at(i).enabled,
-                           [this, type] { _onBarItemPressed(type); }),
-            children);
+        auto *button = new DesktopActionButton(commandOptions(items.at(i).title, items.at(i).icon, items.at(i).enabled,
+                                                              [this, type] { _onBarItemPressed(type); }),
+                                               children);
         _commandButtons.append(button);
         row->addWidget(button, 0, Qt::AlignCenter);
         if (items.at(i).dividerAfter && i + 1 < items.size())
@@ -166,9 +163,9 @@ QWidget *LabelEditBar::_buildScrollableChildren()
     _bringToFront = new DesktopActionButton(
         commandOptions(trKey(QStringLiteral("label_top")), QStringLiteral("assets/icon/label_top.png"), false, {}),
         children);
-    _sendToBack = new DesktopActionButton(
-        commandOptions(trKey(QStringLiteral("label_bottom")), QStringLiteral("assets/icon/label_bottom.png"), false, {}),
-        children);
+    _sendToBack = new DesktopActionButton(commandOptions(trKey(QStringLiteral("label_bottom")),
+                                                         QStringLiteral("assets/icon/label_bottom.png"), false, {}),
+                                          children);
     row->addWidget(_bringToFront, 0, Qt::AlignCenter);
     row->addWidget(_sendToBack, 0, Qt::AlignCenter);
     row->addWidget(groupDividerPadded(children));
@@ -225,29 +222,18 @@ void LabelEditBar::_showLayerButtons()
 void LabelEditBar::_onBarItemPressed(LabelEditBarType type)
 {
     switch (type) {
-    case LabelEditBarType::file:
-        _showLabelFileMenu();
-        return;
-    case LabelEditBarType::save:
-        saveSelectedLabel(this);
-        return;
-    case LabelEditBarType::print:
-        _printLabel();
-        return;
-    case LabelEditBarType::label_rotate:
-        rotateSelectedLabelView();
-        return;
+    case LabelEditBarType::file: _showLabelFileMenu(); return;
+    case LabelEditBarType::save: saveSelectedLabel(this); return;
+    case LabelEditBarType::print: _printLabel(); return;
+    case LabelEditBarType::label_rotate: rotateSelectedLabelView(); return;
     case LabelEditBarType::undo:
-    case LabelEditBarType::redo:
-        undoSelectedLabel(type == LabelEditBarType::redo);
-        return;
+    case LabelEditBarType::redo: undoSelectedLabel(type == LabelEditBarType::redo); return;
     case LabelEditBarType::open: {
         std::optional<OpenedLabelFile> opened = LabelSaveService::open(trKey(QStringLiteral("label_open")));
         if (!opened)
             return;
-        homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(opened->data), opened->title,
-                                                                  opened->filePath, opened->cloudId,
-                                                                  opened->cloudVersion);
+        homePageViewModelProvider().read()->addPageOrSelectByPath(
+            std::move(opened->data), opened->title, opened->filePath, opened->cloudId, opened->cloudVersion);
         // The dialog took the keyboard: the main window's shortcuts get it back after the next frame.
         QTimer::singleShot(0, [] {
             if (QWidget *node = saveShortcutFocusNodeProvider().value())
@@ -295,35 +281,16 @@ void LabelEditBar::_showLabelFileMenu()
 void LabelEditBar::_dispatchFileMenuValue(const QString &value)
 {
     switch (labelFileMenuCommand(value)) {
-    case LabelFileMenuCommand::none:
-        return;
-    case LabelFileMenuCommand::newLabel:
-        _onBarItemPressed(LabelEditBarType::newfile);
-        return;
-    case LabelFileMenuCommand::open:
-        _onBarItemPressed(LabelEditBarType::open);
-        return;
-    case LabelFileMenuCommand::save:
-        _onBarItemPressed(LabelEditBarType::save);
-        return;
-    case LabelFileMenuCommand::print:
-        _printLabel();
-        return;
-    case LabelFileMenuCommand::saveToCloud:
-        saveSelectedLabelToCloud(this);
-        return;
-    case LabelFileMenuCommand::saveToLocal:
-        saveSelectedLabelToLocal(this);
-        return;
-    case LabelFileMenuCommand::exportJpg:
-        exportSelectedLabel(this, LabelExportFormat::Jpeg);
-        return;
-    case LabelFileMenuCommand::exportPng:
-        exportSelectedLabel(this, LabelExportFormat::Png);
-        return;
-    case LabelFileMenuCommand::exportPdf:
-        exportSelectedLabel(this, LabelExportFormat::Pdf);
-        return;
+    case LabelFileMenuCommand::none: return;
+    case LabelFileMenuCommand::newLabel: _onBarItemPressed(LabelEditBarType::newfile); return;
+    case LabelFileMenuCommand::open: _onBarItemPressed(LabelEditBarType::open); return;
+    case LabelFileMenuCommand::save: _onBarItemPressed(LabelEditBarType::save); return;
+    case LabelFileMenuCommand::print: _printLabel(); return;
+    case LabelFileMenuCommand::saveToCloud: saveSelectedLabelToCloud(this); return;
+    case LabelFileMenuCommand::saveToLocal: saveSelectedLabelToLocal(this); return;
+    case LabelFileMenuCommand::exportJpg: exportSelectedLabel(this, LabelExportFormat::Jpeg); return;
+    case LabelFileMenuCommand::exportPng: exportSelectedLabel(this, LabelExportFormat::Png); return;
+    case LabelFileMenuCommand::exportPdf: exportSelectedLabel(this, LabelExportFormat::Pdf); return;
     }
 }
 
@@ -370,7 +337,8 @@ void LabelEditBar::_nudgeScroll(Side side)
     const QScrollBar *bar = _scroll->horizontalScrollBar();
     const int step = int(std::lround(nudgeShare * _scroll->viewport()->width()));
     _scrollFrom = bar->value();
-    _scrollTo = std::clamp(side == Side::left ? _scrollFrom - step : _scrollFrom + step, bar->minimum(), bar->maximum());
+    _scrollTo =
+        std::clamp(side == Side::left ? _scrollFrom - step : _scrollFrom + step, bar->minimum(), bar->maximum());
     _scrollStartMs = programTimers().nowMs();
     _stepScrollAnimation();
 }

@@ -20,12 +20,9 @@ bool isShown(const QPointer<QWidget> &view)
 QString extensionOf(LabelExportFormat format)
 {
     switch (format) {
-    case LabelExportFormat::Png:
-        return QStringLiteral("png");
-    case LabelExportFormat::Jpeg:
-        return QStringLiteral("jpg");
-    case LabelExportFormat::Pdf:
-        break;
+    case LabelExportFormat::Png: return QStringLiteral("png");
+    case LabelExportFormat::Jpeg: return QStringLiteral("jpg");
+    case LabelExportFormat::Pdf: break;
     }
     return QStringLiteral("pdf");
 }

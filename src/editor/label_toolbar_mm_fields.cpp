@@ -4,11 +4,9 @@
 #include "model/selected_element_style_provider.h"
 #include "platform/translations.h"
 
-#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -95,8 +93,9 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     box->setObjectName(QStringLiteral("mmFieldBox"));
     box->setFixedSize(boxWidth, boxHeight);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#mmFieldBox { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                      "#mmArrows { border-left: 1px solid #E0E0E0; }"));
+    box->setStyleSheet(
+        QStringLiteral("#mmFieldBox { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
+                       "#mmArrows { border-left: 1px solid #E0E0E0; }"));
     auto *inside = new QHBoxLayout(box);
     inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(2);
@@ -116,14 +115,16 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     inside->addWidget(_plain, 1);
     auto *unit = new QLabel(QStringLiteral("mm"), box);
     unit->setFont(small);
+    unit->setFixedWidth(QFontMetrics(small).horizontalAdvance(unit->text()) + 2);
     unit->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
     inside->addWidget(unit);
 
     auto *arrows = new QWidget(box);
+    arrows->setFixedSize(arrowColumnWidth + 1, boxHeight);
     arrows->setObjectName(QStringLiteral("mmArrows"));
     arrows->setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(arrows);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
     auto *up = new MmStepArrow(FormIcon::ArrowUp, arrows);
     auto *down = new MmStepArrow(FormIcon::ArrowDown, arrows);
@@ -140,6 +141,10 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     column->addWidget(up);
     column->addWidget(down);
     inside->addWidget(arrows);
+    // The value takes what the unit and the arrows leave.
+    const int valueWidth = boxWidth - 6 - 2 * inside->spacing() - unit->width() - arrows->width() - 2;
+    _input->setFixedWidth(valueWidth);
+    _plain->setFixedWidth(valueWidth);
     row->addWidget(box);
     setInputs(0, false, false, {}, {});
 }
@@ -248,18 +253,10 @@ void LabelToolbarMmGrid::_follow()
     for (MmSteplineField *field : std::as_const(_fields)) {
         double value = 0;
         switch (field->field()) {
-        case LabelToolbarMmField::width:
-            value = style.widthMm;
-            break;
-        case LabelToolbarMmField::height:
-            value = style.heightMm;
-            break;
-        case LabelToolbarMmField::x:
-            value = style.xMm;
-            break;
-        case LabelToolbarMmField::y:
-            value = style.yMm;
-            break;
+        case LabelToolbarMmField::width: value = style.widthMm; break;
+        case LabelToolbarMmField::height: value = style.heightMm; break;
+        case LabelToolbarMmField::x: value = style.xMm; break;
+        case LabelToolbarMmField::y: value = style.yMm; break;
         }
         const LabelToolbarMmField quantity = field->field();
         MmSteplineField::Step step;

@@ -25,8 +25,8 @@ using T = LabelWidgetEditType;
 
 bool isTextTool(T type)
 {
-    return type == T::text_blod || type == T::text_italic || type == T::text_underline ||
-           type == T::text_strikethrough || type == T::text_fill;
+    return type == T::text_blod || type == T::text_italic || type == T::text_underline || type == T::text_strikethrough
+           || type == T::text_fill;
 }
 
 bool isActive(T type, const SelectedElementStyle &style)
@@ -36,18 +36,12 @@ bool isActive(T type, const SelectedElementStyle &style)
     if (!style.isTextLike)
         return false;
     switch (type) {
-    case T::text_blod:
-        return style.isBold;
-    case T::text_italic:
-        return style.isItalic;
-    case T::text_underline:
-        return style.isUnderline;
-    case T::text_strikethrough:
-        return style.isStrikethrough;
-    case T::text_fill:
-        return style.isInvert;
-    default:
-        return false;
+    case T::text_blod: return style.isBold;
+    case T::text_italic: return style.isItalic;
+    case T::text_underline: return style.isUnderline;
+    case T::text_strikethrough: return style.isStrikethrough;
+    case T::text_fill: return style.isInvert;
+    default: return false;
     }
 }
 

@@ -156,13 +156,14 @@ void printSelectedLabel(QWidget *context)
     if (!tab || !tab->data)
         return;
     // No guard: a second press while one is being prepared starts a second preview.
-    LabelPrintService::openPrintPreview(context->window(), labelWorkingCopy(*tab), tab->title,
-                                        [window = QPointer<QWidget>(context->window())](std::optional<QString> failure) {
-                                            if (!failure || !isShown(window))
-                                                return;
-                                            qWarning().noquote() << "[LabelPrint] preview failed:" << *failure;
-                                            Toast::showOver(window, trKey(QStringLiteral("print_failed")));
-                                        });
+    LabelPrintService::openPrintPreview(
+        context->window(), labelWorkingCopy(*tab), tab->title,
+        [window = QPointer<QWidget>(context->window())](std::optional<QString> failure) {
+            if (!failure || !isShown(window))
+                return;
+            qWarning().noquote() << "[LabelPrint] preview failed:" << *failure;
+            Toast::showOver(window, trKey(QStringLiteral("print_failed")));
+        });
 }
 
 void toastAfterNextFrame(QWidget *context, const QString &message)

@@ -1,10 +1,9 @@
 #include "forms/desktop_action_button.h"
 
-#include "platform/assets.h"
+#include "forms/asset_icon_picture.h"
 
 #include <QEnterEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <cmath>
@@ -22,25 +21,6 @@ constexpr int iconTextPaddingX = 12;
 constexpr int iconTextPaddingY = 8;
 constexpr int captionGap = 4;
 constexpr int captionPixelSize = 10;
-
-// The icon drawn at `side` × `side`, or only its shape filled with `tint`.
-QImage iconPicture(const QString &asset, int side, std::optional<QColor> tint, qreal devicePixelRatio)
-{
-    const QPixmap source = assetPixmap(asset);
-    if (source.isNull())
-        return {};
-    const int pixels = std::max(1, int(std::lround(side * devicePixelRatio)));
-    QImage picture = source.toImage()
-                         .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (tint) {
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(picture.rect(), *tint);
-    }
-    picture.setDevicePixelRatio(devicePixelRatio);
-    return picture;
-}
 
 } // namespace
 
@@ -167,7 +147,8 @@ void DesktopActionButton::paintEvent(QPaintEvent *)
         tint = QColor::fromRgba(activeBlue);
 
     const QRect icon = iconRect();
-    const QImage picture = iconPicture(_options.iconAsset, icon.width(), tint, devicePixelRatioF());
+    const QImage picture =
+        assetIconPicture(_options.iconAsset, QSize(icon.width(), icon.width()), tint, devicePixelRatioF());
     if (!picture.isNull())
         painter.drawImage(icon.topLeft(), picture);
 

@@ -106,8 +106,9 @@ ImageFilterPresetGrid::ImageFilterPresetGrid(std::function<void(int index)> onTa
 {
     const QStringList names = LabelImageFilterPresets::names();
     for (int index = 0; index < names.size(); ++index) {
-        auto *tile =
-            new ImageFilterPresetTile(names[index], trKey(QStringLiteral("label_filter_") + names[index]), this);
+        // Each preset's caption key is its name after "label_filter_".
+        const QString captionKey = QStringLiteral("label_filter_") + names[index];
+        auto *tile = new ImageFilterPresetTile(names[index], trKey(captionKey), this);
         connect(tile, &QAbstractButton::clicked, this, [onTap, index] {
             if (onTap)
                 onTap(index);

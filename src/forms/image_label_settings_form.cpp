@@ -44,8 +44,8 @@ QLabel *fixedWidthLabel(const QString &text, int width, Qt::Alignment alignment)
 
 } // namespace
 
-ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, LiveThumbHolder &liveNotifier,
-                                               Reports reports, QWidget *parent)
+ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, LiveThumbHolder &liveNotifier, Reports reports,
+                                               QWidget *parent)
     : QWidget(parent), _element(std::move(element)), _liveNotifier(&liveNotifier), _reports(std::move(reports))
 {
     _syncLiveFromModel();
@@ -57,10 +57,10 @@ ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, LiveThumbH
     _replaceButton->setFixedHeight(30);
     _replaceButton->setFocusPolicy(Qt::NoFocus);
     _replaceButton->setEnabled(bool(_reports.onPatch));
-    _replaceButton->setStyleSheet(QStringLiteral(
-        "QPushButton#replaceImageButton { background: white; color: #2F3133; border: 1px solid #E0E0E0;"
-        " border-radius: 4px; } QPushButton#replaceImageButton:hover { background: #F5F5F5; }"
-        " QPushButton#replaceImageButton:disabled { color: #9E9E9E; background: #F2F2F2; }"));
+    _replaceButton->setStyleSheet(
+        QStringLiteral("QPushButton#replaceImageButton { background: white; color: #2F3133; border: 1px solid #E0E0E0;"
+                       " border-radius: 4px; } QPushButton#replaceImageButton:hover { background: #F5F5F5; }"
+                       " QPushButton#replaceImageButton:disabled { color: #9E9E9E; background: #F2F2F2; }"));
     connect(_replaceButton, &QPushButton::clicked, this, &ImageLabelSettingsForm::_pickReplacement);
     column->addWidget(_replaceButton);
 
@@ -85,8 +85,7 @@ ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, LiveThumbH
         row->addWidget(captions[adjustment]);
         _sliders[adjustment] = new _PivotSlider(
             _live[adjustment], [this, adjustment](double value) { _onSliderChanged(adjustment, value); },
-            QColor(0xFFD8D8D8), QColor(0xFF1886FF), [this] { _onBcsDragStart(); },
-            [this] { _onBcsInteractionEnd(); });
+            QColor(0xFFD8D8D8), QColor(0xFF1886FF), [this] { _onBcsDragStart(); }, [this] { _onBcsInteractionEnd(); });
         row->addWidget(_sliders[adjustment], 1);
         _readouts[adjustment] = fixedWidthLabel(QString(), 40, Qt::AlignRight);
         row->addWidget(_readouts[adjustment]);

@@ -54,10 +54,9 @@ public:
     _PivotSlider *slider(Adjustment adjustment) const { return _sliders[adjustment]; }
     QLabel *readout(Adjustment adjustment) const { return _readouts[adjustment]; }
 
+private:
     // What a readout shows for a value: (value − 0.5) × 200 rounded half away from zero, within −100 to 100.
     static int _thumb01ToDisplay100(double value);
-
-private:
     double _read01(const char *key) const;
     void _syncLiveFromModel();
     void _showLive();

@@ -2,6 +2,7 @@
 
 #include "forms/form_inputs.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -19,6 +20,17 @@ LabelFormFieldGroup::LabelFormFieldGroup(const QString &label, QWidget *child, Q
     column->addWidget(caption, 0, Qt::AlignLeft);
     child->setParent(this);
     column->addWidget(child);
+}
+
+QWidget *labelFormTwoColumns(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, 1);
+    layout->addWidget(right, 1);
+    return row;
 }
 
 QLabel *labelFormSectionCaption(const QString &text, QWidget *parent)

@@ -16,6 +16,9 @@ public:
     LabelFormFieldGroup(const QString &label, QWidget *child, QWidget *parent = nullptr);
 };
 
+// Two equal columns 12 px apart, side by side.
+QWidget *labelFormTwoColumns(QWidget *left, QWidget *right);
+
 // The section caption of an element form, already translated.
 QLabel *labelFormSectionCaption(const QString &text, QWidget *parent = nullptr);
 

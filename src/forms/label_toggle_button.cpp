@@ -30,7 +30,8 @@ void LabelToggleButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(_selected ? QColor(0xFF0670E8) : QColor(0xFFE6EBF0), border));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 3, 3);
-    paintFormIcon(painter, _icon, QRectF(rect()).adjusted(6, 6, -6, -6), _selected ? QColor(0xFF0670E8) : QColor(0xFF424C55));
+    paintFormIcon(painter, _icon, QRectF(rect()).adjusted(6, 6, -6, -6),
+                  _selected ? QColor(0xFF0670E8) : QColor(0xFF424C55));
 }
 
 void addEqualShares(QHBoxLayout *row, const QList<QWidget *> &widgets)

@@ -54,7 +54,7 @@ _PivotSlider::_PivotSlider(double value, std::function<void(double)> onChanged, 
     : QWidget(parent), _value(value), _onChanged(std::move(onChanged)), _inactiveColor(inactiveColor),
       _activeColor(activeColor), _onDragStart(std::move(onDragStart)), _onDragEnd(std::move(onDragEnd))
 {
-    setFixedHeight(height);
+    setFixedHeight(controlHeight);
     setMinimumWidth(int(2 * _PivotSliderPainter::thumbRadius) + 1);
     setCursor(Qt::PointingHandCursor);
 }

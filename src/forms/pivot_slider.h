@@ -39,7 +39,7 @@ private:
 class _PivotSlider : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int height = 28;
+    static constexpr int controlHeight = 28;
 
     _PivotSlider(double value, std::function<void(double)> onChanged, QColor inactiveColor = QColor(0xFFD8D8D8),
                  QColor activeColor = QColor(0xFF1886FF), std::function<void()> onDragStart = {},

@@ -48,7 +48,8 @@ private:
     std::function<void()> _relayout;
     QPointer<QWidget> _focusBefore;
     QGraphicsOpacityEffect *_opacity;
-    QPropertyAnimation *_fade = nullptr;
+    // The running fade; it deletes itself when it ends.
+    QPointer<QPropertyAnimation> _fade;
 };
 
 // Marks a card of a layer: presses on it (its empty parts included) never reach the barrier.

@@ -21,7 +21,6 @@ namespace {
 
 // The 8 px the shape painter insets a line by at each end.
 constexpr double lineInsets = 16;
-constexpr int columnGap = 12;
 
 // Where a kind shows its rotation: beside its own lead field in the adjust row, alone in the adjust row,
 // beside the fill mode, or nowhere.
@@ -73,17 +72,6 @@ QString shapeTypeOf(const Json &element)
     return formOptionalText(element, "shapeType").value_or(QStringLiteral("rect"));
 }
 
-QWidget *twoColumns(QWidget *left, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(columnGap);
-    layout->addWidget(left, 1);
-    layout->addWidget(right, 1);
-    return row;
-}
-
 } // namespace
 
 ShapeLabelSettingsForm::ShapeLabelSettingsForm(ElementMapRef element, int selectedCount,
@@ -126,7 +114,8 @@ ShapeLabelSettingsForm::ShapeLabelSettingsForm(ElementMapRef element, int select
         adjust->addWidget(labelFormSectionCaption(trKey(QStringLiteral("label_shape_adjust"))));
         if (kind.anglePlace == AnglePlace::adjustRow) {
             QWidget *angleField = _makeField(angle, true);
-            adjust->addWidget(kind.leadField ? twoColumns(_makeField(*kind.leadField, true), angleField) : angleField);
+            adjust->addWidget(kind.leadField ? labelFormTwoColumns(_makeField(*kind.leadField, true), angleField)
+                                             : angleField);
         }
         column->addWidget(_adjustSection);
     }
@@ -136,14 +125,14 @@ ShapeLabelSettingsForm::ShapeLabelSettingsForm(ElementMapRef element, int select
                                                 if (_reports.onLineStyleChanged)
                                                     _reports.onLineStyleChanged(style);
                                             });
-    column->addWidget(
-        twoColumns(new LabelFormFieldGroup(trKey(QStringLiteral("label_line_style_type")), _lineStyle),
-                   new LabelFormFieldGroup(trKey(QStringLiteral("label_shape_stroke_width")),
-                                           _makeField(strokeWidth, false))));
+    column->addWidget(labelFormTwoColumns(
+        new LabelFormFieldGroup(trKey(QStringLiteral("label_line_style_type")), _lineStyle),
+        new LabelFormFieldGroup(trKey(QStringLiteral("label_shape_stroke_width")), _makeField(strokeWidth, false))));
 
     if (multiSelect || kind.hasFill) {
-        _fillSection = kind.anglePlace == AnglePlace::fillRow ? twoColumns(_makeField(angle, true), _fillModeGroup())
-                                                              : _fillModeGroup();
+        _fillSection = kind.anglePlace == AnglePlace::fillRow
+                           ? labelFormTwoColumns(_makeField(angle, true), _fillModeGroup())
+                           : _fillModeGroup();
         column->addWidget(_fillSection);
     }
 }

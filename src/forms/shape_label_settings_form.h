@@ -24,9 +24,9 @@ public:
     using TextReport = std::function<void(const QString &text)>;
     // Each may be empty. The number fields report text that reads as a number; the owner parses it.
     struct Reports {
-        TextReport onRotationChanged;    // degrees, -360 to 360
-        TextReport onLineStyleChanged;   // "solid", "dashed", "dotted" or "dashdot"
-        TextReport onStrokeWidthChanged; // 0.5 to 20, as stored ("strokeWidth")
+        TextReport onRotationChanged;     // degrees, -360 to 360
+        TextReport onLineStyleChanged;    // "solid", "dashed", "dotted" or "dashdot"
+        TextReport onStrokeWidthChanged;  // 0.5 to 20, as stored ("strokeWidth")
         TextReport onCornerRadiusChanged; // 0 to 50, as stored ("cornerRadius")
         // Millimetres L from 1 to 1000: the line's "width" becomes L × pixelsPerMillimetre + 16 (the 8 px the
         // line is inset by at each end stay element pixels).

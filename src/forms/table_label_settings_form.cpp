@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int columnGap = 12;
 constexpr int minCellTextLines = 2; // room for the hint
 constexpr int maxCellTextLines = 5;
 // Beyond these a number field reports its cap: a border or a cell wider than any label is a typing slip.
@@ -41,17 +40,6 @@ QString shortestRealText(double value)
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
-}
-
-QWidget *twoColumns(QWidget *left, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(columnGap);
-    layout->addWidget(left, 1);
-    layout->addWidget(right, 1);
-    return row;
 }
 
 } // namespace
@@ -130,10 +118,10 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
         _numberFields[field] = input;
         groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
     }
-    column->addWidget(
-        twoColumns(new LabelFormFieldGroup(trKey(QStringLiteral("table_label_operations")), operations), groups[border]));
-    column->addWidget(twoColumns(groups[cols], groups[rows]));
-    column->addWidget(twoColumns(groups[cellWidth], groups[cellHeight]));
+    column->addWidget(labelFormTwoColumns(
+        new LabelFormFieldGroup(trKey(QStringLiteral("table_label_operations")), operations), groups[border]));
+    column->addWidget(labelFormTwoColumns(groups[cols], groups[rows]));
+    column->addWidget(labelFormTwoColumns(groups[cellWidth], groups[cellHeight]));
 
     connect(_cellContentCtrl, &QPlainTextEdit::textChanged, this, [this] {
         _fitCellTextHeight();
@@ -176,7 +164,7 @@ QString TableLabelSettingsForm::_derivedText(NumberField field) const
         if (!stored)
             return shownWholeNumber(defaultBorderWidth);
         return _element->at("tableBorderWidth").is_number_integer() ? shownWholeNumber(*stored)
-                                                                     : shortestRealText(*stored);
+                                                                    : shortestRealText(*stored);
     }
     case rows:
     case cols: {
@@ -184,9 +172,8 @@ QString TableLabelSettingsForm::_derivedText(NumberField field) const
         return shownWholeNumber(std::trunc(stored));
     }
     case cellWidth:
-        return shownFixedDecimals(formNumber(*_element, "width", defaultTableWidth) / tableReadColCount(*_element)
-                                      / _pixelsPerMillimetre,
-                                  2);
+        return shownFixedDecimals(
+            formNumber(*_element, "width", defaultTableWidth) / tableReadColCount(*_element) / _pixelsPerMillimetre, 2);
     case cellHeight:
         return shownFixedDecimals(formNumber(*_element, "height", defaultTableHeight) / tableReadRowCount(*_element)
                                       / _pixelsPerMillimetre,
@@ -270,6 +257,7 @@ void TableLabelSettingsForm::_step(NumberField field, int direction)
 void TableLabelSettingsForm::_fitCellTextHeight()
 {
     const int lines = std::clamp(_cellContentCtrl->document()->blockCount(), minCellTextLines, maxCellTextLines);
-    const int margins = int(_cellContentCtrl->document()->documentMargin() * 2) + _cellContentCtrl->frameWidth() * 2 + 4;
+    const int margins =
+        int(_cellContentCtrl->document()->documentMargin() * 2) + _cellContentCtrl->frameWidth() * 2 + 4;
     _cellContentCtrl->setFixedHeight(_cellContentCtrl->fontMetrics().lineSpacing() * lines + margins);
 }

@@ -41,11 +41,11 @@ class TableLabelSettingsForm : public QWidget {
 public:
     // One report carries exactly one value.
     struct LayoutChange {
-        std::optional<int> tableRows;             // 1 to 99
-        std::optional<int> tableCols;             // 1 to 99
-        std::optional<double> tableBorderWidth;   // as typed, at most 999
-        std::optional<double> tableCellWidth;     // element pixels: millimetres (at most 9999) × pixelsPerMillimetre
-        std::optional<double> tableCellHeight;    // likewise
+        std::optional<int> tableRows;           // 1 to 99
+        std::optional<int> tableCols;           // 1 to 99
+        std::optional<double> tableBorderWidth; // as typed, at most 999
+        std::optional<double> tableCellWidth;   // element pixels: millimetres (at most 9999) × pixelsPerMillimetre
+        std::optional<double> tableCellHeight;  // likewise
     };
     // Each may be empty. The style reports are meant for the selected cells, or the whole table when none is
     // selected; the alignment row has left, centre and right only, the style row no invert.

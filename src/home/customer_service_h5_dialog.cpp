@@ -104,7 +104,7 @@ void CustomerServiceWebHost::_initWindows()
         if (!_settled)
             _fail(QStringLiteral("The customer service page did not open in time"));
     });
-    // The host outlives neither callback: they come through its own QPointer.
+    // Outcomes that arrive after the host is gone, or after it has failed, are dropped.
     const QPointer<CustomerServiceWebHost> self = this;
     _view->start([self](const std::optional<QString> &startError) {
         if (!self || self->_settled)
@@ -112,6 +112,13 @@ void CustomerServiceWebHost::_initWindows()
         if (startError) {
             self->_fail(*startError);
             return;
+        }
+        // Shown as soon as it has started; the page appears in it as it loads.
+        if (QWidget *page = self->_view->widget()) {
+            self->_spinner->hide();
+            self->layout()->addWidget(page);
+            page->show();
+            self->_shown = true;
         }
         self->_view->load(self->_address.url, [self](const std::optional<QString> &loadError) {
             if (!self || self->_settled)
@@ -122,13 +129,6 @@ void CustomerServiceWebHost::_initWindows()
             }
             self->_settled = true;
         });
-        // Shown as soon as it has started; the page appears in it as it loads.
-        if (QWidget *page = self->_view->widget()) {
-            self->_spinner->hide();
-            self->layout()->addWidget(page);
-            page->show();
-            self->_shown = true;
-        }
     });
 }
 

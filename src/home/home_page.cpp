@@ -1,5 +1,6 @@
 #include "home/home_page.h"
 
+#include "browser/cloud_label_list_page.h"
 #include "browser/recent_files_content.h"
 #include "home/customer_service_h5_dialog.h"
 #include "home/desktop_login_page.h"
@@ -113,6 +114,13 @@ const std::vector<HomeMenuView> &homeMenuViews()
         {0,
          [](QBHomePage *page) {
              return new RecentFilesContent({recentEntryOpener(page), showCustomerService});
+         }},
+        {1,
+         [](QBHomePage *) {
+             return new CloudLabelListPage({[](QWidget *context, std::function<void()> closed) {
+                                                showDesktopLoginDialog(context, std::move(closed));
+                                            },
+                                            showCustomerService});
          }},
         {7, [](QBHomePage *) { return new ImagePrintHomeContent; }},
         {10, [](QBHomePage *) -> QWidget * { return new FeedbackPage; }},

@@ -2,7 +2,9 @@
 
 #include "forms/fade_dropdown.h"
 #include "image_print/busy_spinner.h"
+#include "image_print/image_add_text_dialog.h"
 #include "image_print/image_crop_split_dialog.h"
+#include "image_print/image_edit_processing.h"
 #include "image_print/image_print_icons.h"
 #include "image_print/image_print_number_box.h"
 #include "image_print/image_print_paper.h"
@@ -705,21 +707,12 @@ void ImagePrintHomeContent::_print()
             Toast::showOver(this, trKey(QStringLiteral("print_failed")));
             _printing = false;
         };
-        QByteArray pdf;
-        QList<PdfPageFormat> formats;
+        ImagePrintDocument document;
         try {
             const QList<ImagePrintPage> pages = collectImagePrintPages(_list.slots(), start, end);
             if (pages.isEmpty())
                 return fail();
-            formats = imagePrintPageFormats(_paperKind, imagePrintPageWidthMm(_paperKind, _sizeId),
-                                            imagePrintPageHeightMm(_paperKind, _sizeId), pages);
-            QList<QByteArray> pictures;
-            QList<bool> scaleEqual;
-            for (const ImagePrintPage &page : pages) {
-                pictures.append(page.bytes);
-                scaleEqual.append(page.scaleEqual);
-            }
-            pdf = buildImagePrintPdfBytes(formats, pictures, scaleEqual);
+            document = buildImagePrintDocument(_paperKind, _sizeId, pages);
         } catch (const std::exception &) {
             return fail();
         }
@@ -727,8 +720,8 @@ void ImagePrintHomeContent::_print()
             spinner->finish();
         const QPointer<ImagePrintHomeContent> alive(this);
         try {
-            runImagePrintDispatch(_service, _printers, _list.copies(), imagePrintJobName(_list.slots(), start), pdf,
-                                  _selectedPrinter, formats.first());
+            runImagePrintDispatch(_service, _printers, _list.copies(), imagePrintJobName(_list.slots(), start),
+                                  document.pdf, _selectedPrinter, document.formats.first());
         } catch (const std::exception &) {
             if (alive)
                 Toast::showOver(this, trKey(QStringLiteral("print_failed")));
@@ -760,4 +753,19 @@ void ImagePrintHomeContent::_openCropDialog()
 
 void ImagePrintHomeContent::_openAddTextDialog()
 {
+    const PickedSlot *selected = _list.selectedSlot();
+    if (!selected)
+        return;
+    const int index = _list.effectiveThumbIndex();
+    const PickedImageRef ref = selected->ref;
+    const QPointer<ImagePrintHomeContent> alive(this);
+    ImageAddTextDialog::open(this, ref, [alive, index, ref](const std::optional<ImageCaption> &caption) {
+        if (!alive || !caption)
+            return;
+        const std::optional<QByteArray> png = composeImageWithTextPng(ref.filePath, *caption);
+        if (!png || !alive)
+            return;
+        if (const std::optional<QString> path = EditedImageStore::storeCropped(*png))
+            alive->replacePicture(index, ref, {*path, ref.displayName});
+    });
 }

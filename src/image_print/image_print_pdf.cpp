@@ -129,6 +129,22 @@ QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QL
     return writer.finish();
 }
 
+ImagePrintDocument buildImagePrintDocument(const QString &paperKind, const QString &sizeId,
+                                           const QList<ImagePrintPage> &pages)
+{
+    ImagePrintDocument document;
+    document.formats = imagePrintPageFormats(paperKind, imagePrintPageWidthMm(paperKind, sizeId),
+                                             imagePrintPageHeightMm(paperKind, sizeId), pages);
+    QList<QByteArray> pictures;
+    QList<bool> scaleEqual;
+    for (const ImagePrintPage &page : pages) {
+        pictures.append(page.bytes);
+        scaleEqual.append(page.scaleEqual);
+    }
+    document.pdf = buildImagePrintPdfBytes(document.formats, pictures, scaleEqual);
+    return document;
+}
+
 QString imagePrintJobName(const QList<PickedSlot> &slots, int start)
 {
     const int index = start - 1;

@@ -36,5 +36,13 @@ std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEq
 // The PDF, one page per non-empty picture. Raises LabelExportError("pdf") when the document cannot be built.
 QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<QByteArray> &pictures,
                                    const QList<bool> &scaleEqual);
+// The PDF of the pages on a paper kind and size, with each page's format.
+struct ImagePrintDocument {
+    QByteArray pdf;
+    QList<PdfPageFormat> formats;
+};
+// Raises LabelExportError("pdf") when the document cannot be built.
+ImagePrintDocument buildImagePrintDocument(const QString &paperKind, const QString &sizeId,
+                                           const QList<ImagePrintPage> &pages);
 // The job's file name: the first slot of the range's name without its extension (else "image_print"), ".pdf".
 QString imagePrintJobName(const QList<PickedSlot> &slots, int start);

@@ -1,14 +1,12 @@
 #include "image_print/split_int_stepper_field.h"
 
-#include "image_print/image_print_icons.h"
+#include "image_print/stepper_arrows.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -64,28 +62,9 @@ SplitIntStepperField::SplitIntStepperField(int value, int minimum, std::function
     _input->setValidator(new SignedIntInputFormatter(minimum < 0, _input));
     _input->setFrame(false);
     _input->setStyleSheet(QStringLiteral("background: transparent; color: #1E1D1D; font-size: 12px;"));
-    _up = new QToolButton(this);
-    _down = new QToolButton(this);
-    for (QToolButton *arrow : {_up, _down}) {
-        arrow->setAutoRaise(true);
-        arrow->setFixedSize(20, 14);
-        arrow->setIconSize(QSize(14, 14));
-        arrow->setCursor(Qt::PointingHandCursor);
-        arrow->setFocusPolicy(Qt::NoFocus);
-    }
-    _up->setIcon(imagePrintArrowIcon(true, QColor(0x99, 0x99, 0x99, 230)));
-    _down->setIcon(imagePrintArrowIcon(false, QColor(0x99, 0x99, 0x99, 230)));
-
-    auto *arrows = new QVBoxLayout;
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    arrows->addWidget(_up);
-    arrows->addWidget(_down);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 1, 4, 1);
-    row->setSpacing(2);
-    row->addWidget(_input, 1);
-    row->addLayout(arrows);
+    const StepperArrows arrows = StepperArrows::attach(this, _input, QSize(20, 14), QColor(0x99, 0x99, 0x99, 230));
+    _up = arrows.up;
+    _down = arrows.down;
 
     connect(_input, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (const std::optional<int> typed = stepperTypedValue(text, _value, _minimum))

@@ -28,6 +28,17 @@ private:
 
     QWindow *native() const { return _window->windowHandle(); }
 
+    // The bodies of the cloud saves, in order.
+    QList<QByteArray> savedBodies() const
+    {
+        QList<QByteArray> bodies;
+        for (const RecordedRequest &request : _server->requests()) {
+            if (request.rawPath == "/app/flutter/label/save")
+                bodies.append(request.body);
+        }
+        return bodies;
+    }
+
     static PageItemModel tabOf(const QString &tabId)
     {
         for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
@@ -81,6 +92,9 @@ private Q_SLOTS:
                 return _uploadsFail ? ScriptedAnswer::json(R"({"code":500})")
                                     : ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/pasted.png\"}");
             }
+            // The home tab's recent files read the cloud list too; only saves are counted.
+            if (request.rawPath != "/app/flutter/label/save")
+                return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})");
             ++_saves;
             return ScriptedAnswer::json(R"({"code":200,"data":{"id":"cloud-1","version":)" + QByteArray::number(_saves)
                                         + "}}");
@@ -134,7 +148,7 @@ private Q_SLOTS:
         QTRY_COMPARE(_saves, 2);
         QTRY_COMPARE(savedFile()["_cloudVersion"], Json(2));
         QCOMPARE(_uploads, 2);
-        const Json update = decodeLabelJson(_server->requests().last().body.toStdString());
+        const Json update = decodeLabelJson(savedBodies().last().toStdString());
         QCOMPARE(update["id"], Json("cloud-1"));
         QCOMPARE(update["version"], Json(1));
         QCOMPARE(QDir(_appData.filePath("label")).entryList(QDir::Files), QStringList("Shelf.qbl"));

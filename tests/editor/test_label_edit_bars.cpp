@@ -22,6 +22,12 @@ const char *fourElements = R"({"width":40.0,"height":30.0,"elements":[
     {"id":"c","type":"text","content":"Hi","x":300.0,"y":20.0,"width":80.0,"height":30.0,"fontSize":14.0},
     {"id":"d","type":"shape","x":440.0,"y":20.0,"width":80.0,"height":40.0,"locked":true}]})";
 
+} // namespace
+
+Q_DECLARE_METATYPE(LabelEditAddType)
+
+namespace {
+
 ElementIdSet idsOf(const QString &letters)
 {
     ElementIdSet ids;
@@ -139,8 +145,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("titlePattern");
-        QTest::newRow("named") << "Shelf" << "^Shelf$";
-        QTest::newRow("empty name") << "" << "^\\d{13}$";
+        QTest::newRow("named") << "Shelf"
+                               << "^Shelf$";
+        QTest::newRow("empty name") << ""
+                                    << "^\\d{13}$";
     }
 
     void anEmptyNewLabelNameGivesTheTimeAsTitle()
@@ -212,6 +220,45 @@ private Q_SLOTS:
         QVERIFY(shapes->isHighlighted());
     }
 
+    void addColumnEntriesAddTheirKind_data()
+    {
+        QTest::addColumn<LabelEditAddType>("entry");
+        QTest::addColumn<QString>("addedType"); // empty: nothing is added
+        QTest::newRow("text") << LabelEditAddType::text << "text";
+        QTest::newRow("barcode") << LabelEditAddType::barcode << "barcode";
+        QTest::newRow("table") << LabelEditAddType::form << "table";
+        QTest::newRow("serial number") << LabelEditAddType::serial_number << "serial_number";
+        QTest::newRow("stickers only select their kind") << LabelEditAddType::stickers << "";
+    }
+
+    void addColumnEntriesAddTheirKind()
+    {
+        QFETCH(LabelEditAddType, entry);
+        QFETCH(QString, addedType);
+        FakeTimedPage page(jsonFrom(fourElements));
+        click(page.page->addBar().entry(entry));
+        const Json elements = page.stored()["elements"];
+        QCOMPARE(elements.size(), addedType.isEmpty() ? std::size_t(4) : std::size_t(5));
+        if (!addedType.isEmpty())
+            QCOMPARE(elements.back()["type"], Json(addedType.toStdString()));
+        QVERIFY(page.page->addBar().entry(entry)->isHighlighted());
+        QCOMPARE(page.page->stickerColumn() && page.page->stickerColumn()->isVisible(),
+                 entry == LabelEditAddType::stickers);
+    }
+
+    void aDismissedShapeMenuAddsNothing()
+    {
+        FakeTimedPage page(jsonFrom(fourElements));
+        LabelEditAddWidgetBar &addBar = page.page->addBar();
+        click(addBar.entry(LabelEditAddType::rect));
+        PopupLayer *layer = page.page->findChild<PopupLayer *>();
+        QVERIFY(layer);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(layer->width() - 20, layer->height() - 20));
+        QTRY_VERIFY(!addBar.isShapeMenuOpen());
+        QCOMPARE(page.stored()["elements"].size(), std::size_t(4));
+        QVERIFY(!addBar.entry(LabelEditAddType::rect)->isHighlighted());
+    }
+
     void sizeFieldsParseWhatIsTyped_data()
     {
         QTest::addColumn<QString>("typed");
@@ -271,7 +318,8 @@ private Q_SLOTS:
             bar(page).mmGrid()->field(LabelToolbarMmField::x)->input()->setFocus();
         QCOMPARE(input->text(), shown);
         QCOMPARE(page.storedElement(0)["width"].get<double>(), storedWidthPx);
-        QCOMPARE(page.undo().snapshots.size(), storedWidthPx == 80.0 ? stepsBefore : std::max<qsizetype>(stepsBefore, 1) + 1);
+        QCOMPARE(page.undo().snapshots.size(),
+                 storedWidthPx == 80.0 ? stepsBefore : std::max<qsizetype>(stepsBefore, 1) + 1);
     }
 
     void untouchedFieldsSendNothingAndTypingSurvivesASelectionChange()

@@ -1,6 +1,7 @@
 #include "helper_label_page.h"
 
 #include "editor/label_bottom_bar.h"
+#include "editor/label_edit_bar.h"
 #include "editor/label_page_services.h"
 #include "forms/label_settings_form.h"
 #include "platform/translations.h"
@@ -63,7 +64,8 @@ private Q_SLOTS:
         const int underTheForm = 740;
         QCOMPARE(longestWhiteRun(image, true, underTheForm, 1029, 1280), 250);
         QCOMPARE(image.pixel(1029, middle), divider);
-        QCOMPARE(page.page->settingsForm().mapTo(page.page.get(), QPoint(0, 0)), QPoint(1030, 1));
+        // Under the 72 px top bar and its divider.
+        QCOMPARE(page.page->settingsForm().mapTo(page.page.get(), QPoint(0, 0)), QPoint(1030, LabelEditBar::barHeight + 1));
         // The bottom bar, 36 px high under its divider, with the label's size.
         QCOMPARE(image.pixel(640, 800 - LabelBottomBar::barHeight - 1), divider);
         QCOMPARE(page.page->bottomBar().geometry(),

@@ -30,8 +30,8 @@ int pixelsNear(const QImage &picture, const QRect &box, QRgb colour)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
             const QRgb pixel = picture.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(colour)) <= 12 && std::abs(qGreen(pixel) - qGreen(colour)) <= 12 &&
-                std::abs(qBlue(pixel) - qBlue(colour)) <= 12)
+            if (std::abs(qRed(pixel) - qRed(colour)) <= 12 && std::abs(qGreen(pixel) - qGreen(colour)) <= 12
+                && std::abs(qBlue(pixel) - qBlue(colour)) <= 12)
                 ++count;
         }
     return count;
@@ -113,9 +113,10 @@ private Q_SLOTS:
 
         // Sampled with the pointer away, so no hover tint mixes in.
         QTest::mouseMove(_window.get(), QPoint(5, 295));
-        const QImage picture = grabAndSave(_window.get(), QStringLiteral("desktop_action_button_%1.png")
-                                                              .arg(QString::fromUtf8(QTest::currentDataTag())
-                                                                       .replace(QLatin1Char(' '), QLatin1Char('_'))));
+        const QImage picture = grabAndSave(
+            _window.get(),
+            QStringLiteral("desktop_action_button_%1.png")
+                .arg(QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
         // The icon alone: the caption's anti-aliased text would pass for grey ink.
         const QRect drawn(button->geometry().center().x() - 11,
                           button->y() + (style == DesktopActionButtonStyle::iconText ? 8 : 10), 22, 22);
@@ -142,8 +143,8 @@ private Q_SLOTS:
         // Icon-and-text: 8 px above and below, the icon, 4 px and the caption line; 12 px at either side.
         QTest::newRow("caption") << S::iconText << Caption::shown << 56.0 << 22.0
                                  << QSize(56, 8 + 22 + 4 + captionLine + 8);
-        QTest::newRow("no caption keeps the gap") << S::iconText << Caption::none << 0.0 << 20.0
-                                                  << QSize(12 + 20 + 12, 8 + 20 + 4 + 8);
+        QTest::newRow("no caption keeps the gap")
+            << S::iconText << Caption::none << 0.0 << 20.0 << QSize(12 + 20 + 12, 8 + 20 + 4 + 8);
         // Picture only: 10 px all round, at least the minimum width.
         QTest::newRow("picture") << S::imageOnly << Caption::none << 36.0 << 30.0 << QSize(50, 50);
         QTest::newRow("picture, wide minimum") << S::imageOnly << Caption::none << 64.0 << 20.0 << QSize(64, 40);
@@ -156,8 +157,8 @@ private Q_SLOTS:
         QFETCH(double, minWidth);
         QFETCH(double, iconSize);
         QFETCH(QSize, expected);
-        DesktopActionButton::Options options{.tooltip = "Cut", .iconAsset = icon, .minWidth = minWidth,
-                                             .iconSize = iconSize, .style = style};
+        DesktopActionButton::Options options{
+            .tooltip = "Cut", .iconAsset = icon, .minWidth = minWidth, .iconSize = iconSize, .style = style};
         if (caption == Caption::shown)
             options.label = QStringLiteral("Cut");
         QCOMPARE(place(options)->sizeHint(), expected);
@@ -175,8 +176,8 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         FakeTimerScheduler timers;
         ScopedProgramTimers installed(timers);
-        DesktopActionButton *button = place({.tooltip = "Bring to front", .label = QStringLiteral("Top"),
-                                             .iconAsset = icon, .enabled = enabled});
+        DesktopActionButton *button =
+            place({.tooltip = "Bring to front", .label = QStringLiteral("Top"), .iconAsset = icon, .enabled = enabled});
         QTest::mouseMove(button, button->rect().center());
         timers.advance(DesktopActionButton::tooltipWaitMs - 1);
         QVERIFY(!QToolTip::isVisible());

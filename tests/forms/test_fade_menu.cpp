@@ -7,6 +7,8 @@
 #include "forms/popup_layer.h"
 #include "platform/timer_scheduler.h"
 
+#include "support/main_window.h"
+
 #include <QLabel>
 #include <QtTest>
 
@@ -104,6 +106,16 @@ private Q_SLOTS:
         QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(700, 400));
         deliverQueuedEvents();
         QCOMPARE(*_answer, std::nullopt);
+    }
+
+    void aMenuClosesAfterItsOpeningFadeHasEnded()
+    {
+        PopupLayer *layer = FadeMenu::show(_window.get(), fileMenu(), QPoint(10, 10), recordAnswer());
+        // The opening fade deletes itself when it ends; closing must not reach for it.
+        finishFades(*_window);
+        layer->closeWith(QStringLiteral("late"));
+        deliverQueuedEvents();
+        QCOMPARE(*_answer, std::optional<QString>("late"));
     }
 
     void customBodyClosesOnAnOutsideClickOnly()

@@ -38,7 +38,7 @@ private:
     std::unique_ptr<LiveThumbHolder> _holder;
     QList<std::optional<ImageBcsLiveThumb>> _published;
     QList<Commit> _commits;
-    Json _stored;                 // what the owner stored from the patches
+    Json _stored; // what the owner stored from the patches
     ImageLabelSettingsForm *_form = nullptr;
     bool _withPatch = true;
 
@@ -67,17 +67,11 @@ private:
 
     _PivotSlider *slider(Adjustment adjustment) const { return _form->slider(adjustment); }
     QString readout(Adjustment adjustment) const { return _form->readout(adjustment)->text(); }
-    static QPoint at(int x) { return QPoint(x, _PivotSlider::height / 2); }
+    static QPoint at(int x) { return QPoint(x, _PivotSlider::controlHeight / 2); }
 
     void press(Adjustment adjustment, int x) { QTest::mousePress(slider(adjustment), Qt::LeftButton, {}, at(x)); }
-    void moveTo(Adjustment adjustment, int x)
-    {
-        QTest::mouseMove(slider(adjustment), at(x));
-    }
-    void release(Adjustment adjustment, int x)
-    {
-        QTest::mouseRelease(slider(adjustment), Qt::LeftButton, {}, at(x));
-    }
+    void moveTo(Adjustment adjustment, int x) { QTest::mouseMove(slider(adjustment), at(x)); }
+    void release(Adjustment adjustment, int x) { QTest::mouseRelease(slider(adjustment), Qt::LeftButton, {}, at(x)); }
 
 private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
@@ -115,8 +109,8 @@ private Q_SLOTS:
             << QStringList{"50", "-51", "-100"};
         QTest::newRow("ends and beyond") << R"({"imageBrightness":1,"imageContrast":0,"imageSaturation":1.7})"
                                          << QStringList{"100", "-100", "100"};
-        QTest::newRow("below zero and null") << R"({"imageBrightness":-3,"imageContrast":null,"imageSaturation":0.5})"
-                                             << QStringList{"-100", "0", "0"};
+        QTest::newRow("below zero and null")
+            << R"({"imageBrightness":-3,"imageContrast":null,"imageSaturation":0.5})" << QStringList{"-100", "0", "0"};
     }
 
     void readoutsShowStoredValuesFromMinusToPlusHundred()
@@ -270,8 +264,8 @@ private Q_SLOTS:
                                 << "/tmp/new.png";
         QTest::newRow("cancelled") << QList<std::optional<QString>>{std::nullopt} << false << "/tmp/old.png";
         QTest::newRow("empty path") << QList<std::optional<QString>>{QString()} << false << "/tmp/old.png";
-        QTest::newRow("form closed meanwhile") << QList<std::optional<QString>>{QStringLiteral("/tmp/new.png")}
-                                               << true << "/tmp/old.png";
+        QTest::newRow("form closed meanwhile")
+            << QList<std::optional<QString>>{QStringLiteral("/tmp/new.png")} << true << "/tmp/old.png";
     }
 
     void replacingThePictureResetsEverythingButGeometry()
@@ -355,8 +349,9 @@ private Q_SLOTS:
             element["imagePath"] = grey.toStdString();
         StateHolder<LabelCanvasState> canvasState;
         StateHolder<ElementIdSet> selectedIds;
-        LabelPreviewWidget canvas(label, QStringLiteral("page"), {canvasState, selectedIds, *_holder},
-                                  [](const Json &) {}, [](const LabelCanvasState &, const LabelCanvasState &) {});
+        LabelPreviewWidget canvas(
+            label, QStringLiteral("page"), {canvasState, selectedIds, *_holder}, [](const Json &) {},
+            [](const LabelCanvasState &, const LabelCanvasState &) {});
         canvas.resize(900, 600);
         canvas.show();
         QVERIFY(QTest::qWaitForWindowExposed(&canvas));

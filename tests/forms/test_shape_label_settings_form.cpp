@@ -41,12 +41,13 @@ private:
         const auto note = [this](const char *what) {
             return [this, what](const QString &text) { _reports.append(QLatin1String(what) + '=' + text); };
         };
-        ShapeLabelSettingsForm::Reports reports{note("rotation"),    note("lineStyle"),  note("strokeWidth"),
+        ShapeLabelSettingsForm::Reports reports{note("rotation"),     note("lineStyle"),  note("strokeWidth"),
                                                 note("cornerRadius"), note("lineLength"), note("fillMode")};
         auto *made = new ShapeLabelSettingsForm(elementMap(json.toUtf8().constData()), count, types,
                                                 pixelsPerMillimetre, reports, _window.get());
         made->setGeometry(0, 40, 250, 440);
         made->show();
+        deliverQueuedEvents(); // the layout settles as it would before the first frame
         return made;
     }
 
@@ -79,25 +80,25 @@ private Q_SLOTS:
                                              << "leave"
                                              << "lineLength=10"
                                              << "10";
-        QTest::newRow("length of a 16 px line") << R"({"shapeType":"line","width":16.0})" << 15.0 << int(Field::length)
-                                                << "0"
-                                                << "leave"
-                                                << "lineLength=1"
-                                                << "1";
-        QTest::newRow("length at fit 0.5") << R"({"shapeType":"line","width":91.0})" << 7.5 << int(Field::length)
-                                           << "10"
-                                           << "type:12"
-                                           << "lineLength=12"
-                                           << "12";
+        QTest::newRow("length of a 16 px line")
+            << R"({"shapeType":"line","width":16.0})" << 15.0 << int(Field::length) << "0"
+            << "leave"
+            << "lineLength=1"
+            << "1";
+        QTest::newRow("length at fit 0.5")
+            << R"({"shapeType":"line","width":91.0})" << 7.5 << int(Field::length) << "10"
+            << "type:12"
+            << "lineLength=12"
+            << "12";
         QTest::newRow("letters only") << line160 << 15.0 << int(Field::length) << "10"
                                       << "type:abc"
                                       << "lineLength=10"
                                       << "10";
-        QTest::newRow("radius beyond the top") << R"({"shapeType":"rect","cornerRadius":3})" << 15.0
-                                               << int(Field::cornerRadius) << "3"
-                                               << "type:75"
-                                               << "cornerRadius=50"
-                                               << "50";
+        QTest::newRow("radius beyond the top")
+            << R"({"shapeType":"rect","cornerRadius":3})" << 15.0 << int(Field::cornerRadius) << "3"
+            << "type:75"
+            << "cornerRadius=50"
+            << "50";
         QTest::newRow("leading zeros as typed") << R"({"shapeType":"rect"})" << 15.0 << int(Field::cornerRadius) << "0"
                                                 << "type:007"
                                                 << "cornerRadius=007"
@@ -119,18 +120,17 @@ private Q_SLOTS:
                                                  << "type:0.2"
                                                  << "strokeWidth=0.5"
                                                  << "0.5";
-        QTest::newRow("rotation 359.6, down") << R"({"shapeType":"line","rotation":359.6})" << 15.0
-                                              << int(Field::angle) << "360"
-                                              << "down"
-                                              << "rotation=359"
-                                              << "360";
-        QTest::newRow("rotation -360, down") << R"({"shapeType":"rect","rotation":-360})" << 15.0 << int(Field::angle)
-                                             << "-360"
-                                             << "down"
-                                             << "rotation=-360"
-                                             << "-360";
-        QTest::newRow("lone minus") << R"({"shapeType":"ellipse","rotation":12.4})" << 15.0 << int(Field::angle)
-                                    << "12"
+        QTest::newRow("rotation 359.6, down")
+            << R"({"shapeType":"line","rotation":359.6})" << 15.0 << int(Field::angle) << "360"
+            << "down"
+            << "rotation=359"
+            << "360";
+        QTest::newRow("rotation -360, down")
+            << R"({"shapeType":"rect","rotation":-360})" << 15.0 << int(Field::angle) << "-360"
+            << "down"
+            << "rotation=-360"
+            << "-360";
+        QTest::newRow("lone minus") << R"({"shapeType":"ellipse","rotation":12.4})" << 15.0 << int(Field::angle) << "12"
                                     << "type:-"
                                     << "rotation=12"
                                     << "12";
@@ -204,9 +204,9 @@ private Q_SLOTS:
                                     << QList<int>{2} << none << true << false;
         QTest::newRow("one ellipse") << R"({"shapeType":"ellipse"})" << 1 << QStringList() << "Ellipse settings"
                                      << QList<int>{3} << none << true << true;
-        QTest::newRow("ellipse first of three") << R"({"shapeType":"ellipse"})" << 3
-                                                << QStringList{"ellipse", "circle", "ellipse"} << "Shape settings"
-                                                << QList<int>{2, 3} << none << true << true;
+        QTest::newRow("ellipse first of three")
+            << R"({"shapeType":"ellipse"})" << 3 << QStringList{"ellipse", "circle", "ellipse"} << "Shape settings"
+            << QList<int>{2, 3} << none << true << true;
         QTest::newRow("one triangle") << R"({"shapeType":"triangle"})" << 1 << QStringList() << "Triangle settings"
                                       << QList<int>{4} << none << true << true;
         QTest::newRow("unknown kind") << R"({"shapeType":"star"})" << 1 << QStringList() << "Shape settings" << none

@@ -17,9 +17,8 @@ private:
 
     StickerLabelSettingsForm *form(const char *json)
     {
-        auto *made =
-            new StickerLabelSettingsForm(elementMap(json), [this](double opacity) { _reports.append(opacity); },
-                                         _window.get());
+        auto *made = new StickerLabelSettingsForm(
+            elementMap(json), [this](double opacity) { _reports.append(opacity); }, _window.get());
         made->setGeometry(0, 40, 250, 300);
         made->show();
         return made;

@@ -65,6 +65,7 @@ private:
                                                 _window.get());
         made->setGeometry(0, 40, 250, 900);
         made->show();
+        deliverQueuedEvents(); // the layout settles as it would before the first frame
         return made;
     }
 
@@ -106,8 +107,8 @@ private Q_SLOTS:
                                       << QStringList{"3.0", "2", "3", "5.33", "6.00"};
         QTest::newRow("half border") << R"({"tableBorderWidth":2.5})" << 15.0
                                      << QStringList{"2.5", "2", "2", "8.00", "6.00"};
-        QTest::newRow("counts beyond the grid") << R"({"tableRows":150,"tableCols":0})" << 15.0
-                                                << QStringList{"2", "150", "0", "16.00", "0.12"};
+        QTest::newRow("counts beyond the grid")
+            << R"({"tableRows":150,"tableCols":0})" << 15.0 << QStringList{"2", "150", "0", "16.00", "0.12"};
         QTest::newRow("nothing stored") << R"({"tableRows":null,"tableCols":null,"width":null,"height":null})" << 15.0
                                         << QStringList{"2", "2", "2", "2.67", "2.00"};
     }
@@ -132,21 +133,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("reports");
         QTest::newRow("cell width 1 mm") << int(NumberField::cellWidth) << false << "1" << 15.0
                                          << QStringList{"cellWidth=15"};
-        QTest::newRow("cell width 1 mm at fit 0.5") << int(NumberField::cellWidth) << false << "1" << 7.5
-                                                    << QStringList{"cellWidth=7.5"};
+        QTest::newRow("cell width 1 mm at fit 0.5")
+            << int(NumberField::cellWidth) << false << "1" << 7.5 << QStringList{"cellWidth=7.5"};
         QTest::newRow("cell height 2.5 mm") << int(NumberField::cellHeight) << false << "2.5" << 15.0
                                             << QStringList{"cellHeight=30", "cellHeight=30", "cellHeight=37.5"};
-        QTest::newRow("rows 12") << int(NumberField::rows) << false << "12" << 15.0
-                                 << QStringList{"rows=1", "rows=12"};
+        QTest::newRow("rows 12") << int(NumberField::rows) << false << "12" << 15.0 << QStringList{"rows=1", "rows=12"};
         QTest::newRow("rows 0") << int(NumberField::rows) << true << "0" << 15.0 << QStringList{"rows=1"};
         QTest::newRow("columns 150") << int(NumberField::cols) << true << "150" << 15.0 << QStringList{"cols=99"};
         QTest::newRow("border 2") << int(NumberField::border) << false << "2" << 15.0 << QStringList{"border=2"};
-        QTest::newRow("border beyond its cap") << int(NumberField::border) << true << "5000" << 15.0
-                                               << QStringList{"border=999"};
-        QTest::newRow("cell height beyond its cap") << int(NumberField::cellHeight) << true << "20000" << 15.0
-                                                    << QStringList{"cellHeight=149985"};
-        QTest::newRow("400-digit cell width") << int(NumberField::cellWidth) << true << QString(400, QLatin1Char('9'))
-                                              << 15.0 << QStringList();
+        QTest::newRow("border beyond its cap")
+            << int(NumberField::border) << true << "5000" << 15.0 << QStringList{"border=999"};
+        QTest::newRow("cell height beyond its cap")
+            << int(NumberField::cellHeight) << true << "20000" << 15.0 << QStringList{"cellHeight=149985"};
+        QTest::newRow("400-digit cell width")
+            << int(NumberField::cellWidth) << true << QString(400, QLatin1Char('9')) << 15.0 << QStringList();
         QTest::newRow("letters") << int(NumberField::border) << true << "abc" << 15.0 << QStringList();
     }
 
@@ -177,8 +177,8 @@ private Q_SLOTS:
                                     << QStringList{"cols=3"};
         QTest::newRow("rows at the top") << int(NumberField::rows) << "99" << QStringList{"up"} << QStringList{"99"}
                                          << QStringList();
-        QTest::newRow("rows from empty, down") << int(NumberField::rows) << "-" << QStringList{"down"}
-                                               << QStringList{"1"} << QStringList{"rows=1"};
+        QTest::newRow("rows from empty, down")
+            << int(NumberField::rows) << "-" << QStringList{"down"} << QStringList{"1"} << QStringList{"rows=1"};
         QTest::newRow("border up twice") << int(NumberField::border) << "" << QStringList{"up", "up"}
                                          << QStringList{"2.5", "3.0"} << QStringList{"border=2.5", "border=3"};
         QTest::newRow("border at its floor") << int(NumberField::border) << "0.7" << QStringList{"down", "down"}
@@ -241,8 +241,8 @@ private Q_SLOTS:
         QVERIFY(_reports.isEmpty());
         delete none;
 
-        TableLabelSettingsForm *three = form(tableWith(
-            R"({"tableCellContents":[["a","b"],["c","d"]],"tableCellSelection":[[0,0],[0,1],[1,1]]})"));
+        TableLabelSettingsForm *three =
+            form(tableWith(R"({"tableCellContents":[["a","b"],["c","d"]],"tableCellSelection":[[0,0],[0,1],[1,1]]})"));
         QVERIFY(!three->cellTextField()->isReadOnly());
         QCOMPARE(three->cellTextField()->toPlainText(), QString());
         three->cellTextField()->setFocus();
@@ -265,7 +265,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<bool>("split");
         QTest::addColumn<bool>("merge");
-        const QString mergedTop = QStringLiteral("\"tableCellColSpan\":[[2,0],[1,1]],\"tableCellRowSpan\":[[1,0],[1,1]]");
+        const QString mergedTop =
+            QStringLiteral("\"tableCellColSpan\":[[2,0],[1,1]],\"tableCellRowSpan\":[[1,0],[1,1]]");
         QTest::newRow("nothing selected") << "{}" << false << false;
         QTest::newRow("one cell") << R"({"tableCellSelection":[[1,1]]})" << false << false;
         QTest::newRow("two cells") << R"({"tableCellSelection":[[1,0],[1,1]]})" << false << true;

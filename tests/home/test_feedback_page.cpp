@@ -43,11 +43,11 @@ class TestFeedbackPage : public HomeServiceTestCase {
     Q_OBJECT
 private:
     QTemporaryDir _folder;
-    ScriptedFileDialogs *_dialogs = nullptr;
+    ScriptedDialogs *_dialogs = nullptr;
 
     FeedbackPage *openFeedback(const std::optional<QString> &token)
     {
-        auto dialogs = std::make_unique<ScriptedFileDialogs>();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
         _dialogs = dialogs.get();
         FilePickerHelper::setDialogs(std::move(dialogs));
         if (!openWindow(token))

@@ -6,6 +6,7 @@
 #include "helper_home.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "browser/recent_files_content.h"
 #include "home/desktop_login_page.h"
 #include "home/home_page.h"
 #include "model/home_provider.h"
@@ -25,23 +26,23 @@ private:
     std::unique_ptr<QBDesktopHomePage> _window;
     TestHttpServer *_server = nullptr;
 
+    // The requests of the open road: the home tab's recent files read the cloud list on their own.
+    QList<RecordedRequest> openRequests() const
+    {
+        QList<RecordedRequest> requests;
+        for (const RecordedRequest &request : _server->requests()) {
+            if (request.rawPath != "/app/flutter/label/list")
+                requests.append(request);
+        }
+        return requests;
+    }
+
     QBHomePage *page() const { return homePageOf(*_window); }
     static PageItemModel selectedTab() { return *homePageViewModelProvider().read()->getSelectPage(); }
 
     static ScriptedAnswer labelAnswer(const QByteArray &data)
     {
         return ScriptedAnswer::json(R"({"code":200,"msg":"ok","data":)" + data + "}");
-    }
-
-    // The requests of the open handler, without the home sidebar's count of the user's labels.
-    QList<RecordedRequest> labelRequests() const
-    {
-        QList<RecordedRequest> seen;
-        for (const RecordedRequest &request : _server->requests()) {
-            if (request.rawPath != "/app/flutter/label/list")
-                seen << request;
-        }
-        return seen;
     }
 
     void logIn(bool loggedIn)
@@ -65,6 +66,10 @@ private Q_SLOTS:
         _window = showFreshMainWindow();
         QVERIFY(_window);
         logIn(true);
+        // The recent files have read their list before a test scripts the server's answers.
+        auto *recent = qobject_cast<RecentFilesContent *>(page()->content());
+        QVERIFY(recent);
+        QTRY_VERIFY(!recent->isLoading());
     }
     void cleanup()
     {
@@ -112,8 +117,8 @@ private Q_SLOTS:
         page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
                                 qint64(9));
         QTRY_COMPARE(tabCount(), 2);
-        QCOMPARE(labelRequests().size(), 1);
-        QCOMPARE(labelRequests().first().rawPath, "/app/flutter/label/" + cloudId.toUtf8());
+        QCOMPARE(openRequests().size(), 1);
+        QCOMPARE(openRequests().first().rawPath, "/app/flutter/label/" + cloudId.toUtf8());
         QCOMPARE(selectedTab().title, title);
         QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(version));
         QCOMPARE(selectedTab().cloudId, std::optional<QString>(cloudId));
@@ -122,7 +127,7 @@ private Q_SLOTS:
         // Opening it again refreshes the same tab.
         page()->openRecentEntry(entryPath, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
                                 qint64(9));
-        QTRY_COMPARE(labelRequests().size(), 2);
+        QTRY_COMPARE(openRequests().size(), 2);
         QTest::qWait(0);
         QCOMPARE(tabCount(), 2);
     }
@@ -141,7 +146,7 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         _server->answerInOrder({answer});
         page()->openRecentEntry(QStringLiteral("cloud://abc"), {}, {});
-        QTRY_COMPARE(labelRequests().size(), 1);
+        QTRY_COMPARE(openRequests().size(), 1);
         // The answer has been handled once the event loop has nothing left from it.
         QTest::qWait(50);
         QCOMPARE(tabCount(), 1);
@@ -155,7 +160,7 @@ private Q_SLOTS:
         page()->openRecentEntry(QStringLiteral("cloud://abc"), {}, {});
         QVERIFY(_window->findChild<DesktopLoginPage *>());
         QTest::qWait(0);
-        QCOMPARE(labelRequests().size(), 0);
+        QCOMPARE(openRequests().size(), 0);
         QCOMPARE(tabCount(), 1);
     }
 
@@ -163,7 +168,7 @@ private Q_SLOTS:
     {
         page()->openRecentEntry(_folder.filePath("gone.qbl"), {}, qint64(2));
         QTest::qWait(0);
-        QCOMPARE(labelRequests().size(), 0);
+        QCOMPARE(openRequests().size(), 0);
         QCOMPARE(tabCount(), 1);
     }
 };

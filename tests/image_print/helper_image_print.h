@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "services/file_dialogs.h"
+
 // Writes a PNG of one colour (or the given picture) into `folder` and returns its path.
 QString writePicture(const QString &folder, const QString &name, QSize size, QColor colour);
 QString writePicture(const QString &folder, const QString &name, const QImage &picture);
@@ -22,3 +24,15 @@ QString runTool(const QString &program, const QStringList &arguments);
 QList<QSizeF> pdfinfoPageSizes(const QString &pdfPath);
 // A page rendered by pdftoppm at `dpi`.
 QImage pdftoppmPage(const QString &pdfPath, int page, int dpi);
+
+// The open dialog of a user who picks the given files.
+class PickingDialogs : public FileDialogs {
+public:
+    explicit PickingDialogs(QStringList files) : _files(std::move(files)) {}
+    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    QStringList openFiles(const FileDialogRequest &) override { return _files; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+
+private:
+    QStringList _files;
+};

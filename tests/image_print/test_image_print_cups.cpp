@@ -1,6 +1,7 @@
 #include "helper_image_print.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
+#include "support/test_cups.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "home/home_page.h"
@@ -19,16 +20,6 @@
 
 namespace {
 
-class ScriptedDialogs : public FileDialogs {
-public:
-    explicit ScriptedDialogs(QStringList files) : _files(std::move(files)) {}
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return _files; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-
-private:
-    QStringList _files;
-};
 
 int completedJobs()
 {
@@ -47,10 +38,8 @@ class TestImagePrintCups : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString socket = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath("cups.sock");
-        if (qEnvironmentVariableIsEmpty("QEMBRA_CUPS_DIR") || !QFileInfo(socket).exists())
+        if (!useTestCups())
             QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
-        qputenv("CUPS_SERVER", socket.toLocal8Bit());
         loadEnglishTranslations();
     }
 
@@ -68,9 +57,9 @@ private Q_SLOTS:
         timers.advance(0);
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
 
-        const QString first = writePicture(_folder.path(), "cups first.png", QSize(400, 600), Qt::red);
+        const QString first = writePicture(_folder.path(), "imageprintcups.png", QSize(400, 600), Qt::red);
         const QString second = writePicture(_folder.path(), "second.png", QSize(600, 400), Qt::blue);
-        FilePickerHelper::setDialogs(std::make_unique<ScriptedDialogs>(QStringList{first, second}));
+        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{first, second}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
         QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
@@ -88,7 +77,7 @@ private Q_SLOTS:
         const auto newFiles = [&] {
             QStringList files;
             for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
-                if (file.lastModified() >= started)
+                if (file.lastModified() >= started && file.fileName().contains("imageprintcups"))
                     files << file.filePath();
             return files;
         };

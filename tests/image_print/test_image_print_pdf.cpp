@@ -25,18 +25,10 @@ QString savePdf(const QTemporaryDir &folder, const QByteArray &pdf)
 QByteArray pdfOf(const QString &kind, const QString &size, const QList<PickedSlot> &slots, int start, int end,
                  QList<PdfPageFormat> *formatsOut = nullptr)
 {
-    const QList<ImagePrintPage> pages = collectImagePrintPages(slots, start, end);
-    const QList<PdfPageFormat> formats =
-        imagePrintPageFormats(kind, imagePrintPageWidthMm(kind, size), imagePrintPageHeightMm(kind, size), pages);
-    QList<QByteArray> pictures;
-    QList<bool> equal;
-    for (const ImagePrintPage &page : pages) {
-        pictures << page.bytes;
-        equal << page.scaleEqual;
-    }
+    const ImagePrintDocument document = buildImagePrintDocument(kind, size, collectImagePrintPages(slots, start, end));
     if (formatsOut)
-        *formatsOut = formats;
-    return buildImagePrintPdfBytes(formats, pictures, equal);
+        *formatsOut = document.formats;
+    return document.pdf;
 }
 
 PickedSlot slotOf(const QString &path, bool scaleEqual = true)

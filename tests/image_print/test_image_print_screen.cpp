@@ -4,7 +4,9 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "home/home_page.h"
+#include "forms/desktop_action_button.h"
 #include "image_print/editable_crop_preview.h"
+#include "image_print/image_add_text_dialog.h"
 #include "image_print/image_crop_split_dialog.h"
 #include "image_print/image_edit_processing.h"
 #include "image_print/image_print_home_content.h"
@@ -26,24 +28,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
 
-// The open dialog answers with the files it is given.
-class ScriptedDialogs : public FileDialogs {
-public:
-    explicit ScriptedDialogs(QStringList files) : _files(std::move(files)) {}
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return _files; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-
-private:
-    QStringList _files;
-};
 
 // A picture with a black band along its top edge, so a turned preview shows.
 QImage bandedPicture(QSize size, QColor colour)
@@ -75,6 +68,18 @@ bool near(QRgb pixel, QColor colour, int tolerance = 12)
            && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
+// The image print screen, opened from the home menu with a click, once it has taken the content area.
+ImagePrintHomeContent *openImagePrint(QWidget &window)
+{
+    auto *home = window.findChild<QBHomePage *>();
+    QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+    auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+    // The view it replaces leaves the layout with the next turn of the event loop.
+    if (!screen || !QTest::qWaitFor([&] { return screen->isVisible() && screen->y() == 0; }))
+        return nullptr;
+    return screen;
+}
+
 void drag(QWidget *widget, QPoint from, QPoint to)
 {
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
@@ -100,11 +105,8 @@ private Q_SLOTS:
         ScopedProgramTimers scoped(timers);
         auto window = showFreshMainWindow();
         QVERIFY(window);
-        auto *home = window->findChild<QBHomePage *>();
-        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
-        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        ImagePrintHomeContent *screen = openImagePrint(*window);
         QVERIFY(screen);
-        QTRY_VERIFY(screen->isVisible());
 
         // A new screen: roll, 56 mm, 30 high, 1 to 1, one copy, the printers still loading, a grey print button.
         QCOMPARE(screen->paperDropdown()->value(), QStringLiteral("roll"));
@@ -126,7 +128,7 @@ private Q_SLOTS:
         const QString tall = writePicture(_folder.path(), "tall.png", bandedPicture({300, 600}, Qt::red));
         const QString wide = writePicture(_folder.path(), "wide.png", bandedPicture({1000, 4000}, Qt::green));
         const QString flat = writePicture(_folder.path(), "flat.png", bandedPicture({600, 300}, Qt::blue));
-        FilePickerHelper::setDialogs(std::make_unique<ScriptedDialogs>(QStringList{tall, wide, tall, flat}));
+        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{tall, wide, tall, flat}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         QCOMPARE(screen->list().slots().size(), 3);
         QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("1"));
@@ -250,6 +252,99 @@ private Q_SLOTS:
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         timers.advance(0);
         QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
+    }
+
+    // A caption typed over the preview and confirmed is drawn into a copy of the picture at its own size; every
+    // other way out of the dialog leaves the list as it was.
+    void aCaptionIsAddedToThePicture()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        ImagePrintHomeContent *screen = openImagePrint(*window);
+        QVERIFY(screen);
+        timers.advance(0);
+        QImage white(800, 400, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        const QString path = writePicture(_folder.path(), "card.png", white);
+        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{path}));
+        QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
+        FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
+        const PickedSlot before = *screen->list().selectedSlot();
+
+        const auto openDialog = [&] {
+            QTest::mouseClick(screen->addTextTile(), Qt::LeftButton);
+            auto *dialog = window->findChild<ImageAddTextDialog *>();
+            if (dialog)
+                dialog->layer()->graphicsEffect()->setEnabled(false);
+            return dialog;
+        };
+        // Whether the dialog closed with the picture unchanged.
+        const auto closedUnchanged = [&](ImageAddTextDialog *dialog) {
+            const QPointer<PopupLayer> layer = dialog->layer();
+            QCoreApplication::processEvents();
+            timers.advance(PopupLayer::defaultFadeMs);
+            return QTest::qWaitFor([&] { return !layer; }) && screen->list().selectedSlot()->ref == before.ref;
+        };
+        ImageAddTextDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        QStringList active;
+        for (DesktopActionButton *tool : dialog->alignTools())
+            if (tool->isActive())
+                active << tool->objectName();
+        QCOMPARE(active, QStringList({"label_align_center", "label_align_vertical"}));
+        QTest::keyClicks(dialog->textInput(), "Lost");
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(closedUnchanged(dialog));
+        dialog = openDialog();
+        QTest::keyClicks(dialog->textInput(), "Lost");
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(closedUnchanged(dialog));
+        dialog = openDialog();
+        QTest::keyClicks(dialog->textInput(), "Lost");
+        QTest::mouseClick(dialog->layer(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(closedUnchanged(dialog));
+        dialog = openDialog();
+        QTest::keyClicks(dialog->textInput(), "   ");
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QVERIFY(closedUnchanged(dialog));
+
+        // Right-aligned, at the top, a larger size: shown over the preview, then drawn into the picture.
+        dialog = openDialog();
+        QTest::keyClicks(dialog->textInput(), "Hello");
+        QTest::mouseClick(dialog->alignTools()[2], Qt::LeftButton);
+        QTest::mouseClick(dialog->alignTools()[3], Qt::LeftButton);
+        dialog->fontSlider()->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(dialog->fontSlider(), Qt::Key_PageUp);
+        QTest::keyClick(dialog->fontSlider(), Qt::Key_Right);
+        QCOMPARE(dialog->fontSizeLabel()->text(), QStringLiteral("24")); // 24.1, shown whole
+        QVERIFY(dialog->alignTools()[2]->isActive() && !dialog->alignTools()[1]->isActive());
+        const QImage shot = grab(*window, "image_print_add_text_preview");
+        const QRectF box = dialog->preview()->pictureBox();
+        const auto darkIn = [&](const QImage &image, QRect area, double scale) {
+            int dark = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    dark += qGray(image.pixel(QPointF(QPointF(x, y) * scale).toPoint())) < 100;
+            return dark;
+        };
+        const QPoint origin = dialog->preview()->mapTo(window.get(), box.topLeft().toPoint());
+        const int w = int(box.width()), h = int(box.height());
+        const double ratio = shot.devicePixelRatio();
+        // The block lies in the top right quarter of the preview.
+        QVERIFY(darkIn(shot, QRect(origin + QPoint(w * 3 / 4, 0), QSize(w / 4 - 2, h / 3)), ratio) > 20);
+        QCOMPARE(darkIn(shot, QRect(origin + QPoint(2, 2), QSize(w / 2, h - 4)), ratio), 0);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QVERIFY(!closedUnchanged(dialog));
+        const PickedSlot &after = *screen->list().selectedSlot();
+        QCOMPARE(after.ref.displayName, QStringLiteral("card.png"));
+        QCOMPARE(QFileInfo(after.ref.filePath).dir().path(), EditedImageStore::folder());
+        const QImage captioned(after.ref.filePath);
+        QCOMPARE(captioned.size(), white.size());
+        QVERIFY(darkIn(captioned, QRect(600, 0, 199, 133), 1) > 50);
+        QCOMPARE(darkIn(captioned, QRect(0, 0, 400, 399), 1), 0);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/code_reading.h"
 #include "support/console_capture.h"
 #include "support/settings_sandbox.h"
+#include "support/test_cups.h"
 
 #include "platform/timer_scheduler.h"
 #include "print/label_pdf_capture.h"
@@ -53,10 +54,8 @@ class TestLabelPrintCups : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString socket = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath("cups.sock");
-        if (qEnvironmentVariableIsEmpty("QEMBRA_CUPS_DIR") || !QFileInfo(socket).exists())
+        if (!useTestCups())
             QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
-        qputenv("CUPS_SERVER", socket.toLocal8Bit());
     }
 
     void threeCopiesReachTheQueue()

@@ -1,3 +1,4 @@
+
 #include "support/scripted_file_dialogs.h"
 
 #include "platform/translations.h"
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-using ScriptedDialogs = ScriptedFileDialogs;
 
 class TestFilePicker : public QObject {
     Q_OBJECT

@@ -4,10 +4,10 @@
 
 #include <QtTest>
 
-LabelPageHarness::LabelPageHarness(const Json &label, QSize size, const TextEngine &textEngine)
+LabelPageHarness::LabelPageHarness(const Json &label, QSize size, const TextEngine &textEngine, const QString &title)
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
-    pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("Label"));
+    pageId = homePageViewModelProvider().read()->addPage(label, title);
     page = std::make_unique<QBLabelPage>(pageId, label, nullptr, textEngine);
     page->resize(size);
     page->show();

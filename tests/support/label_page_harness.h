@@ -12,14 +12,15 @@
 
 #include <memory>
 
-// A label tab with one page showing it (at the window's least size, 1280 × 800, unless told).
+// A label tab with one page showing it (at the window's least size, 1280 × 800, unless told), titled "Label" unless
+// told.
 struct LabelPageHarness {
     Observation tabs;
     QString pageId;
     std::unique_ptr<QBLabelPage> page;
 
     explicit LabelPageHarness(const Json &label, QSize size = {1280, 800},
-                              const TextEngine &textEngine = qtTextEngine());
+                              const TextEngine &textEngine = qtTextEngine(), const QString &title = QStringLiteral("Label"));
     ~LabelPageHarness();
 
     const LabelUndoState &undo() const;

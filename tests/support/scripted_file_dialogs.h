@@ -4,8 +4,8 @@
 
 #include <QList>
 
-// File dialogs whose answers the test sets; every request is kept.
-class ScriptedFileDialogs : public FileDialogs {
+// Dialogs that record what they are asked and answer as scripted.
+class ScriptedDialogs : public FileDialogs {
 public:
     std::optional<QString> openAnswer;
     QStringList openFilesAnswer;

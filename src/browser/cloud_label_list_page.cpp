@@ -1,0 +1,602 @@
+#include "browser/cloud_label_list_page.h"
+
+#include "browser/cloud_folder_tile.h"
+#include "browser/label_file_size_text.h"
+#include "browser/label_file_tiles.h"
+#include "browser/label_files_chrome.h"
+#include "browser/label_files_top_bar.h"
+#include "browser/tile_grid_layout.h"
+#include "forms/fade_menu.h"
+#include "model/label_size_presets.h"
+#include "platform/toast.h"
+#include "platform/translations.h"
+#include "services/service_texts.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr int gridTileMaxWidth = 210;
+constexpr int gridGap = 20;
+constexpr qreal gridAspect = 0.85;
+constexpr int sideInset = 24;
+
+// The regions named on the widgets from the one under a point up to the window.
+QStringList regionsAt(QPoint globalPos)
+{
+    QStringList regions;
+    for (QWidget *widget = QApplication::widgetAt(globalPos); widget; widget = widget->parentWidget()) {
+        const QString region = widget->property(CloudRegion::property).toString();
+        if (!region.isEmpty())
+            regions << region;
+    }
+    return regions;
+}
+
+bool isMouse(const QMouseEvent *event)
+{
+    return event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
+}
+
+QPushButton *textButton(const QString &text, const QString &name)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    return button;
+}
+
+} // namespace
+
+// A rubber band that follows one mouse from its press to its release, anywhere in the window: an
+// application event filter that lives only as long as the band.
+class CloudLabelListPage::Marquee : public QObject {
+public:
+    Marquee(CloudLabelListPage &page, bool folders, QPoint start, const QPointingDevice *device)
+        : _page(page), folders(folders), start(start), current(start), _device(device)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    const bool folders;
+    const QPoint start;
+    QPoint current;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Another pointer, or a touch turned into mouse events, does not move this band.
+        if (mouse->pointingDevice() != _device || !isMouse(mouse))
+            return false;
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (event->type() == QEvent::MouseMove) {
+            if (at != current)
+                _page._updateMarquee(at);
+            return false;
+        }
+        if (mouse->button() == Qt::LeftButton) {
+            _page._updateMarquee(at);
+            _page._endMarquee(); // deletes this filter
+            return false;
+        }
+        return false;
+    }
+
+private:
+    CloudLabelListPage &_page;
+    const QPointingDevice *_device;
+};
+
+CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *parent)
+    : QWidget(parent), _actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("cloudLabelListPage"));
+    CloudBrowserHooks hooks;
+    hooks.changed = [this] { _scheduleRebuild(); };
+    hooks.snack = [this](const QString &text) { Toast::showOver(this, text); };
+    hooks.toast = [this](const QString &text) { Toast::showOver(this, text); };
+    hooks.login = [this](std::function<void()> closed) {
+        if (_actions.login)
+            _actions.login(this, std::move(closed));
+    };
+    hooks.confirm = [this](const QString &questionKey, std::function<void(bool)> answered) {
+        showLabelFilesConfirmDialog(this, trKey(QStringLiteral("home_recent_menu_delete_record")), trKey(questionKey),
+                                    std::move(answered));
+    };
+    auto editorOf = [this](const QString &id) -> QLineEdit * {
+        auto *tile = _body->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + id);
+        return tile ? tile->nameEditor() : nullptr;
+    };
+    hooks.focusFolderEditor = [editorOf](const QString &id) {
+        if (QLineEdit *editor = editorOf(id)) {
+            editor->setFocus(Qt::OtherFocusReason);
+            editor->selectAll();
+        }
+    };
+    hooks.selectFolderName = [editorOf](const QString &id) {
+        if (QLineEdit *editor = editorOf(id))
+            editor->selectAll();
+    };
+    hooks.unfocusFolderEditor = [editorOf](const QString &id) {
+        if (QLineEdit *editor = editorOf(id))
+            editor->clearFocus();
+    };
+    _state = std::make_unique<CloudBrowserState>(std::move(hooks));
+
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    LabelFilesTopBarFields fields;
+    fields.searchHint = trKey(QStringLiteral("home_recent_search_hint"));
+    fields.cloud = true;
+    fields.onRefresh = [this] { _state->loadData(true); };
+    fields.onCreateFolder = [this] { _state->addLocalFolder(); };
+    fields.onSort = [this] { _openSortMenu(); };
+    fields.onFilter = [this] { _openFilterMenu(); };
+    fields.onGrid = [this] {
+        _gridMode = true;
+        _scheduleRebuild();
+    };
+    fields.onList = [this] {
+        _gridMode = false;
+        _scheduleRebuild();
+    };
+    _topBar = new LabelFilesTopBar(fields);
+    connect(_topBar->searchEdit(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { _state->setSearchText(text); });
+    _column->addWidget(_topBar);
+    _spinner = new QProgressBar;
+    _spinner->setObjectName(QStringLiteral("cloudLoadingSpinner"));
+    static_cast<QProgressBar *>(_spinner)->setRange(0, 0);
+    _spinner->setFixedSize(48, 6);
+    _column->addWidget(_spinner, 0, Qt::AlignCenter);
+    _body = new QScrollArea;
+    _body->setObjectName(QStringLiteral("cloudBrowserBody"));
+    _body->setWidgetResizable(true);
+    _body->setFrameShape(QFrame::NoFrame);
+    _column->addWidget(_body, 1);
+    auto *help = new LabelFilesQaFloatButton(this);
+    connect(help, &QAbstractButton::clicked, this, [this] {
+        if (_actions.onHelp)
+            _actions.onHelp(this);
+    });
+    _rebuild();
+    _state->start();
+}
+
+CloudLabelListPage::~CloudLabelListPage()
+{
+    _marquee.reset();
+}
+
+void CloudLabelListPage::_scheduleRebuild()
+{
+    if (_rebuildQueued)
+        return;
+    _rebuildQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { _rebuild(); }, Qt::QueuedConnection);
+}
+
+void CloudLabelListPage::_rebuild()
+{
+    _rebuildQueued = false;
+    const bool loaded = _state->loadedOnce();
+    _spinner->setVisible(!loaded);
+    _topBar->setVisible(loaded);
+    _body->setVisible(loaded);
+    _topBar->setGridMode(_gridMode);
+    _topBar->setFilterActive(!_state->sizeFilter().isEmpty());
+
+    delete _pathBar;
+    _pathBar = _state->path().isEmpty() ? nullptr : _buildPathBar();
+    if (_pathBar)
+        _column->insertWidget(1, _pathBar);
+
+    const int scroll = _body->verticalScrollBar()->value();
+    CloudFolderTile::rebuilding = true;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("cloudBrowserContent"));
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QList<CloudLabelItem> labels = _state->filteredLabels();
+    const QList<LocalFolderEntry> folders = _state->filteredFolders();
+    if (!_state->labels().isEmpty() && !labels.isEmpty()) {
+        rows->addWidget(_buildLabels(labels));
+    } else if (!_state->labels().isEmpty()) {
+        if (!folders.isEmpty())
+            rows->addWidget(_buildFolderStrip(folders));
+        rows->addSpacing(80);
+        rows->addWidget(_buildEmpty(QStringLiteral("home_recent_empty")));
+    } else if (!_state->folders().isEmpty()) {
+        if (!folders.isEmpty())
+            rows->addWidget(_buildFolderStrip(folders));
+        rows->addSpacing(24);
+        rows->addWidget(_buildEmpty(QStringLiteral("cloud_empty_labels")));
+    } else {
+        rows->addStretch(1);
+        rows->addWidget(_buildEmpty(QStringLiteral("cloud_empty_labels")));
+    }
+    rows->addStretch(1);
+    _body->setWidget(content);
+    _body->verticalScrollBar()->setValue(scroll);
+    CloudFolderTile::rebuilding = false;
+    if (const std::optional<QString> editing = _state->editingFolderId()) {
+        auto *tile = content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing);
+        if (tile && tile->nameEditor() && QApplication::focusWidget() == nullptr)
+            tile->nameEditor()->setFocus(Qt::OtherFocusReason);
+    }
+    if (_band)
+        _band->raise();
+}
+
+QWidget *CloudLabelListPage::_buildPathBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("cloudPathBar"));
+    bar->setFixedHeight(36);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(sideInset, 0, sideInset, 0);
+    auto *back = textButton(QStringLiteral("←"), QStringLiteral("cloudPathBack"));
+    connect(back, &QPushButton::clicked, this, [this] { _state->navigateUp(); });
+    row->addWidget(back);
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::VLine);
+    row->addWidget(divider);
+    const QList<CloudPathSeg> &path = _state->path();
+    for (int i = -1; i < path.size(); ++i) {
+        const QString text = i < 0 ? trKey(QStringLiteral("home_my_cloud")) : path.at(i).name;
+        if (i >= 0)
+            row->addWidget(new QLabel(QStringLiteral("›")));
+        if (i == path.size() - 1) {
+            auto *current = new QLabel(text);
+            current->setObjectName(QStringLiteral("cloudPathCurrent"));
+            current->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #2F3133;"));
+            row->addWidget(current);
+        } else {
+            auto *segment = textButton(text, QStringLiteral("cloudPathSegment%1").arg(i + 1));
+            segment->setStyleSheet(QStringLiteral("font-size: 13px; color: #8A8F99;"));
+            connect(segment, &QPushButton::clicked, this, [this, i] { _state->navigateToPathIndex(i); });
+            row->addWidget(segment);
+        }
+    }
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget *CloudLabelListPage::_buildFolderStrip(const QList<LocalFolderEntry> &folders)
+{
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("cloudFolderStrip"));
+    strip->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::folderStrip));
+    auto *grid = new QGridLayout(strip);
+    grid->setContentsMargins(sideInset, sideInset, sideInset, 18);
+    grid->setHorizontalSpacing(28);
+    grid->setVerticalSpacing(16);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int available = _body->viewport()->width() - 2 * sideInset;
+    const int columns = std::max(1, (available + 28) / (CloudFolderTile::tileWidth + 28));
+    for (int i = 0; i < folders.size(); ++i) {
+        auto *tile = new CloudFolderTile(*_state, folders.at(i));
+        connect(tile, &CloudFolderTile::menuRequested, this, &CloudLabelListPage::_showFolderMenu);
+        grid->addWidget(tile, i / columns, i % columns);
+    }
+    _folderStrip = strip;
+    return strip;
+}
+
+QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels)
+{
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("cloudLabelArea"));
+    area->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::labelArea));
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, sideInset);
+    const QList<LocalFolderEntry> folders = _state->filteredFolders();
+    if (!folders.isEmpty())
+        column->addWidget(_buildFolderStrip(folders));
+    auto *tileBox = new QWidget;
+    QLayout *tiles = _gridMode
+                         ? static_cast<QLayout *>(new TileGridLayout(gridTileMaxWidth, gridGap, gridAspect, tileBox))
+                         : static_cast<QLayout *>(new QVBoxLayout(tileBox));
+    tiles->setContentsMargins(sideInset, sideInset, sideInset, 0);
+    tiles->setSpacing(gridGap);
+    for (int i = 0; i < labels.size(); ++i) {
+        const CloudLabelItem item = labels.at(i);
+        LabelFileTileFields fields;
+        fields.title = item.displayTitle();
+        const std::optional<std::optional<Json>> payload = _state->cachedPayload(item.id);
+        if (payload && *payload) {
+            fields.labelData = **payload;
+            const QString size = labelFileSizeText(&**payload);
+            if (!size.isEmpty())
+                fields.sizeText = size;
+        }
+        fields.sourceText = recentFileSourceLabel(item.sources, item.id);
+        fields.onTap = [this, item] {
+            _state->labelPrimaryTap(item, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        };
+        fields.onMore = [this, item](QWidget *icon) { _showLabelMenu(item, icon->mapToGlobal(QPoint(0, 24))); };
+        auto *frame = new QFrame;
+        frame->setObjectName(QStringLiteral("cloudLabelFrame"));
+        frame->setProperty("labelId", item.id);
+        frame->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::labelTile));
+        const bool selected = _state->selectedLabelIds().contains(item.id);
+        frame->setStyleSheet(QStringLiteral("QFrame#cloudLabelFrame { border: 1px solid %1; border-radius: 8px; }")
+                                 .arg(selected ? QStringLiteral("#0670E8") : QStringLiteral("transparent")));
+        auto *inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(1, 1, 1, 1);
+        LabelFileTile *tile = _gridMode ? static_cast<LabelFileTile *>(new LabelFileGridCard(fields))
+                                        : static_cast<LabelFileTile *>(new LabelFileListRow(fields));
+        connect(tile, &QWidget::customContextMenuRequested, this,
+                [this, item, tile](QPoint at) { _showLabelMenu(item, tile->mapToGlobal(at)); });
+        inner->addWidget(tile);
+        if (_state->clipboard() && _state->clipboard()->cutsLabel(item.id)) {
+            auto *dim = new QGraphicsOpacityEffect(frame);
+            dim->setOpacity(0.4);
+            frame->setGraphicsEffect(dim);
+        }
+        tiles->addWidget(frame);
+    }
+    column->addWidget(tileBox);
+    if (_state->loading()) {
+        auto *more = new QProgressBar;
+        more->setRange(0, 0);
+        more->setFixedSize(48, 6);
+        column->addWidget(more, 0, Qt::AlignCenter);
+    } else if (_state->canLoadMore()) {
+        auto *more = textButton(trKey(QStringLiteral("load_more")), QStringLiteral("cloudLoadMore"));
+        connect(more, &QPushButton::clicked, this, [this] { _state->loadMore(); });
+        column->addWidget(more, 0, Qt::AlignCenter);
+    }
+    _labelArea = area;
+    return area;
+}
+
+QWidget *CloudLabelListPage::_buildEmpty(const QString &key)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("cloudEmptyView"));
+    auto *column = new QVBoxLayout(box);
+    column->addWidget(new LabelFilesNotagsEmpty(false), 0, Qt::AlignHCenter);
+    auto *text = new QLabel(trKey(key));
+    text->setObjectName(QStringLiteral("cloudEmptyText"));
+    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #8A8F99;"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    return box;
+}
+
+void CloudLabelListPage::_showLabelMenu(const CloudLabelItem &item, QPoint globalPos)
+{
+    const QList<CloudLabelItem> targets = _state->labelMenuTargets(item);
+    const QList<FadeMenuItem> entries = {
+        {QStringLiteral("open"), trKey(QStringLiteral("home_recent_menu_open"))},
+        {QStringLiteral("copy"), trKey(QStringLiteral("copy"))},
+        {QStringLiteral("cut"), trKey(QStringLiteral("cut"))},
+        {QStringLiteral("delete"), trKey(QStringLiteral("home_recent_menu_delete_record")), true},
+    };
+    QPointer<CloudLabelListPage> self(this);
+    FadeMenu::show(this, entries, window()->mapFromGlobal(globalPos),
+                   [self, targets](const std::optional<QString> &value) {
+                       if (self && value)
+                           self->_state->labelMenuAction(*value, targets);
+                   });
+}
+
+void CloudLabelListPage::_showFolderMenu(const LocalFolderEntry &entry, QPoint globalPos)
+{
+    static const QHash<QString, std::pair<const char *, bool>> labels = {
+        {QStringLiteral("open"), {"label_open", false}},
+        {QStringLiteral("rename"), {"home_recent_menu_rename", false}},
+        {QStringLiteral("copy"), {"copy", false}},
+        {QStringLiteral("cut"), {"cut", false}},
+        {QStringLiteral("pasteInto"), {"mycloud_paste", false}},
+        {QStringLiteral("delete"), {"delete", true}},
+    };
+    QList<FadeMenuItem> entries;
+    for (const QString &value : _state->folderMenuValues(entry))
+        entries << FadeMenuItem{value, trKey(QString::fromLatin1(labels.value(value).first)),
+                                labels.value(value).second};
+    QPointer<CloudLabelListPage> self(this);
+    FadeMenu::show(
+        this, entries, window()->mapFromGlobal(globalPos),
+        [self, entry](const std::optional<QString> &value) {
+            if (self && value)
+                self->_state->folderMenuAction(entry, *value);
+        },
+        FadeMenu::defaultItemHeight, 150);
+}
+
+void CloudLabelListPage::_openSortMenu()
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 4, 0, 4);
+    auto addRow = [this, column](const QString &name, const QString &text, bool titleAxis) {
+        auto *row = textButton(QString(), name);
+        row->setFixedHeight(34);
+        auto refresh = [this, row, text, titleAxis] {
+            const CloudLabelSortDir dir = titleAxis ? _state->sortState().title : _state->sortState().size;
+            row->setText(text
+                         + (dir == CloudLabelSortDir::asc    ? QStringLiteral("  ↑")
+                            : dir == CloudLabelSortDir::desc ? QStringLiteral("  ↓")
+                                                             : QString()));
+        };
+        refresh();
+        connect(row, &QPushButton::clicked, this, [this, titleAxis, refresh] {
+            _state->setSortState(titleAxis ? _state->sortState().cycleTitle() : _state->sortState().cycleSize());
+            refresh();
+        });
+        column->addWidget(row);
+    };
+    addRow(QStringLiteral("cloudSortName"), trKey(QStringLiteral("cloud_sort_name")), true);
+    addRow(QStringLiteral("cloudSortSize"), trKey(QStringLiteral("cloud_sort_size")), false);
+    QWidget *icon = _topBar->sortIcon();
+    FadeMenu::showWithCustomBody(FadeMenu::buildMenuShell(rows, 78), this,
+                                 window()->mapFromGlobal(icon->mapToGlobal(QPoint(0, icon->height() + 4))));
+}
+
+void CloudLabelListPage::_openFilterMenu()
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 4, 0, 4);
+    for (const QString &preset : labelSizePresets()) {
+        auto *row = textButton(QString(), QStringLiteral("cloudFilter_") + preset);
+        row->setFixedHeight(36);
+        auto refresh = [this, row, preset] {
+            row->setText(preset + (_state->sizeFilter().contains(preset) ? QStringLiteral("  ✓") : QString()));
+        };
+        refresh();
+        connect(row, &QPushButton::clicked, this, [this, preset, refresh] {
+            _state->toggleSizePreset(preset);
+            refresh();
+        });
+        column->addWidget(row);
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(rows);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedHeight(std::min(420, rows->sizeHint().height()));
+    QWidget *icon = _topBar->filterIcon();
+    FadeMenu::showWithCustomBody(FadeMenu::buildMenuShell(scroll, 120), this,
+                                 window()->mapFromGlobal(icon->mapToGlobal(QPoint(0, icon->height() + 4))));
+}
+
+void CloudLabelListPage::showEvent(QShowEvent *event)
+{
+    // The window's own events: every press reaches the page once, before the widget under it sees it.
+    if (QWindow *handle = window()->windowHandle())
+        handle->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool CloudLabelListPage::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !isVisible())
+        return false;
+    auto *press = static_cast<QMouseEvent *>(event);
+    QWidget *under = QApplication::widgetAt(press->globalPosition().toPoint());
+    if (under && _body->isVisible() && (_body == under || _body->isAncestorOf(under)) && isMouse(press))
+        _onContentPress(press);
+    return false;
+}
+
+void CloudLabelListPage::_onContentPress(QMouseEvent *event)
+{
+    const QPoint at = event->globalPosition().toPoint();
+    const QStringList regions = regionsAt(at);
+    const bool onTile = regions.contains(QLatin1String(CloudRegion::folderTile))
+                        || regions.contains(QLatin1String(CloudRegion::labelTile));
+    if (event->buttons() & Qt::RightButton) {
+        if (onTile)
+            return;
+        QList<FadeMenuItem> entries;
+        for (const QString &value : _state->blankMenuValues())
+            entries << FadeMenuItem{value, value == QLatin1String("paste")
+                                               ? trKey(QStringLiteral("mycloud_paste"))
+                                               : trKey(QStringLiteral("mycloud_new_folder"))};
+        QPointer<CloudLabelListPage> self(this);
+        FadeMenu::show(
+            this, entries, window()->mapFromGlobal(at),
+            [self](const std::optional<QString> &value) {
+                if (self && value)
+                    self->_state->blankMenuAction(*value);
+            },
+            FadeMenu::defaultItemHeight, 160);
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (_state->editingFolderId() && !regions.contains(QLatin1String(CloudRegion::folderNameField))) {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    }
+    if (regions.contains(QLatin1String(CloudRegion::folderTile))) {
+        _state->clearLabelSelection();
+    } else if (regions.contains(QLatin1String(CloudRegion::folderStrip))) {
+        _startMarquee(true, event);
+    } else if (regions.contains(QLatin1String(CloudRegion::labelTile))) {
+        _state->clearFolderSelection();
+    } else if (regions.contains(QLatin1String(CloudRegion::labelArea))) {
+        _startMarquee(false, event);
+    } else {
+        _state->clearSelections();
+    }
+}
+
+void CloudLabelListPage::_startMarquee(bool folders, QMouseEvent *event)
+{
+    _endMarquee();
+    const QPoint at = event->globalPosition().toPoint();
+    _state->clearSelections();
+    _marquee = std::make_unique<Marquee>(*this, folders, at, event->pointingDevice());
+}
+
+void CloudLabelListPage::_endMarquee()
+{
+    if (_marquee) {
+        // Deleted later: the filter may be running.
+        _marquee.release()->deleteLater();
+    }
+    delete _band;
+}
+
+void CloudLabelListPage::_updateMarquee(QPoint globalPos)
+{
+    if (!_marquee)
+        return;
+    _marquee->current = globalPos;
+    const QRect band = QRect(_marquee->start, globalPos).normalized();
+    if (!_band) {
+        _band = new QWidget(this);
+        _band->setObjectName(QStringLiteral("cloudMarqueeBand"));
+        _band->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _band->setStyleSheet(QStringLiteral("background: rgba(6, 112, 232, 20); border: 1px solid #0670E8;"));
+        _band->setAttribute(Qt::WA_StyledBackground);
+    }
+    _band->setGeometry(QRect(mapFromGlobal(band.topLeft()), band.size()));
+    _band->setVisible(band.width() > 0 && band.height() > 0);
+    _band->raise();
+    QList<std::pair<QString, QRectF>> tiles;
+    for (QWidget *tile : _body->findChildren<QWidget *>()) {
+        const QString region = tile->property(CloudRegion::property).toString();
+        const bool wanted = _marquee->folders ? region == QLatin1String(CloudRegion::folderTile)
+                                              : region == QLatin1String(CloudRegion::labelTile);
+        if (!wanted || !tile->isVisible())
+            continue;
+        const QString id =
+            _marquee->folders ? static_cast<CloudFolderTile *>(tile)->entry().id : tile->property("labelId").toString();
+        tiles.append({id, QRectF(tile->mapToGlobal(QPoint(0, 0)), tile->size())});
+    }
+    const QStringList hit = CloudBrowserState::idsUnderBand(band, tiles);
+    if (_marquee->folders)
+        _state->setFolderSelectionFromBand(hit);
+    else
+        _state->setLabelSelectionFromBand(hit);
+}
+
+QWidget *CloudLabelListPage::body() const
+{
+    return _body;
+}

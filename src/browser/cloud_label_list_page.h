@@ -1,0 +1,70 @@
+#pragma once
+
+#include "browser/cloud_browser_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class LabelFilesTopBar;
+class QScrollArea;
+class QVBoxLayout;
+
+// What the cloud browser is handed by the home page: the dialogs that live above it.
+struct CloudBrowserActions {
+    // Opens the login dialog; `closed` runs when it is gone.
+    std::function<void(QWidget *context, std::function<void()> closed)> login;
+    // The floating help button's action.
+    std::function<void(QWidget *context)> onHelp;
+};
+
+// The cloud label browser (home menu entry 1): the top bar, the path bar and the body with the folder strip
+// and the labels, drawn from a CloudBrowserState that holds everything.
+class CloudLabelListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CloudLabelListPage(CloudBrowserActions actions, QWidget *parent = nullptr);
+    ~CloudLabelListPage() override;
+
+    CloudBrowserState &state() { return *_state; }
+    QWidget *body() const;
+    // The band of a running marquee, or null.
+    QWidget *band() const { return _band; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Marquee;
+
+    void _scheduleRebuild();
+    void _rebuild();
+    QWidget *_buildPathBar();
+    QWidget *_buildFolderStrip(const QList<LocalFolderEntry> &folders);
+    QWidget *_buildLabels(const QList<CloudLabelItem> &labels);
+    QWidget *_buildEmpty(const QString &key);
+    void _showLabelMenu(const CloudLabelItem &item, QPoint globalPos);
+    void _showFolderMenu(const LocalFolderEntry &entry, QPoint globalPos);
+    void _openSortMenu();
+    void _openFilterMenu();
+    void _onContentPress(QMouseEvent *event);
+    void _startMarquee(bool folders, QMouseEvent *event);
+    void _endMarquee();
+    void _updateMarquee(QPoint globalPos);
+
+    std::unique_ptr<CloudBrowserState> _state;
+    CloudBrowserActions _actions;
+    bool _gridMode = true;
+    bool _rebuildQueued = false;
+    LabelFilesTopBar *_topBar = nullptr;
+    QVBoxLayout *_column;
+    QWidget *_pathBar = nullptr;
+    QWidget *_spinner;
+    QScrollArea *_body;
+    QPointer<QWidget> _folderStrip;
+    QPointer<QWidget> _labelArea;
+    QPointer<QWidget> _band;
+    std::unique_ptr<Marquee> _marquee;
+};

@@ -1,0 +1,316 @@
+#include "image_print/image_add_text_dialog.h"
+
+#include "forms/desktop_action_button.h"
+#include "forms/dimmed_layer.h"
+#include "image_print/image_print_paper.h"
+#include "image_print/split_int_stepper_field.h"
+#include "model/label_bar_model.h"
+#include "platform/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// The slider moves in hundredths of a pixel, so the size has no steps a user could notice.
+constexpr int sliderScale = 100;
+constexpr double previewMargin = 12;
+
+struct AddTextAlignToolDef {
+    const char *iconAsset;
+    LabelWidgetEditType editType;
+    const char *tooltipKey;
+    bool horizontal; // sets the horizontal alignment, else the vertical one
+    int align;
+};
+
+constexpr AddTextAlignToolDef alignToolDefs[] = {
+    {"assets/icon/label_align_left.png", LabelWidgetEditType::algin_left, "label_align_left", true, 0},
+    {"assets/icon/label_align_hor.png", LabelWidgetEditType::algin_center_horizontal, "label_align_center", true, 1},
+    {"assets/icon/label_align_right.png", LabelWidgetEditType::algin_right, "label_align_right", true, 2},
+    {"assets/icon/label_align_top.png", LabelWidgetEditType::algin_top, "label_align_top", false, 0},
+    {"assets/icon/label_align_ver.png", LabelWidgetEditType::algin_center_vertical, "label_align_vertical", false, 1},
+    {"assets/icon/label_align_bottom.png", LabelWidgetEditType::algin_bottom, "label_align_bottom", false, 2},
+};
+
+bool isActive(const AddTextAlignToolDef &tool, const ImageCaption &caption)
+{
+    return (tool.horizontal ? caption.horizontalAlign : caption.verticalAlign) == tool.align;
+}
+
+QLabel *caption(const QString &key)
+{
+    auto *label = new QLabel(trKey(key));
+    label->setStyleSheet(QStringLiteral("color: #4B5563; font-size: 12px;"));
+    return label;
+}
+
+// Where a block lies along a side: at the start, in the middle or at the end.
+double placedIn(int align, double side, double block)
+{
+    return align == 0 ? 0 : align == 1 ? (side - block) / 2 : side - block;
+}
+
+} // namespace
+
+AddTextPreview::AddTextPreview(PictureCache &cache, const PickedImageRef &ref, QWidget *parent)
+    : QWidget(parent), _cache(cache), _ref(ref), _pixels(imageFilePixelSize(ref.filePath))
+{
+    setObjectName(QStringLiteral("imagePrintAddTextPreview"));
+}
+
+void AddTextPreview::setCaption(const ImageCaption &caption)
+{
+    _caption = caption;
+    update();
+}
+
+QRectF AddTextPreview::pictureBox() const
+{
+    if (!_pixels || _pixels->width() <= 0 || _pixels->height() <= 0)
+        return rect();
+    const QSizeF fitted = QSizeF(*_pixels).scaled(size(), Qt::KeepAspectRatio);
+    return QRectF(QRectF(rect()).center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+void AddTextPreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box = pictureBox();
+    painter.setClipRect(box);
+    paintPictureInside(painter, _cache.picture(_ref.filePath), box);
+    if (_caption.text.isEmpty())
+        return;
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(captionFont(std::clamp(_caption.fontSize, 8.0, 72.0)));
+    document.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    document.setPlainText(_caption.text);
+    document.setTextWidth(std::max(1.0, box.width() - 2 * previewMargin));
+    // The block is as wide as its longest line, so the alignment moves it within the picture.
+    const double lineWidth = document.idealWidth();
+    const QSizeF block(lineWidth + 2 * previewMargin, document.size().height() + 2 * previewMargin);
+    const QPointF at(box.left() + placedIn(_caption.horizontalAlign, box.width(), block.width())
+                         + _caption.horizontalOffset * box.width() / 100 + previewMargin,
+                     box.top() + placedIn(_caption.verticalAlign, box.height(), block.height())
+                         + _caption.verticalOffset * box.height() / 100 + previewMargin);
+    // The lines are centred within the laid-out width; the block starts where its longest line does.
+    painter.translate(at - QPointF((document.textWidth() - lineWidth) / 2, 0));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, QColor(0xFF1E1D1D));
+    document.documentLayout()->draw(&painter, context);
+}
+
+ImageAddTextDialog *ImageAddTextDialog::open(QWidget *anyWidget, const PickedImageRef &ref, Done done)
+{
+    auto *dialog = new ImageAddTextDialog(ref);
+    dialog->_layer = openDimmedLayer(
+        anyWidget, dialog, 0.45,
+        [dialog, done = std::move(done)](const std::optional<QString> &closedWith) {
+            // Only the confirm closes with a value; the close button, cancel and a click outside give none.
+            done(closedWith ? dialog->_result : std::nullopt);
+        },
+        [dialog](PopupLayer *layer) {
+            const QSize area = layer->area();
+            const QSize size(std::min(782, area.width() - 96), std::min(540, area.height() - 80));
+            dialog->setGeometry(
+                QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size));
+        });
+    return dialog;
+}
+
+ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
+{
+    setObjectName(QStringLiteral("imagePrintAddTextDialog"));
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("addTextHeader"));
+    header->setFixedHeight(42);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#addTextHeader { background: #F5F7F9; border-top-left-radius: 8px;"
+                                         " border-top-right-radius: 8px; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 10, 0);
+    QLabel *title = makeDialogTitle(trKey(QStringLiteral("image_print_add_text_dialog_title")), 14);
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    _close = makeCloseCross(header, 22);
+    headerRow->addWidget(_close);
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E6E8EB;"));
+
+    _text = new QPlainTextEdit;
+    _text->setObjectName(QStringLiteral("imagePrintAddTextInput"));
+    _text->setPlaceholderText(trKey(QStringLiteral("image_print_add_text_input_hint")));
+    _text->setFixedHeight(100);
+    _text->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 0.5px solid #CED4DB; border-radius: 4px; }"));
+    connect(_text, &QPlainTextEdit::textChanged, this, [this] {
+        _caption.text = _text->toPlainText();
+        _sync();
+    });
+
+    _slider = new QSlider(Qt::Horizontal);
+    _slider->setRange(8 * sliderScale, 72 * sliderScale);
+    _slider->setValue(int(_caption.fontSize * sliderScale));
+    _slider->setSingleStep(sliderScale / 10);
+    _slider->setPageStep(sliderScale);
+    _slider->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal { height: 4px; background: #E6EBF0; border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: #0670E8; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: #0670E8; width: 14px; margin: -5px 0; border-radius: 7px; }"));
+    connect(_slider, &QSlider::valueChanged, this, [this](int value) {
+        _caption.fontSize = double(value) / sliderScale;
+        _sync();
+    });
+    _sizeLabel = new QLabel;
+    _sizeLabel->setFixedWidth(36);
+    _sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont sizeFont(QStringLiteral("Poppins"));
+    sizeFont.setPixelSize(14);
+    _sizeLabel->setFont(sizeFont);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(_slider, 1);
+    sizeRow->addWidget(_sizeLabel);
+
+    auto *toolsRow = new QHBoxLayout;
+    toolsRow->setSpacing(4);
+    for (const AddTextAlignToolDef &tool : alignToolDefs) {
+        DesktopActionButton::Options options;
+        options.tooltip = trKey(QString::fromLatin1(tool.tooltipKey));
+        options.iconAsset = QString::fromLatin1(tool.iconAsset);
+        options.iconSize = 30;
+        options.minWidth = 36;
+        options.style = DesktopActionButtonStyle::imageOnly;
+        options.onPressed = [this, &tool] {
+            (tool.horizontal ? _caption.horizontalAlign : _caption.verticalAlign) = tool.align;
+            _sync();
+        };
+        auto *button = new DesktopActionButton(options);
+        button->setObjectName(QString::fromLatin1(tool.tooltipKey));
+        button->setFixedSize(36, 36);
+        _alignTools.append(button);
+        toolsRow->addWidget(button);
+    }
+    toolsRow->addStretch(1);
+
+    _hOffset = new SplitIntStepperField(0, -99, [this](int offset) {
+        _caption.horizontalOffset = offset;
+        _sync();
+    });
+    _vOffset = new SplitIntStepperField(0, -99, [this](int offset) {
+        _caption.verticalOffset = offset;
+        _sync();
+    });
+    _hOffset->setObjectName(QStringLiteral("imagePrintAddTextHOffset"));
+    _vOffset->setObjectName(QStringLiteral("imagePrintAddTextVOffset"));
+
+    _confirm = new QPushButton(trKey(QStringLiteral("image_print_edit_confirm")));
+    _cancel = new QPushButton(trKey(QStringLiteral("image_print_add_text_cancel")));
+    _confirm->setObjectName(QStringLiteral("imagePrintAddTextConfirm"));
+    _cancel->setObjectName(QStringLiteral("imagePrintAddTextCancel"));
+    _confirm->setFixedHeight(32);
+    _cancel->setFixedHeight(32);
+    _confirm->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 4px; }"));
+    _cancel->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: #2F3133; border: 1px solid #CED4DB; border-radius: 4px; }"));
+    connect(_confirm, &QPushButton::clicked, this, &ImageAddTextDialog::_confirmPressed);
+    connect(_cancel, &QPushButton::clicked, this, [this] {
+        if (_layer)
+            _layer->closeWith(std::nullopt);
+    });
+    connect(_close, &QAbstractButton::clicked, this, [this] {
+        if (_layer)
+            _layer->closeWith(std::nullopt);
+    });
+
+    auto *settings = new QWidget;
+    auto *left = new QVBoxLayout(settings);
+    left->setContentsMargins(16, 12, 16, 12);
+    left->setSpacing(8);
+    left->addWidget(caption(QStringLiteral("image_print_add_text_content_label")));
+    left->addWidget(_text);
+    left->addWidget(caption(QStringLiteral("image_print_add_text_font_size_label")));
+    left->addLayout(sizeRow);
+    left->addWidget(caption(QStringLiteral("image_print_add_text_align_label")));
+    left->addLayout(toolsRow);
+    left->addWidget(caption(QStringLiteral("image_print_add_text_h_direction")));
+    left->addWidget(_hOffset);
+    left->addWidget(caption(QStringLiteral("image_print_add_text_v_direction")));
+    left->addWidget(_vOffset);
+    left->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(_confirm, 1);
+    buttons->addWidget(_cancel, 1);
+    left->addLayout(buttons);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(settings);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedWidth(312);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settings->setStyleSheet(QStringLiteral("background: white;"));
+
+    _preview = new AddTextPreview(_pictures, ref);
+    auto *field = new QWidget;
+    field->setObjectName(QStringLiteral("addTextField"));
+    field->setAttribute(Qt::WA_StyledBackground);
+    field->setStyleSheet(QStringLiteral("#addTextField { background: #E6E9EC; border-bottom-right-radius: 8px; }"));
+    auto *fieldLayout = new QVBoxLayout(field);
+    fieldLayout->setContentsMargins(16, 16, 16, 16);
+    fieldLayout->addWidget(_preview);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(scroll);
+    body->addWidget(field, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(divider);
+    column->addLayout(body, 1);
+    _sync();
+}
+
+void ImageAddTextDialog::_sync()
+{
+    _sizeLabel->setText(QString::number(std::lround(_caption.fontSize)));
+    for (int i = 0; i < _alignTools.size(); ++i)
+        _alignTools[i]->setActive(isActive(alignToolDefs[i], _caption));
+    _hOffset->setValue(_caption.horizontalOffset);
+    _vOffset->setValue(_caption.verticalOffset);
+    _preview->setCaption(_caption);
+}
+
+void ImageAddTextDialog::_confirmPressed()
+{
+    ImageCaption result = _caption;
+    result.text = _caption.text.trimmed();
+    // The caption grows onto the picture by the width it was seen at.
+    const double shownWidth = _preview->pictureBox().width();
+    const std::optional<QSize> pixels = imageFilePixelSize(_ref.filePath);
+    result.previewWidth = shownWidth > 0 ? shownWidth : pixels && pixels->width() > 0 ? pixels->width() : 400;
+    _result = result;
+    if (_layer)
+        _layer->closeWith(QStringLiteral("confirm"));
+}
+
+void ImageAddTextDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintDialogCard(painter, this, 8);
+}

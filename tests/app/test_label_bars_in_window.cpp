@@ -1,0 +1,201 @@
+#include "support/loopback_services.h"
+#include "support/main_window.h"
+
+#include "app/label_page_services_setup.h"
+#include "app/qb_desktop_home_page.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_edit_add_widget_bar.h"
+#include "editor/label_edit_bar.h"
+#include "editor/label_widget_edit_bar.h"
+#include "editor/qb_label_page.h"
+#include "forms/fade_cascade_menu.h"
+#include "forms/popup_card.h"
+#include "forms/popup_layer.h"
+#include "model/home_provider.h"
+#include "platform/translations.h"
+
+#include <QDir>
+#include <QGraphicsEffect>
+#include <QtTest>
+
+namespace {
+
+constexpr QRgb activeBlue = 0xFF0670E8;
+constexpr QRgb rowHighlight = 0xFFE8F4FC;
+
+Json storedLabel(const QString &tabId)
+{
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.id == tabId)
+            return *tab.data;
+    }
+    return {};
+}
+
+void click(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Whether `box` of the picture holds at least `count` pixels within 16 of `colour` on every channel.
+bool holdsColour(const QImage &picture, const QRect &box, QRgb colour, int count = 20)
+{
+    int found = 0;
+    for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y) {
+        for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(colour)) <= 16 && std::abs(qGreen(pixel) - qGreen(colour)) <= 16
+                && std::abs(qBlue(pixel) - qBlue(colour)) <= 16 && ++found >= count)
+                return true;
+        }
+    }
+    return false;
+}
+
+QImage grabAndSave(QWidget *window, const QString &name)
+{
+    const QImage picture = window->grab().toImage();
+    picture.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/../editor/") + name);
+    return picture;
+}
+
+} // namespace
+
+// The editor's bars in the main window, used with the mouse and the keyboard as a user would; a loopback server
+// stands in for the label service.
+class TestLabelBarsInWindow : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QBDesktopHomePage> _window;
+    std::unique_ptr<LoopbackServices> _services;
+
+    QWindow *native() const { return _window->windowHandle(); }
+
+    // The paths asked for, without the home tab's listing of cloud labels for its recent files.
+    QList<QByteArray> requestPaths() const
+    {
+        QList<QByteArray> paths;
+        for (const RecordedRequest &request : _services->server.requests()) {
+            if (request.rawPath != "/app/flutter/label/list")
+                paths << request.rawPath;
+        }
+        return paths;
+    }
+    QBLabelPage *pageOf(const QString &tabId) const { return qobject_cast<QBLabelPage *>(_window->pageOf(tabId)); }
+
+    QBLabelPage *openLabel(const char *json)
+    {
+        const QString id = homePageViewModelProvider().read()->addPage(decodeLabelJson(json), QStringLiteral("Shelf"));
+        QBLabelPage *page = pageOf(id);
+        if (page)
+            QTest::qWaitForWindowExposed(_window.get());
+        return page;
+    }
+
+    static void clickOnLabel(QBLabelPage *page, QPointF boxPoint)
+    {
+        LabelPreviewWidget &canvas = page->canvas();
+        const CanvasViewGeometry geometry = canvas.geometry();
+        QTest::mouseClick(&canvas.canvasArea(), Qt::LeftButton, {},
+                          geometry.innerToArea(geometry.boxToInner(boxPoint)).toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        loadEnglishTranslations();
+        setUpLabelPageServices();
+    }
+
+    void init()
+    {
+        _services = std::make_unique<LoopbackServices>();
+        // The label service answers after a while, so that presses can come while a save runs.
+        _services->server.answerWith([](const RecordedRequest &) {
+            return ScriptedAnswer{200, R"({"code":200,"data":{"id":"c1","version":1}})", "application/json", 300};
+        });
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
+
+    void cleanup()
+    {
+        _window.reset();
+        _services.reset();
+    }
+
+    void aTextIsAddedMadeBoldAndSavedOnceByKeyAndButton()
+    {
+        QBLabelPage *page = openLabel(R"({"width":40.0,"height":30.0,"elements":[]})");
+        QVERIFY(page);
+        const QString id = page->pageId();
+        // Add a text from the left column, then make it bold with the element bar.
+        click(page->addBar().entry(LabelEditAddType::text));
+        QTRY_COMPARE(storedLabel(id)["elements"].size(), std::size_t(1));
+        QTRY_VERIFY(page->elementBar().toolButton(LabelWidgetEditType::text_blod)->isEnabled());
+        click(page->elementBar().toolButton(LabelWidgetEditType::text_blod));
+        QTRY_COMPARE(storedLabel(id)["elements"][0]["fontWeight"], Json(true));
+        QVERIFY(page->elementBar().toolButton(LabelWidgetEditType::text_blod)->isActive());
+
+        const QImage shot = grabAndSave(_window.get(), QStringLiteral("label_bars_bold_text_1280x800.png"));
+        QCOMPARE(shot.size(), QSize(1280, 800) * _window->devicePixelRatio());
+        DesktopActionButton *bold = page->elementBar().toolButton(LabelWidgetEditType::text_blod);
+        DesktopActionButton *italic = page->elementBar().toolButton(LabelWidgetEditType::text_italic);
+        QVERIFY(holdsColour(shot, QRect(bold->mapTo(_window.get(), QPoint(0, 0)), bold->size()), activeBlue));
+        QVERIFY(!holdsColour(shot, QRect(italic->mapTo(_window.get(), QPoint(0, 0)), italic->size()), activeBlue));
+
+        // Ctrl+S starts the save; the bar's save button pressed meanwhile sends nothing more.
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        click(page->editBar().commandButton(LabelEditBarType::save));
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        QCOMPARE(requestPaths(), QList<QByteArray>{"/app/flutter/label/save"});
+        QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->filePath,
+                 std::optional<QString>(QDir(_services->labelFolder()).filePath("Shelf.qbl")));
+    }
+
+    void theFileCascadeOpensItsSaveAsBranchUnderThePointer()
+    {
+        QBLabelPage *page = openLabel(R"({"width":40.0,"height":30.0,"elements":[
+            {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})");
+        QVERIFY(page);
+        clickOnLabel(page, QPointF(120, 100));
+        QTRY_COMPARE(page->selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("s")});
+        click(page->editBar().fileButton());
+        PopupLayer *layer = _window->findChild<PopupLayer *>();
+        QVERIFY(layer);
+        PopupRow *saveAs = nullptr;
+        for (PopupRow *row : layer->findChildren<PopupRow *>()) {
+            if (row->text() == trKey(QStringLiteral("label_save_as")))
+                saveAs = row;
+        }
+        QVERIFY(saveAs);
+        QTest::mouseMove(saveAs, saveAs->rect().center());
+        FadeCascadeMenuShell *menu = layer->findChild<FadeCascadeMenuShell *>();
+        QTRY_VERIFY(menu->branchPanel());
+        layer->graphicsEffect()->setEnabled(false);
+        QTRY_VERIFY(menu->branchPanel()->isVisible());
+
+        const QImage shot = grabAndSave(_window.get(), QStringLiteral("label_bars_file_cascade.png"));
+        // The branch entry is highlighted, and its five entries stand in a white card beside it.
+        QVERIFY(
+            holdsColour(shot, QRect(saveAs->mapTo(_window.get(), QPoint(0, 0)), saveAs->size()), rowHighlight, 200));
+        QWidget *branch = menu->branchPanel();
+        const QRect branchBox(branch->mapTo(_window.get(), QPoint(0, 0)), branch->size());
+        QVERIFY(holdsColour(shot, branchBox, 0xFFFFFFFF, branchBox.width() * branchBox.height() / 2));
+        QStringList entries;
+        for (PopupRow *row : branch->findChildren<PopupRow *>())
+            entries << row->text();
+        QCOMPARE(entries, (QStringList{"Save to the cloud", "Save to this computer", "Export as JPG", "Export as PNG",
+                                       "Export as PDF"}));
+        QVERIFY(branchBox.left() >= QRect(saveAs->mapTo(_window.get(), QPoint(0, 0)), saveAs->size()).right());
+
+        // A click beside the menu closes it and changes nothing.
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(1200, 700));
+        QTRY_VERIFY(!_window->findChild<FadeCascadeMenuShell *>());
+        QVERIFY(!requestPaths().contains("/app/flutter/label/save"));
+    }
+};
+
+QTEST_MAIN(TestLabelBarsInWindow)
+#include "test_label_bars_in_window.moc"
