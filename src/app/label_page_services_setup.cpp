@@ -4,6 +4,7 @@
 #include "editor/label_page_services.h"
 #include "home/desktop_login_page.h"
 #include "home/new_dialog_label.h"
+#include "home/voice_input_dialog.h"
 
 void setUpLabelPageServices()
 {
@@ -12,6 +13,7 @@ void setUpLabelPageServices()
     services.showLoginDialog = [](QWidget *context, std::function<void()> closed) {
         showDesktopLoginDialog(context, std::move(closed));
     };
+    services.showAiGenerateDialog = &showAiGenerateDialog;
     services.stickerCatalogSidebar = [](const QString &recentKey, LabelPageServices::StickerPick onPick,
                                         QWidget *parent) {
         return new StickerCatalogSidebar(recentKey, std::move(onPick), parent);

@@ -114,13 +114,17 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     page->setSpacing(0);
     QWidget *editBarSlot = slot(QStringLiteral("labelEditBarSlot"), this);
     _editBar = new LabelEditBar(
-        {.onMmStep = [this](LabelToolbarMmField field, int direction) { _commands._handleToolbarMmStep(field, direction); },
+        {.onMmStep = [this](LabelToolbarMmField field,
+                            int direction) { _commands._handleToolbarMmStep(field, direction); },
          .onMmSetAbsolute = [this](LabelToolbarMmField field,
                                    double millimetres) { _commands._handleToolbarMmSetAbsolute(field, millimetres); },
          .onBringToFront = [this] { _commands._bringSelectionToFront(); },
          .onSendToBack = [this] { _commands._sendSelectionToBack(); },
-         // The page's AI generation joins here.
-         .onAiGenerate = LabelPageServices::AiGenerate()},
+         .onAiGenerate =
+             [this](const QString &prompt, RequestCancellation *cancellation, bool deepThinking,
+                    std::function<void(const AiGenerateResult &)> done) {
+                 _handleAiGenerate(prompt, cancellation, deepThinking, std::move(done));
+             }},
         editBarSlot);
     editBarSlot->layout()->addWidget(_editBar);
     page->addWidget(editBarSlot);
@@ -133,8 +137,8 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     QWidget *addBar = slot(QStringLiteral("labelAddBarSlot"), _workArea);
     addBar->setFixedWidth(addBarWidth);
     _addBar = new LabelEditAddWidgetBar([this](const LabelEditAddItem &item) { _commands._handleAddItem(item); },
-                                        [this](LabelEditAddType type) { _selectAddType(type); },
-                                        _state.activeAddType(), addBar);
+                                        [this](LabelEditAddType type) { _selectAddType(type); }, _state.activeAddType(),
+                                        addBar);
     addBar->layout()->addWidget(_addBar);
     work->addWidget(addBar);
     work->addWidget(divider(Qt::Vertical, _workArea));
@@ -146,8 +150,10 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     QWidget *elementBarSlot = slot(QStringLiteral("labelElementBarSlot"), centre);
     _elementBar = new LabelWidgetEditBar(
         {.onStyleChange = [this](const LabelStyleChange &change) { _commands._handleToolbarStyleChange(change); },
-         .onFontChange = [this](const std::optional<QString> &family,
-                                const std::optional<QString> &size) { _commands._handleToolbarFontChange(family, size); },
+         .onFontChange =
+             [this](const std::optional<QString> &family, const std::optional<QString> &size) {
+                 _commands._handleToolbarFontChange(family, size);
+             },
          .onAlign = [this](LabelWidgetEditType type) { _commands._handleCanvasAlign(type); },
          .onRotate90 = [this] { _commands._handleToolbarRotate90(); },
          .onLockToggle = [this] { _commands._handleLockToggle(); }},

@@ -5,9 +5,11 @@
 #include "model/label_json.h"
 #include "model/qt_text_engine.h"
 #include "platform/observation.h"
+#include "services/ai_label_service.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,7 @@ class LabelWidgetEditBar;
 class LabelPreviewWidget;
 class LabelPropertiesPanel;
 class LabelSettingsForm;
+class RequestCancellation;
 
 // The page of one label tab. Top to bottom: the edit bar, the work area (the add-element bar, the sticker
 // column while stickers are being added, the element toolbar over the canvas, the properties panel) and the
@@ -55,6 +58,11 @@ public:
 
     // The add-element bar's kind setter: stickers shows the sticker column, any other kind hides it.
     void _selectAddType(LabelEditAddType type);
+    // One AI generation for this page's own tab, run by the AI dialog: it continues the label when the tab
+    // has elements and a stored prompt, grows the tab's prompt chain, and replaces the label with the answer
+    // as one undo step. `done` hears the outcome once the label is stored.
+    void _handleAiGenerate(const QString &prompt, RequestCancellation *cancellation, bool deepThinking,
+                           std::function<void(const AiGenerateResult &)> done);
 
 protected:
     // A press that no control of the page took.

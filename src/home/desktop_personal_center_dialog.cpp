@@ -1,6 +1,8 @@
 #include "home/desktop_personal_center_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "home/elided_label.h"
+#include "home/home_avatar.h"
 #include "home/home_icons.h"
 #include "platform/translations.h"
 
@@ -34,30 +36,6 @@ protected:
     }
 };
 
-// A value cut with an ellipsis on one line, however long.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString &text)
-    {
-        _full = text;
-        setToolTip(text);
-        refresh();
-    }
-    void refresh() { setText(fontMetrics().elidedText(_full, Qt::ElideRight, qMax(0, width()))); }
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        refresh();
-    }
-
-private:
-    QString _full;
-};
-
 QLabel *iconLabel(HomeIcon icon)
 {
     auto *label = new QLabel;
@@ -83,23 +61,6 @@ ElidedLabel *value()
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
-
-// The avatar: a pale blue disc with a person on it.
-class Avatar : public QWidget {
-public:
-    Avatar() { setFixedSize(72, 72); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFDCEBFD));
-        painter.drawEllipse(rect());
-        paintHomeIcon(painter, HomeIcon::Person, QRectF(rect()).adjusted(16, 14, -16, -18), QColor(0xFF0670E8));
-    }
-};
 
 } // namespace
 
@@ -142,7 +103,7 @@ DesktopPersonalCenterDialog::DesktopPersonalCenterDialog(const QString &nickName
 
     auto *body = new QHBoxLayout;
     body->setSpacing(20);
-    body->addWidget(new Avatar, 0, Qt::AlignTop);
+    body->addWidget(new HomeAvatar(72), 0, Qt::AlignTop);
     body->addLayout(rows, 1);
 
     auto *column = new QVBoxLayout(this);

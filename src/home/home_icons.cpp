@@ -73,6 +73,27 @@ void paintHomeIcon(QPainter &painter, HomeIcon icon, const QRectF &box, const QC
             painter.drawLine(at(0.18, 0.18), at(0.82, 0.82));
         break;
     }
+    case HomeIcon::Sparkle: {
+        // A four-pointed star with a small one beside it, filled.
+        const auto star = [&at](double cx, double cy, double r) {
+            QPainterPath path;
+            path.moveTo(at(cx, cy - r));
+            path.quadTo(at(cx, cy), at(cx + r, cy));
+            path.quadTo(at(cx, cy), at(cx, cy + r));
+            path.quadTo(at(cx, cy), at(cx - r, cy));
+            path.quadTo(at(cx, cy), at(cx, cy - r));
+            return path;
+        };
+        painter.setBrush(colour);
+        painter.drawPath(star(0.42, 0.55, 0.36));
+        painter.drawPath(star(0.8, 0.2, 0.14));
+        break;
+    }
+    case HomeIcon::Bulb:
+        painter.drawEllipse(rectAt(0.24, 0.1, 0.52, 0.52));
+        painter.drawLine(at(0.4, 0.72), at(0.6, 0.72));
+        painter.drawLine(at(0.42, 0.86), at(0.58, 0.86));
+        break;
     }
     painter.restore();
 }

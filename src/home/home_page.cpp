@@ -4,14 +4,15 @@
 #include "browser/recent_files_content.h"
 #include "home/customer_service_h5_dialog.h"
 #include "home/desktop_login_page.h"
+#include "home/feedback_page.h"
 #include "home/home_menu_buttons.h"
+#include "home/home_right_sidebar.h"
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
 #include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 #include "platform/save_shortcut_focus.h"
-#include "platform/timer_scheduler.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
@@ -62,23 +63,11 @@ QWidget *inDevelopment()
     return text;
 }
 
-// Gives the keyboard to the main window's shortcuts once the new tab is on screen.
-void focusShortcutsAfterFrame()
-{
-    QPointer<QWidget> node = saveShortcutFocusNodeProvider().value();
-    if (!node)
-        return;
-    programTimers().schedule(0, node, [node] {
-        if (node)
-            node->setFocus(Qt::OtherFocusReason);
-    });
-}
-
 void addOpenedFile(OpenedLabelFile file, const QString &path)
 {
     homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(file.data), file.title, path, file.cloudId,
                                                               file.cloudVersion);
-    focusShortcutsAfterFrame();
+    focusSaveShortcutNodeAfterFrame();
 }
 
 // The version of a cloud label as its answer gives it: an integer, a real cut to its whole part, or a
@@ -134,6 +123,7 @@ const std::vector<HomeMenuView> &homeMenuViews()
                                             showCustomerService});
          }},
         {7, [](QBHomePage *) { return new ImagePrintHomeContent; }},
+        {10, [](QBHomePage *) -> QWidget * { return new FeedbackPage; }},
     };
     return views;
 }
@@ -165,16 +155,14 @@ QBHomePage::QBHomePage(QWidget *parent) : QWidget(parent)
     auto *contentArea = new QWidget;
     _contentSlot = new QVBoxLayout(contentArea);
     _contentSlot->setContentsMargins(0, 0, 0, 0);
-    auto *sidebar = new QWidget;
-    sidebar->setObjectName(QStringLiteral("homeSidebarSlot"));
-    sidebar->setFixedWidth(sidebarWidth);
+    _sidebar = new HomeRightSidebar(_menuIndex);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(_buildMenu());
     row->addWidget(contentArea, 1);
-    row->addWidget(sidebar);
+    row->addWidget(_sidebar);
     _showContent();
 }
 
@@ -245,6 +233,7 @@ void QBHomePage::_selectMenu(int index)
         menuEntry->setSelected(menuEntry->index() == index);
     }
     _showContent();
+    _sidebar->setMenuIndex(index);
 }
 
 void QBHomePage::_showContent()
@@ -299,6 +288,6 @@ void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<Q
         const std::optional<qint64> version = cloudVersionOf(*info.value);
         homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*payload), title, cloudId,
                                                                      version ? version : entryCloudVersion);
-        focusShortcutsAfterFrame();
+        focusSaveShortcutNodeAfterFrame();
     });
 }

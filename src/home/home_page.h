@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class HomeRightSidebar;
 class QAbstractButton;
 class QPushButton;
 class QVBoxLayout;
@@ -15,7 +16,6 @@ class QBHomePage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int menuWidth = 208;
-    static constexpr int sidebarWidth = 230;
 
     explicit QBHomePage(QWidget *parent = nullptr);
 
@@ -25,6 +25,7 @@ public:
     QAbstractButton *openButton() const { return _openButton; }
     QAbstractButton *menuEntry(int index) const;
     QAbstractButton *shortcutsButton() const { return _shortcutsButton; }
+    HomeRightSidebar *sidebar() const { return _sidebar; }
 
     // Opens a recent entry as a label tab: the local file when it reads, else the cloud label it names.
     void openRecentEntry(const QString &path, const std::optional<QString> &cloudId,
@@ -43,4 +44,5 @@ private:
     QList<QAbstractButton *> _menuEntries;
     QVBoxLayout *_contentSlot;
     QWidget *_content = nullptr;
+    HomeRightSidebar *_sidebar;
 };

@@ -38,6 +38,11 @@ std::optional<QString> FilePickerHelper::pickFile(const QStringList &extensions,
     return _dialogs().openFile({title, _desktopPath(), extensions, {}});
 }
 
+QStringList FilePickerHelper::pickFiles(const QStringList &extensions, const QString &title)
+{
+    return _dialogs().openFiles({title, _desktopPath(), extensions, {}});
+}
+
 std::optional<QString> FilePickerHelper::pickImage(const QString &title)
 {
     return _dialogs().openFile({title, _desktopPath(), pictureExtensions, {}});

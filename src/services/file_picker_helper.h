@@ -23,6 +23,8 @@ class FilePickerHelper {
 public:
     static std::optional<QString> pickFile(const QStringList &extensions, const QString &title);
     static std::optional<QString> pickImage(const QString &title);
+    // Several files of the given extensions; empty when cancelled.
+    static QStringList pickFiles(const QStringList &extensions, const QString &title);
     static QList<PickedImageSource> pickImagesSourcesAndNames();
 
     // Ask where to save, then write the bytes there (replacing a file) before giving the path.

@@ -1,0 +1,392 @@
+#include "home/feedback_page.h"
+
+#include "home/desktop_login_page.h"
+#include "image_print/busy_spinner.h"
+#include "platform/toast.h"
+#include "platform/translations.h"
+#include "services/cloud_auth_storage.h"
+#include "services/feedback_submit_service.h"
+#include "services/file_picker_helper.h"
+#include "services/hubo_oss_upload_api.h"
+#include "services/service_errors.h"
+#include "services/service_texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBoundaryFinder>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const typeKeys[] = {"feedback_type_usage", "feedback_type_feature", "feedback_type_bug",
+                                "feedback_type_other"};
+
+// User-perceived characters, as the counter shows them.
+int graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+// A caption with a red "*" before it.
+QLabel *requiredFieldLabel(const char *key)
+{
+    auto *label = new QLabel(QStringLiteral("<span style=\"color:#E5484D\">*</span>")
+                             + trKey(QString::fromLatin1(key)).toHtmlEscaped());
+    label->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 14px;"));
+    return label;
+}
+
+QWidget *whiteBox(const QString &name)
+{
+    auto *box = new QWidget;
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
+    return box;
+}
+
+// The add tile: a dashed outline (5 px dashes, 4 px gaps, restarting on each contour), a "+" and its text.
+class AddPictureTile : public QAbstractButton {
+public:
+    AddPictureTile()
+    {
+        setObjectName(QStringLiteral("feedbackAddTile"));
+        setFixedSize(120, 120);
+        setCursor(Qt::PointingHandCursor);
+        setText(trKey(QStringLiteral("feedback_tap_upload")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen dashed(QColor(0xFFCCCCCC), 1);
+        dashed.setDashPattern({5, 4});
+        painter.setPen(dashed);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter.setPen(QPen(QColor(0xFF8A8F99), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(60, 30), QPointF(60, 62));
+        painter.drawLine(QPointF(44, 46), QPointF(76, 46));
+        QFont small = font();
+        small.setPixelSize(12);
+        painter.setFont(small);
+        painter.setPen(QColor(0xFF8A8F99));
+        painter.drawText(QRectF(0, 74, width(), 24), Qt::AlignCenter, text());
+    }
+};
+
+// A picked picture in a white box, with the round remove button over its top right corner.
+QWidget *thumbTile(const QByteArray &bytes, QAbstractButton **remove)
+{
+    auto *holder = new QWidget;
+    holder->setFixedSize(126, 126);
+    auto *tile = new QLabel(holder);
+    tile->setGeometry(0, 6, 120, 120);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("background: white; border-radius: 4px;"));
+    QPixmap picture;
+    picture.loadFromData(bytes);
+    if (!picture.isNull())
+        tile->setPixmap(picture.scaled(112, 112, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto *button = new QToolButton(holder);
+    button->setObjectName(QStringLiteral("feedbackRemovePicture"));
+    button->setText(QStringLiteral("×"));
+    button->setGeometry(106, 0, 20, 20);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid #E3E5E8; "
+                                         "border-radius: 10px; color: #4E5969; font-size: 14px; }"));
+    *remove = button;
+    return holder;
+}
+
+} // namespace
+
+FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("feedbackPage"));
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("feedbackForm"));
+
+    auto *heading = new QLabel(trKey(QStringLiteral("home_feedback")));
+    heading->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 20px; font-weight: 600;"));
+
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    for (int i = 0; i < 4; ++i) {
+        auto *chip = new QPushButton(trKey(QString::fromLatin1(typeKeys[i])));
+        chip->setObjectName(QStringLiteral("feedbackTypeChip"));
+        chip->setFixedHeight(38);
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(QStringLiteral(
+            "QPushButton { background: white; border: 1px solid white; border-radius: 4px; color: #1F2329; }"
+            "QPushButton:checked { border-color: #0670E8; color: #0670E8; }"));
+        connect(chip, &QAbstractButton::clicked, this, [this, i] { _selectType(i); });
+        _chips << chip;
+        chips->addWidget(chip, 1);
+    }
+
+    QWidget *descBox = whiteBox(QStringLiteral("feedbackDescBox"));
+    _description = new QPlainTextEdit;
+    _description->setObjectName(QStringLiteral("feedbackDescription"));
+    _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
+    _description->setFrameShape(QFrame::NoFrame);
+    _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 6 + 12);
+    connect(_description, &QPlainTextEdit::textChanged, this, &FeedbackPage::_onDescriptionChanged);
+    _counter = new QLabel(QStringLiteral("0/%1").arg(maxDescription));
+    _counter->setObjectName(QStringLiteral("feedbackCounter"));
+    _counter->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
+    auto *descColumn = new QVBoxLayout(descBox);
+    descColumn->setContentsMargins(12, 10, 12, 8);
+    descColumn->addWidget(_description);
+    descColumn->addWidget(_counter, 0, Qt::AlignRight);
+
+    _uploadBlock = new QWidget;
+    _tiles = new QGridLayout(_uploadBlock);
+    _tiles->setContentsMargins(0, 0, 0, 0);
+    _tiles->setSpacing(12);
+    _addTile = new AddPictureTile;
+    connect(_addTile, &QAbstractButton::clicked, this, &FeedbackPage::_pickImages);
+    auto *imageHint = new QLabel(trKey(QStringLiteral("feedback_image_hint")));
+    imageHint->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
+
+    QWidget *contactBox = whiteBox(QStringLiteral("feedbackContactBox"));
+    _contact = new QLineEdit;
+    _contact->setObjectName(QStringLiteral("feedbackContact"));
+    _contact->setPlaceholderText(trKey(QStringLiteral("feedback_contact_hint")));
+    _contact->setFrame(false);
+    auto *contactRow = new QHBoxLayout(contactBox);
+    contactRow->setContentsMargins(12, 8, 12, 8);
+    contactRow->addWidget(_contact);
+
+    auto *submit = new QPushButton(trKey(QStringLiteral("feedback_submit")));
+    submit->setObjectName(QStringLiteral("feedbackSubmit"));
+    submit->setFixedSize(200, 44);
+    submit->setCursor(Qt::PointingHandCursor);
+    submit->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; "
+                                         "border-radius: 6px; font-size: 15px; }"
+                                         "QPushButton:disabled { background: #DCEBFD; }"));
+    auto *spinner = new BusySpinner(20, 2, submit);
+    spinner->move((submit->width() - spinner->width()) / 2, (submit->height() - spinner->height()) / 2);
+    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spinner->hide();
+    connect(submit, &QAbstractButton::clicked, this, &FeedbackPage::_submit);
+    _submitButton = submit;
+
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 24, 0, 24);
+    column->setSpacing(12);
+    column->addWidget(heading);
+    auto *typeCaption = new QLabel(trKey(QStringLiteral("feedback_type_label")));
+    typeCaption->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 14px;"));
+    column->addWidget(typeCaption);
+    column->addLayout(chips);
+    column->addWidget(requiredFieldLabel("feedback_desc_label"));
+    column->addWidget(descBox);
+    column->addWidget(_uploadBlock);
+    column->addWidget(imageHint);
+    column->addWidget(requiredFieldLabel("feedback_contact_label"));
+    column->addWidget(contactBox);
+    column->addSpacing(12);
+    column->addWidget(submit, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    // The column is the width less 48 px, kept within 280 … 1200 px, at the top centre.
+    auto *centred = new QWidget;
+    auto *row = new QHBoxLayout(centred);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->addStretch(0);
+    row->addWidget(form, 1);
+    row->addStretch(0);
+    form->setMinimumWidth(280);
+    form->setMaximumWidth(1200);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(centred);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #F5F6F8; }"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
+
+    _selectType(0);
+    _showPictures();
+}
+
+QAbstractButton *FeedbackPage::removeButton(int index) const
+{
+    return _removeButtons.value(index);
+}
+
+void FeedbackPage::_selectType(int index)
+{
+    _type = index;
+    for (int i = 0; i < _chips.size(); ++i)
+        _chips[i]->setChecked(i == index);
+}
+
+void FeedbackPage::_onDescriptionChanged()
+{
+    const QString text = _description->toPlainText();
+    if (graphemeCount(text) > maxDescription) {
+        // Further input is refused: the text goes back to what it was.
+        const QSignalBlocker quiet(_description);
+        const int cursor = qMin(_description->textCursor().position(), int(_acceptedDescription.size()));
+        _description->setPlainText(_acceptedDescription);
+        QTextCursor back = _description->textCursor();
+        back.setPosition(cursor);
+        _description->setTextCursor(back);
+        return;
+    }
+    _acceptedDescription = text;
+    _counter->setText(QStringLiteral("%1/%2").arg(graphemeCount(text)).arg(maxDescription));
+}
+
+void FeedbackPage::_showPictures()
+{
+    _removeButtons.clear();
+    while (QLayoutItem *item = _tiles->takeAt(0)) {
+        if (item->widget() != _addTile)
+            delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < _pictures.size(); ++i) {
+        QAbstractButton *remove = nullptr;
+        QWidget *tile = thumbTile(_pictures[i].bytes, &remove);
+        _tiles->addWidget(tile, 0, i);
+        tile->show();
+        connect(remove, &QAbstractButton::clicked, this, [this, i] { _removeAt(i); });
+        _removeButtons << remove;
+    }
+    _tiles->addWidget(_addTile, 0, int(_pictures.size()));
+    _addTile->setVisible(_pictures.size() < maxPictures);
+    _tiles->setColumnStretch(maxPictures + 1, 1);
+}
+
+void FeedbackPage::_pickImages()
+{
+    if (_pictures.size() >= maxPictures)
+        return;
+    const QStringList paths =
+        FilePickerHelper::pickFiles({QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                     QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("PNG")},
+                                    trKey(QStringLiteral("feedback_tap_upload")));
+    bool added = false;
+    for (const QString &path : paths) {
+        if (_pictures.size() >= maxPictures)
+            break;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            continue;
+        const QString name = QFileInfo(path).fileName().trimmed();
+        _pictures << PickedImage{bytes, name.isEmpty() ? QStringLiteral("image.jpg") : name};
+        added = true;
+    }
+    if (added)
+        _showPictures();
+}
+
+void FeedbackPage::_removeAt(int index)
+{
+    if (index < 0 || index >= _pictures.size())
+        return;
+    _pictures.removeAt(index);
+    _showPictures();
+}
+
+void FeedbackPage::_setSubmitting(bool submitting)
+{
+    _submitting = submitting;
+    _submitButton->setEnabled(!submitting);
+    _submitButton->setText(submitting ? QString() : trKey(QStringLiteral("feedback_submit")));
+    _submitButton->findChild<BusySpinner *>()->setVisible(submitting);
+}
+
+void FeedbackPage::_submit()
+{
+    const std::optional<QString> token = CloudAuthStorage::token();
+    if (!token || token->isEmpty()) {
+        showDesktopLoginDialog(this);
+        return;
+    }
+    const QString description = _description->toPlainText().trimmed();
+    if (description.isEmpty()) {
+        Toast::showOver(this, trKey(QStringLiteral("feedback_desc_required")));
+        return;
+    }
+    // The send counts 16-bit code units, so 150 characters outside that range do not fit.
+    if (description.size() > maxDescription) {
+        Toast::showOver(this, trKey(QStringLiteral("feedback_desc_max")));
+        return;
+    }
+    const QString contact = _contact->text().trimmed();
+    if (contact.isEmpty()) {
+        Toast::showOver(this, trKey(QStringLiteral("feedback_contact_required")));
+        return;
+    }
+    _setSubmitting(true);
+    _uploadFrom(0, {}, contact, description);
+}
+
+void FeedbackPage::_uploadFrom(int index, QStringList addresses, const QString &contact, const QString &description)
+{
+    if (index < _pictures.size()) {
+        const PickedImage &picture = _pictures[index];
+        HuboOssUploadApi::uploadBytes(
+            picture.bytes, picture.fileName, this,
+            [this, index, addresses, contact, description](const std::optional<QString> &address) mutable {
+                if (!address || address->isEmpty()) {
+                    _setSubmitting(false);
+                    Toast::showOver(this, trKey(QStringLiteral("feedback_upload_failed")));
+                    return;
+                }
+                addresses << *address;
+                _uploadFrom(index + 1, addresses, contact, description);
+            });
+        return;
+    }
+    FeedbackSubmitService::submit(contact, description, _type + 1, addresses, this, [this](const ServiceFlag &sent) {
+        _setSubmitting(false);
+        if (sent.succeeded()) {
+            Toast::showOver(this, trKey(QStringLiteral("feedback_submit_ok")));
+            _reset();
+            return;
+        }
+        if (sent.error == QString(ServiceError::cloudUnauthorized)) {
+            Toast::showOver(this, localizedCloudError(sent.error));
+            showDesktopLoginDialog(this);
+            return;
+        }
+        const QString text = sent.error.value_or(QString());
+        Toast::showOver(this, text.isEmpty() ? trKey(QStringLiteral("feedback_submit_failed")) : text);
+    });
+}
+
+void FeedbackPage::_reset()
+{
+    _description->clear();
+    _contact->clear();
+    _selectType(0);
+    _pictures.clear();
+    _showPictures();
+}

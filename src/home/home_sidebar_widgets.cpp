@@ -1,0 +1,146 @@
+#include "home/home_sidebar_widgets.h"
+
+#include "home/home_icons.h"
+#include "image_print/busy_spinner.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTextLayout>
+
+namespace {
+
+const QColor accentBlue(0xFF0670E8);
+
+} // namespace
+
+AiGenerateButton::AiGenerateButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("homeAiGenerateButton"));
+    setFixedSize(120, 36);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AiGenerateButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, width(), 0);
+    fill.setColorAt(0, QColor(0xFF3D8BFF));
+    fill.setColorAt(1, QColor(0xFF8A4DFF));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), 18, 18);
+    paintHomeIcon(painter, HomeIcon::Sparkle, QRectF(22, 8, 20, 20), Qt::white);
+    QFont bold = font();
+    bold.setPixelSize(15);
+    bold.setWeight(QFont::Bold);
+    painter.setFont(bold);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(48, 0, width() - 56, height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("AI"));
+}
+
+ClickableCard::ClickableCard(const QString &name, bool painted, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    if (painted) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
+    }
+}
+
+void ClickableCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+DropArrow::DropArrow(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(12, 12);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DropArrow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xFF8A8F99), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(6, 8), QPointF(10, 4)}));
+}
+
+CloudRing::CloudRing(QWidget *parent) : QWidget(parent), _spinner(new BusySpinner(28, 3, this))
+{
+    setObjectName(QStringLiteral("homeCloudRing"));
+    setFixedSize(52, 52);
+    _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
+    _spinner->hide();
+}
+
+void CloudRing::showLoading()
+{
+    _loading = true;
+    _spinner->show();
+    update();
+}
+
+void CloudRing::showFraction(double fraction, std::optional<int> percent)
+{
+    _loading = false;
+    _fraction = fraction;
+    _percent = percent;
+    _spinner->hide();
+    update();
+}
+
+void CloudRing::paintEvent(QPaintEvent *)
+{
+    if (_loading)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring = QRectF(rect()).adjusted(4, 4, -4, -4);
+    painter.setPen(QPen(QColor(0xFFE6F0FD), 5));
+    painter.drawEllipse(ring);
+    if (_fraction > 0) {
+        painter.setPen(QPen(accentBlue, 5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(ring, 90 * 16, -int(std::lround(_fraction * 360 * 16)));
+    }
+    if (_percent) {
+        QFont small = font();
+        small.setPixelSize(11);
+        small.setWeight(QFont::DemiBold);
+        painter.setFont(small);
+        painter.setPen(accentBlue);
+        painter.drawText(rect(), Qt::AlignCenter, percent());
+    }
+}
+
+PrinterTile::PrinterTile(const QString &name, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("homePrinterTile"));
+    setWordWrap(true);
+    setToolTip(name);
+    setStyleSheet(QStringLiteral("#homePrinterTile { background: #F5F7FA; border-radius: 6px; padding: 8px 10px; "
+                                 "color: #1F2329; font-size: 13px; }"));
+    // Two lines at most: the rest is cut with an ellipsis.
+    QFont tileFont = font();
+    tileFont.setPixelSize(13);
+    const QFontMetrics metrics(tileFont);
+    const int width = 230 - 2 * 12 - 2 * 14 - 20;
+    QTextLayout layout(name, tileFont);
+    layout.beginLayout();
+    QString shown;
+    for (int line = 0; line < 2; ++line) {
+        QTextLine row = layout.createLine();
+        if (!row.isValid())
+            break;
+        row.setLineWidth(width);
+        const QString part = name.mid(row.textStart(), row.textLength());
+        const bool last = line == 1 && row.textStart() + row.textLength() < name.size();
+        shown += last ? metrics.elidedText(name.mid(row.textStart()), Qt::ElideRight, width) : part;
+    }
+    layout.endLayout();
+    setText(shown);
+}

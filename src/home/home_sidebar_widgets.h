@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+
+#include <optional>
+
+// The painted parts of the home sidebar.
+
+// The AI button: a gradient pill with a sparkle and "AI", 36 px high.
+class AiGenerateButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit AiGenerateButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A white card (or, unpainted, a row) that reports a left click anywhere on it.
+class ClickableCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClickableCard(const QString &name, bool painted = true, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The small downward arrow after the user's name.
+class DropArrow : public QWidget {
+public:
+    explicit DropArrow(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The cloud quota ring, 52 × 52: a turning spinner while loading, else a blue arc on a pale track filled to a
+// fraction, with a percentage in its centre when given one.
+class CloudRing : public QWidget {
+public:
+    explicit CloudRing(QWidget *parent = nullptr);
+    void showLoading();
+    void showFraction(double fraction, std::optional<int> percent);
+    QString percent() const { return _percent ? QString::number(*_percent) + QLatin1Char('%') : QString(); }
+    bool isLoading() const { return _loading; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool _loading = false;
+    double _fraction = 0;
+    std::optional<int> _percent;
+    QWidget *_spinner;
+};
+
+// One printer of the sidebar: a light tile with its name on at most two lines.
+class PrinterTile : public QLabel {
+public:
+    explicit PrinterTile(const QString &name, QWidget *parent = nullptr);
+};

@@ -1,0 +1,250 @@
+#include "support/main_window.h"
+
+#include "helper_home.h"
+#include "helper_service_window.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "forms/popup_card.h"
+#include "forms/popup_layer.h"
+#include "home/desktop_login_page.h"
+#include "home/desktop_personal_center_dialog.h"
+#include "home/home_page.h"
+#include "home/home_right_sidebar.h"
+#include "home/home_sidebar_widgets.h"
+#include "model/home_provider.h"
+#include "print/qb_printer_list_hint.h"
+#include "services/cloud_auth_storage.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString profilePath = QStringLiteral("/api/apis/profile/info");
+const QString listPath = QStringLiteral("/app/flutter/label/list");
+
+// The account and label services for one user with `count` labels; the count answer waits `countDelayMs`.
+std::function<ScriptedAnswer(const RecordedRequest &)> accountWith(qint64 count, int countDelayMs = 0)
+{
+    return [count, countDelayMs](const RecordedRequest &request) {
+        if (request.rawPath == profilePath.toUtf8())
+            return ScriptedAnswer::json(R"({"code":200,"data":{"nickName":"Ada","phonenumber":"13812345678"}})");
+        if (request.rawPath == listPath.toUtf8()) {
+            ScriptedAnswer answer =
+                ScriptedAnswer::json(QStringLiteral(R"({"code":200,"total":%1,"rows":[]})").arg(count).toUtf8());
+            answer.delayMs = countDelayMs;
+            return answer;
+        }
+        return ScriptedAnswer::json("{}", 404);
+    };
+}
+
+// The row of the menu shown over the window whose text is `text`.
+QWidget *menuRow(QWidget *window, const QString &text)
+{
+    PopupLayer *layer = PopupLayer::openLayerOver(window);
+    if (!layer)
+        return nullptr;
+    for (PopupRow *row : layer->findChildren<PopupRow *>()) {
+        if (row->isVisible() && row->text() == text)
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestHomeRightSidebar : public HomeServiceTestCase {
+    Q_OBJECT
+private:
+    bool countShown(const QString &text) const { return sidebar()->countText()->text() == text; }
+    // The sidebar's count requests (the recent files view lists the same labels by pages of its own size).
+    QList<RecordedRequest> countRequests() const
+    {
+        QList<RecordedRequest> counts;
+        for (const RecordedRequest &request : requestsTo(listPath)) {
+            if (request.queryValue("pageSize") == QStringLiteral("1"))
+                counts << request;
+        }
+        return counts;
+    }
+
+private Q_SLOTS:
+    void theCountFillsTheRing_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("12") << qint64(12) << "12/30"
+                            << "40%";
+        QTest::newRow("45") << qint64(45) << "45/30"
+                            << "100%";
+        QTest::newRow("1") << qint64(1) << "1/30"
+                           << "3%";
+        QTest::newRow("0") << qint64(0) << "0/30"
+                           << "0%";
+    }
+
+    void theCountFillsTheRing()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        QFETCH(QString, percent);
+        _server->answerWith(accountWith(count));
+        QVERIFY(openWindow(QStringLiteral("tok-1")));
+        QTRY_COMPARE(countRequests().size(), 1);
+        QTRY_VERIFY(countShown(text));
+        QCOMPARE(sidebar()->ringPercent(), percent);
+        const RecordedRequest list = countRequests().first();
+        QCOMPARE(list.queryValue("pageSize"), QStringLiteral("1"));
+        QCOMPARE(list.queryValue("pageNum"), QStringLiteral("1"));
+        QCOMPARE(list.queryKeys().size(), 2);
+        const QList<RecordedRequest> profile = requestsTo(profilePath);
+        QCOMPARE(profile.size(), 1);
+        QCOMPARE(profile.first().method, QByteArray("GET"));
+        QCOMPARE(profile.first().header("Authorization"), QByteArray("Bearer tok-1"));
+        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+        QCOMPARE(sidebar()->phoneText()->text(), QStringLiteral("138****5678"));
+    }
+
+    void aGuestSeesNoPercentAndTheTipsCard()
+    {
+        _server->answerWith(accountWith(12));
+        QVERIFY(openWindow(std::nullopt));
+        QTRY_VERIFY(!sidebar()->printersLoading());
+        QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->ringPercent(), QString());
+        QVERIFY(requestsTo(profilePath).isEmpty());
+        QVERIFY(countRequests().isEmpty());
+        // Without a label printer the driver hint shows as the tips card, until it is closed for good.
+        if (QbPrinterListHint::listNeedsHint(sidebar()->printers())) {
+            QVERIFY(sidebar()->printerHint());
+            QTRY_VERIFY(sidebar()->printerHint()->isVisible());
+        }
+        const QImage shot = screenshot(*_window, "home_sidebar_guest");
+        // The sidebar's cards are white on the page's grey.
+        const QPoint card = sidebar()->userCard()->mapTo(_window.get(), QPoint(4, sidebar()->userCard()->height() / 2));
+        QVERIFY(closeTo(shot.pixel(card * _window->devicePixelRatio()), Qt::white, 2));
+        const QPoint ground = sidebar()->userCard()->mapTo(_window.get(), QPoint(-6, 0));
+        QVERIFY(closeTo(shot.pixel(ground * _window->devicePixelRatio()), QColor(0xFFF5F6F8), 3));
+    }
+
+    void aClickOnTheGuestCardOpensTheLogin()
+    {
+        _server->answerWith(accountWith(0));
+        QVERIFY(openWindow(std::nullopt));
+        QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
+        QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
+        QVERIFY(_window->findChild<DesktopLoginPage *>()->isVisible());
+        // A login there fetches the new user's data.
+        CloudAuthStorage::persist(QStringLiteral("tok-new"));
+        cloudAuthLoginSuccessProvider().trigger();
+        QTRY_COMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        QTRY_COMPARE(requestsTo(profilePath).size(), 1);
+        QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-new"));
+        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+    }
+
+    void theUserMenuOpensThePersonalCentreAndLogsOut()
+    {
+        _server->answerWith(accountWith(12));
+        QVERIFY(openWindow(QStringLiteral("tok-1")));
+        QTRY_VERIFY(countShown("12/30"));
+        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+        QTRY_VERIFY(!sidebar()->printersLoading());
+        const QImage shot = screenshot(*_window, "home_sidebar_logged_in");
+        // The ring's blue arc starts at the top.
+        QWidget *ring = sidebar()->findChild<QWidget *>(QStringLiteral("homeCloudRing"));
+        const QPoint top = ring->mapTo(_window.get(), QPoint(ring->width() / 2 + 3, 4));
+        QVERIFY(closeTo(shot.pixel(top * _window->devicePixelRatio()), QColor(0xFF0670E8), 40));
+
+        QTest::mouseClick(sidebar()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
+        QWidget *profile = nullptr;
+        QTRY_VERIFY((profile = menuRow(_window.get(), QStringLiteral("Personal info"))));
+        QTest::mouseClick(profile, Qt::LeftButton);
+        QTRY_VERIFY(_window->findChild<DesktopPersonalCenterDialog *>());
+        auto *centre = _window->findChild<DesktopPersonalCenterDialog *>();
+        QCOMPARE(centre->nameValue()->toolTip(), QStringLiteral("Ada"));
+        QTest::mouseClick(centre->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<DesktopPersonalCenterDialog *>());
+
+        QTest::mouseClick(sidebar()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
+        QWidget *logout = nullptr;
+        QTRY_VERIFY((logout = menuRow(_window.get(), QStringLiteral("Log out"))));
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QTRY_VERIFY(!CloudAuthStorage::isLoggedIn());
+        QTRY_COMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->nameText()->fullText(), QString());
+        QCOMPARE(sidebar()->phoneText()->text(), QStringLiteral(" "));
+        QCOMPARE(sidebar()->ringPercent(), QString());
+        // The guest card opens the login again.
+        QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
+        QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
+    }
+
+    void theCloudFilesCounterRefetchesTheCount()
+    {
+        _server->answerWith(accountWith(5));
+        QVERIFY(openWindow(QStringLiteral("tok-1")));
+        QTRY_VERIFY(countShown("5/30"));
+        _server->answerWith(accountWith(6));
+        cloudFilesRefreshProvider().trigger();
+        QTRY_VERIFY(countShown("6/30"));
+        QCOMPARE(countRequests().size(), 2);
+        QCOMPARE(requestsTo(profilePath).size(), 1);
+    }
+
+    void aCountForATokenChangedMeanwhileIsDropped()
+    {
+        _server->answerWith(accountWith(9, 300));
+        QVERIFY(openWindow(QStringLiteral("tok-1")));
+        auto *ring = static_cast<CloudRing *>(sidebar()->findChild<QWidget *>(QStringLiteral("homeCloudRing")));
+        QTRY_VERIFY(ring->isLoading());
+        CloudAuthStorage::persist(QStringLiteral("tok-2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ring->isLoading(), 10000);
+        QCOMPARE(countRequests().size(), 1);
+        QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->ringPercent(), QStringLiteral("0%"));
+    }
+
+    void maskPhone_data()
+    {
+        QTest::addColumn<std::optional<QString>>("phone");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("none") << std::optional<QString>() << "";
+        QTest::newRow("eleven digits") << std::optional<QString>("13812345678") << "138****5678";
+        QTest::newRow("spaces around") << std::optional<QString>("  13812345678 ") << "138****5678";
+        QTest::newRow("eight letters") << std::optional<QString>("abcdefgh") << "abc****efgh";
+        QTest::newRow("seven") << std::optional<QString>("1234567") << "1234567";
+        QTest::newRow("eleven, not digits") << std::optional<QString>("1381234567x") << "138****567x";
+        QTest::newRow("twelve digits") << std::optional<QString>("138123456789") << "138****6789";
+        QTest::newRow("empty") << std::optional<QString>("") << "";
+    }
+
+    void maskPhone()
+    {
+        QFETCH(std::optional<QString>, phone);
+        QFETCH(QString, masked);
+        QCOMPARE(HomeRightSidebar::_maskPhone(phone), masked);
+    }
+
+    void aMenuChangeReloadsThePrintersWithoutTheSpinner()
+    {
+        _server->answerWith(accountWith(0));
+        QVERIFY(openWindow(std::nullopt));
+        QTRY_VERIFY(!sidebar()->printersLoading());
+        QWidget *list = sidebar()->findChild<QWidget *>(QStringLiteral("homePrinterList"));
+        QVERIFY(list->isVisible());
+        QVERIFY(!sidebar()->printers().isEmpty());
+        QTest::mouseClick(page()->menuEntry(1), Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        QVERIFY(!sidebar()->printersLoading());
+        QTRY_VERIFY(!sidebar()->printers().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHomeRightSidebar)
+#include "test_home_right_sidebar.moc"
