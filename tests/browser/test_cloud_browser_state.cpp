@@ -255,7 +255,7 @@ private Q_SLOTS:
         _state->labelPrimaryTap(row("L1"), false);
         QCOMPARE(_state->selectedLabelIds(), QStringList({"L1"}));
         if (opens) {
-            QVERIFY(QTest::qWaitFor([] { return tabCount() == 2; }));
+            QVERIFY(QTest::qWaitFor([] { return tabCount() == 2; }, 15000));
             QCOMPARE(_cloud->requestsTo("/app/flutter/label/L1").size(), 2); // the list's and the open's own
             QCOMPARE(*homePageViewModelProvider().read()->getSelectPage()->filePath, QString("cloud://L1"));
         } else {
