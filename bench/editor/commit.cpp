@@ -1,12 +1,6 @@
-#include "bench_label_maps.h"
+#include "bench_label_page.h"
 #include "bench_support.h"
 #include "canvas/label_preview_widget.h"
-#include "editor/qb_label_page.h"
-#include "model/home_provider.h"
-#include "model/label_undo_provider.h"
-#include "model/selected_element_style_provider.h"
-#include "platform/observation.h"
-#include "platform/timer_scheduler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,21 +16,9 @@ namespace {
 // the toolbar style, and the repaint that shows it.
 void BM_CommitWithRebuild(benchmark::State &state)
 {
-    FakeTimerScheduler timers;
-    ScopedProgramTimers installed(timers);
-    Observation tabs = homePageViewModelProvider().observe(qApp, [] {});
-    Observation style = selectedElementStyleProvider().observe(qApp, [] {});
-    const Json label = twoHundredElementLabel();
-    const QString pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("bench"));
-    Observation history = labelUndoProvider().observe(pageId, qApp, [] {});
-    for (int i = 0; i < LabelUndoState::maxSnapshots; ++i)
-        labelUndoProvider().read(pageId)->recordAfter(label, {});
-    QBLabelPage page(pageId, label);
-    page.resize(1280, 800);
-    page.show();
-    (void)QTest::qWaitForWindowExposed(&page);
-    timers.advance(0);
-    page.selectedIdsNotifier().set({QStringLiteral("element-150")});
+    BenchLabelPage bench;
+    QBLabelPage &page = bench.page;
+    FakeTimerScheduler &timers = bench.timers;
     for (auto _ : state) {
         page.commands()._handleToolbarMmStep(LabelToolbarMmField::x, 1);
         timers.advance(0);

@@ -1,13 +1,7 @@
-#include "bench_label_maps.h"
+#include "bench_label_page.h"
 #include "bench_support.h"
 #include "editor/label_properties_panel.h"
-#include "editor/qb_label_page.h"
 #include "forms/text_label_settings_form.h"
-#include "model/home_provider.h"
-#include "model/label_undo_provider.h"
-#include "model/selected_element_style_provider.h"
-#include "platform/observation.h"
-#include "platform/timer_scheduler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,21 +17,9 @@ namespace {
 // turn keep the content's length steady.
 void BM_PanelTyping(benchmark::State &state)
 {
-    FakeTimerScheduler timers;
-    ScopedProgramTimers installed(timers);
-    Observation tabs = homePageViewModelProvider().observe(qApp, [] {});
-    Observation style = selectedElementStyleProvider().observe(qApp, [] {});
-    const Json label = twoHundredElementLabel();
-    const QString pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("bench"));
-    Observation history = labelUndoProvider().observe(pageId, qApp, [] {});
-    for (int i = 0; i < LabelUndoState::maxSnapshots; ++i)
-        labelUndoProvider().read(pageId)->recordAfter(label, {});
-    QBLabelPage page(pageId, label);
-    page.resize(1280, 800);
-    page.show();
-    (void)QTest::qWaitForWindowExposed(&page);
-    timers.advance(0);
-    page.selectedIdsNotifier().set({QStringLiteral("element-150")});
+    BenchLabelPage bench;
+    QBLabelPage &page = bench.page;
+    FakeTimerScheduler &timers = bench.timers;
     auto *form = qobject_cast<TextLabelSettingsForm *>(page.propertiesPanel().form());
     if (!form) {
         state.SkipWithError("no text form");

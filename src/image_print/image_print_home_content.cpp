@@ -51,9 +51,8 @@ QWidget *card(QWidget *content, int radius = 8)
 {
     content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("imagePrintCard") : content->objectName());
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }")
-                               .arg(content->objectName())
-                               .arg(radius));
+    content->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(content->objectName()).arg(radius));
     auto *shadow = new QGraphicsDropShadowEffect(content);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 1);
@@ -127,8 +126,9 @@ QToolButton *toolTile(const QString &key, ImagePrintIcon icon)
     tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tile->setFixedHeight(32);
     tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    tile->setStyleSheet(QStringLiteral("QToolButton { border: 1px dashed #D0D5DD; border-radius: 3px; background: white;"
-                                       " color: #2F3133; font-size: 12px; }"));
+    tile->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px dashed #D0D5DD; border-radius: 3px; background: white;"
+                       " color: #2F3133; font-size: 12px; }"));
     return tile;
 }
 
@@ -255,8 +255,8 @@ QWidget *ImagePrintHomeContent::_buildLeftPanel()
          {foldPaperKind, trKey(QStringLiteral("image_print_paper_fold")), {}}},
         [this](const QString &kind) { _setPaperKind(kind); }, 32);
     _paperDropdown->setObjectName(QStringLiteral("imagePrintPaperKind"));
-    _sizeDropdown =
-        new FadeDropdown(_sizeId, sizeItems(_paperKind), [this](const QString &id) { _setSizeId(id); }, 32);
+    _sizeDropdown = new FadeDropdown(
+        _sizeId, sizeItems(_paperKind), [this](const QString &id) { _setSizeId(id); }, 32);
     _sizeDropdown->setObjectName(QStringLiteral("imagePrintSize"));
     column->addLayout(row({labelled(caption(QStringLiteral("image_print_paper_type")), _paperDropdown),
                            labelled(caption(QStringLiteral("image_print_all_sizes")), _sizeDropdown)}));
@@ -270,36 +270,26 @@ QWidget *ImagePrintHomeContent::_buildLeftPanel()
     column->addWidget(caption(QStringLiteral("image_print_print_settings"), true));
     column->addWidget(labelled(caption(QStringLiteral("print_settings_printer")), _buildPrinterRow()));
 
-    _rangeStart = new ImagePrintNumberBox(
-        [this](const QString &text) {
-            _list.setRangeStartText(text);
-            _list.commitRangeTexts();
-            _sync();
-        },
-        [this](int step) {
-            _list.bumpRangeStart(step);
-            _sync();
-        });
-    _rangeEnd = new ImagePrintNumberBox(
-        [this](const QString &text) {
-            _list.setRangeEndText(text);
-            _list.commitRangeTexts();
-            _sync();
-        },
-        [this](int step) {
-            _list.bumpRangeEnd(step);
-            _sync();
-        });
-    _copiesBox = new ImagePrintNumberBox(
-        [this](const QString &text) {
-            _list.setCopiesText(text);
-            _list.commitCopiesText();
-            _sync();
-        },
-        [this](int step) {
-            _list.bumpCopies(step);
-            _sync();
-        });
+    // A number box whose typed text commits through the list and whose arrows step it, the screen following both.
+    const auto numberBox = [this](void (ImagePrintList::*setText)(const QString &), void (ImagePrintList::*commit)(),
+                                  void (ImagePrintList::*bump)(int)) {
+        return new ImagePrintNumberBox(
+            [this, setText, commit](const QString &text) {
+                (_list.*setText)(text);
+                (_list.*commit)();
+                _sync();
+            },
+            [this, bump](int step) {
+                (_list.*bump)(step);
+                _sync();
+            });
+    };
+    _rangeStart = numberBox(&ImagePrintList::setRangeStartText, &ImagePrintList::commitRangeTexts,
+                            &ImagePrintList::bumpRangeStart);
+    _rangeEnd =
+        numberBox(&ImagePrintList::setRangeEndText, &ImagePrintList::commitRangeTexts, &ImagePrintList::bumpRangeEnd);
+    _copiesBox =
+        numberBox(&ImagePrintList::setCopiesText, &ImagePrintList::commitCopiesText, &ImagePrintList::bumpCopies);
     _rangeStart->setObjectName(QStringLiteral("imagePrintRangeStart"));
     _rangeEnd->setObjectName(QStringLiteral("imagePrintRangeEnd"));
     _copiesBox->setObjectName(QStringLiteral("imagePrintCopies"));
@@ -475,7 +465,8 @@ void ImagePrintHomeContent::_sync()
     const bool hasImage = _list.hasImage();
     const QString name = selected ? selected->ref.displayName : QString();
     const QString shown = name.isEmpty() ? trKey(QStringLiteral("image_print_add_file")) : name;
-    _pickLabel->setText(_pickLabel->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(40, _pickLabel->width() - 24)));
+    _pickLabel->setText(
+        _pickLabel->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(40, _pickLabel->width() - 24)));
     _pickLabel->setToolTip(name);
     _pickLabel->setStyleSheet(QStringLiteral("background: #F5F7F9; border-radius: 4px; padding: 0 12px; color: %1;")
                                   .arg(name.isEmpty() ? "#999999" : "#1E1D1D"));
@@ -512,7 +503,8 @@ void ImagePrintHomeContent::_sync()
     _uploadCard->setStyleSheet(QStringLiteral("#imagePrintUploadCard { background: white; border-radius: 8px;"
                                               " border: 1px solid %1; }")
                                    .arg(_dropHovering ? "rgba(6, 112, 232, 115)" : "transparent"));
-    static_cast<QStackedLayout *>(_preview->parentWidget()->layout())->setCurrentWidget(hasImage ? static_cast<QWidget *>(_preview) : _emptyHint);
+    static_cast<QStackedLayout *>(_preview->parentWidget()->layout())
+        ->setCurrentWidget(hasImage ? static_cast<QWidget *>(_preview) : _emptyHint);
     if (selected)
         _preview->show(*selected);
     _footer->setVisible(hasImage);
@@ -575,8 +567,8 @@ void ImagePrintHomeContent::_refreshRollHeight()
 {
     const PickedSlot *selected = _list.selectedSlot();
     if (_paperKind == rollPaperKind && selected)
-        _rollHeightMm = rollPageHeightMm(imagePrintPageWidthMm(_paperKind, _sizeId),
-                                         imageFilePixelSize(selected->ref.filePath));
+        _rollHeightMm =
+            rollPageHeightMm(imagePrintPageWidthMm(_paperKind, _sizeId), imageFilePixelSize(selected->ref.filePath));
     else
         _rollHeightMm.reset();
     _heightBox->setText(heightDigitsForDisplay(_paperKind, _sizeId, _rollHeightMm) + QStringLiteral("  ")
@@ -651,9 +643,7 @@ bool ImagePrintHomeContent::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-        case QEvent::DragMove:
-            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
-            return true;
+        case QEvent::DragMove: static_cast<QDragMoveEvent *>(event)->acceptProposedAction(); return true;
         case QEvent::DragLeave:
             _dropHovering = false;
             _sync();
@@ -668,8 +658,7 @@ bool ImagePrintHomeContent::eventFilter(QObject *watched, QEvent *event)
             addPictures(refs);
             return true;
         }
-        default:
-            break;
+        default: break;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "imagePrintUploadArea") {
         _pickWithSystemDialog();
