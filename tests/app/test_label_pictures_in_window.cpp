@@ -62,11 +62,6 @@ class TestLabelPicturesInWindow : public QObject {
 private:
     QTemporaryDir _folder;
 
-    static QBLabelPage *shownLabelPage(QBDesktopHomePage &window)
-    {
-        return qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
-    }
-
 private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
 
@@ -87,7 +82,7 @@ private Q_SLOTS:
         ConsoleCapture console;
         publishHandedOverLabelPaths({wide});
         QCOMPARE(tabCount(), 2);
-        QBLabelPage *widePage = shownLabelPage(*window);
+        QBLabelPage *widePage = selectedLabelPage(*window);
         QVERIFY(widePage);
         QTRY_VERIFY(widePage->canvas().width() > 600);
         for (int frame = 0; frame < 3; ++frame) {
@@ -101,7 +96,7 @@ private Q_SLOTS:
         // The window takes the next hand-over; the second label shares the red picture.
         publishHandedOverLabelPaths({small});
         QCOMPARE(tabCount(), 3);
-        QBLabelPage *smallPage = shownLabelPage(*window);
+        QBLabelPage *smallPage = selectedLabelPage(*window);
         QTRY_VERIFY(smallPage->canvas().width() > 600);
         QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
         const qint64 open = residentBytes();

@@ -23,7 +23,7 @@ private:
     QTemporaryDir _folder;
     std::unique_ptr<QBDesktopHomePage> _window;
 
-    QBLabelPage &page() const { return *qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()); }
+    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
     LabelPreviewWidget &canvas() const { return page().canvas(); }
     QWidget *area() const { return &canvas().canvasArea(); }
     QWindow *native() const { return _window->windowHandle(); }
@@ -32,17 +32,13 @@ private:
     {
         const QString path = writeLabelFile(_folder.path(), QStringLiteral("Edited.qbl"), content);
         _window->openFilesByPaths({path});
-        return qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()) != nullptr;
+        return selectedLabelPage(*_window) != nullptr;
     }
     static Json storedLabel() { return *homePageViewModelProvider().read()->getSelectPage()->data; }
     static Json storedElement() { return storedLabel()["elements"][0]; }
 
     // The canvas-area point of label box pixels.
-    QPoint areaPoint(double x, double y) const
-    {
-        const CanvasViewGeometry geometry = canvas().geometry();
-        return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
-    }
+    QPoint areaPoint(double x, double y) const { return canvasAreaPoint(canvas(), x, y); }
     QPoint elementCentre() const
     {
         const Json element = storedElement();

@@ -26,25 +26,21 @@ private:
     QTemporaryDir _folder;
     std::unique_ptr<QBDesktopHomePage> _window;
 
-    QBLabelPage &page() const { return *qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()); }
+    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
     LabelPreviewWidget &canvas() const { return page().canvas(); }
     QWidget *area() const { return &canvas().canvasArea(); }
     static Json storedElement(int index)
     {
         return (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][std::size_t(index)];
     }
-    QPoint areaPoint(double x, double y) const
-    {
-        const CanvasViewGeometry geometry = canvas().geometry();
-        return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
-    }
+    QPoint areaPoint(double x, double y) const { return canvasAreaPoint(canvas(), x, y); }
     QColor shownAt(double x, double y) const { return QColor(area()->grab().toImage().pixel(areaPoint(x, y))); }
 
     bool openFile(const QByteArray &content)
     {
         const QString path = writeLabelFile(_folder.path(), QStringLiteral("Media.qbl"), content);
         _window->openFilesByPaths({path});
-        return qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()) != nullptr;
+        return selectedLabelPage(*_window) != nullptr;
     }
     void clickOn(double x, double y) const
     {

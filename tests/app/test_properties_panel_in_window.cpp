@@ -40,7 +40,7 @@ private:
     std::unique_ptr<QBDesktopHomePage> _window;
     Observation _history;
 
-    QBLabelPage &page() const { return *qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()); }
+    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
     QWidget *panelForm() const { return page().propertiesPanel().form(); }
     QWindow *native() const { return _window->windowHandle(); }
     static Json storedElement(int index)
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(_window);
         const QString path = writeLabelFile(_folder.path(), QStringLiteral("Panel.qbl"), labelFile);
         _window->openFilesByPaths({path});
-        QVERIFY(qobject_cast<QBLabelPage *>(_window->pageStack()->currentWidget()));
+        QVERIFY(selectedLabelPage(*_window));
         // The edit bar keeps the history alive while the tab is selected; this observer stands in for it.
         _history = labelUndoProvider().observe(page().pageId(), this, [] {});
         QTRY_VERIFY(labelUndoApplierProvider(page().pageId()).applySnapshot);

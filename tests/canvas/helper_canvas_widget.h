@@ -3,6 +3,7 @@
 #include "helper_canvas.h"
 
 #include "canvas/label_preview_widget.h"
+#include "support/main_window.h"
 
 #include <QApplication>
 #include <QList>
@@ -36,11 +37,7 @@ struct CanvasHarness {
 
     QWidget *area() const { return &canvas->canvasArea(); }
     // The canvas-area point of label box pixels.
-    QPoint areaPoint(double x, double y) const
-    {
-        const CanvasViewGeometry geometry = canvas->geometry();
-        return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
-    }
+    QPoint areaPoint(double x, double y) const { return canvasAreaPoint(*canvas, x, y); }
 
     void press(QPoint at, Qt::KeyboardModifiers modifiers = {})
     {

@@ -1,5 +1,7 @@
 #include "label_page_harness.h"
 
+#include "main_window.h"
+
 #include "model/home_provider.h"
 
 #include <QtTest>
@@ -34,8 +36,7 @@ Json LabelPageHarness::storedLabel() const
 
 QPoint LabelPageHarness::areaPoint(double x, double y) const
 {
-    const CanvasViewGeometry geometry = canvas().geometry();
-    return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
+    return canvasAreaPoint(canvas(), x, y);
 }
 
 void LabelPageHarness::drag(QPoint from, QPoint to)

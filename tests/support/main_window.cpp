@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPropertyAnimation>
+#include <QStackedWidget>
 #include <QTest>
 #include <QWidget>
 #include <QtDebug>
@@ -76,4 +79,15 @@ void finishFades(QWidget &window)
         if (fade->state() == QAbstractAnimation::Running && fade->propertyName() == "opacity")
             fade->setCurrentTime(fade->totalDuration());
     }
+}
+
+QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window)
+{
+    return qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
+}
+
+QPoint canvasAreaPoint(const LabelPreviewWidget &canvas, double x, double y)
+{
+    const CanvasViewGeometry geometry = canvas.geometry();
+    return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
 }

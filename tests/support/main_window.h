@@ -3,11 +3,14 @@
 #include "model/label_json.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
 
+class LabelPreviewWidget;
 class QBDesktopHomePage;
+class QBLabelPage;
 class QWidget;
 
 // Loads the English translations from the build's assets.
@@ -26,3 +29,7 @@ std::unique_ptr<QBDesktopHomePage> showFreshMainWindow();
 QImage screenshot(QWidget &window, const QString &name);
 // Ends the fades of the window's popup layers at once.
 void finishFades(QWidget &window);
+// The label page of the selected tab; none while the home tab is selected.
+QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window);
+// The canvas-area point that shows the label box pixel (x, y).
+QPoint canvasAreaPoint(const LabelPreviewWidget &canvas, double x, double y);
