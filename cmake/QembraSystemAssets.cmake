@@ -98,4 +98,5 @@ qembra_system_assets(qembra_browser_icons images/home
 qembra_system_assets(qembra_browser_cloud_icons images/home/mycloud
   "CreateFiles.png=${adwaita}/actions/folder-new-symbolic.symbolic.png"
   "Sort.png=${adwaita}/actions/view-sort-ascending-symbolic.symbolic.png"
-  "Filter.png=${adwaita}/actions/format-justify-center-symbolic.symbolic.png")
+  "Filter.png=${adwaita}/actions/format-justify-center-symbolic.symbolic.png"
+  "CloudTag.png=${adwaita}/places/user-bookmarks-symbolic.symbolic.png")

@@ -12,6 +12,7 @@ inline const QString clear = QStringLiteral("images/home/Clear.png");
 inline const QString createFolder = QStringLiteral("images/home/mycloud/CreateFiles.png");
 inline const QString sort = QStringLiteral("images/home/mycloud/Sort.png");
 inline const QString filter = QStringLiteral("images/home/mycloud/Filter.png");
+inline const QString cloudTag = QStringLiteral("images/home/mycloud/CloudTag.png");
 inline const QString grid = QStringLiteral("images/home/BigPictureDisplay.png");
 inline const QString list = QStringLiteral("images/home/List.png");
 inline const QString search = QStringLiteral("images/home/Search.png");

@@ -92,6 +92,12 @@ void CloudBrowserState::loadData(bool refresh)
                                 });
 }
 
+void CloudBrowserState::refresh(std::function<void()> done)
+{
+    loadData(true);
+    _whenLoaded(std::move(done));
+}
+
 void CloudBrowserState::_finishLoad()
 {
     _loading = false;
@@ -212,6 +218,8 @@ void CloudBrowserState::navigateTo(QList<CloudPathSeg> path)
     _lastLabelTapAt.reset();
     _lastLabelTapId.clear();
     _folderNameTexts.clear();
+    if (_hooks.navigated)
+        _hooks.navigated();
     _changed();
     loadData(true);
 }

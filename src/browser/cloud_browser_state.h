@@ -31,6 +31,8 @@ struct CloudBrowserHooks {
     std::function<void(const QString &folderId)> selectFolderName;
     // A folder's name editor gives up the keyboard.
     std::function<void(const QString &folderId)> unfocusFolderEditor;
+    // The browser moved to another folder (before it redraws).
+    std::function<void()> navigated;
 };
 
 // The whole state of the cloud label browser and every operation on it, without any widget: the view draws
@@ -48,6 +50,8 @@ public:
     // --- loading and navigation
     void start();
     void loadData(bool refresh = false);
+    // Reloads the first page; `done` runs once no load runs any more.
+    void refresh(std::function<void()> done);
     void loadMore();
     void navigateTo(QList<CloudPathSeg> path);
     void navigateUp();

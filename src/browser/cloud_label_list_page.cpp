@@ -1,10 +1,13 @@
 #include "browser/cloud_label_list_page.h"
 
 #include "browser/cloud_folder_tile.h"
+#include "browser/cloud_label_drag.h"
 #include "browser/label_file_size_text.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
+#include "browser/mycloud_kind_tab_bar.h"
+#include "browser/pull_to_refresh.h"
 #include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
 #include "model/label_size_presets.h"
@@ -17,6 +20,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -53,6 +57,12 @@ bool isMouse(const QMouseEvent *event)
     return event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
 }
 
+QString labelFrameStyle(bool framed)
+{
+    return QStringLiteral("QFrame#cloudLabelFrame { border: 1px solid %1; border-radius: 8px; }")
+        .arg(framed ? QStringLiteral("#0670E8") : QStringLiteral("transparent"));
+}
+
 QPushButton *textButton(const QString &text, const QString &name)
 {
     auto *button = new QPushButton(text);
@@ -65,7 +75,9 @@ QPushButton *textButton(const QString &text, const QString &name)
 } // namespace
 
 // A rubber band that follows one mouse from its press to its release, anywhere in the window: an
-// application event filter that lives only as long as the band.
+// application event filter that lives only as long as the band. A band whose release may never come ends
+// early: on Escape, when the window loses activation (a popup or another window took the pointer), and when
+// its mouse moves with the primary button no longer held (the release went elsewhere).
 class CloudLabelListPage::Marquee : public QObject {
 public:
     Marquee(CloudLabelListPage &page, bool folders, QPoint start, const QPointingDevice *device)
@@ -73,30 +85,46 @@ public:
     {
         qApp->installEventFilter(this);
     }
+    ~Marquee() override { qApp->removeEventFilter(this); }
 
     const bool folders;
     const QPoint start;
     QPoint current;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+                return false;
+            _page._endMarquee(); // deletes this filter
+            return true;
+        case QEvent::WindowDeactivate:
+            if (watched == _page.window())
+                _page._endMarquee();
             return false;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+        }
         auto *mouse = static_cast<QMouseEvent *>(event);
         // Another pointer, or a touch turned into mouse events, does not move this band.
         if (mouse->pointingDevice() != _device || !isMouse(mouse))
             return false;
         const QPoint at = mouse->globalPosition().toPoint();
         if (event->type() == QEvent::MouseMove) {
-            if (at != current)
+            if (!(mouse->buttons() & Qt::LeftButton))
+                _page._endMarquee();
+            else if (at != current)
                 _page._updateMarquee(at);
             return false;
         }
         if (mouse->button() == Qt::LeftButton) {
             _page._updateMarquee(at);
-            _page._endMarquee(); // deletes this filter
-            return false;
+            _page._endMarquee();
         }
         return false;
     }
@@ -140,6 +168,8 @@ CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *par
         if (QLineEdit *editor = editorOf(id))
             editor->clearFocus();
     };
+    // A band belongs to the folder it was drawn in.
+    hooks.navigated = [this] { _endMarquee(); };
     _state = std::make_unique<CloudBrowserState>(std::move(hooks));
 
     _column = new QVBoxLayout(this);
@@ -164,6 +194,11 @@ CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *par
     connect(_topBar->searchEdit(), &QLineEdit::textChanged, this,
             [this](const QString &text) { _state->setSearchText(text); });
     _column->addWidget(_topBar);
+    _kindTabs = new MyCloudKindTabBar(_contentKind, [this](MyCloudContentKind kind) {
+        _contentKind = kind;
+        _scheduleRebuild();
+    });
+    _column->addWidget(_kindTabs);
     _spinner = new QProgressBar;
     _spinner->setObjectName(QStringLiteral("cloudLoadingSpinner"));
     static_cast<QProgressBar *>(_spinner)->setRange(0, 0);
@@ -174,6 +209,7 @@ CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *par
     _body->setWidgetResizable(true);
     _body->setFrameShape(QFrame::NoFrame);
     _column->addWidget(_body, 1);
+    _pull = new PullToRefresh(_body, [this](std::function<void()> done) { _state->refresh(std::move(done)); });
     auto *help = new LabelFilesQaFloatButton(this);
     connect(help, &QAbstractButton::clicked, this, [this] {
         if (_actions.onHelp)
@@ -200,9 +236,14 @@ void CloudLabelListPage::_scheduleRebuild()
 void CloudLabelListPage::_rebuild()
 {
     _rebuildQueued = false;
+    // The carried tile and its drag live until the drag ends; the page is drawn anew then.
+    if (_labelDragRunning)
+        return;
     const bool loaded = _state->loadedOnce();
     _spinner->setVisible(!loaded);
     _topBar->setVisible(loaded);
+    _kindTabs->setVisible(loaded);
+    _kindTabs->setKind(_contentKind);
     _body->setVisible(loaded);
     _topBar->setGridMode(_gridMode);
     _topBar->setFilterActive(!_state->sizeFilter().isEmpty());
@@ -210,7 +251,7 @@ void CloudLabelListPage::_rebuild()
     delete _pathBar;
     _pathBar = _state->path().isEmpty() ? nullptr : _buildPathBar();
     if (_pathBar)
-        _column->insertWidget(1, _pathBar);
+        _column->insertWidget(_column->indexOf(_kindTabs) + 1, _pathBar);
 
     const int scroll = _body->verticalScrollBar()->value();
     CloudFolderTile::rebuilding = true;
@@ -240,6 +281,7 @@ void CloudLabelListPage::_rebuild()
     rows->addStretch(1);
     _body->setWidget(content);
     _body->verticalScrollBar()->setValue(scroll);
+    _pull->setEnabled(!_state->labels().isEmpty());
     CloudFolderTile::rebuilding = false;
     if (const std::optional<QString> editing = _state->editingFolderId()) {
         auto *tile = content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing);
@@ -341,9 +383,7 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels)
         frame->setObjectName(QStringLiteral("cloudLabelFrame"));
         frame->setProperty("labelId", item.id);
         frame->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::labelTile));
-        const bool selected = _state->selectedLabelIds().contains(item.id);
-        frame->setStyleSheet(QStringLiteral("QFrame#cloudLabelFrame { border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(selected ? QStringLiteral("#0670E8") : QStringLiteral("transparent")));
+        frame->setStyleSheet(labelFrameStyle(_state->selectedLabelIds().contains(item.id)));
         auto *inner = new QVBoxLayout(frame);
         inner->setContentsMargins(1, 1, 1, 1);
         LabelFileTile *tile = _gridMode ? static_cast<LabelFileTile *>(new LabelFileGridCard(fields))
@@ -351,6 +391,9 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels)
         connect(tile, &QWidget::customContextMenuRequested, this,
                 [this, item, tile](QPoint at) { _showLabelMenu(item, tile->mapToGlobal(at)); });
         inner->addWidget(tile);
+        new CloudLabelDragSource(tile, [this, frame, tile, item, fields](QPoint grab) {
+            _dragLabel(frame, tile, item, fields, grab);
+        });
         if (_state->clipboard() && _state->clipboard()->cutsLabel(item.id)) {
             auto *dim = new QGraphicsOpacityEffect(frame);
             dim->setOpacity(0.4);
@@ -371,6 +414,24 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels)
     }
     _labelArea = area;
     return area;
+}
+
+void CloudLabelListPage::_dragLabel(QFrame *frame, QWidget *tile, const CloudLabelItem &item,
+                                    const LabelFileTileFields &fields, QPoint grab)
+{
+    QDrag *drag = cloudLabelDrag(frame, item, fields, !_gridMode, tile->height(), grab, devicePixelRatioF());
+    // The tile stays in its place, faint and without its frame, while it is carried.
+    frame->setStyleSheet(labelFrameStyle(false));
+    auto *faint = new QGraphicsOpacityEffect(frame);
+    faint->setOpacity(0.35);
+    frame->setGraphicsEffect(faint);
+    QPointer<CloudLabelListPage> self(this);
+    _labelDragRunning = true;
+    drag->exec(Qt::MoveAction);
+    if (!self)
+        return;
+    _labelDragRunning = false;
+    _scheduleRebuild();
 }
 
 QWidget *CloudLabelListPage::_buildEmpty(const QString &key)
@@ -556,7 +617,8 @@ void CloudLabelListPage::_startMarquee(bool folders, QMouseEvent *event)
 void CloudLabelListPage::_endMarquee()
 {
     if (_marquee) {
-        // Deleted later: the filter may be running.
+        // Out of the event route at once, deleted later: the filter may be running.
+        qApp->removeEventFilter(_marquee.get());
         _marquee.release()->deleteLater();
     }
     delete _band;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/cloud_browser_state.h"
+#include "browser/mycloud_kind_tab_bar.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +9,9 @@
 #include <functional>
 
 class LabelFilesTopBar;
+class PullToRefresh;
+class QFrame;
+struct LabelFileTileFields;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -31,6 +35,8 @@ public:
     QWidget *body() const;
     // The band of a running marquee, or null.
     QWidget *band() const { return _band; }
+    MyCloudKindTabBar *kindTabBar() const { return _kindTabs; }
+    PullToRefresh *pullToRefresh() const { return _pull; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,6 +51,9 @@ private:
     QWidget *_buildFolderStrip(const QList<LocalFolderEntry> &folders);
     QWidget *_buildLabels(const QList<CloudLabelItem> &labels);
     QWidget *_buildEmpty(const QString &key);
+    // Carries a label tile (blocks until the drop or the cancel).
+    void _dragLabel(QFrame *frame, QWidget *tile, const CloudLabelItem &item, const LabelFileTileFields &fields,
+                    QPoint grab);
     void _showLabelMenu(const CloudLabelItem &item, QPoint globalPos);
     void _showFolderMenu(const LocalFolderEntry &entry, QPoint globalPos);
     void _openSortMenu();
@@ -57,8 +66,12 @@ private:
     std::unique_ptr<CloudBrowserState> _state;
     CloudBrowserActions _actions;
     bool _gridMode = true;
+    MyCloudContentKind _contentKind = MyCloudContentKind::tag;
     bool _rebuildQueued = false;
+    bool _labelDragRunning = false;
     LabelFilesTopBar *_topBar = nullptr;
+    MyCloudKindTabBar *_kindTabs = nullptr;
+    PullToRefresh *_pull = nullptr;
     QVBoxLayout *_column;
     QWidget *_pathBar = nullptr;
     QWidget *_spinner;

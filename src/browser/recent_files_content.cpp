@@ -4,6 +4,7 @@
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
+#include "browser/pull_to_refresh.h"
 #include "browser/recent_file_rename_dialog.h"
 #include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
@@ -88,6 +89,10 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
 
+    // With files shown, pulling the list down reads it again.
+    _pull = new PullToRefresh(_scroll, [this](std::function<void()> done) { load(std::move(done)); });
+    _pull->setEnabled(false);
+
     _body = new QStackedWidget;
     _body->addWidget(spinnerPage);
     _body->addWidget(_scroll);
@@ -108,14 +113,16 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     load();
 }
 
-void RecentFilesContent::load()
+void RecentFilesContent::load(std::function<void()> done)
 {
     _loading = true;
     _showState();
-    LabelSaveService::listRecentFiles(this, [this](const QList<RecentLabelFile> &files) {
+    LabelSaveService::listRecentFiles(this, [this, done = std::move(done)](const QList<RecentLabelFile> &files) {
         _files = files;
         _loading = false;
         _showState();
+        if (done)
+            done();
     });
 }
 
@@ -128,6 +135,7 @@ void RecentFilesContent::_showState()
         return;
     }
     _body->setCurrentIndex(1);
+    _pull->setEnabled(!_files.isEmpty());
     _rebuildTiles();
 }
 

@@ -13,6 +13,7 @@ class LabelFileTile;
 class LabelFilesQaFloatButton;
 class LabelFilesTopBar;
 class PrintingService;
+class PullToRefresh;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
@@ -41,8 +42,8 @@ public:
 
     explicit RecentFilesContent(RecentFilesActions actions, QWidget *parent = nullptr);
 
-    // Reads the recent list again; the last load to finish wins.
-    void load();
+    // Reads the recent list again; the last load to finish wins. `done` runs when this load has ended.
+    void load(std::function<void()> done = {});
 
     bool isLoading() const { return _loading; }
     ViewMode viewMode() const { return _mode; }
@@ -53,6 +54,7 @@ public:
     // The tiles shown now, in order.
     QList<LabelFileTile *> tiles() const;
     LabelFilesQaFloatButton *helpButton() const { return _help; }
+    PullToRefresh *pullToRefresh() const { return _pull; }
     // The empty view's message, or null while tiles (or the spinner) are shown.
     QLabel *emptyMessage() const { return _emptyMessage; }
 
@@ -78,5 +80,6 @@ private:
     QProgressBar *_spinner;
     QLabel *_emptyMessage = nullptr;
     QScrollArea *_scroll;
+    PullToRefresh *_pull;
     LabelFilesQaFloatButton *_help;
 };
