@@ -40,13 +40,17 @@ CloudLabelDragImage cloudLabelDragImage(const LabelFileTileFields &fields, bool 
     image.pixmap.fill(Qt::transparent);
     QPainter painter(&image.pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The shadow: layers that grow fainter away from the tile, a little lower than it.
+    // The shadow: layers that grow fainter away from the tile, a little lower than it, and only around it so
+    // that the tile's own opacity holds.
+    painter.setClipRegion(QRegion(QRect(QPoint(), full)) - QRegion(image.tileBox));
     for (int step = margin; step >= 1; --step) {
         QPainterPath layer;
-        const QRectF around = QRectF(image.tileBox).adjusted(-step / 2.0, 0, step / 2.0, step / 2.0).translated(0, step / 2.0);
+        const QRectF around =
+            QRectF(image.tileBox).adjusted(-step / 2.0, 0, step / 2.0, step / 2.0).translated(0, step / 2.0);
         layer.addRoundedRect(around, 8 + step / 2.0, 8 + step / 2.0);
         painter.fillPath(layer, QColor(0, 0, 0, 6));
     }
+    painter.setClipping(false);
     painter.setOpacity(Image::opacity);
     painter.drawPixmap(image.tileBox, card);
     return image;

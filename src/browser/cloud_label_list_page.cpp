@@ -236,9 +236,12 @@ void CloudLabelListPage::_scheduleRebuild()
 void CloudLabelListPage::_rebuild()
 {
     _rebuildQueued = false;
-    // The carried tile and its drag live until the drag ends; the page is drawn anew then.
-    if (_labelDragRunning)
+    // A pressed tile lives until its release (or its drag ends), so that the press still makes its click or
+    // its drag; the page is drawn anew then.
+    if (_labelDragRunning || (_tilePressed && (QGuiApplication::mouseButtons() & Qt::LeftButton))) {
+        _rebuildHeld = true;
         return;
+    }
     const bool loaded = _state->loadedOnce();
     _spinner->setVisible(!loaded);
     _topBar->setVisible(loaded);
@@ -431,6 +434,8 @@ void CloudLabelListPage::_dragLabel(QFrame *frame, QWidget *tile, const CloudLab
     if (!self)
         return;
     _labelDragRunning = false;
+    _tilePressed = false;
+    _rebuildHeld = false;
     _scheduleRebuild();
 }
 
@@ -554,11 +559,27 @@ void CloudLabelListPage::showEvent(QShowEvent *event)
 
 bool CloudLabelListPage::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() != QEvent::MouseButtonPress || !isVisible())
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) && _tilePressed
+        && !(static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
+        _tilePressed = false;
+        if (std::exchange(_rebuildHeld, false))
+            _scheduleRebuild();
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress || !isVisible())
         return false;
     auto *press = static_cast<QMouseEvent *>(event);
-    QWidget *under = QApplication::widgetAt(press->globalPosition().toPoint());
-    if (under && _body->isVisible() && (_body == under || _body->isAncestorOf(under)) && isMouse(press))
+    const QPoint at = press->globalPosition().toPoint();
+    QWidget *under = QApplication::widgetAt(at);
+    if (!under || !_body->isVisible() || (_body != under && !_body->isAncestorOf(under)))
+        return false;
+    if (press->button() == Qt::LeftButton) {
+        const QStringList regions = regionsAt(at);
+        _tilePressed = regions.contains(QLatin1String(CloudRegion::folderTile))
+                       || regions.contains(QLatin1String(CloudRegion::labelTile));
+    }
+    if (isMouse(press))
         _onContentPress(press);
     return false;
 }
@@ -658,7 +679,7 @@ void CloudLabelListPage::_updateMarquee(QPoint globalPos)
         _state->setLabelSelectionFromBand(hit);
 }
 
-QWidget *CloudLabelListPage::body() const
+QScrollArea *CloudLabelListPage::body() const
 {
     return _body;
 }

@@ -32,7 +32,7 @@ public:
     ~CloudLabelListPage() override;
 
     CloudBrowserState &state() { return *_state; }
-    QWidget *body() const;
+    QScrollArea *body() const;
     // The band of a running marquee, or null.
     QWidget *band() const { return _band; }
     MyCloudKindTabBar *kindTabBar() const { return _kindTabs; }
@@ -69,6 +69,8 @@ private:
     MyCloudContentKind _contentKind = MyCloudContentKind::tag;
     bool _rebuildQueued = false;
     bool _labelDragRunning = false;
+    bool _tilePressed = false; // the primary button went down on a tile and is still held
+    bool _rebuildHeld = false; // a redraw waits for the pressed tile's release
     LabelFilesTopBar *_topBar = nullptr;
     MyCloudKindTabBar *_kindTabs = nullptr;
     PullToRefresh *_pull = nullptr;

@@ -1,19 +1,28 @@
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
+#include "support/stepping_timers.h"
 
 #include "helper_browser.h"
 #include "helper_cloud_service.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "browser/cloud_folder_tile.h"
+#include "browser/cloud_label_drag.h"
 #include "browser/cloud_label_list_page.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_top_bar.h"
+#include "browser/mycloud_kind_tab_bar.h"
+#include "browser/pull_to_refresh.h"
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "services/cloud_auth_storage.h"
 
 #include <QAbstractButton>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -45,6 +54,37 @@ private:
             [&] { return browser() && browser()->state().loadedOnce() && !browser()->state().loading(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return folderTiles().size() == 3; }));
     }
+
+    // The folder tiles from left to right, and the points of a band from the strip's blank corner over all three.
+    QList<CloudFolderTile *> tilesInRow() const
+    {
+        QList<CloudFolderTile *> tiles = folderTiles();
+        std::sort(tiles.begin(), tiles.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        return tiles;
+    }
+    void drawBandOverTheFolders()
+    {
+        // The tiles are drawn anew as the selection changes: their places are taken first.
+        const QList<CloudFolderTile *> tiles = tilesInRow();
+        const QPoint start = tiles.first()->parentWidget()->mapTo(_window.get(), QPoint(4, 4));
+        const QPoint end = tiles.last()->mapTo(_window.get(), tiles.last()->rect().center());
+        QWindow *window = _window->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, end);
+        QVERIFY(QTest::qWaitFor([&] { return browser()->state().selectedFolderIds().size() == 3; }));
+        QVERIFY(browser()->band() && browser()->band()->isVisible());
+    }
+    // A finger on the body's content that moves down by `distance` in steps and lets go.
+    void pullBody(int distance)
+    {
+        QWidget *viewport = browser()->body()->viewport();
+        const QPoint start(viewport->width() / 2, 30);
+        QTest::touchEvent(viewport, _touch).press(0, start, viewport);
+        for (int step = 1; step <= 6; ++step)
+            QTest::touchEvent(viewport, _touch).move(0, start + QPoint(0, distance * step / 6), viewport);
+        QTest::touchEvent(viewport, _touch).release(0, start + QPoint(0, distance), viewport);
+    }
+    QPointingDevice *_touch = QTest::createTouchDevice();
 
 private Q_SLOTS:
     void initTestCase() { prepareCloudTests(); }
@@ -174,6 +214,172 @@ private Q_SLOTS:
         QVERIFY2(darkest(labelTile("L5")) > darkest(labelTile("L4")) + 60,
                  qPrintable(QString("%1 %2").arg(darkest(labelTile("L5"))).arg(darkest(labelTile("L4")))));
         QTest::mouseRelease(window, Qt::LeftButton, {}, over);
+    }
+
+    void navigationEndsTheBand()
+    {
+        _cloud->folders << FakeCloudService::Folder{8, 5, "Inner"};
+        openBrowser();
+        drawBandOverTheFolders();
+        // A second mouse double-clicks "One" while the first still holds its band: the browser enters it.
+        QPointingDevice secondMouse("second mouse", 4242, QInputDevice::DeviceType::Mouse,
+                                    QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
+        CloudFolderTile *one = browser()->findChild<CloudFolderTile *>("cloudFolderTile_5");
+        {
+            SteppingClockTimers clock(100);
+            for (int click = 0; click < 2; ++click) {
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent event(type, QPointF(20, 20), one->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {},
+                                      &secondMouse);
+                    QApplication::sendEvent(one, &event);
+                }
+            }
+        }
+        QCOMPARE(browser()->state().path().size(), 1);
+        QVERIFY(!browser()->band());
+        QVERIFY(QTest::qWaitFor([&] { return !browser()->state().loading() && folderTiles().size() == 1; }, 10000));
+        // The first mouse goes on over the new folder's tile and lets go: nothing follows it any more.
+        CloudFolderTile *inner = folderTiles().first();
+        QTest::mouseMove(_window->windowHandle(), inner->mapTo(_window.get(), inner->rect().center()));
+        QTest::mouseMove(_window->windowHandle(), inner->mapTo(_window.get(), QPoint(2, 2)));
+        QVERIFY(!browser()->band());
+        QVERIFY(browser()->state().selectedFolderIds().isEmpty());
+        QTest::mouseRelease(_window->windowHandle(), Qt::LeftButton, {},
+                            inner->mapTo(_window.get(), QPoint(2, 2)));
+        QVERIFY(browser()->state().selectedFolderIds().isEmpty());
+    }
+
+    void aBandWhoseReleaseMayNeverComeEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the window loses activation") << "deactivate";
+        QTest::newRow("a move with the button up") << "lost release";
+    }
+    void aBandWhoseReleaseMayNeverComeEnds()
+    {
+        QFETCH(QString, how);
+        openBrowser();
+        drawBandOverTheFolders();
+        if (how == "escape") {
+            QTest::keyClick(_window.get(), Qt::Key_Escape);
+        } else if (how == "deactivate") {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QApplication::sendEvent(_window.get(), &deactivate);
+        } else {
+            const QPoint at = tilesInRow().last()->mapTo(_window.get(), QPoint(4, 4));
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), _window->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::NoButton, {});
+            QApplication::sendEvent(_window.get(), &move);
+        }
+        QVERIFY(!browser()->band());
+        // The band's selection stays, and further moves change nothing.
+        QTest::mouseMove(_window->windowHandle(), tilesInRow().first()->mapTo(_window.get(), QPoint(2, 2)));
+        QTest::qWait(20);
+        QCOMPARE(browser()->state().selectedFolderIds().size(), 3);
+        QVERIFY(!browser()->band());
+    }
+
+    void theKindTabOffersLabels()
+    {
+        openBrowser();
+        MyCloudKindTabBar *bar = browser()->kindTabBar();
+        QVERIFY(bar && bar->isVisible());
+        TabSegment *tag = bar->tagSegment();
+        QCOMPARE(tag->text(), QString("Labels"));
+        QCOMPARE(tag->height(), 28);
+        QVERIFY(tag->isSelected());
+        QCOMPARE(tag->cursor().shape(), Qt::PointingHandCursor);
+        // It stands between the top bar and the path bar, and a click keeps the labels shown.
+        QVERIFY(bar->y() > browser()->findChild<LabelFilesTopBar *>()->y());
+        QTest::mouseClick(tag, Qt::LeftButton);
+        QVERIFY(tag->isSelected());
+        QVERIFY(labelTile("L1"));
+    }
+
+    void aLabelTileIsCarriedByTheMouseIntoAFolder()
+    {
+        openBrowser();
+        QWindow *window = _window->windowHandle();
+        auto pointOn = [&](QWidget *widget, QPoint at) { return widget->mapTo(_window.get(), at); };
+        // A press on L2 that barely moves is a click: it selects L2.
+        const QPoint onL2 = pointOn(labelTile("L2"), QPoint(40, 50));
+        QTest::mousePress(window, Qt::LeftButton, {}, onL2);
+        QTest::mouseMove(window, onL2 + QPoint(1, 1));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onL2 + QPoint(1, 1));
+        QCOMPARE(browser()->state().selectedLabelIds(), QStringList{"L2"});
+        // A press on L1 that moves by the drag distance carries L1: no click, no band (the drag ends at
+        // once on this test platform).
+        const QPoint onL1 = pointOn(labelTile("L1"), QPoint(40, 50));
+        const QPoint moved = onL1 + QPoint(0, QApplication::startDragDistance());
+        QTest::mousePress(window, Qt::LeftButton, {}, onL1);
+        QTest::mouseMove(window, moved);
+        QVERIFY(!browser()->band());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, moved);
+        QVERIFY(!browser()->band());
+        QCOMPARE(browser()->state().selectedLabelIds(), QStringList{"L2"});
+        // What the drag carries, dropped on "Two", moves L1 there.
+        const CloudLabelItem l1 = browser()->state().labels().first();
+        QCOMPARE(l1.id, QString("L1"));
+        std::unique_ptr<QDrag> drag(cloudLabelDrag(nullptr, l1, {}, false, 72, QPoint(40, 50), 1));
+        CloudFolderTile *two = browser()->findChild<CloudFolderTile *>("cloudFolderTile_6");
+        QDragEnterEvent enter(two->rect().center(), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(two, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(two->rect().center(), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(two, &drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/label/move") == 1 && !labelTile("L1"); }, 10000));
+        const Json body = Json::parse(_cloud->requestsTo("/app/flutter/label/move").first().body.toStdString());
+        QCOMPARE(QString::fromStdString(body.value("id", std::string())), QString("L1"));
+        QCOMPARE(body.value("folderId", qint64(0)), qint64(6));
+        QCOMPARE(body.value("version", qint64(0)), qint64(1));
+    }
+
+    void pullingTheLabelsDownReloadsThem_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<bool>("scrolledDown");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("past the threshold") << PullToRefresh::threshold + 40 << false << true;
+        QTest::newRow("a short pull") << PullToRefresh::threshold / 2 << false << false;
+        QTest::newRow("scrolled down") << PullToRefresh::threshold + 40 << true << false;
+    }
+    void pullingTheLabelsDownReloadsThem()
+    {
+        QFETCH(int, distance);
+        QFETCH(bool, scrolledDown);
+        QFETCH(bool, reloads);
+        _cloud->labels.clear();
+        for (int i = 1; i <= 20; ++i)
+            _cloud->labels << FakeCloudService::Label{QString("L%1").arg(i), 0, QString("L%1").arg(i)};
+        openBrowser();
+        QScrollBar *bar = browser()->body()->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 100; }));
+        if (scrolledDown)
+            bar->setValue(100);
+        const int before = _cloud->count(FakeCloudService::listPath);
+        pullBody(distance);
+        QCOMPARE(browser()->state().loading(), reloads);
+        QCOMPARE(browser()->pullToRefresh()->isRefreshing(), reloads);
+        if (reloads) {
+            QVERIFY(browser()->pullToRefresh()->indicator()->isVisible());
+            QVERIFY(QTest::qWaitFor([&] { return !browser()->pullToRefresh()->isRefreshing(); }, 10000));
+            QVERIFY(!browser()->state().loading());
+            QVERIFY(!browser()->pullToRefresh()->indicator()->isVisible());
+        }
+        QCOMPARE(_cloud->count(FakeCloudService::listPath), before + (reloads ? 1 : 0));
+    }
+
+    void anEmptyFolderHasNoPull()
+    {
+        _cloud->labels.clear();
+        openBrowser();
+        const int before = _cloud->count(FakeCloudService::listPath);
+        pullBody(PullToRefresh::threshold + 40);
+        QVERIFY(!browser()->state().loading());
+        QCOMPARE(_cloud->count(FakeCloudService::listPath), before);
     }
 
     void theBrowserGoesAwayInTheMiddleOfABand()
