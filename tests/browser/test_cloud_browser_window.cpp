@@ -194,6 +194,15 @@ private Q_SLOTS:
                  qPrintable(pixel(l3, QPoint(0, l3->height() / 2)).name()));
         const QColor band = pixel(browser(), browser()->mapFrom(_window.get(), blank - QPoint(10, 4)));
         QVERIFY2(band.blue() > band.red() + 5 && band.red() > 200, qPrintable(band.name()));
+        // The kind tab: a filled blue pill with its icon drawn in white.
+        TabSegment *tag = browser()->kindTabBar()->tagSegment();
+        QVERIFY2(near(pixel(tag, QPoint(tag->width() - 6, tag->height() / 2)), accent, 30),
+                 qPrintable(pixel(tag, QPoint(tag->width() - 6, tag->height() / 2)).name()));
+        int whitest = 0;
+        for (int y = 7; y < 21; ++y)
+            for (int x = 12; x < 26; ++x)
+                whitest = std::max(whitest, qGray(pixel(tag, QPoint(x, y)).rgb()));
+        QVERIFY2(whitest > 230, qPrintable(QString::number(whitest)));
         QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 1; }));
         QTest::qWait(50);
         QLineEdit *editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");

@@ -3,6 +3,7 @@
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
+#include "browser/pull_to_refresh.h"
 #include "browser/recent_file_rename_dialog.h"
 #include "browser/recent_files_content.h"
 #include "forms/popup_layer.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <memory>
@@ -144,6 +146,31 @@ private Q_SLOTS:
             QVERIFY(!broken->thumbnail());
             QVERIFY(!broken->sizeLabel());
         }
+    }
+
+    void pullingTheListDownReadsItAgain()
+    {
+        _world.write("Small.qbl", R"({"width":40,"height":30})");
+        show();
+        _world.write("Second.qbl", R"({"width":50,"height":30})");
+        auto *scroll = _view->findChild<QScrollArea *>("recentFilesScroll");
+        QWidget *viewport = scroll->viewport();
+        QPointingDevice *touch = QTest::createTouchDevice();
+        auto pull = [&](int distance) {
+            const QPoint start(viewport->width() / 2, 20);
+            QTest::touchEvent(viewport, touch).press(0, start, viewport);
+            for (int step = 1; step <= 4; ++step)
+                QTest::touchEvent(viewport, touch).move(0, start + QPoint(0, distance * step / 4), viewport);
+            QTest::touchEvent(viewport, touch).release(0, start + QPoint(0, distance), viewport);
+        };
+        pull(PullToRefresh::threshold - 10);
+        QVERIFY(!_view->isLoading());
+        pull(PullToRefresh::threshold + 10);
+        QVERIFY(_view->isLoading());
+        QVERIFY(_view->pullToRefresh()->isRefreshing());
+        QTRY_VERIFY(!_view->isLoading());
+        QVERIFY(!_view->pullToRefresh()->isRefreshing());
+        QCOMPARE(_view->files().size(), 2);
     }
 
     void aTapHandsPathCloudIdAndVersionToOpen()
