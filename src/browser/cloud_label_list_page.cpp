@@ -81,7 +81,7 @@ QPushButton *textButton(const QString &text, const QString &name)
 class CloudLabelListPage::Marquee : public QObject {
 public:
     Marquee(CloudLabelListPage &page, bool folders, QPoint start, const QPointingDevice *device)
-        : _page(page), folders(folders), start(start), current(start), _device(device)
+        : folders(folders), start(start), current(start), _page(page), _device(device)
     {
         qApp->installEventFilter(this);
     }
