@@ -27,8 +27,8 @@ constexpr int tokenRestoreWaitMs = 3000;
 void applyApplicationLook()
 {
     QApplication::setApplicationDisplayName(trKey(QStringLiteral("Qembra")));
-    // The shipped label fonts must be known before any widget asks for "SimSun".
-    ensureLabelFontsRegistered();
+    // The shipped font must be known before any widget asks for "SimSun".
+    ensureLabelFamilyRegistered(QStringLiteral("SimSun"));
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("SimSun")});
     QApplication::setFont(font);

@@ -1,5 +1,6 @@
 #include "canvas/canvas_zoom_controls.h"
 
+#include "model/label_fonts.h"
 #include "platform/assets.h"
 
 #include <QPainter>
@@ -105,6 +106,7 @@ void CanvasZoomControls::paintEvent(QPaintEvent *)
     // The program's serif face has hairline strokes that never reach their colour at 12 px; the digits take
     // the shipped sans face.
     QFont font = painter.font();
+    ensureLabelFamilyRegistered(QStringLiteral("Microsoft YaHei"));
     font.setFamilies({QStringLiteral("Microsoft YaHei")});
     font.setPixelSize(12);
     painter.setFont(font);

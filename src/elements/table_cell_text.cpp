@@ -83,7 +83,6 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     const int maxLines =
         innerHeight > 0 && lineHeight > 0.000001 ? std::max(1, int(std::floor(innerHeight / lineHeight))) : 1;
 
-    ensureLabelFontsRegistered();
     double scale = 1; // layout units to px
     const QFont font = QtTextEngine::fontForStyle(style.text, &scale);
     if (!(scale > 0))

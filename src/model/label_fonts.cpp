@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -95,25 +96,36 @@ QString labelFontFamily(const std::optional<QString> &family)
     return family.value_or(labelDefaultFontFamily());
 }
 
-void ensureLabelFontsRegistered()
+void ensureLabelFamilyRegistered(const QString &family)
 {
-    static bool registered = false;
-    if (registered)
+    // Every text layout asks, so the answer for a family seen before is one lookup.
+    static QSet<QString> families;
+    if (families.contains(family))
         return;
-    registered = true;
+    families.insert(family);
+    // The default family's files come first: every family falls back to them for characters it lacks.
     QStringList files = defaultFontFiles();
     for (const LabelFamilyFonts &entry : labelFamilyFonts())
-        for (const QString &file : entry.assetFiles)
-            if (!files.contains(file))
-                files.append(file);
-    for (const QString &file : files) {
+        if (QLatin1String(entry.family) == labelDefaultFontFamily() || QLatin1String(entry.family) == family)
+            for (const QString &file : entry.assetFiles)
+                if (!files.contains(file))
+                    files.append(file);
+    static QSet<QString> attempted;
+    bool added = false;
+    for (const QString &file : std::as_const(files)) {
+        if (registeredFamilies().contains(file) || attempted.contains(file))
+            continue;
+        attempted.insert(file);
         const int id = QFontDatabase::addApplicationFont(assetPath(file));
-        if (id < 0)
+        if (id < 0) {
             qWarning("[LabelFonts] cannot load font asset %s", qPrintable(file));
-        else
-            rememberRegistration(file, id);
+            continue;
+        }
+        rememberRegistration(file, id);
+        added = true;
     }
-    applySubstitutions();
+    if (added)
+        applySubstitutions();
 }
 
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes)

@@ -15,9 +15,11 @@ QString labelDefaultFontFamily();
 // The family a style's optional family resolves to.
 QString labelFontFamily(const std::optional<QString> &family);
 
-// Registers the font files under "assets/fonts" and points the label families ("SimSun", "Microsoft YaHei",
-// "KaiTi", "FangSong" and the default) at them through QFont substitutions, so that every QFont naming them
-// finds the shipped fonts, falling back to them for characters a font lacks. Runs once; later calls return at once.
-void ensureLabelFontsRegistered();
+// Registers the font files under "assets/fonts" that `family` needs (its own and the default family's) and points
+// the label families ("SimSun", "Microsoft YaHei", "KaiTi", "FangSong" and the default) at the registered files
+// through QFont substitutions, so that every QFont naming them finds the shipped fonts, falling back to them for
+// characters a font lacks. A file is registered when a text first asks for a family that uses it: registering all
+// 54 MB of them costs every start and every first export. Later calls for a family return at once.
+void ensureLabelFamilyRegistered(const QString &family);
 // Registers a font file of the assets from its bytes when it is not registered yet; false when the bytes hold no font.
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes);

@@ -36,11 +36,6 @@ double finiteOr(double value, double fallback)
 
 } // namespace
 
-QtTextEngine::QtTextEngine()
-{
-    ensureLabelFontsRegistered();
-}
-
 const QtTextEngine &qtTextEngine()
 {
     static const QtTextEngine engine;
@@ -52,8 +47,10 @@ QFont QtTextEngine::fontForStyle(const TextLayoutStyle &style, double *layoutSca
     const double fontPx = std::max(finiteOr(style.fontPx, 0.0), 0.0);
     const int layoutPx = std::clamp(static_cast<int>(std::lround(std::min(fontPx, 1.0e6))), 1, kLargestLayoutPixelSize);
     const double scale = fontPx / layoutPx;
+    const QString family = labelFontFamily(style.family);
+    ensureLabelFamilyRegistered(family);
     QFont font;
-    font.setFamilies({labelFontFamily(style.family)});
+    font.setFamilies({family});
     font.setPixelSize(layoutPx);
     font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     font.setItalic(style.italic);

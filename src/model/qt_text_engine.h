@@ -18,8 +18,6 @@ enum class LabelLineAlignment { left, centre, right };
 // advances and scaled by fontPx / that size; lines are placed by hand every line height.
 class QtTextEngine : public TextEngine {
 public:
-    QtTextEngine();
-
     TextBlockMetrics layoutText(const QString &text, const TextLayoutStyle &style,
                                 std::optional<double> wrapWidth = std::nullopt) const override;
     QList<double> graphemeWidthsInLine(const QString &line, const TextLayoutStyle &style) const override;

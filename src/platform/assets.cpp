@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 
 QString assetsRoot()
 {
@@ -32,7 +33,12 @@ QPixmap assetPixmap(const QString &relativePath)
     const auto found = loaded.constFind(relativePath);
     if (found != loaded.constEnd())
         return *found;
-    const QPixmap picture(assetPath(relativePath));
+    // The format comes from the name: Qt's own guess asks every image plugin first, which loads them all
+    // and costs the start several milliseconds.
+    const QString path = assetPath(relativePath);
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap picture = QPixmap::fromImage(reader.read());
     loaded.insert(relativePath, picture);
     return picture;
 }

@@ -10,7 +10,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -22,7 +21,8 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t length)
 void flushNothing(png_structp) {}
 
 // libpng reports failures by jumping back into the function that called it, so each step sets its own
-// jump target and nothing between setjmp and its return may need destruction.
+// jump target and nothing between setjmp and its return may need destruction. libpng writes the
+// signature, the header and the chunks; the image data is deflated here, several pieces at once.
 bool startPng(png_structp png, png_infop info, int width, int height, QByteArray *bytes)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -30,43 +30,25 @@ bool startPng(png_structp png, png_infop info, int width, int height, QByteArray
     png_set_write_fn(png, bytes, appendToBytes, flushNothing);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Labels are flat colours and text: unfiltered rows at the fastest level compress about as well
-    // as the adaptive filters do, several times faster.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
-    // ARGB32 pixels are 0xAARRGGBB words: libpng reorders them while writing, no copy needed.
-    if constexpr (std::endian::native == std::endian::little)
-        png_set_bgr(png);
-    else
-        png_set_swap_alpha(png);
     return true;
 }
 
-// Each row is made straight in `row` and written from there.
-bool writePngRows(png_structp png, const QImage &rows, QRgb *row)
+bool writeChunk(png_structp png, const char *name, const QByteArray &data, qsizetype from, qsizetype length)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    for (int y = 0; y < rows.height(); ++y) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
-        std::transform(pixels, pixels + rows.width(), row, [](QRgb pixel) { return qUnpremultiply(pixel); });
-        png_write_row(png, reinterpret_cast<png_const_bytep>(row));
-    }
-    return true;
-}
-
-bool endPng(png_structp png)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_write_end(png, nullptr);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>(name),
+                    reinterpret_cast<png_const_bytep>(data.constData() + from), png_size_t(length));
     return true;
 }
 
 } // namespace
 
-PngRowWriter::PngRowWriter(int width, int height) : _row(std::max(width, 0)), _height(height)
+// Labels are flat colours and text: unfiltered rows at the fastest level compress about as well as the
+// adaptive filters do, several times faster.
+PngRowWriter::PngRowWriter(int width, int height)
+    : _rows(Z_BEST_SPEED, "png"), _width(std::max(width, 0)), _height(height)
 {
     _png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     _info = _png ? png_create_info_struct(_png) : nullptr;
@@ -83,15 +65,38 @@ PngRowWriter::~PngRowWriter()
 
 void PngRowWriter::addRows(const QImage &rows)
 {
-    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != qsizetype(_row.size())
-        || _rowsAdded + rows.height() > _height || !writePngRows(_png, rows, _row.data()))
+    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != _width
+        || _rowsAdded + rows.height() > _height)
         throw LabelExportError("png");
+    // Each row: filter type 0 (none), then straight RGBA.
+    _row.resize(1 + qsizetype(_width) * 4);
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
+        auto *out = reinterpret_cast<uchar *>(_row.data());
+        *out++ = 0;
+        for (int x = 0; x < _width; ++x) {
+            const QRgb pixel = qUnpremultiply(pixels[x]);
+            *out++ = uchar(qRed(pixel));
+            *out++ = uchar(qGreen(pixel));
+            *out++ = uchar(qBlue(pixel));
+            *out++ = uchar(qAlpha(pixel));
+        }
+        _rows.add(_row.constData(), _row.size());
+    }
     _rowsAdded += rows.height();
 }
 
 QByteArray PngRowWriter::finish()
 {
-    if (_rowsAdded != _height || !endPng(_png) || _bytes.isEmpty())
+    if (_rowsAdded != _height)
+        throw LabelExportError("png");
+    const QByteArray stream = _rows.finish();
+    // Image data in chunks of at most a megabyte, as encoders customarily split it.
+    constexpr qsizetype chunkBytes = 1024 * 1024;
+    for (qsizetype from = 0; from < stream.size(); from += chunkBytes)
+        if (!writeChunk(_png, "IDAT", stream, from, std::min(chunkBytes, stream.size() - from)))
+            throw LabelExportError("png");
+    if (!writeChunk(_png, "IEND", QByteArray(), 0, 0) || _bytes.isEmpty())
         throw LabelExportError("png");
     return std::move(_bytes);
 }

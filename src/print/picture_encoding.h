@@ -1,16 +1,16 @@
 #pragma once
 
+#include "print/parallel_zlib_stream.h"
+
 #include <QByteArray>
-#include <QRgb>
 
 #include <png.h>
-
-#include <vector>
 
 class QImage;
 
 // PNG bytes (RGBA) written as the picture's rows arrive, so that a picture drawn in bands never has to
-// exist whole. Raises LabelExportError("png") when libpng refuses.
+// exist whole; the rows are deflated side by side on worker threads. Raises LabelExportError("png") when
+// libpng or zlib refuses.
 class PngRowWriter {
 public:
     PngRowWriter(int width, int height);
@@ -18,8 +18,7 @@ public:
     PngRowWriter(const PngRowWriter &) = delete;
     PngRowWriter &operator=(const PngRowWriter &) = delete;
 
-    // The next rows, top to bottom (ARGB32_Premultiplied, as wide as the picture); they are made straight
-    // a row at a time, which costs less than converting a whole band in Qt's worker threads.
+    // The next rows, top to bottom (ARGB32_Premultiplied, as wide as the picture).
     void addRows(const QImage &rows);
     // The bytes, once every row was added.
     QByteArray finish();
@@ -28,13 +27,12 @@ private:
     png_structp _png = nullptr;
     png_infop _info = nullptr;
     QByteArray _bytes;
-    std::vector<QRgb> _row;
+    ParallelZlibStream _rows;
+    QByteArray _row;
+    int _width;
     int _height;
     int _rowsAdded = 0;
 };
-
-// PNG bytes (RGBA) of the picture; raises LabelExportError("png") when nothing could be encoded.
-QByteArray encodePng(const QImage &picture);
 
 // JPEG bytes (quality 90, three channels) of the picture laid over light grey (250, 250, 250), so its
 // transparent parts become that grey; raises LabelExportError("jpeg") when nothing could be encoded.

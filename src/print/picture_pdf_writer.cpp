@@ -32,55 +32,17 @@ QByteArray imageDictionary(int width, int height, const char *colourSpace, qsize
     return dictionary + " /Length " + QByteArray::number(length) + " >>";
 }
 
+// Labels are flat colours and text, which the fastest level compresses nearly as well as the default one
+// at a fraction of the time.
+std::unique_ptr<ParallelZlibStream> newStream()
+{
+    return std::make_unique<ParallelZlibStream>(Z_BEST_SPEED, "pdf");
+}
+
 } // namespace
 
-// A deflated byte stream at the fastest level: labels are flat colours and text, which the fastest
-// level compresses nearly as well as the default one at a fraction of the time.
-class PicturePdfWriter::Stream {
-public:
-    Stream()
-    {
-        if (deflateInit(&_zip, Z_BEST_SPEED) != Z_OK)
-            throw LabelExportError("pdf");
-    }
-    ~Stream() { deflateEnd(&_zip); }
-    Stream(const Stream &) = delete;
-    Stream &operator=(const Stream &) = delete;
-
-    void add(const uchar *data, qsizetype length) { run(data, length, Z_NO_FLUSH); }
-
-    const QByteArray &finish()
-    {
-        run(nullptr, 0, Z_FINISH);
-        return _bytes;
-    }
-
-private:
-    void run(const uchar *data, qsizetype length, int flush)
-    {
-        _zip.next_in = const_cast<uchar *>(data);
-        _zip.avail_in = uInt(length);
-        int result = Z_OK;
-        do {
-            const qsizetype used = _bytes.size();
-            const qsizetype room = qsizetype(deflateBound(&_zip, _zip.avail_in)) + 64;
-            _bytes.resize(used + room);
-            _zip.next_out = reinterpret_cast<Bytef *>(_bytes.data() + used);
-            _zip.avail_out = uInt(room);
-            result = deflate(&_zip, flush);
-            _bytes.resize(used + room - qsizetype(_zip.avail_out));
-            if (result == Z_STREAM_ERROR)
-                throw LabelExportError("pdf");
-        } while (_zip.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-    }
-
-    z_stream _zip{};
-    QByteArray _bytes;
-};
-
 PicturePdfWriter::PicturePdfWriter(int width, int height)
-    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(std::make_unique<Stream>()),
-      _alpha(std::make_unique<Stream>())
+    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(newStream()), _alpha(newStream())
 {
 }
 
@@ -115,8 +77,8 @@ void PicturePdfWriter::addRows(const QImage &rows)
             alpha[x] = uchar(qAlpha(pixel));
             _opaque = _opaque && qAlpha(pixel) == 255;
         }
-        _colour->add(reinterpret_cast<const uchar *>(_rowBuffer.constData()), _rowBuffer.size());
-        _alpha->add(alpha, _width);
+        _colour->add(_rowBuffer.constData(), _rowBuffer.size());
+        _alpha->add(alphaRow.constData(), _width);
         ++_rowsAdded;
     }
 }
@@ -125,7 +87,7 @@ void PicturePdfWriter::addRows(const QImage &rows)
 void PicturePdfWriter::becomeColoured()
 {
     const QByteArray grey = _colour->finish();
-    auto coloured = std::make_unique<Stream>();
+    auto coloured = newStream();
     z_stream unzip{};
     if (inflateInit(&unzip) != Z_OK)
         throw LabelExportError("pdf");
@@ -141,7 +103,7 @@ void PicturePdfWriter::becomeColoured()
         const qsizetype produced = chunk.size() - qsizetype(unzip.avail_out);
         for (qsizetype i = 0; i < produced; ++i)
             triple[3 * i] = triple[3 * i + 1] = triple[3 * i + 2] = chunk[i];
-        coloured->add(reinterpret_cast<const uchar *>(triple.constData()), produced * 3);
+        coloured->add(triple.constData(), produced * 3);
     }
     inflateEnd(&unzip);
     if (result != Z_STREAM_END)
@@ -159,8 +121,8 @@ QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pic
     const int pageHeight = qRound(page.height);
     if (pageWidth <= 0 || pageHeight <= 0)
         throw LabelExportError("pdf");
-    const QByteArray &colour = _colour->finish();
-    const QByteArray &alpha = _alpha->finish();
+    const QByteArray colour = _colour->finish();
+    const QByteArray alpha = _alpha->finish();
     // PDF user space starts at the page's bottom-left corner; the page is flipped, then the picture scaled
     // and placed, in the very steps Qt's engine writes, so that PDF renderers sample it the same way.
     const QByteArray content = "1 0 0 -1 0 " + QByteArray::number(pageHeight) + " cm q "

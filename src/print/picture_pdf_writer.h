@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/parallel_zlib_stream.h"
 #include "print/pdf_page_format.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@ class QImage;
 
 // A one-page PDF holding one picture, written as the picture's rows arrive so that the picture itself
 // never has to exist whole. Qt's PDF engine copies a picture into three channels and deflates it at its
-// default level; here the rows are deflated at the fastest level, as one grey channel while the picture
+// default level; here the rows are deflated at the fastest level on worker threads, as one grey channel while the picture
 // holds no colour, with the alpha as a soft mask only where some pixel is not opaque.
 class PicturePdfWriter {
 public:
@@ -30,8 +31,6 @@ public:
     QByteArray finish(const PdfPageFormat &page, const QRectF &pictureBox);
 
 private:
-    class Stream;
-
     void becomeColoured();
 
     int _width;
@@ -40,7 +39,7 @@ private:
     bool _coloured = false;
     bool _opaque = true;
     std::vector<QRgb> _straightRow;
-    std::unique_ptr<Stream> _colour;
-    std::unique_ptr<Stream> _alpha;
+    std::unique_ptr<ParallelZlibStream> _colour;
+    std::unique_ptr<ParallelZlibStream> _alpha;
     QByteArray _rowBuffer;
 };

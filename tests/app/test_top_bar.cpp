@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void selectedTitleIsBoldInTheProgramsFont()
     {
-        ensureLabelFontsRegistered();
+        ensureLabelFamilyRegistered(QStringLiteral("SimSun"));
         const QFont before = QApplication::font();
         QFont font = before;
         font.setFamilies({QStringLiteral("SimSun")});

@@ -12,7 +12,7 @@ private Q_SLOTS:
     // In the program's own font the percentage reaches its colour 0x333333, not a faint grey.
     void percentageIsDrawnInItsColour()
     {
-        ensureLabelFontsRegistered();
+        ensureLabelFamilyRegistered(QStringLiteral("SimSun"));
         QFont font = QApplication::font();
         font.setFamilies({QStringLiteral("SimSun")});
         QApplication::setFont(font);

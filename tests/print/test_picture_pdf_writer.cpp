@@ -4,6 +4,7 @@
 #include "print/label_export_error.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,6 +77,24 @@ private Q_SLOTS:
         for (const int x : {10, 100, 190})
             QVERIFY2(near(page.pixel(x, 25), qRgb(x, x, x)), qPrintable(QString::number(page.pixel(x, 25), 16)));
         QVERIFY2(near(page.pixel(100, 75), lowerOnPaper), qPrintable(QString::number(page.pixel(100, 75), 16)));
+    }
+
+    // Several hundred kilobytes of grey rows are deflated in pieces before the first colour arrives and
+    // they are written again as three channels.
+    void colourAfterManyGreyRowsReadsBack()
+    {
+        QImage image(2000, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(qRgb(120, 120, 120));
+        QPainter(&image).fillRect(0, 200, 2000, 100, qRgb(200, 30, 10));
+        PicturePdfWriter writer(image.width(), image.height());
+        for (int top = 0; top < image.height(); top += 16)
+            writer.addRows(image.copy(0, top, image.width(), std::min(16, image.height() - top)));
+        const QByteArray pdf = writer.finish({200, 30, {}}, QRectF(0, 0, 200, 30));
+        QVERIFY(pdf.contains("/DeviceRGB"));
+        const QImage page = renderPdfPage(pdf, 0, 72);
+        QCOMPARE(page.size(), QSize(200, 30));
+        QVERIFY2(near(page.pixel(100, 5), qRgb(120, 120, 120)), qPrintable(QString::number(page.pixel(100, 5), 16)));
+        QVERIFY2(near(page.pixel(100, 25), qRgb(200, 30, 10)), qPrintable(QString::number(page.pixel(100, 25), 16)));
     }
 
     void otherReadersFindOnePictureAndNoFault()
