@@ -574,22 +574,19 @@ bool CloudLabelListPage::eventFilter(QObject *, QEvent *event)
     QWidget *under = QApplication::widgetAt(at);
     if (!under || !_body->isVisible() || (_body != under && !_body->isAncestorOf(under)))
         return false;
-    if (press->button() == Qt::LeftButton) {
-        const QStringList regions = regionsAt(at);
-        _tilePressed = regions.contains(QLatin1String(CloudRegion::folderTile))
-                       || regions.contains(QLatin1String(CloudRegion::labelTile));
-    }
-    if (isMouse(press))
-        _onContentPress(press);
-    return false;
-}
-
-void CloudLabelListPage::_onContentPress(QMouseEvent *event)
-{
-    const QPoint at = event->globalPosition().toPoint();
     const QStringList regions = regionsAt(at);
     const bool onTile = regions.contains(QLatin1String(CloudRegion::folderTile))
                         || regions.contains(QLatin1String(CloudRegion::labelTile));
+    if (press->button() == Qt::LeftButton)
+        _tilePressed = onTile;
+    if (isMouse(press))
+        _onContentPress(press, regions, onTile);
+    return false;
+}
+
+void CloudLabelListPage::_onContentPress(QMouseEvent *event, const QStringList &regions, bool onTile)
+{
+    const QPoint at = event->globalPosition().toPoint();
     if (event->buttons() & Qt::RightButton) {
         if (onTile)
             return;

@@ -58,7 +58,8 @@ private:
     void _showFolderMenu(const LocalFolderEntry &entry, QPoint globalPos);
     void _openSortMenu();
     void _openFilterMenu();
-    void _onContentPress(QMouseEvent *event);
+    // A mouse press in the body, with the regions under it (innermost first) and whether it lies on a tile.
+    void _onContentPress(QMouseEvent *event, const QStringList &regions, bool onTile);
     void _startMarquee(bool folders, QMouseEvent *event);
     void _endMarquee();
     void _updateMarquee(QPoint globalPos);

@@ -225,6 +225,29 @@ private Q_SLOTS:
         QTest::mouseRelease(window, Qt::LeftButton, {}, over);
     }
 
+    void aFolderIsEnteredByADoubleClickOfTheMouse()
+    {
+        openBrowser();
+        // Each click as a hand makes it, with a little jitter while the button is down (the press itself
+        // redraws the strip); the second click lands on the tile drawn anew after the first.
+        CloudFolderTile *two = browser()->findChild<CloudFolderTile *>("cloudFolderTile_6");
+        const QPoint at = two->mapTo(_window.get(), QPoint(20, 20));
+        QWindow *window = _window->windowHandle();
+        auto click = [&] {
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            QTest::mouseMove(window, at + QPoint(1, 0));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(1, 0));
+        };
+        {
+            SteppingClockTimers clock(100);
+            click();
+            QCOMPARE(browser()->state().selectedFolderIds(), QStringList{"6"});
+            click();
+        }
+        QCOMPARE(browser()->state().path().size(), 1);
+        QCOMPARE(browser()->state().path().first().name, QString("Two"));
+    }
+
     void navigationEndsTheBand()
     {
         _cloud->folders << FakeCloudService::Folder{8, 5, "Inner"};
