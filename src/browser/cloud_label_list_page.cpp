@@ -105,10 +105,8 @@ protected:
                 _page._endMarquee();
             return false;
         case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            break;
-        default:
-            return false;
+        case QEvent::MouseButtonRelease: break;
+        default: return false;
         }
         auto *mouse = static_cast<QMouseEvent *>(event);
         // Another pointer, or a touch turned into mouse events, does not move this band.
@@ -394,9 +392,8 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels)
         connect(tile, &QWidget::customContextMenuRequested, this,
                 [this, item, tile](QPoint at) { _showLabelMenu(item, tile->mapToGlobal(at)); });
         inner->addWidget(tile);
-        new CloudLabelDragSource(tile, [this, frame, tile, item, fields](QPoint grab) {
-            _dragLabel(frame, tile, item, fields, grab);
-        });
+        new CloudLabelDragSource(
+            tile, [this, frame, tile, item, fields](QPoint grab) { _dragLabel(frame, tile, item, fields, grab); });
         if (_state->clipboard() && _state->clipboard()->cutsLabel(item.id)) {
             auto *dim = new QGraphicsOpacityEffect(frame);
             dim->setOpacity(0.4);

@@ -20,11 +20,11 @@
 #include <QAbstractButton>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLabel>
-#include <QLineEdit>
 #include <QtTest>
 
 // The cloud browser as a user reaches it: the home menu's second entry of a real main window, driven by
@@ -277,8 +277,7 @@ private Q_SLOTS:
         QTest::mouseMove(_window->windowHandle(), inner->mapTo(_window.get(), QPoint(2, 2)));
         QVERIFY(!browser()->band());
         QVERIFY(browser()->state().selectedFolderIds().isEmpty());
-        QTest::mouseRelease(_window->windowHandle(), Qt::LeftButton, {},
-                            inner->mapTo(_window.get(), QPoint(2, 2)));
+        QTest::mouseRelease(_window->windowHandle(), Qt::LeftButton, {}, inner->mapTo(_window.get(), QPoint(2, 2)));
         QVERIFY(browser()->state().selectedFolderIds().isEmpty());
     }
 
@@ -362,7 +361,8 @@ private Q_SLOTS:
         QDropEvent drop(two->rect().center(), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
         QApplication::sendEvent(two, &drop);
         QVERIFY(drop.isAccepted());
-        QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/label/move") == 1 && !labelTile("L1"); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return _cloud->count("/app/flutter/label/move") == 1 && !labelTile("L1"); }, 10000));
         const Json body = Json::parse(_cloud->requestsTo("/app/flutter/label/move").first().body.toStdString());
         QCOMPARE(QString::fromStdString(body.value("id", std::string())), QString("L1"));
         QCOMPARE(body.value("folderId", qint64(0)), qint64(6));

@@ -58,7 +58,8 @@ private Q_SLOTS:
         QCOMPARE(drag->mimeData()->formats(), expected->formats());
         const QString format = expected->formats().first();
         QCOMPARE(drag->mimeData()->data(format), expected->data(format));
-        QCOMPARE(drag->hotSpot(), QPoint(5, 6) + QPoint(CloudLabelDragImage::shadowMargin, CloudLabelDragImage::shadowMargin));
+        QCOMPARE(drag->hotSpot(),
+                 QPoint(5, 6) + QPoint(CloudLabelDragImage::shadowMargin, CloudLabelDragImage::shadowMargin));
         QCOMPARE(drag->pixmap().deviceIndependentSize().toSize().width(), 210 + 2 * CloudLabelDragImage::shadowMargin);
     }
 };
