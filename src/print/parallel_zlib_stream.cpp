@@ -68,6 +68,8 @@ ParallelZlibStream::~ParallelZlibStream()
 void ParallelZlibStream::add(const char *data, qsizetype length)
 {
     while (length > 0) {
+        if (_pending.capacity() < kPieceBytes)
+            _pending.reserve(kPieceBytes);
         const qsizetype taken = std::min(length, kPieceBytes - _pending.size());
         _pending.append(data, taken);
         data += taken;
