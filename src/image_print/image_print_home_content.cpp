@@ -540,25 +540,9 @@ void ImagePrintHomeContent::_syncPrinterRow()
 
 void ImagePrintHomeContent::_loadPrinters()
 {
-    QList<PrinterRecord> printers;
-    try {
-        const PrintingCapabilities can = _service.capabilities();
-        if (can.canListPrinters) {
-            try {
-                printers = _service.listPrinters();
-            } catch (const std::exception &) {
-                printers.clear();
-            }
-        }
-    } catch (const std::exception &) {
-        printers.clear();
-    }
-    if (printers.isEmpty()) {
-        printers = {QbPrinterListHint::layoutOnlyPrinter()};
-        printers.first().name = trKey(QStringLiteral("print_printer_system_dialog"));
-    }
-    _printers = printers;
-    _selectedPrinter = QbPrinterListHint::preferredPrinter(_printers);
+    const LoadedPrinterList loaded = loadPrinterList(_service);
+    _printers = loaded.printers;
+    _selectedPrinter = loaded.chosen;
     _loadingPrinters = false;
     _syncPrinterRow();
 }
@@ -752,7 +736,7 @@ void ImagePrintHomeContent::_openAddTextDialog()
         if (!alive || !caption)
             return;
         const std::optional<QByteArray> png = composeImageWithTextPng(ref.filePath, *caption);
-        if (!png || !alive)
+        if (!png)
             return;
         if (const std::optional<QString> path = EditedImageStore::storeCropped(*png))
             alive->replacePicture(index, ref, {*path, ref.displayName});

@@ -1,5 +1,7 @@
 #include "image_print/image_print_pdf_dispatch.h"
 
+#include "print/label_pdf_copies.h"
+#include "print/label_print_confirm.h"
 #include "print/pdf_document_writer.h"
 #include "print/qb_printer_list_hint.h"
 #include "services/label_file_name.h"
@@ -10,40 +12,11 @@
 
 namespace {
 
-constexpr double rasterDpi = 288;
-constexpr double pixelsPerPoint = rasterDpi / 72;
+constexpr double pixelsPerPoint = kPrintRasterDpi / 72;
 // How near a page must come to the printable area to count as matching it, in points.
 constexpr double matchTolerance = 3;
 
-bool holds(const QString &lower, std::initializer_list<const char *> parts)
-{
-    for (const char *part : parts)
-        if (!lower.contains(QLatin1String(part)))
-            return false;
-    return true;
-}
-
 } // namespace
-
-bool imagePrintIsVirtualPdfSinkPrinter(const QString &name)
-{
-    const QString lower = name.toLower();
-    return holds(lower, {"print to pdf"}) || holds(lower, {"microsoft", "pdf"}) || holds(lower, {"wps", "pdf"})
-           || holds(lower, {"save as pdf"});
-}
-
-bool imagePrintIsWpsPdfPrinter(const QString &name)
-{
-    return holds(name.toLower(), {"wps", "pdf"});
-}
-
-std::optional<PrinterRecord> imagePrintMicrosoftPrintToPdfPrinter(const QList<PrinterRecord> &printers)
-{
-    for (const PrinterRecord &printer : printers)
-        if (printer.url != QbPrinterListHint::layoutOnlyUrl && holds(printer.name.toLower(), {"microsoft", "pdf"}))
-            return printer;
-    return std::nullopt;
-}
 
 QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const PdfPageFormat &paper)
 {
@@ -56,7 +29,7 @@ QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteA
         if (!(aw > 0) || !(ah > 0))
             return pdf;
         PdfDocumentWriter writer;
-        service.rasterisePdf(pdf, rasterDpi, std::nullopt, [&](const QImage &raster) {
+        service.rasterisePdf(pdf, kPrintRasterDpi, std::nullopt, [&](const QImage &raster) {
             const double rw = raster.width(), rh = raster.height();
             const double pw = rw / pixelsPerPoint, ph = rh / pixelsPerPoint;
             const bool turned = std::abs(aw - ph) <= matchTolerance && std::abs(ah - pw) <= matchTolerance;
@@ -99,13 +72,13 @@ void runImagePrintDispatch(PrintingService &service, const QList<PrinterRecord> 
         return PdfPrintJob(composeImagePdfOntoSystemPaper(service, pdf, paper));
     };
     const bool layoutOnly = QbPrinterListHint::isLayoutOnly(selected);
-    if (selected && !layoutOnly && imagePrintIsVirtualPdfSinkPrinter(selected->name) && can.canShare) {
+    if (selected && !layoutOnly && isVirtualPdfSinkPrinter(*selected) && can.canShare) {
         service.sharePdf(pdf, labelFileBaseName(jobName));
         return;
     }
     if (selected && !layoutOnly) {
-        if (imagePrintIsWpsPdfPrinter(selected->name)) {
-            const std::optional<PrinterRecord> microsoft = imagePrintMicrosoftPrintToPdfPrinter(printers);
+        if (isWpsPdfPrinter(*selected)) {
+            const std::optional<PrinterRecord> microsoft = microsoftPrintToPdfPrinter(printers);
             if (microsoft && can.directPrint && service.directPrintPdf(*microsoft, firstFormat, jobName, layout))
                 return;
         } else if (can.directPrint) {

@@ -8,12 +8,6 @@
 
 #include <optional>
 
-// Printer names that write PDF files instead of paper ("Microsoft Print to PDF", "WPS PDF", "Save as PDF").
-bool imagePrintIsVirtualPdfSinkPrinter(const QString &name);
-bool imagePrintIsWpsPdfPrinter(const QString &name);
-// The first real printer of the list whose name holds "microsoft" and "pdf".
-std::optional<PrinterRecord> imagePrintMicrosoftPrintToPdfPrinter(const QList<PrinterRecord> &printers);
-
 // The image print PDF laid onto the paper the print system reports: each page re-rasterised at 288 dpi and
 // turned when the turned page matches the printable area, shortened to the picture on a long roll, else fitted
 // into the printable area at its top-left corner. The input when the service cannot rasterise, the printable

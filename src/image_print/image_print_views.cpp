@@ -156,6 +156,7 @@ void ImageThumbStrip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap cross = imagePrintPixmap(ImagePrintIcon::Close, QColor(0xFF2F3133), 14);
     for (int i = 0; i < _slots.size(); ++i) {
         QRectF tile = tileRect(i);
         if (_dragging && i == _pressed)
@@ -178,7 +179,6 @@ void ImageThumbStrip::paintEvent(QPaintEvent *)
         painter.setPen(QPen(QColor(0, 0, 0, 30), 1));
         painter.setBrush(Qt::white);
         painter.drawEllipse(remove.adjusted(0.5, 0.5, -0.5, -0.5));
-        const QPixmap cross = imagePrintPixmap(ImagePrintIcon::Close, QColor(0xFF2F3133), 14);
         painter.drawPixmap(QRectF(remove.center() - QPointF(7, 7), QSizeF(14, 14)), cross, cross.rect());
     }
 }

@@ -126,3 +126,10 @@ QImage pdftoppmPage(const QString &pdfPath, int page, int dpi)
                          "-singlefile", "-png", pdfPath, prefix});
     return QImage(prefix + ".png");
 }
+
+std::unique_ptr<ScriptedDialogs> pickingDialogs(QStringList files)
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs->openFilesAnswer = std::move(files);
+    return dialogs;
+}

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "services/file_dialogs.h"
+#include "support/scripted_file_dialogs.h"
+
+#include <memory>
 
 // Writes a PNG of one colour (or the given picture) into `folder` and returns its path.
 QString writePicture(const QString &folder, const QString &name, QSize size, QColor colour);
@@ -26,13 +28,4 @@ QList<QSizeF> pdfinfoPageSizes(const QString &pdfPath);
 QImage pdftoppmPage(const QString &pdfPath, int page, int dpi);
 
 // The open dialog of a user who picks the given files.
-class PickingDialogs : public FileDialogs {
-public:
-    explicit PickingDialogs(QStringList files) : _files(std::move(files)) {}
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return _files; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-
-private:
-    QStringList _files;
-};
+std::unique_ptr<ScriptedDialogs> pickingDialogs(QStringList files);

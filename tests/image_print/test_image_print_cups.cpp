@@ -59,7 +59,7 @@ private Q_SLOTS:
 
         const QString first = writePicture(_folder.path(), "imageprintcups.png", QSize(400, 600), Qt::red);
         const QString second = writePicture(_folder.path(), "second.png", QSize(600, 400), Qt::blue);
-        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{first, second}));
+        FilePickerHelper::setDialogs(pickingDialogs({first, second}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
         QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);

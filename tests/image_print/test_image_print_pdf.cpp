@@ -3,6 +3,7 @@
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_pdf.h"
 #include "image_print/image_print_pdf_dispatch.h"
+#include "print/label_print_confirm.h"
 #include "print/qb_printer_list_hint.h"
 #include "print/recording_printing_service.h"
 #include "services/label_file_name.h"
@@ -194,8 +195,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, virtualPdf);
         QFETCH(bool, wps);
-        QCOMPARE(imagePrintIsVirtualPdfSinkPrinter(name), virtualPdf);
-        QCOMPARE(imagePrintIsWpsPdfPrinter(name), wps);
+        QCOMPARE(isVirtualPdfSinkPrinter(printer(name)), virtualPdf);
+        QCOMPARE(isWpsPdfPrinter(printer(name)), wps);
     }
 
     // Each road of the dispatch as the printing service sees it.

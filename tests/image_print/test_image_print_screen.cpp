@@ -128,7 +128,7 @@ private Q_SLOTS:
         const QString tall = writePicture(_folder.path(), "tall.png", bandedPicture({300, 600}, Qt::red));
         const QString wide = writePicture(_folder.path(), "wide.png", bandedPicture({1000, 4000}, Qt::green));
         const QString flat = writePicture(_folder.path(), "flat.png", bandedPicture({600, 300}, Qt::blue));
-        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{tall, wide, tall, flat}));
+        FilePickerHelper::setDialogs(pickingDialogs({tall, wide, tall, flat}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         QCOMPARE(screen->list().slots().size(), 3);
         QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("1"));
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QImage white(800, 400, QImage::Format_RGB32);
         white.fill(Qt::white);
         const QString path = writePicture(_folder.path(), "card.png", white);
-        FilePickerHelper::setDialogs(std::make_unique<PickingDialogs>(QStringList{path}));
+        FilePickerHelper::setDialogs(pickingDialogs({path}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
         const PickedSlot before = *screen->list().selectedSlot();
