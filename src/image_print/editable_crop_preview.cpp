@@ -2,6 +2,7 @@
 
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_views.h"
+#include "print/pdf_document_writer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -112,8 +113,7 @@ QRectF EditableCropPreview::pictureBox() const
 {
     if (!_pixels || _pixels->width() <= 0 || _pixels->height() <= 0)
         return {};
-    const QSizeF fitted = QSizeF(*_pixels).scaled(size(), Qt::KeepAspectRatio);
-    return QRectF(QRectF(rect()).center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    return fitPictureCentred(*_pixels, rect());
 }
 
 void EditableCropPreview::paintEvent(QPaintEvent *)

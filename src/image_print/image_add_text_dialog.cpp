@@ -6,6 +6,7 @@
 #include "image_print/split_int_stepper_field.h"
 #include "model/label_bar_model.h"
 #include "platform/translations.h"
+#include "print/pdf_document_writer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,8 +79,7 @@ QRectF AddTextPreview::pictureBox() const
 {
     if (!_pixels || _pixels->width() <= 0 || _pixels->height() <= 0)
         return rect();
-    const QSizeF fitted = QSizeF(*_pixels).scaled(size(), Qt::KeepAspectRatio);
-    return QRectF(QRectF(rect()).center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    return fitPictureCentred(*_pixels, rect());
 }
 
 void AddTextPreview::paintEvent(QPaintEvent *)

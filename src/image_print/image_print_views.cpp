@@ -2,6 +2,7 @@
 
 #include "image_print/image_print_icons.h"
 #include "image_print/image_print_paper.h"
+#include "print/pdf_document_writer.h"
 
 #include <QImageReader>
 #include <QMouseEvent>
@@ -57,8 +58,7 @@ void paintPictureInside(QPainter &painter, const QImage *picture, const QRectF &
         painter.drawPixmap(QRectF(area.center() - QPointF(24, 24), QSizeF(48, 48)), broken, broken.rect());
         return;
     }
-    const QSizeF fitted = QSizeF(picture->size()).scaled(area.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), *picture);
+    painter.drawImage(fitPictureCentred(picture->size(), area), *picture);
 }
 
 TightCropDashPreview::TightCropDashPreview(PictureCache &cache, QWidget *parent) : QWidget(parent), _cache(cache)
@@ -95,10 +95,8 @@ void TightCropDashPreview::paintEvent(QPaintEvent *)
         return;
     }
     QRectF box = area;
-    if (_slot.scaleEqual) {
-        const QSizeF fitted = QSizeF(*_pixelSize).scaled(area.size(), Qt::KeepAspectRatio);
-        box = QRectF(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-    }
+    if (_slot.scaleEqual)
+        box = fitPictureCentred(*_pixelSize, area);
     QPainterPath rounded;
     rounded.addRoundedRect(box, 10, 10);
     painter.setClipPath(rounded, Qt::IntersectClip);

@@ -56,3 +56,9 @@ QRectF fitPictureTopLeft(const QSizeF &picture, const QRectF &box)
 {
     return {box.topLeft(), picture.scaled(box.size(), Qt::KeepAspectRatio)};
 }
+
+QRectF fitPictureCentred(const QSizeF &picture, const QRectF &box)
+{
+    const QSizeF fitted = picture.scaled(box.size(), Qt::KeepAspectRatio);
+    return {box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted};
+}

@@ -38,3 +38,5 @@ private:
 
 // The largest rectangle with the picture's proportions inside the box, at the box's top-left corner.
 QRectF fitPictureTopLeft(const QSizeF &picture, const QRectF &box);
+// The picture scaled to fit the box, kept in proportion, in the box's centre.
+QRectF fitPictureCentred(const QSizeF &picture, const QRectF &box);
