@@ -464,9 +464,6 @@ void ImagePrintHomeContent::_sync()
     const PickedSlot *selected = _list.selectedSlot();
     const bool hasImage = _list.hasImage();
     const QString name = selected ? selected->ref.displayName : QString();
-    const QString shown = name.isEmpty() ? trKey(QStringLiteral("image_print_add_file")) : name;
-    _pickLabel->setText(
-        _pickLabel->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(40, _pickLabel->width() - 24)));
     _pickLabel->setToolTip(name);
     _pickLabel->setStyleSheet(QStringLiteral("background: #F5F7F9; border-radius: 4px; padding: 0 12px; color: %1;")
                                   .arg(name.isEmpty() ? "#999999" : "#1E1D1D"));
@@ -511,8 +508,18 @@ void ImagePrintHomeContent::_sync()
     _pageStatus->setText(trKey(QStringLiteral("image_print_page_status_fmt"),
                                {{"cur", _list.effectiveThumbIndex() + 1}, {"total", int(_list.slots().size())}}));
     _pictures.keepOnly(_list.slots());
-    _thumbStrip->show(_list.slots(), _list.effectiveThumbIndex(), std::max(30, _thumbScroll->viewport()->height()));
+    _syncSizes();
     _syncPrinterRow();
+}
+
+void ImagePrintHomeContent::_syncSizes()
+{
+    const PickedSlot *selected = _list.selectedSlot();
+    const QString name = selected ? selected->ref.displayName : QString();
+    const QString shown = name.isEmpty() ? trKey(QStringLiteral("image_print_add_file")) : name;
+    _pickLabel->setText(
+        _pickLabel->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(40, _pickLabel->width() - 24)));
+    _thumbStrip->show(_list.slots(), _list.effectiveThumbIndex(), std::max(30, _thumbScroll->viewport()->height()));
 }
 
 void ImagePrintHomeContent::_syncPrinterRow()
@@ -655,7 +662,7 @@ void ImagePrintHomeContent::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The strip's height follows the footer's layout, known only after it ran.
-    programTimers().schedule(0, this, [this] { _sync(); });
+    programTimers().schedule(0, this, [this] { _syncSizes(); });
 }
 
 void ImagePrintHomeContent::_print()

@@ -75,6 +75,8 @@ private:
     QWidget *_buildRightColumn();
     QWidget *_buildPrinterRow();
     void _sync();
+    // What follows the screen's size: the picked name's elision and the thumb strip's height.
+    void _syncSizes();
     void _syncPrinterRow();
     void _loadPrinters();
     void _refreshRollHeight();
