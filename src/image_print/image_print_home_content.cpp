@@ -182,10 +182,7 @@ ImagePrintHomeContent::ImagePrintHomeContent(PrintingService *service, QWidget *
     column->addLayout(body, 1);
     _sync();
     // The printers arrive after the first frame, so the spinner shows meanwhile.
-    programTimers().schedule(0, this, [this] {
-        _loadPrinters();
-        _refreshRollHeight();
-    });
+    programTimers().schedule(0, this, [this] { _loadPrinters(); });
 }
 
 ImagePrintHomeContent::~ImagePrintHomeContent() = default;
@@ -423,17 +420,14 @@ QWidget *ImagePrintHomeContent::_buildRightColumn()
     _thumbStrip = new ImageThumbStrip(_pictures, {[this](int index) {
                                                       _list.select(index);
                                                       _sync();
-                                                      _refreshRollHeight();
                                                   },
                                                   [this](int index) {
                                                       _list.removeAt(index);
                                                       _sync();
-                                                      _refreshRollHeight();
                                                   },
                                                   [this](int from, int to) {
                                                       _list.reorder(from, to);
                                                       _sync();
-                                                      _refreshRollHeight();
                                                   }});
     _thumbScroll = new QScrollArea;
     _thumbScroll->setWidget(_thumbStrip);
@@ -481,8 +475,6 @@ void ImagePrintHomeContent::_sync()
     _sizeDropdown->setValue(_sizeId);
     _widthBox->setText(imagePrintWidthDigits(_paperKind, _sizeId) + QStringLiteral("  ")
                        + trKey(QStringLiteral("image_print_mm")));
-    _heightBox->setText(heightDigitsForDisplay(_paperKind, _sizeId, _rollHeightMm) + QStringLiteral("  ")
-                        + trKey(QStringLiteral("image_print_mm")));
 
     _rangeStart->setText(_list.rangeStartText());
     _rangeEnd->setText(_list.rangeEndText());
@@ -504,6 +496,12 @@ void ImagePrintHomeContent::_sync()
         ->setCurrentWidget(hasImage ? static_cast<QWidget *>(_preview) : _emptyHint);
     if (selected)
         _preview->show(*selected);
+    // A roll page is as long as the selected picture at the roll's width.
+    _rollHeightMm = _paperKind == rollPaperKind && selected
+                        ? rollPageHeightMm(imagePrintPageWidthMm(_paperKind, _sizeId), _preview->pixelSize())
+                        : std::nullopt;
+    _heightBox->setText(heightDigitsForDisplay(_paperKind, _sizeId, _rollHeightMm) + QStringLiteral("  ")
+                        + trKey(QStringLiteral("image_print_mm")));
     _footer->setVisible(hasImage);
     _pageStatus->setText(trKey(QStringLiteral("image_print_page_status_fmt"),
                                {{"cur", _list.effectiveThumbIndex() + 1}, {"total", int(_list.slots().size())}}));
@@ -554,25 +552,12 @@ void ImagePrintHomeContent::_loadPrinters()
     _syncPrinterRow();
 }
 
-void ImagePrintHomeContent::_refreshRollHeight()
-{
-    const PickedSlot *selected = _list.selectedSlot();
-    if (_paperKind == rollPaperKind && selected)
-        _rollHeightMm =
-            rollPageHeightMm(imagePrintPageWidthMm(_paperKind, _sizeId), imageFilePixelSize(selected->ref.filePath));
-    else
-        _rollHeightMm.reset();
-    _heightBox->setText(heightDigitsForDisplay(_paperKind, _sizeId, _rollHeightMm) + QStringLiteral("  ")
-                        + trKey(QStringLiteral("image_print_mm")));
-}
-
 void ImagePrintHomeContent::_setPaperKind(const QString &kind)
 {
     if (kind.isEmpty() || kind == _paperKind)
         return;
     _paperKind = kind;
     _sizeId = imagePrintSizeIds(kind).first();
-    _refreshRollHeight();
     _sync();
 }
 
@@ -581,7 +566,6 @@ void ImagePrintHomeContent::_setSizeId(const QString &id)
     if (id.isEmpty() || id == _sizeId)
         return;
     _sizeId = id;
-    _refreshRollHeight();
     _sync();
 }
 
@@ -589,7 +573,6 @@ void ImagePrintHomeContent::addPictures(const QList<PickedImageRef> &refs)
 {
     _list.mergePicked(refs);
     _sync();
-    _refreshRollHeight();
 }
 
 void ImagePrintHomeContent::replacePicture(int index, const PickedImageRef &expected, const PickedImageRef &picture)
@@ -597,7 +580,6 @@ void ImagePrintHomeContent::replacePicture(int index, const PickedImageRef &expe
     if (!_list.replacePicture(index, expected, picture))
         return;
     _sync();
-    _refreshRollHeight();
 }
 
 void ImagePrintHomeContent::replaceByTiles(int index, const PickedImageRef &expected,
@@ -606,7 +588,6 @@ void ImagePrintHomeContent::replaceByTiles(int index, const PickedImageRef &expe
     if (!_list.replaceByTiles(index, expected, tiles))
         return;
     _sync();
-    _refreshRollHeight();
 }
 
 void ImagePrintHomeContent::_pickWithSystemDialog()

@@ -79,7 +79,6 @@ private:
     void _syncSizes();
     void _syncPrinterRow();
     void _loadPrinters();
-    void _refreshRollHeight();
     void _setPaperKind(const QString &kind);
     void _setSizeId(const QString &id);
     void _pickWithSystemDialog();

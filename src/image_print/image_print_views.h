@@ -33,6 +33,8 @@ class TightCropDashPreview : public QWidget {
 public:
     TightCropDashPreview(PictureCache &cache, QWidget *parent = nullptr);
     void show(const PickedSlot &slot);
+    // The shown picture's size in pixels, read from its file's header; none when it cannot be read.
+    std::optional<QSize> pixelSize() const { return _pixelSize; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
