@@ -1,5 +1,7 @@
 #include "image_print/image_print_list.h"
 
+#include "services/file_picker_helper.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -202,8 +204,7 @@ bool looksLikeImagePath(const QString &path)
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         return false;
-    static const QStringList accepted = {"png", "jpg", "jpeg", "gif", "webp", "bmp"};
-    return accepted.contains(name.mid(dot + 1).toLower());
+    return FilePickerHelper::pictureExtensions().contains(name.mid(dot + 1).toLower());
 }
 
 QStringList imagePathsFromDrop(const QList<QUrl> &urls)

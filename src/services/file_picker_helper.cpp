@@ -8,8 +8,13 @@
 
 static std::unique_ptr<FileDialogs> installedDialogs;
 
-static const QStringList pictureExtensions = {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
-                                              QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("webp")};
+
+const QStringList &FilePickerHelper::pictureExtensions()
+{
+    static const QStringList extensions = {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+                                           QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("webp")};
+    return extensions;
+}
 
 void FilePickerHelper::setDialogs(std::unique_ptr<FileDialogs> dialogs)
 {
@@ -45,13 +50,13 @@ QStringList FilePickerHelper::pickFiles(const QStringList &extensions, const QSt
 
 std::optional<QString> FilePickerHelper::pickImage(const QString &title)
 {
-    return _dialogs().openFile({title, _desktopPath(), pictureExtensions, {}});
+    return _dialogs().openFile({title, _desktopPath(), pictureExtensions(), {}});
 }
 
 QList<PickedImageSource> FilePickerHelper::pickImagesSourcesAndNames()
 {
     const QStringList paths =
-        _dialogs().openFiles({trKey(QStringLiteral("file_picker_choose_file")), _desktopPath(), pictureExtensions, {}});
+        _dialogs().openFiles({trKey(QStringLiteral("file_picker_choose_file")), _desktopPath(), pictureExtensions(), {}});
     QList<PickedImageSource> picked;
     for (const QString &path : paths) {
         if (path.isEmpty())

@@ -26,6 +26,8 @@ public:
     // Several files of the given extensions; empty when cancelled.
     static QStringList pickFiles(const QStringList &extensions, const QString &title);
     static QList<PickedImageSource> pickImagesSourcesAndNames();
+    // The picture files the program opens, as lower-case extensions.
+    static const QStringList &pictureExtensions();
 
     // Ask where to save, then write the bytes there (replacing a file) before giving the path.
     // Cancelled: no path and no error; a failed write: the error.
