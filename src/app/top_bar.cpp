@@ -4,6 +4,7 @@
 #include "app/title_bar_tiles.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "editor/selected_label_commands.h"
 #include "home/new_dialog_label.h"
 #include "model/home_provider.h"
 

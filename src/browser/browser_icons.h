@@ -21,6 +21,6 @@ inline const QString help = QStringLiteral("images/home/QA.png");
 inline const QString document = QStringLiteral("images/home/Document.png");
 } // namespace BrowserIcon
 
-// assetIconPicture as a pixmap, made once per asset, size, tint and pixel ratio; an invalid tint keeps the
-// picture's own colours.
+// cachedAssetIcon: the picture as a pixmap, made once per asset, size, tint and pixel ratio; an invalid tint
+// keeps the picture's own colours.
 QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint = QColor(), qreal pixelRatio = 1);

@@ -22,11 +22,6 @@
 
 namespace {
 
-bool isShown(const QPointer<QWidget> &view)
-{
-    return view && view->isVisible();
-}
-
 // Uploads the copy's local pictures; the tab takes the addresses of those that went up. `done` gets the copy
 // with its addresses, or nothing when an upload failed (then "save_failed" is toasted while the view is shown).
 void uploadCopyPictures(const QPointer<QWidget> &view, const QString &tabId, const Json &copy,

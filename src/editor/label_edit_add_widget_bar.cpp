@@ -129,6 +129,17 @@ void LabelEditAddEntry::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(caption);
     const int top = iconBox.bottom() + 3;
     const int lineWidth = width() - 4;
+    const QStringList &lines = _captionLines(caption, lineWidth);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(2, top + int(i) * metrics.height(), lineWidth, metrics.height()), Qt::AlignCenter,
+                         lines.at(i));
+}
+
+const QStringList &LabelEditAddEntry::_captionLines(const QFont &caption, int lineWidth)
+{
+    if (_linesWidth == lineWidth && _linesText == text() && _linesFont == caption)
+        return _lines;
+    const QFontMetrics metrics(caption);
     QTextLayout layout(text(), caption);
     layout.beginLayout();
     QStringList lines;
@@ -141,9 +152,11 @@ void LabelEditAddEntry::paintEvent(QPaintEvent *)
         lines.append(text().mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        painter.drawText(QRect(2, top + int(i) * metrics.height(), lineWidth, metrics.height()), Qt::AlignCenter,
-                         lines.at(i));
+    _lines = std::move(lines);
+    _linesText = text();
+    _linesFont = caption;
+    _linesWidth = lineWidth;
+    return _lines;
 }
 
 LabelEditAddWidgetBar::LabelEditAddWidgetBar(OnAddItem onAddItem, OnSelectType onSelectType,

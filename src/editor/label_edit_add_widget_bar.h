@@ -4,8 +4,10 @@
 #include "platform/observable.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -32,10 +34,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The caption's lines for the current text, font and width, laid out again only when one of them changed.
+    const QStringList &_captionLines(const QFont &caption, int lineWidth);
+
     LabelEditAddType _kind;
     QString _icon;
     bool _highlighted = false;
     bool _hovered = false;
+    QStringList _lines;
+    QString _linesText;
+    QFont _linesFont;
+    int _linesWidth = -1;
 };
 
 // The column at the page's left from which elements are added: text, image, 2-D code, barcode, table, time,

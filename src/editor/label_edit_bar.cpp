@@ -4,12 +4,9 @@
 #include "editor/label_exports.h"
 #include "editor/label_file_menu.h"
 #include "editor/selected_label_commands.h"
-#include "model/clock.h"
 #include "model/home_provider.h"
 #include "model/label_editor_provider.h"
-#include "model/label_guard.h"
 #include "model/label_preview_edit_bridge.h"
-#include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/translations.h"
@@ -58,15 +55,6 @@ void (*canvasCommandOf(LabelEditBarType type))(const QString &)
     case LabelEditBarType::delete_: return &LabelPreviewEditBridge::deleteSelection;
     default: return nullptr;
     }
-}
-
-// The title of a new label: its typed name, or the time in milliseconds when none was typed.
-QString newLabelTitle(const Json &label)
-{
-    const QString name = guardedLabelStep(QStringLiteral("LabelEditBar"), QStringLiteral("new label"), [&] {
-                             return readText(label, "name");
-                         }).value_or(QString());
-    return name.isEmpty() ? QString::number(systemClock().now().toMSecsSinceEpoch()) : name;
 }
 
 } // namespace
@@ -247,7 +235,7 @@ void LabelEditBar::_onBarItemPressed(LabelEditBarType type)
             return;
         showDialog(this, [](std::optional<Json> label) {
             if (label)
-                homePageViewModelProvider().read()->addPage(*label, newLabelTitle(*label));
+                addNewLabelPage(std::move(*label));
         });
         return;
     }

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool isShown(const QPointer<QWidget> &view)
-{
-    return view && view->isVisible();
-}
-
 QString extensionOf(LabelExportFormat format)
 {
     switch (format) {

@@ -183,11 +183,7 @@ void LabelPageCommands::_moveSelectionInLayers(bool toFront)
         Json label = _state._labelDataSnapshot();
         Json elements = labelElementList(label);
         const qsizetype count = qsizetype(elements.size());
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < count && index < 0; ++i) {
-            if (elements[i].is_object() && labelElementId(elements[i], i) == ids.first())
-                index = i;
-        }
+        const qsizetype index = labelElementIndexByCanvasId(elements, ids.first());
         // The top element cannot go up, nor the bottom one down: nothing is recorded.
         if (index < 0 || (toFront && index == count - 1) || (!toFront && index == 0))
             return;

@@ -11,15 +11,6 @@
 
 namespace {
 
-const Json *resolve(const Json &elements, const QString &id)
-{
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id)
-            return &elements[i];
-    }
-    return nullptr;
-}
-
 bool isShape(const Json *element)
 {
     return element && readText(*element, "type") == QLatin1String("shape");
@@ -96,7 +87,7 @@ void summariseShapes(LabelPanelChoice &choice, const Json &elements, const Eleme
 {
     std::optional<double> smallest;
     for (const QString &id : selected) {
-        const Json *element = resolve(elements, id);
+        const Json *element = labelElementByCanvasId(elements, id);
         if (!isShape(element))
             continue;
         choice.selectedShapeTypes << readText(*element, "shapeType", QStringLiteral("rect"));
@@ -138,12 +129,13 @@ LabelPanelChoice chooseLabelPanelForm(const Json &label, const ElementIdSet &sel
     const Json &elements = labelElementList(label);
     const Json *shown = nullptr;
     if (selected.size() == 1) {
-        shown = resolve(elements, selected.first());
+        shown = labelElementByCanvasId(elements, selected.first());
     } else if (selected.size() > 1) {
-        const bool allShapes = std::all_of(selected.begin(), selected.end(),
-                                           [&](const QString &id) { return isShape(resolve(elements, id)); });
+        const bool allShapes = std::all_of(selected.begin(), selected.end(), [&](const QString &id) {
+            return isShape(labelElementByCanvasId(elements, id));
+        });
         if (allShapes)
-            shown = resolve(elements, selected.first());
+            shown = labelElementByCanvasId(elements, selected.first());
     }
     if (!shown)
         return choice;

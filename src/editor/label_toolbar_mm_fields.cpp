@@ -129,11 +129,11 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     auto *up = new MmStepArrow(FormIcon::ArrowUp, arrows);
     auto *down = new MmStepArrow(FormIcon::ArrowDown, arrows);
     up->onTap = [this] {
-        if (_stepEnabled && _onStep)
+        if (_enabled && _onStep)
             _onStep(+1);
     };
     down->onTap = [this] {
-        if (_stepEnabled && _onStep)
+        if (_enabled && _onStep)
             _onStep(-1);
     };
     _up = up;
@@ -146,30 +146,29 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     _input->setFixedWidth(valueWidth);
     _plain->setFixedWidth(valueWidth);
     row->addWidget(box);
-    setInputs(0, false, false, {}, {});
+    setInputs(0, false, {}, {});
 }
 
 QString MmSteplineField::shownText() const
 {
-    return _editEnabled ? _input->text() : _plain->text();
+    return _enabled ? _input->text() : _plain->text();
 }
 
-void MmSteplineField::setInputs(double valueMm, bool stepEnabled, bool editEnabled, Step onStep, Set onSet)
+void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set onSet)
 {
     const bool changed = !_hasValue || !std::isfinite(valueMm) || valueMm != _value;
     _value = valueMm;
     _hasValue = true;
-    _stepEnabled = stepEnabled;
-    _editEnabled = editEnabled;
+    _enabled = enabled;
     _onStep = std::move(onStep);
     _onSet = std::move(onSet);
-    static_cast<MmStepArrow *>(_up)->active = stepEnabled;
-    static_cast<MmStepArrow *>(_down)->active = stepEnabled;
+    static_cast<MmStepArrow *>(_up)->active = enabled;
+    static_cast<MmStepArrow *>(_down)->active = enabled;
     _up->update();
     _down->update();
-    _input->setVisible(editEnabled);
-    _input->setEnabled(stepEnabled);
-    _plain->setVisible(!editEnabled);
+    _input->setVisible(enabled);
+    _input->setEnabled(enabled);
+    _plain->setVisible(!enabled);
     _plain->setText(twoDecimals(valueMm));
     // The user's typing stays while the field has the focus.
     if (changed && !(_input->hasFocus() && _dirty))
@@ -265,7 +264,7 @@ void LabelToolbarMmGrid::_follow()
             step = [this, quantity](int direction) { _onMmStep(quantity, direction); };
             set = _onMmSetAbsolute;
         }
-        field->setInputs(value, enabled, enabled, std::move(step), std::move(set));
+        field->setInputs(value, enabled, std::move(step), std::move(set));
         static_cast<QGraphicsOpacityEffect *>(field->graphicsEffect())->setOpacity(enabled ? 1.0 : 0.5);
     }
 }

@@ -28,8 +28,9 @@ public:
 
     MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent = nullptr);
 
-    // New inputs: the value, whether stepping and editing are enabled, and the callbacks (none when disabled).
-    void setInputs(double valueMm, bool stepEnabled, bool editEnabled, Step onStep, Set onSet);
+    // New inputs: the value, whether stepping and editing are enabled (both or neither), and the callbacks (none
+    // when disabled).
+    void setInputs(double valueMm, bool enabled, Step onStep, Set onSet);
 
     LabelToolbarMmField field() const { return _field; }
     QLineEdit *input() const { return _input; }
@@ -49,8 +50,7 @@ private:
     LabelToolbarMmField _field;
     double _value = 0;
     bool _hasValue = false;
-    bool _stepEnabled = false;
-    bool _editEnabled = false;
+    bool _enabled = false;
     bool _dirty = false;
     Step _onStep;
     Set _onSet;

@@ -173,12 +173,8 @@ void QBLabelPageState::_syncToolbarSelectionAfterData(const Json &labelData)
     const Json &elements = labelElementList(labelData);
     ElementIdSet kept;
     for (const QString &id : _selectedIdsNotifier.value()) {
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id) {
-                kept.insert(id);
-                break;
-            }
-        }
+        if (labelElementByCanvasId(elements, id))
+            kept.insert(id);
     }
     _selectedIdsNotifier.set(kept);
     if (kept.isEmpty())
@@ -192,17 +188,14 @@ void QBLabelPageState::_resyncSelectedElementStyle(const Json &labelData, const 
     if (ids.isEmpty())
         return;
     const Json &elements = labelElementList(labelData);
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const Json &element = elements[i];
-        if (!element.is_object() || labelElementId(element, qsizetype(i)) != ids.first())
-            continue;
-        const LayerOrderAbility layers = layerOrderAbilityForElementId(elements, ids.first());
-        const double fit = labelEditorFitScale(_withCanvasFit(labelData));
-        selectedElementStyleProvider().read()->setSelection(&element, layers.canBringForward, layers.canSendBackward,
-                                                            _computeSelectionAllLocked(elements, ids), int(ids.size()),
-                                                            fit);
+    const Json *element = labelElementByCanvasId(elements, ids.first());
+    if (!element)
         return;
-    }
+    const LayerOrderAbility layers = layerOrderAbilityForElementId(elements, ids.first());
+    const double fit = labelEditorFitScale(_withCanvasFit(labelData));
+    selectedElementStyleProvider().read()->setSelection(element, layers.canBringForward, layers.canSendBackward,
+                                                        _computeSelectionAllLocked(elements, ids), int(ids.size()),
+                                                        fit);
 }
 
 bool QBLabelPageState::_computeSelectionAllLocked(const Json &elements, const ElementIdSet &ids)
@@ -210,12 +203,7 @@ bool QBLabelPageState::_computeSelectionAllLocked(const Json &elements, const El
     if (ids.isEmpty())
         return false;
     for (const QString &id : ids) {
-        const Json *found = nullptr;
-        for (std::size_t i = 0; i < elements.size() && !found; ++i) {
-            if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id)
-                found = &elements[i];
-        }
-        if (!labelElementIsLocked(found))
+        if (!labelElementIsLocked(labelElementByCanvasId(elements, id)))
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "editor/selected_label_commands.h"
 
 #include "elements/label_picture_store.h"
+#include "model/clock.h"
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 #include "model/label_guard.h"
@@ -18,11 +19,6 @@
 #include <QtDebug>
 
 namespace {
-
-bool isShown(const QPointer<QWidget> &window)
-{
-    return window && window->isVisible();
-}
 
 void afterSave(const QPointer<QWidget> &window, const QString &tabId, const std::optional<LabelSaveOutcome> &outcome)
 {
@@ -42,6 +38,21 @@ void afterSave(const QPointer<QWidget> &window, const QString &tabId, const std:
 }
 
 } // namespace
+
+bool isShown(const QPointer<QWidget> &view)
+{
+    return view && view->isVisible();
+}
+
+void addNewLabelPage(Json label)
+{
+    QString title = guardedLabelStep(QStringLiteral("LabelEditBar"), QStringLiteral("new label"), [&] {
+                        return readText(label, "name");
+                    }).value_or(QString());
+    if (title.isEmpty())
+        title = QString::number(systemClock().now().toMSecsSinceEpoch());
+    homePageViewModelProvider().read()->addPage(std::move(label), title);
+}
 
 std::optional<PageItemModel> selectedLabelTab()
 {
@@ -105,9 +116,7 @@ void rotateSelectedLabelView()
     guardedLabelStep(QStringLiteral("LabelEditBar"), QStringLiteral("rotate view"), [&] {
         const std::optional<LabelCanvasState> held = labelCanvasStateByPageProvider().entry(tab->id);
         const LabelCanvasState view = held.value_or(LabelCanvasState{});
-        Json rotated = *tab->data;
-        if (held)
-            writeLabelCanvasState(rotated, *held);
+        Json rotated = labelWorkingCopy(*tab);
         rotated["viewRotationQuarterTurns"] = (readWholeNumber(rotated, "viewRotationQuarterTurns", 0) + 1) & 3;
         const Json stored = deepCopyLabelData(rotated);
         const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(tab->id);

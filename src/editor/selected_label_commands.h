@@ -4,6 +4,8 @@
 #include "model/page_item_model.h"
 #include "services/label_save_service.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 
@@ -14,6 +16,13 @@ class QWidget;
 // share, so that a key and a button do exactly the same. Each does nothing when the selected tab is not a
 // label tab (or, where a map is needed, holds none). Toasts go over the window of the given context while
 // that window is shown.
+
+// Whether a view is still alive and shown, so that a late answer may toast over it.
+bool isShown(const QPointer<QWidget> &view);
+
+// Opens a confirmed new label as the selected tab, titled by its name or, without one (or with one that is
+// not a text), by the current time in milliseconds since the epoch.
+void addNewLabelPage(Json label);
 
 // The selected tab when it is a label tab.
 std::optional<PageItemModel> selectedLabelTab();

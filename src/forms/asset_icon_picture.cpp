@@ -2,6 +2,7 @@
 
 #include "platform/assets.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -24,5 +25,23 @@ QImage assetIconPicture(const QString &asset, QSize size, std::optional<QColor> 
         painter.fillRect(picture.rect(), *tint);
     }
     picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+QPixmap cachedAssetIcon(const QString &asset, QSize size, const QColor &tint, qreal pixelRatio)
+{
+    // Tiles and buttons repaint their icons on every frame: each variant is made once.
+    static QHash<QString, QPixmap> made;
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5")
+                            .arg(asset)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(tint.isValid() ? tint.name(QColor::HexArgb) : QString())
+                            .arg(pixelRatio);
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    const QPixmap picture = QPixmap::fromImage(
+        assetIconPicture(asset, size, tint.isValid() ? std::optional<QColor>(tint) : std::nullopt, pixelRatio));
+    made.insert(key, picture);
     return picture;
 }

@@ -147,10 +147,10 @@ void DesktopActionButton::paintEvent(QPaintEvent *)
         tint = QColor::fromRgba(activeBlue);
 
     const QRect icon = iconRect();
-    const QImage picture =
-        assetIconPicture(_options.iconAsset, QSize(icon.width(), icon.width()), tint, devicePixelRatioF());
+    const QPixmap picture = cachedAssetIcon(_options.iconAsset, QSize(icon.width(), icon.width()),
+                                            tint.value_or(QColor()), devicePixelRatioF());
     if (!picture.isNull())
-        painter.drawImage(icon.topLeft(), picture);
+        painter.drawPixmap(icon.topLeft(), picture);
 
     if (_options.style == DesktopActionButtonStyle::iconText && _options.label) {
         painter.setFont(captionFont());

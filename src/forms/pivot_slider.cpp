@@ -61,10 +61,10 @@ _PivotSlider::_PivotSlider(double value, std::function<void(double)> onChanged, 
 
 void _PivotSlider::setValue(double value)
 {
-    const _PivotSliderPainter old(_value, _inactiveColor, _activeColor);
+    if (value == _value)
+        return;
     _value = value;
-    if (_PivotSliderPainter(_value, _inactiveColor, _activeColor).shouldRepaint(old))
-        update();
+    update();
 }
 
 std::optional<double> _PivotSlider::valueAt(double x) const

@@ -23,8 +23,6 @@ public:
     }
 
     void paint(QPainter &painter, QSizeF size) const;
-    // Only a new value changes the picture.
-    bool shouldRepaint(const _PivotSliderPainter &old) const { return old._value != _value; }
 
 private:
     double _value;

@@ -1,11 +1,9 @@
 #include "home/new_dialog_label.h"
 
+#include "editor/selected_label_commands.h"
 #include "forms/label_settings_form.h"
 #include "forms/dimmed_layer.h"
 #include "home/new_label_preview.h"
-#include "model/clock.h"
-#include "model/home_provider.h"
-#include "model/map_readers.h"
 #include "platform/translations.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -76,14 +74,6 @@ Json newLabelResult(const Json &reported)
     label["bgImagePath"] = heldOr(settings, "bgImagePath", nullptr);
     label["shape"] = heldOr(settings, "shape", 0);
     return label;
-}
-
-void addNewLabelPage(Json label)
-{
-    QString title = readText(label, "name");
-    if (title.isEmpty())
-        title = QString::number(systemClock().now().toMSecsSinceEpoch());
-    homePageViewModelProvider().read()->addPage(std::move(label), title);
 }
 
 void NewLabelDialog::show(QWidget *context, std::function<void(std::optional<Json>)> done)

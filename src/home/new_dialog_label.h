@@ -16,10 +16,6 @@ class QAbstractButton;
 // from the settings (new-label defaults for what is missing) with size, columns and spacing clamped.
 Json newLabelResult(const Json &settings);
 
-// Opens a confirmed new label as the selected tab, titled by its name or, without one, by the current
-// time in milliseconds since the epoch.
-void addNewLabelPage(Json label);
-
 // The card of the new-label dialog: the label settings form beside the preview, and the confirm button.
 class NewLabelDialog : public QWidget {
     Q_OBJECT

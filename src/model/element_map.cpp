@@ -31,6 +31,21 @@ QString labelElementId(const Json &element, qsizetype index)
     return readOptionalText(element, "id").value_or(QString::number(index));
 }
 
+qsizetype labelElementIndexByCanvasId(const Json &elements, const QString &id)
+{
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].is_object() && labelElementId(elements[i], qsizetype(i)) == id)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+const Json *labelElementByCanvasId(const Json &elements, const QString &id)
+{
+    const qsizetype index = labelElementIndexByCanvasId(elements, id);
+    return index < 0 ? nullptr : &elements[std::size_t(index)];
+}
+
 QString labelElementType(const Json &element)
 {
     return readText(element, "type");

@@ -21,6 +21,10 @@ Json labelElementCopyWithNewId(const Json &element, double offset);
 
 // The element's `id`, or its list index as decimal text when it has none.
 QString labelElementId(const Json &element, qsizetype index);
+// The index of the first element map in the list whose labelElementId is `id`; -1 when there is none.
+qsizetype labelElementIndexByCanvasId(const Json &elements, const QString &id);
+// That element map, or null.
+const Json *labelElementByCanvasId(const Json &elements, const QString &id);
 QString labelElementType(const Json &element);
 // Both boxes keep position and size within ±100,000 px.
 // The unrotated box with the type-independent size defaults 80 × 24 that hit testing, alignment,

@@ -4,6 +4,7 @@
 
 #include "editor/label_properties_panel.h"
 #include "model/fake_text_engine.h"
+#include "support/dropdown_picking.h"
 
 class FadeDropdown;
 
@@ -25,7 +26,5 @@ struct PanelPage : FakeTimedPage {
     qsizetype steps() const { return undo().snapshots.size(); }
 };
 
-// Opens the dropdown with a click and clicks the row showing `label`.
-void pickRow(FadeDropdown *dropdown, const QString &label);
 // Deletes the forms the panel replaced, as the event loop would once their reports have returned.
 void deleteReplacedForms();

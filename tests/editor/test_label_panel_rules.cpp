@@ -51,7 +51,8 @@ Act clickStyle(LabelStyleRow::Flag flag)
 
 Act pickSize(const char *size)
 {
-    return [size](QWidget *form) { pickRow(rowsOf(form)->fontRow()->sizeDropdown(), QString::fromLatin1(size)); };
+    return
+        [size](QWidget *form) { pickFromDropdown(rowsOf(form)->fontRow()->sizeDropdown(), QString::fromLatin1(size)); };
 }
 
 // A click into the content field and the cursor to its end: the field reports each cursor move too.
@@ -94,7 +95,8 @@ Act typeSerial(SerialNumberLabelSettingsForm::Field field, const char *text)
 Act pickCode(FadeDropdown *(CodeLabelSettingsForm::*dropdown)() const, const char *labelKey)
 {
     return [dropdown, labelKey](QWidget *form) {
-        pickRow((static_cast<CodeLabelSettingsForm *>(form)->*dropdown)(), trKey(QString::fromLatin1(labelKey)));
+        pickFromDropdown((static_cast<CodeLabelSettingsForm *>(form)->*dropdown)(),
+                         trKey(QString::fromLatin1(labelKey)));
     };
 }
 
@@ -179,7 +181,8 @@ private Q_SLOTS:
     void timeReports()
     {
         const auto format = [](QWidget *form) {
-            pickRow(static_cast<TimeLabelSettingsForm *>(form)->formatDropdown(), QStringLiteral("DD-MM-YYYY"));
+            pickFromDropdown(static_cast<TimeLabelSettingsForm *>(form)->formatDropdown(),
+                             QStringLiteral("DD-MM-YYYY"));
         };
         const auto yearUp = [](QWidget *form) {
             QTest::mouseClick(static_cast<TimeLabelSettingsForm *>(form)->shiftInput(TimeLabelSettingsForm::year)->upArrow(),
@@ -225,7 +228,9 @@ private Q_SLOTS:
         using Form = CodeLabelSettingsForm;
         runCases({
             {"barcode type", R"("type":"barcode","barcodeType":"code128")",
-             [](QWidget *form) { pickRow(static_cast<Form *>(form)->typeDropdown(), QStringLiteral("CODE39")); },
+             [](QWidget *form) {
+                 pickFromDropdown(static_cast<Form *>(form)->typeDropdown(), QStringLiteral("CODE39"));
+             },
              R"({"barcodeType":"code39"})", false},
             {"barcode caption shown", R"("type":"barcode","textPosition":"none")",
              pickCode(&Form::textPositionDropdown, "barcode_text_position_below"), R"({"textPosition":"below"})",
@@ -287,11 +292,13 @@ private Q_SLOTS:
         PanelPage page(decodeLabelJson(R"({"width":60.0,"height":40.0,"elements":[{"id":"e","type":"qrcode",
             "qrCodeType":"qr_code","textPosition":"none","x":10.0,"y":10.0,"width":150.0,"height":150.0}]})"));
         page.select({"e"});
-        pickRow(static_cast<CodeLabelSettingsForm *>(page.panel().form())->typeDropdown(), QStringLiteral("PDF417"));
+        pickFromDropdown(static_cast<CodeLabelSettingsForm *>(page.panel().form())->typeDropdown(),
+                         QStringLiteral("PDF417"));
         QCOMPARE(page.storedElement(0)["width"].get<double>(), 150.0);
         QVERIFY(page.storedElement(0)["height"].get<double>() != 150.0);
         QVERIFY(!page.storedElement(0).contains("content"));
-        pickRow(static_cast<CodeLabelSettingsForm *>(page.panel().form())->typeDropdown(), QStringLiteral("QR_CODE"));
+        pickFromDropdown(static_cast<CodeLabelSettingsForm *>(page.panel().form())->typeDropdown(),
+                         QStringLiteral("QR_CODE"));
         QCOMPARE(page.storedElement(0)["height"].get<double>(), 150.0);
         QCOMPARE(page.steps(), 3);
     }

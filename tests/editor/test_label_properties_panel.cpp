@@ -111,7 +111,8 @@ private Q_SLOTS:
         else if (action == QLatin1String("bold"))
             QTest::mouseClick(rows->styleRow()->button(LabelStyleRow::bold), Qt::LeftButton);
         else if (action == QLatin1String("format"))
-            pickRow(static_cast<TimeLabelSettingsForm *>(form.data())->formatDropdown(), QStringLiteral("HH:MM"));
+            pickFromDropdown(static_cast<TimeLabelSettingsForm *>(form.data())->formatDropdown(),
+                             QStringLiteral("HH:MM"));
         else if (action == QLatin1String("shift"))
             QTest::mouseClick(
                 static_cast<TimeLabelSettingsForm *>(form.data())->shiftInput(TimeLabelSettingsForm::day)->upArrow(),

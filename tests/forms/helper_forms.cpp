@@ -69,20 +69,6 @@ void endFadeIn(PopupLayer *layer)
     layer->graphicsEffect()->setEnabled(false);
 }
 
-void pickFromDropdown(FadeDropdown *dropdown, const QString &label)
-{
-    QTest::mouseClick(dropdown, Qt::LeftButton);
-    const QList<PopupRow *> rows = dropdown->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
-    for (PopupRow *row : rows) {
-        if (row->text() == label) {
-            QTest::mouseClick(row, Qt::LeftButton);
-            deliverQueuedEvents();
-            return;
-        }
-    }
-    QFAIL(qPrintable("no row " + label));
-}
-
 void typeInto(QLineEdit *input, const QString &text)
 {
     input->setFocus(Qt::MouseFocusReason);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "forms/label_form_values.h"
-#include "services/file_dialogs.h"
+#include "support/dropdown_picking.h"
+#include "support/scripted_file_dialogs.h"
 
 #include <QImage>
 #include <QString>
@@ -26,8 +27,6 @@ bool containsColour(const QImage &picture, const QRect &box, QRgb colour, int to
 QStringList rowTexts(const QWidget *card);
 // Draws the layer as it looks once its fade-in has ended, without waiting for it.
 void endFadeIn(PopupLayer *layer);
-// Opens the dropdown with a click and clicks the row showing `label`.
-void pickFromDropdown(FadeDropdown *dropdown, const QString &label);
 // Clicks into the field, empties it with real keys and types `text`.
 void typeInto(QLineEdit *input, const QString &text);
 // Clicks into the field, empties it and pastes `text` with Ctrl+V: one edit as a whole.
@@ -38,21 +37,3 @@ void leave(QWidget *next);
 ElementMapRef elementMap(const char *json);
 // A field at the window's top left that takes the focus when a test leaves a form's field.
 QLineEdit *addFocusTarget(QWidget *window);
-
-// Open dialogs answer from a list; each request's title is kept. `whileOpen` runs inside every open
-// dialog, as things the program does while the user has the dialog on screen.
-class ScriptedDialogs : public FileDialogs {
-public:
-    QList<std::optional<QString>> answers;
-    QStringList titles;
-    std::function<void()> whileOpen;
-    std::optional<QString> openFile(const FileDialogRequest &request) override
-    {
-        titles.append(request.title);
-        if (whileOpen)
-            whileOpen();
-        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
-    }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-};

@@ -252,7 +252,7 @@ private Q_SLOTS:
         LabelSettingsForm *settings = form("{}");
         QTest::mouseClick(settings->imageButton(), Qt::LeftButton);
         QVERIFY(_changes.isEmpty()); // a cancelled dialog changes nothing
-        QCOMPARE(scripted->titles.value(0), QStringLiteral("Choose a background picture"));
+        QCOMPARE(scripted->titles().value(0), QStringLiteral("Choose a background picture"));
         QTest::mouseClick(settings->imageButton(), Qt::LeftButton);
         QCOMPARE(_changes.last()["bgImagePath"], Json("/tmp/bg.png"));
         QTest::mouseClick(settings->imageButton(), Qt::LeftButton);

@@ -17,7 +17,7 @@ namespace {
 using Field = ShapeLabelSettingsForm::Field;
 
 // Opens the dropdown and clicks its row at `index` (line style rows show drawings, not texts).
-void pickRow(FadeDropdown *dropdown, int index)
+void pickFromDropdown(FadeDropdown *dropdown, int index)
 {
     QTest::mouseClick(dropdown, Qt::LeftButton);
     const QList<PopupRow *> rows = dropdown->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
@@ -248,7 +248,7 @@ private Q_SLOTS:
         ShapeLabelSettingsForm *made = form(R"({"shapeType":"rect","lineStyle":"dotted","fillMode":"fill"})");
         QCOMPARE(made->lineStyleDropdown()->value(), QStringLiteral("dotted"));
         QCOMPARE(made->fillModeDropdown()->displayLabel(), QStringLiteral("Filled"));
-        pickRow(made->lineStyleDropdown(), 3);
+        pickFromDropdown(made->lineStyleDropdown(), 3);
         pickFromDropdown(made->fillModeDropdown(), QStringLiteral("No fill"));
         QCOMPARE(_reports, (QStringList{"lineStyle=dashdot", "fillMode=none"}));
         made->setElement(elementMap(R"({"shapeType":"rect","lineStyle":"dashdot","fillMode":"none"})"));

@@ -3,11 +3,18 @@
 #include "services/file_dialogs.h"
 
 #include <QList>
+#include <QStringList>
 
-// Dialogs that record what they are asked and answer as scripted.
+#include <functional>
+
+// Dialogs that record what they are asked and answer as scripted. An open dialog takes the first of `answers`
+// while there are any, else `openAnswer`; `whileOpen` runs inside every open dialog, as things the program does
+// while the user has the dialog on screen.
 class ScriptedDialogs : public FileDialogs {
 public:
     std::optional<QString> openAnswer;
+    QList<std::optional<QString>> answers;
+    std::function<void()> whileOpen;
     QStringList openFilesAnswer;
     std::optional<QString> saveAnswer;
     QList<FileDialogRequest> requests;
@@ -15,7 +22,9 @@ public:
     std::optional<QString> openFile(const FileDialogRequest &request) override
     {
         requests << request;
-        return openAnswer;
+        if (whileOpen)
+            whileOpen();
+        return answers.isEmpty() ? openAnswer : answers.takeFirst();
     }
     QStringList openFiles(const FileDialogRequest &request) override
     {
@@ -26,5 +35,13 @@ public:
     {
         requests << request;
         return saveAnswer;
+    }
+    // The titles of the requests, in the order they came.
+    QStringList titles() const
+    {
+        QStringList all;
+        for (const FileDialogRequest &request : requests)
+            all << request.title;
+        return all;
     }
 };
