@@ -166,21 +166,25 @@ void CloudBrowserState::_pasteFolders(CloudClipboard clip, qint64 targetId, QStr
 
 void CloudBrowserState::_afterPaste(const CloudClipboard &clip, qint64 targetId, const QString &targetName)
 {
-    auto finish = [this, targetName] {
-        cloudFilesRefreshProvider().trigger();
+    // After a reload of this state the counter is only for the other cloud views; else it also reloads this one.
+    auto finish = [this, targetName](bool reloaded) {
+        if (reloaded)
+            _announceCloudChange();
+        else
+            cloudFilesRefreshProvider().trigger();
         _toast(trKey(QStringLiteral("mycloud_paste_success"), {{QStringLiteral("folder"), targetName}}));
     };
     if (targetId != currentFolderId())
-        return finish();
+        return finish(false);
     if (clip.holdsLabels()) {
         loadData(true);
-        return _whenLoaded(finish);
+        return _whenLoaded([finish] { finish(true); });
     }
     _loadFolders([this, clip, finish] {
         if (clip.mode == ClipMode::cut)
-            return finish();
+            return finish(false);
         loadData(true);
-        _whenLoaded(finish);
+        _whenLoaded([finish] { finish(true); });
     });
 }
 

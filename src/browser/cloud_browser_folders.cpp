@@ -146,7 +146,7 @@ void CloudBrowserState::_afterFolderDeletes()
     _loadFolders([this] {
         loadData(true);
         _whenLoaded([this] {
-            cloudFilesRefreshProvider().trigger();
+            _announceCloudChange();
             _toast(trKey(QStringLiteral("delete_success")));
         });
     });

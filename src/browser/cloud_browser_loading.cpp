@@ -9,6 +9,8 @@
 #include "services/service_errors.h"
 #include "services/service_texts.h"
 
+#include <QScopedValueRollback>
+
 #include <memory>
 
 CloudBrowserState::CloudBrowserState(CloudBrowserHooks hooks, QObject *parent)
@@ -20,10 +22,13 @@ CloudBrowserState::~CloudBrowserState() = default;
 
 void CloudBrowserState::start()
 {
-    // Either counter reloads the current folder, after the frame in which it changed.
+    // Either counter reloads the current folder, after the frame in which it changed; not when this state
+    // raised it after reloading itself.
     for (RefreshCounter *counter : {&cloudFilesRefreshProvider(), &cloudAuthLoginSuccessProvider()}) {
-        connect(counter, &ObservableBase::changed, this,
-                [this] { programTimers().schedule(0, this, [this] { loadData(true); }); });
+        connect(counter, &ObservableBase::changed, this, [this] {
+            if (!_announcing)
+                programTimers().schedule(0, this, [this] { loadData(true); });
+        });
     }
     loadData();
 }
@@ -115,6 +120,13 @@ void CloudBrowserState::_whenLoaded(std::function<void()> then)
         _loadWaiters << std::move(then);
     else
         then();
+}
+
+void CloudBrowserState::_announceCloudChange()
+{
+    // The counter's `changed` reaches the listener of start() before trigger() returns.
+    const QScopedValueRollback<bool> announcing(_announcing, true);
+    cloudFilesRefreshProvider().trigger();
 }
 
 void CloudBrowserState::loadMore()

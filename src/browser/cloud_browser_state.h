@@ -148,6 +148,9 @@ private:
     void _finishLoad();
     // Runs `then` once no load runs and none is wanted (at once when idle).
     void _whenLoaded(std::function<void()> then);
+    // Raises the cloud files counter after this state reloaded itself: the other cloud views hear it, this
+    // state does not reload again on hearing it.
+    void _announceCloudChange();
     void _syncPayloads(const QList<CloudLabelItem> &rows, std::function<void()> done);
     void _loadFolders(std::function<void()> done = {});
     void _showError(const std::optional<QString> &error);
@@ -202,6 +205,7 @@ private:
     bool _loadWanted = false; // a load was asked for while one ran
     bool _loadedOnce = false;
     QList<std::function<void()>> _loadWaiters;
+    bool _announcing = false; // _announceCloudChange is raising the counter
     int _pageNum = 1;
     qint64 _total = 0;
     QString _searchText;
