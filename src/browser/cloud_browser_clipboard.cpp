@@ -176,16 +176,12 @@ void CloudBrowserState::_afterPaste(const CloudClipboard &clip, qint64 targetId,
     };
     if (targetId != currentFolderId())
         return finish(false);
-    if (clip.holdsLabels()) {
-        loadData(true);
-        return _whenLoaded([finish] { finish(true); });
-    }
-    _loadFolders([this, clip, finish] {
-        if (clip.mode == ClipMode::cut)
-            return finish(false);
-        loadData(true);
-        _whenLoaded([finish] { finish(true); });
-    });
+    // Folders cut from elsewhere: the folders again, and the counter reloads the rest. Else a reload, which ends
+    // with the folders.
+    if (!clip.holdsLabels() && clip.mode == ClipMode::cut)
+        return _loadFolders([finish] { finish(false); });
+    loadData(true);
+    _whenLoaded([finish] { finish(true); });
 }
 
 QMimeData *CloudBrowserState::dragData(const CloudLabelItem &item)

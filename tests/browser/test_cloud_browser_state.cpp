@@ -331,6 +331,7 @@ private Q_SLOTS:
         startBrowser();
         const int counter = cloudFilesRefreshProvider().value();
         const int lists = _cloud->count(FakeCloudService::listPath);
+        const int folderLists = _cloud->count(FakeCloudService::folderListPath);
         if (what == "label")
             _state->deleteLabels({row("L1")});
         else if (what == "labels")
@@ -342,6 +343,7 @@ private Q_SLOTS:
         QCOMPARE(_shown->toasts, QStringList{trKey(QStringLiteral("delete_success"))});
         QCOMPARE(cloudFilesRefreshProvider().value(), counter + 1);
         QCOMPARE(_cloud->count(FakeCloudService::listPath), lists + 1);
+        QCOMPARE(_cloud->count(FakeCloudService::folderListPath), folderLists + 1);
     }
 
     void folderNames()
