@@ -107,10 +107,15 @@ void CloudBrowserState::_removeMovedLabel(const QString &id)
         if (!_clipboard->holdsLabels() && !_clipboard->holdsFolders())
             _clipboard.reset();
     }
+    _selectedLabelIds.removeAll(id);
+    _unlistLabel(id);
+}
+
+void CloudBrowserState::_unlistLabel(const QString &id)
+{
     if (_labels.removeIf([&](const CloudLabelItem &row) { return row.id == id; }) > 0)
         _total = std::max<qint64>(0, _total - 1);
     _payloadCache.remove(id);
-    _selectedLabelIds.removeAll(id);
     _changed();
 }
 
@@ -253,10 +258,7 @@ void CloudBrowserState::_moveLabel(const CloudLabelItem &label, const LocalFolde
             targetId, label.id, label.version, this, [this, label, target](const ServiceResult<qint64> &moved) {
                 if (!moved.succeeded() || !moved.value)
                     return _showFailure(moved.error, trKey(QStringLiteral("mycloud_move_failed")));
-                if (_labels.removeIf([&](const CloudLabelItem &row) { return row.id == label.id; }) > 0)
-                    _total = std::max<qint64>(0, _total - 1);
-                _payloadCache.remove(label.id);
-                _changed();
+                _unlistLabel(label.id);
                 cloudFilesRefreshProvider().trigger();
                 _toast(trKey(QStringLiteral("mycloud_move_success"), {{QStringLiteral("folder"), target.name}}));
             });

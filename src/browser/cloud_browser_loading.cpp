@@ -82,10 +82,7 @@ void CloudBrowserState::loadData(bool refresh)
                                     }
                                     _total = page.total;
                                     _loadedOnce = true;
-                                    QSet<QString> listed;
-                                    for (const CloudLabelItem &row : _labels)
-                                        listed.insert(row.id);
-                                    _selectedLabelIds.removeIf([&](const QString &id) { return !listed.contains(id); });
+                                    _pruneLabelSelection();
                                     _changed();
                                     _syncPayloads(page.rows, [this, key] {
                                         if (!(key == _currentKey())) {
@@ -175,6 +172,14 @@ void CloudBrowserState::_syncPayloads(const QList<CloudLabelItem> &rows, std::fu
     }
 }
 
+void CloudBrowserState::_pruneLabelSelection()
+{
+    QSet<QString> listed;
+    for (const CloudLabelItem &row : std::as_const(_labels))
+        listed.insert(row.id);
+    _selectedLabelIds.removeIf([&](const QString &id) { return !listed.contains(id); });
+}
+
 std::optional<std::optional<Json>> CloudBrowserState::cachedPayload(const QString &id) const
 {
     const auto it = _payloadCache.constFind(id);
@@ -203,10 +208,7 @@ void CloudBrowserState::_loadFolders(std::function<void()> done)
             }
             _folders = next;
             _selectedFolderIds.removeIf([this](const QString &id) { return !folder(id); });
-            QSet<QString> listed;
-            for (const CloudLabelItem &row : std::as_const(_labels))
-                listed.insert(row.id);
-            _selectedLabelIds.removeIf([&](const QString &id) { return !listed.contains(id); });
+            _pruneLabelSelection();
             _changed();
         }
         if (done)

@@ -153,6 +153,8 @@ private:
     void _announceCloudChange();
     void _syncPayloads(const QList<CloudLabelItem> &rows, std::function<void()> done);
     void _loadFolders(std::function<void()> done = {});
+    // Drops the selected labels that are not listed.
+    void _pruneLabelSelection();
     void _showError(const std::optional<QString> &error);
     bool _offerLoginIfUnauthorized(const std::optional<QString> &error);
     // Continues when logged in, else after a login in the dialog; nothing when the dialog closes without one.
@@ -173,6 +175,8 @@ private:
     void _pasteFolders(CloudClipboard clip, qint64 targetId, QString targetName, int index);
     void _afterPaste(const CloudClipboard &clip, qint64 targetId, const QString &targetName);
     void _removeMovedLabel(const QString &id);
+    // Takes a label that left the folder on show out of the rows, the total and the payload cache.
+    void _unlistLabel(const QString &id);
     void _moveLabel(const CloudLabelItem &label, const LocalFolderEntry &target);
     void _moveFolder(const LocalFolderEntry &dragged, const LocalFolderEntry &target);
     // Whether this tap is the second one on the same tile within the double-click time; records it if not.
