@@ -441,7 +441,7 @@ QWidget *CloudLabelListPage::_buildEmpty(const QString &key)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("cloudEmptyView"));
     auto *column = new QVBoxLayout(box);
-    column->addWidget(new LabelFilesNotagsEmpty(false), 0, Qt::AlignHCenter);
+    column->addWidget(new LabelFilesNotagsEmpty, 0, Qt::AlignHCenter);
     auto *text = new QLabel(trKey(key));
     text->setObjectName(QStringLiteral("cloudEmptyText"));
     text->setStyleSheet(QStringLiteral("font-size: 14px; color: #8A8F99;"));
