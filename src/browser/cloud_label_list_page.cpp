@@ -348,8 +348,7 @@ QWidget *CloudLabelListPage::_buildFolderStrip(const QList<LocalFolderEntry> &fo
     return strip;
 }
 
-QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels,
-                                          const QList<LocalFolderEntry> &folders)
+QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels, const QList<LocalFolderEntry> &folders)
 {
     auto *area = new QWidget;
     area->setObjectName(QStringLiteral("cloudLabelArea"));
