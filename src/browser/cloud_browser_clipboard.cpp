@@ -107,10 +107,15 @@ void CloudBrowserState::_removeMovedLabel(const QString &id)
         if (!_clipboard->holdsLabels() && !_clipboard->holdsFolders())
             _clipboard.reset();
     }
+    _selectedLabelIds.removeAll(id);
+    _unlistLabel(id);
+}
+
+void CloudBrowserState::_unlistLabel(const QString &id)
+{
     if (_labels.removeIf([&](const CloudLabelItem &row) { return row.id == id; }) > 0)
         _total = std::max<qint64>(0, _total - 1);
     _payloadCache.remove(id);
-    _selectedLabelIds.removeAll(id);
     _changed();
 }
 
@@ -166,22 +171,22 @@ void CloudBrowserState::_pasteFolders(CloudClipboard clip, qint64 targetId, QStr
 
 void CloudBrowserState::_afterPaste(const CloudClipboard &clip, qint64 targetId, const QString &targetName)
 {
-    auto finish = [this, targetName] {
-        cloudFilesRefreshProvider().trigger();
+    // After a reload of this state the counter is only for the other cloud views; else it also reloads this one.
+    auto finish = [this, targetName](bool reloaded) {
+        if (reloaded)
+            _announceCloudChange();
+        else
+            cloudFilesRefreshProvider().trigger();
         _toast(trKey(QStringLiteral("mycloud_paste_success"), {{QStringLiteral("folder"), targetName}}));
     };
     if (targetId != currentFolderId())
-        return finish();
-    if (clip.holdsLabels()) {
-        loadData(true);
-        return _whenLoaded(finish);
-    }
-    _loadFolders([this, clip, finish] {
-        if (clip.mode == ClipMode::cut)
-            return finish();
-        loadData(true);
-        _whenLoaded(finish);
-    });
+        return finish(false);
+    // Folders cut from elsewhere: the folders again, and the counter reloads the rest. Else a reload, which ends
+    // with the folders.
+    if (!clip.holdsLabels() && clip.mode == ClipMode::cut)
+        return _loadFolders([finish] { finish(false); });
+    loadData(true);
+    _whenLoaded([finish] { finish(true); });
 }
 
 QMimeData *CloudBrowserState::dragData(const CloudLabelItem &item)
@@ -253,10 +258,7 @@ void CloudBrowserState::_moveLabel(const CloudLabelItem &label, const LocalFolde
             targetId, label.id, label.version, this, [this, label, target](const ServiceResult<qint64> &moved) {
                 if (!moved.succeeded() || !moved.value)
                     return _showFailure(moved.error, trKey(QStringLiteral("mycloud_move_failed")));
-                if (_labels.removeIf([&](const CloudLabelItem &row) { return row.id == label.id; }) > 0)
-                    _total = std::max<qint64>(0, _total - 1);
-                _payloadCache.remove(label.id);
-                _changed();
+                _unlistLabel(label.id);
                 cloudFilesRefreshProvider().trigger();
                 _toast(trKey(QStringLiteral("mycloud_move_success"), {{QStringLiteral("folder"), target.name}}));
             });

@@ -143,12 +143,11 @@ void CloudBrowserState::_deleteFoldersFrom(QList<LocalFolderEntry> targets, int 
 
 void CloudBrowserState::_afterFolderDeletes()
 {
-    _loadFolders([this] {
-        loadData(true);
-        _whenLoaded([this] {
-            cloudFilesRefreshProvider().trigger();
-            _toast(trKey(QStringLiteral("delete_success")));
-        });
+    // The reload ends with the folders.
+    loadData(true);
+    _whenLoaded([this] {
+        _announceCloudChange();
+        _toast(trKey(QStringLiteral("delete_success")));
     });
 }
 

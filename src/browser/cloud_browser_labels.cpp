@@ -151,7 +151,7 @@ void CloudBrowserState::_deleteOneLabel(const CloudLabelItem &item)
             self->_payloadCache.remove(item.id);
             self->loadData(true);
             self->_whenLoaded([self] {
-                cloudFilesRefreshProvider().trigger();
+                self->_announceCloudChange();
                 self->_toast(trKey(QStringLiteral("delete_success")));
             });
         });
@@ -165,7 +165,7 @@ void CloudBrowserState::_deleteLabelsFrom(QList<CloudLabelItem> items, int succe
             return;
         loadData(true);
         _whenLoaded([this, failed] {
-            cloudFilesRefreshProvider().trigger();
+            _announceCloudChange();
             _toast(failed == 0 ? trKey(QStringLiteral("delete_success"))
                                : trKey(QStringLiteral("delete_partial_failed"),
                                        {{QStringLiteral("n"), QString::number(failed)}}));

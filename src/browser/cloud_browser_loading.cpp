@@ -9,6 +9,8 @@
 #include "services/service_errors.h"
 #include "services/service_texts.h"
 
+#include <QScopedValueRollback>
+
 #include <memory>
 
 CloudBrowserState::CloudBrowserState(CloudBrowserHooks hooks, QObject *parent)
@@ -20,10 +22,13 @@ CloudBrowserState::~CloudBrowserState() = default;
 
 void CloudBrowserState::start()
 {
-    // Either counter reloads the current folder, after the frame in which it changed.
+    // Either counter reloads the current folder, after the frame in which it changed; not when this state
+    // raised it after reloading itself.
     for (RefreshCounter *counter : {&cloudFilesRefreshProvider(), &cloudAuthLoginSuccessProvider()}) {
-        connect(counter, &ObservableBase::changed, this,
-                [this] { programTimers().schedule(0, this, [this] { loadData(true); }); });
+        connect(counter, &ObservableBase::changed, this, [this] {
+            if (!_announcing)
+                programTimers().schedule(0, this, [this] { loadData(true); });
+        });
     }
     loadData();
 }
@@ -77,10 +82,7 @@ void CloudBrowserState::loadData(bool refresh)
                                     }
                                     _total = page.total;
                                     _loadedOnce = true;
-                                    QSet<QString> listed;
-                                    for (const CloudLabelItem &row : _labels)
-                                        listed.insert(row.id);
-                                    _selectedLabelIds.removeIf([&](const QString &id) { return !listed.contains(id); });
+                                    _pruneLabelSelection();
                                     _changed();
                                     _syncPayloads(page.rows, [this, key] {
                                         if (!(key == _currentKey())) {
@@ -115,6 +117,13 @@ void CloudBrowserState::_whenLoaded(std::function<void()> then)
         _loadWaiters << std::move(then);
     else
         then();
+}
+
+void CloudBrowserState::_announceCloudChange()
+{
+    // The counter's `changed` reaches the listener of start() before trigger() returns.
+    const QScopedValueRollback<bool> announcing(_announcing, true);
+    cloudFilesRefreshProvider().trigger();
 }
 
 void CloudBrowserState::loadMore()
@@ -163,6 +172,14 @@ void CloudBrowserState::_syncPayloads(const QList<CloudLabelItem> &rows, std::fu
     }
 }
 
+void CloudBrowserState::_pruneLabelSelection()
+{
+    QSet<QString> listed;
+    for (const CloudLabelItem &row : std::as_const(_labels))
+        listed.insert(row.id);
+    _selectedLabelIds.removeIf([&](const QString &id) { return !listed.contains(id); });
+}
+
 std::optional<std::optional<Json>> CloudBrowserState::cachedPayload(const QString &id) const
 {
     const auto it = _payloadCache.constFind(id);
@@ -191,10 +208,7 @@ void CloudBrowserState::_loadFolders(std::function<void()> done)
             }
             _folders = next;
             _selectedFolderIds.removeIf([this](const QString &id) { return !folder(id); });
-            QSet<QString> listed;
-            for (const CloudLabelItem &row : std::as_const(_labels))
-                listed.insert(row.id);
-            _selectedLabelIds.removeIf([&](const QString &id) { return !listed.contains(id); });
+            _pruneLabelSelection();
             _changed();
         }
         if (done)

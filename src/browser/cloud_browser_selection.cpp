@@ -54,6 +54,9 @@ QStringList CloudBrowserState::idsUnderBand(const QRectF &band, const QList<std:
 
 void CloudBrowserState::setFolderSelectionFromBand(const QStringList &ids)
 {
+    // The band reports every mouse move: the view redraws only when the selection changed.
+    if (_selectedLabelIds.isEmpty() && _selectedFolderIds == ids)
+        return;
     _selectedLabelIds.clear();
     _selectedFolderIds = ids;
     _changed();
@@ -61,6 +64,8 @@ void CloudBrowserState::setFolderSelectionFromBand(const QStringList &ids)
 
 void CloudBrowserState::setLabelSelectionFromBand(const QStringList &ids)
 {
+    if (_selectedFolderIds.isEmpty() && _selectedLabelIds == ids)
+        return;
     _selectedFolderIds.clear();
     _selectedLabelIds = ids;
     _changed();

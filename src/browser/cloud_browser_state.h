@@ -148,8 +148,13 @@ private:
     void _finishLoad();
     // Runs `then` once no load runs and none is wanted (at once when idle).
     void _whenLoaded(std::function<void()> then);
+    // Raises the cloud files counter after this state reloaded itself: the other cloud views hear it, this
+    // state does not reload again on hearing it.
+    void _announceCloudChange();
     void _syncPayloads(const QList<CloudLabelItem> &rows, std::function<void()> done);
     void _loadFolders(std::function<void()> done = {});
+    // Drops the selected labels that are not listed.
+    void _pruneLabelSelection();
     void _showError(const std::optional<QString> &error);
     bool _offerLoginIfUnauthorized(const std::optional<QString> &error);
     // Continues when logged in, else after a login in the dialog; nothing when the dialog closes without one.
@@ -170,6 +175,8 @@ private:
     void _pasteFolders(CloudClipboard clip, qint64 targetId, QString targetName, int index);
     void _afterPaste(const CloudClipboard &clip, qint64 targetId, const QString &targetName);
     void _removeMovedLabel(const QString &id);
+    // Takes a label that left the folder on show out of the rows, the total and the payload cache.
+    void _unlistLabel(const QString &id);
     void _moveLabel(const CloudLabelItem &label, const LocalFolderEntry &target);
     void _moveFolder(const LocalFolderEntry &dragged, const LocalFolderEntry &target);
     // Whether this tap is the second one on the same tile within the double-click time; records it if not.
@@ -202,6 +209,7 @@ private:
     bool _loadWanted = false; // a load was asked for while one ran
     bool _loadedOnce = false;
     QList<std::function<void()>> _loadWaiters;
+    bool _announcing = false; // _announceCloudChange is raising the counter
     int _pageNum = 1;
     qint64 _total = 0;
     QString _searchText;

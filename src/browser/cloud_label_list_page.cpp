@@ -264,7 +264,7 @@ void CloudLabelListPage::_rebuild()
     const QList<CloudLabelItem> labels = _state->filteredLabels();
     const QList<LocalFolderEntry> folders = _state->filteredFolders();
     if (!_state->labels().isEmpty() && !labels.isEmpty()) {
-        rows->addWidget(_buildLabels(labels));
+        rows->addWidget(_buildLabels(labels, folders));
     } else if (!_state->labels().isEmpty()) {
         if (!folders.isEmpty())
             rows->addWidget(_buildFolderStrip(folders));
@@ -348,14 +348,13 @@ QWidget *CloudLabelListPage::_buildFolderStrip(const QList<LocalFolderEntry> &fo
     return strip;
 }
 
-QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels)
+QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels, const QList<LocalFolderEntry> &folders)
 {
     auto *area = new QWidget;
     area->setObjectName(QStringLiteral("cloudLabelArea"));
     area->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::labelArea));
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, sideInset);
-    const QList<LocalFolderEntry> folders = _state->filteredFolders();
     if (!folders.isEmpty())
         column->addWidget(_buildFolderStrip(folders));
     auto *tileBox = new QWidget;
@@ -441,7 +440,7 @@ QWidget *CloudLabelListPage::_buildEmpty(const QString &key)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("cloudEmptyView"));
     auto *column = new QVBoxLayout(box);
-    column->addWidget(new LabelFilesNotagsEmpty(false), 0, Qt::AlignHCenter);
+    column->addWidget(new LabelFilesNotagsEmpty, 0, Qt::AlignHCenter);
     auto *text = new QLabel(trKey(key));
     text->setObjectName(QStringLiteral("cloudEmptyText"));
     text->setStyleSheet(QStringLiteral("font-size: 14px; color: #8A8F99;"));

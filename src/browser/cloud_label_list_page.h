@@ -49,7 +49,8 @@ private:
     void _rebuild();
     QWidget *_buildPathBar();
     QWidget *_buildFolderStrip(const QList<LocalFolderEntry> &folders);
-    QWidget *_buildLabels(const QList<CloudLabelItem> &labels);
+    // The label area: the strip of `folders` over the label tiles.
+    QWidget *_buildLabels(const QList<CloudLabelItem> &labels, const QList<LocalFolderEntry> &folders);
     QWidget *_buildEmpty(const QString &key);
     // Carries a label tile (blocks until the drop or the cancel).
     void _dragLabel(QFrame *frame, QWidget *tile, const CloudLabelItem &item, const LabelFileTileFields &fields,

@@ -13,8 +13,6 @@ struct CloudLabelSortState {
     CloudLabelSortDir size = CloudLabelSortDir::none;
     QStringList keyOrder; // "title" and "size" of the axes that sort, changed least recently first
 
-    static CloudLabelSortState initial() { return {}; }
-
     CloudLabelSortState cycleTitle() const;
     CloudLabelSortState cycleSize() const;
     // The "orderNField"/"orderNDir" keys of a list request; empty when nothing sorts.

@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr qreal cardRadius = 8;
@@ -114,8 +116,8 @@ QWidget *LabelFileTile::makePicture(qreal fallbackSize, std::optional<QSizeF> bo
     auto *area = new PictureArea;
     auto *centre = new QVBoxLayout(area);
     centre->setContentsMargins(0, 0, 0, 0);
-    if (_fields.labelData) {
-        _thumbnail = new LabelThumbnailWidget(*_fields.labelData, fallbackSize,
+    if (std::optional<Json> labelData = std::exchange(_fields.labelData, std::nullopt)) {
+        _thumbnail = new LabelThumbnailWidget(std::move(*labelData), fallbackSize,
                                               box ? std::optional<qreal>(box->width()) : std::nullopt,
                                               box ? std::optional<qreal>(box->height()) : std::nullopt);
         centre->addWidget(_thumbnail, 0, Qt::AlignCenter);

@@ -52,7 +52,8 @@ public:
 protected:
     LabelFileTile(LabelFileTileFields fields, QWidget *parent);
 
-    // The picture area's content: the thumbnail at the given box, or the document icon of `iconSize` px.
+    // The picture area's content: the thumbnail at the given box, or the document icon of `iconSize` px. Once
+    // per tile: the label data moves into the thumbnail.
     QWidget *makePicture(qreal fallbackSize, std::optional<QSizeF> box, int iconSize);
     QLabel *makeTitle();
     // The source text, then the size text 8 px to its right when there is one, then, when asked, the more icon.

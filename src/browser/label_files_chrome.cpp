@@ -66,33 +66,12 @@ protected:
 
 } // namespace
 
-LabelFilesNotagsEmpty::LabelFilesNotagsEmpty(bool showImport, QWidget *parent) : QWidget(parent)
+LabelFilesNotagsEmpty::LabelFilesNotagsEmpty(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("labelFilesEmpty"));
-    _picture = new EmptyPicture;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(_picture, 0, Qt::AlignHCenter);
-    if (showImport) {
-        _import = new QPushButton(trKey(QStringLiteral("cloud_import_now")), this);
-        _import->setObjectName(QStringLiteral("labelFilesImport"));
-        _import->setFixedHeight(36);
-        _import->setCursor(Qt::PointingHandCursor);
-        _import->setStyleSheet(filledButtonStyle());
-        _import->adjustSize();
-        _import->raise();
-    }
-}
-
-void LabelFilesNotagsEmpty::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (!_import)
-        return;
-    // Alignment 0.58 within the picture: the button's centre 58 % of the way from its centre to its bottom.
-    const QRect picture = _picture->geometry();
-    const double centreY = picture.center().y() + 0.58 * (picture.height() - _import->height()) / 2.0;
-    _import->move(picture.center().x() - _import->width() / 2, qRound(centreY - _import->height() / 2.0));
+    column->addWidget(new EmptyPicture, 0, Qt::AlignHCenter);
 }
 
 LabelFilesQaFloatButton::LabelFilesQaFloatButton(QWidget *host) : QAbstractButton(host)

@@ -6,26 +6,15 @@
 
 #include <functional>
 
-class QPushButton;
 class PopupLayer;
 
-// The empty-state picture of the file browsers, 300 px wide and centred; with the import flag a filled
-// button "cloud_import_now" stands over it, centred, 58 % of the way from its centre to its bottom. The
-// views put their own message under it.
+// The empty-state picture of the file browsers, 300 px wide and centred. The views put their own message
+// under it.
 class LabelFilesNotagsEmpty : public QWidget {
     Q_OBJECT
 public:
     static constexpr int pictureWidth = 300;
-    explicit LabelFilesNotagsEmpty(bool showImport, QWidget *parent = nullptr);
-    // The import button, or null without the import flag.
-    QPushButton *importButton() const { return _import; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QWidget *_picture;
-    QPushButton *_import = nullptr;
+    explicit LabelFilesNotagsEmpty(QWidget *parent = nullptr);
 };
 
 // The floating help button of the file browsers: the help picture, 56 px wide, kept 16 px from the right

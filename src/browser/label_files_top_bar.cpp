@@ -75,26 +75,25 @@ void LabelFilesToolIcon::paintEvent(QPaintEvent *)
     painter.drawPixmap(QPointF((width() - 20) / 2.0, (height() - 20) / 2.0), icon);
 }
 
-LabelFilesTopBar::LabelFilesTopBar(LabelFilesTopBarFields fields, QWidget *parent)
-    : QWidget(parent), _fields(std::move(fields))
+LabelFilesTopBar::LabelFilesTopBar(const LabelFilesTopBarFields &fields, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("labelFilesTopBar"));
-    _search = new LabelFilesSearchField(_fields.searchHint);
+    _search = new LabelFilesSearchField(fields.searchHint);
 
     QFrame *tools = iconGroup();
-    _refresh = _icon(tools, BrowserIcon::refresh, _fields.onRefresh);
-    if (_fields.cloud) {
-        _createFolder = _icon(tools, BrowserIcon::createFolder, _fields.onCreateFolder);
-        _sort = _icon(tools, BrowserIcon::sort, _fields.onSort);
-        _filter = _icon(tools, BrowserIcon::filter, _fields.onFilter);
-        _filter->setMarked(_fields.filterActive);
+    _refresh = _icon(tools, BrowserIcon::refresh, fields.onRefresh);
+    if (fields.cloud) {
+        _createFolder = _icon(tools, BrowserIcon::createFolder, fields.onCreateFolder);
+        _sort = _icon(tools, BrowserIcon::sort, fields.onSort);
+        _filter = _icon(tools, BrowserIcon::filter, fields.onFilter);
+        _filter->setMarked(fields.filterActive);
     } else {
-        _clear = _icon(tools, BrowserIcon::clear, _fields.onClear);
+        _clear = _icon(tools, BrowserIcon::clear, fields.onClear);
     }
     QFrame *views = iconGroup();
-    _grid = _icon(views, BrowserIcon::grid, _fields.onGrid);
-    _list = _icon(views, BrowserIcon::list, _fields.onList);
-    setGridMode(_fields.grid);
+    _grid = _icon(views, BrowserIcon::grid, fields.onGrid);
+    _list = _icon(views, BrowserIcon::list, fields.onList);
+    setGridMode(fields.grid);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 12, 24, 12);
@@ -122,14 +121,12 @@ LabelFilesToolIcon *LabelFilesTopBar::_icon(QWidget *group, const QString &asset
 
 void LabelFilesTopBar::setGridMode(bool grid)
 {
-    _fields.grid = grid;
     _grid->setMarked(grid);
     _list->setMarked(!grid);
 }
 
 void LabelFilesTopBar::setFilterActive(bool active)
 {
-    _fields.filterActive = active;
     if (_filter)
         _filter->setMarked(active);
 }

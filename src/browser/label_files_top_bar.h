@@ -62,7 +62,7 @@ struct LabelFilesTopBarFields {
 class LabelFilesTopBar : public QWidget {
     Q_OBJECT
 public:
-    explicit LabelFilesTopBar(LabelFilesTopBarFields fields, QWidget *parent = nullptr);
+    explicit LabelFilesTopBar(const LabelFilesTopBarFields &fields, QWidget *parent = nullptr);
 
     LabelFilesSearchField *searchField() const { return _search; }
     QLineEdit *searchEdit() const;
@@ -84,7 +84,6 @@ protected:
 private:
     LabelFilesToolIcon *_icon(QWidget *group, const QString &asset, const std::function<void()> &action);
 
-    LabelFilesTopBarFields _fields;
     LabelFilesSearchField *_search;
     LabelFilesToolIcon *_refresh = nullptr;
     LabelFilesToolIcon *_clear = nullptr;

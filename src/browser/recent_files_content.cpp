@@ -70,7 +70,7 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
         _rebuildTiles();
     };
     fields.grid = true;
-    _topBar = new LabelFilesTopBar(std::move(fields));
+    _topBar = new LabelFilesTopBar(fields);
     connect(_topBar->searchEdit(), &QLineEdit::textChanged, this, [this] { _rebuildTiles(); });
 
     _spinner = new QProgressBar;
@@ -175,7 +175,7 @@ void RecentFilesContent::_rebuildTiles()
             column->addStretch(1);
         else
             column->addSpacing(80);
-        column->addWidget(new LabelFilesNotagsEmpty(false), 0, Qt::AlignHCenter);
+        column->addWidget(new LabelFilesNotagsEmpty, 0, Qt::AlignHCenter);
         _emptyMessage = new QLabel(trKey(QStringLiteral("home_recent_empty")));
         _emptyMessage->setObjectName(QStringLiteral("recentFilesEmptyMessage"));
         _emptyMessage->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 14px;"));

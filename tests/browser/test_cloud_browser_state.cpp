@@ -315,6 +315,37 @@ private Q_SLOTS:
         QCOMPARE(shownIds(), QStringList({"L2"}));
     }
 
+    void aDeleteReloadsTheListOnce_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("one label") << "label";
+        QTest::newRow("several labels") << "labels";
+        QTest::newRow("a folder") << "folder";
+    }
+    // The counter still rises for the other cloud views, but the browser that reloaded does not again.
+    void aDeleteReloadsTheListOnce()
+    {
+        QFETCH(QString, what);
+        addLabels(3);
+        _cloud->folders = {{5, 0, "A"}};
+        startBrowser();
+        const int counter = cloudFilesRefreshProvider().value();
+        const int lists = _cloud->count(FakeCloudService::listPath);
+        const int folderLists = _cloud->count(FakeCloudService::folderListPath);
+        if (what == "label")
+            _state->deleteLabels({row("L1")});
+        else if (what == "labels")
+            _state->deleteLabels(_state->labels().mid(0, 2));
+        else
+            _state->folderMenuAction(*_state->folder("5"), "delete");
+        QVERIFY(QTest::qWaitFor([&] { return !_shown->toasts.isEmpty(); }));
+        settle();
+        QCOMPARE(_shown->toasts, QStringList{trKey(QStringLiteral("delete_success"))});
+        QCOMPARE(cloudFilesRefreshProvider().value(), counter + 1);
+        QCOMPARE(_cloud->count(FakeCloudService::listPath), lists + 1);
+        QCOMPARE(_cloud->count(FakeCloudService::folderListPath), folderLists + 1);
+    }
+
     void folderNames()
     {
         _cloud->folders = {{5, 0, "Kept"}};

@@ -38,14 +38,7 @@ private:
 
     CloudLabelListPage *browser() const { return _window->findChild<CloudLabelListPage *>(); }
     QList<CloudFolderTile *> folderTiles() const { return browser()->findChildren<CloudFolderTile *>(); }
-    LabelFileTile *labelTile(const QString &title) const
-    {
-        for (LabelFileTile *tile : browser()->findChildren<LabelFileTile *>()) {
-            if (tile->title() == title)
-                return tile;
-        }
-        return nullptr;
-    }
+    LabelFileTile *labelTile(const QString &title) const { return tileTitled(browser(), title); }
     void openBrowser()
     {
         QBHomePage *home = _window->findChild<QBHomePage *>();
