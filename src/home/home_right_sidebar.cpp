@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -446,9 +445,6 @@ QString HomeRightSidebar::_maskPhone(const std::optional<QString> &text)
     if (!text)
         return {};
     const QString trimmed = text->trimmed();
-    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
-    if (elevenDigits.match(trimmed).hasMatch())
-        return trimmed.left(3) + QStringLiteral("****") + trimmed.mid(7);
     if (trimmed.size() <= 7)
         return trimmed;
     return trimmed.left(3) + QStringLiteral("****") + trimmed.right(4);
