@@ -1,5 +1,6 @@
 #include "support/json_text.h"
 #include "support/main_window.h"
+#include "support/pictures.h"
 #include "support/scripted_file_dialogs.h"
 
 #include "helper_home.h"
@@ -12,7 +13,6 @@
 #include "services/file_picker_helper.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +24,6 @@ namespace {
 
 const QByteArray uploadPath = "/api/apis/app/oss/upload";
 const QByteArray submitPath = "/app/flutter/feedback/submit";
-
-QByteArray pngOf(QColor colour)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 
@@ -93,9 +82,11 @@ private:
 
     void pickThree(FeedbackPage *feedback)
     {
-        _dialogs->openFilesAnswer = {writePicture("a.png", pngOf(Qt::red)), writePicture("empty.png", {}),
-                                     writePicture("b.png", pngOf(Qt::green)), writePicture("c.png", pngOf(Qt::blue)),
-                                     writePicture("d.png", pngOf(Qt::black))};
+        _dialogs->openFilesAnswer = {writePicture("a.png", pngOfColour(QSize(40, 30), Qt::red)),
+                                     writePicture("empty.png", {}),
+                                     writePicture("b.png", pngOfColour(QSize(40, 30), Qt::green)),
+                                     writePicture("c.png", pngOfColour(QSize(40, 30), Qt::blue)),
+                                     writePicture("d.png", pngOfColour(QSize(40, 30), Qt::black))};
         QTest::mouseClick(feedback->addTile(), Qt::LeftButton);
     }
 
