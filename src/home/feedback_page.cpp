@@ -3,6 +3,7 @@
 #include "home/desktop_login_page.h"
 #include "image_print/busy_spinner.h"
 #include "platform/toast.h"
+#include "model/text_engine.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/feedback_submit_service.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,16 +31,6 @@ namespace {
 
 const char *const typeKeys[] = {"feedback_type_usage", "feedback_type_feature", "feedback_type_bug",
                                 "feedback_type_other"};
-
-// User-perceived characters, as the counter shows them.
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 // A caption with a red "*" before it.
 QLabel *requiredFieldLabel(const char *key)
@@ -245,7 +235,9 @@ void FeedbackPage::_selectType(int index)
 void FeedbackPage::_onDescriptionChanged()
 {
     const QString text = _description->toPlainText();
-    if (graphemeCount(text) > maxDescription) {
+    // User-perceived characters, as the counter shows them.
+    const int characters = int(labelGraphemeRanges(text).size());
+    if (characters > maxDescription) {
         // Further input is refused: the text goes back to what it was.
         const QSignalBlocker quiet(_description);
         const int cursor = qMin(_description->textCursor().position(), int(_acceptedDescription.size()));
@@ -256,7 +248,7 @@ void FeedbackPage::_onDescriptionChanged()
         return;
     }
     _acceptedDescription = text;
-    _counter->setText(QStringLiteral("%1/%2").arg(graphemeCount(text)).arg(maxDescription));
+    _counter->setText(QStringLiteral("%1/%2").arg(characters).arg(maxDescription));
 }
 
 void FeedbackPage::_showPictures()
