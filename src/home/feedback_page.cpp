@@ -1,9 +1,10 @@
 #include "home/feedback_page.h"
 
 #include "home/desktop_login_page.h"
+#include "home/home_sidebar_widgets.h"
 #include "image_print/busy_spinner.h"
-#include "platform/toast.h"
 #include "model/text_engine.h"
+#include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/feedback_submit_service.h"
@@ -39,15 +40,6 @@ QLabel *requiredFieldLabel(const char *key)
                              + trKey(QString::fromLatin1(key)).toHtmlEscaped());
     label->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 14px;"));
     return label;
-}
-
-QWidget *whiteBox(const QString &name)
-{
-    auto *box = new QWidget;
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
-    return box;
 }
 
 // The add tile: a dashed outline (5 px dashes, 4 px gaps, restarting on each contour), a "+" and its text.
@@ -133,7 +125,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
         chips->addWidget(chip, 1);
     }
 
-    QWidget *descBox = whiteBox(QStringLiteral("feedbackDescBox"));
+    QWidget *descBox = asWhiteCard(new QWidget, QStringLiteral("feedbackDescBox"));
     _description = new QPlainTextEdit;
     _description->setObjectName(QStringLiteral("feedbackDescription"));
     _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
@@ -157,7 +149,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     auto *imageHint = new QLabel(trKey(QStringLiteral("feedback_image_hint")));
     imageHint->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
 
-    QWidget *contactBox = whiteBox(QStringLiteral("feedbackContactBox"));
+    QWidget *contactBox = asWhiteCard(new QWidget, QStringLiteral("feedbackContactBox"));
     _contact = new QLineEdit;
     _contact->setObjectName(QStringLiteral("feedbackContact"));
     _contact->setPlaceholderText(trKey(QStringLiteral("feedback_contact_hint")));

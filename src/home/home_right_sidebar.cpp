@@ -39,15 +39,6 @@ QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semi
     return label;
 }
 
-QWidget *whiteCard(const QString &name)
-{
-    auto *card = new QWidget;
-    card->setObjectName(name);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
-    return card;
-}
-
 QLabel *iconLabel(HomeIcon icon, int size, const QColor &colour)
 {
     auto *label = new QLabel;
@@ -177,7 +168,7 @@ QWidget *HomeRightSidebar::_buildUserCard()
 
 QWidget *HomeRightSidebar::_buildCloudCard()
 {
-    QWidget *card = whiteCard(QStringLiteral("homeCloudCard"));
+    QWidget *card = asWhiteCard(new QWidget, QStringLiteral("homeCloudCard"));
     _ring = new CloudRing;
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
@@ -196,7 +187,7 @@ QWidget *HomeRightSidebar::_buildCloudCard()
 
 QWidget *HomeRightSidebar::_buildPrinterCard()
 {
-    QWidget *card = whiteCard(QStringLiteral("homePrinterCard"));
+    QWidget *card = asWhiteCard(new QWidget, QStringLiteral("homePrinterCard"));
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(iconLabel(HomeIcon::PrintImage, 18, QColor(0xFF0670E8)));
