@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -223,10 +222,7 @@ void LabelEditBar::_onBarItemPressed(LabelEditBarType type)
         homePageViewModelProvider().read()->addPageOrSelectByPath(
             std::move(opened->data), opened->title, opened->filePath, opened->cloudId, opened->cloudVersion);
         // The dialog took the keyboard: the main window's shortcuts get it back after the next frame.
-        QTimer::singleShot(0, [] {
-            if (QWidget *node = saveShortcutFocusNodeProvider().value())
-                node->setFocus(Qt::OtherFocusReason);
-        });
+        focusSaveShortcutNodeAfterFrame();
         return;
     }
     case LabelEditBarType::newfile: {

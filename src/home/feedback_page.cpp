@@ -1,7 +1,9 @@
 #include "home/feedback_page.h"
 
 #include "home/desktop_login_page.h"
+#include "home/home_sidebar_widgets.h"
 #include "image_print/busy_spinner.h"
+#include "model/text_engine.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -23,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,16 +33,6 @@ namespace {
 const char *const typeKeys[] = {"feedback_type_usage", "feedback_type_feature", "feedback_type_bug",
                                 "feedback_type_other"};
 
-// User-perceived characters, as the counter shows them.
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 // A caption with a red "*" before it.
 QLabel *requiredFieldLabel(const char *key)
 {
@@ -49,15 +40,6 @@ QLabel *requiredFieldLabel(const char *key)
                              + trKey(QString::fromLatin1(key)).toHtmlEscaped());
     label->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 14px;"));
     return label;
-}
-
-QWidget *whiteBox(const QString &name)
-{
-    auto *box = new QWidget;
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
-    return box;
 }
 
 // The add tile: a dashed outline (5 px dashes, 4 px gaps, restarting on each contour), a "+" and its text.
@@ -143,7 +125,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
         chips->addWidget(chip, 1);
     }
 
-    QWidget *descBox = whiteBox(QStringLiteral("feedbackDescBox"));
+    QWidget *descBox = asWhiteCard(new QWidget, QStringLiteral("feedbackDescBox"));
     _description = new QPlainTextEdit;
     _description->setObjectName(QStringLiteral("feedbackDescription"));
     _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
@@ -167,7 +149,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     auto *imageHint = new QLabel(trKey(QStringLiteral("feedback_image_hint")));
     imageHint->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
 
-    QWidget *contactBox = whiteBox(QStringLiteral("feedbackContactBox"));
+    QWidget *contactBox = asWhiteCard(new QWidget, QStringLiteral("feedbackContactBox"));
     _contact = new QLineEdit;
     _contact->setObjectName(QStringLiteral("feedbackContact"));
     _contact->setPlaceholderText(trKey(QStringLiteral("feedback_contact_hint")));
@@ -245,7 +227,9 @@ void FeedbackPage::_selectType(int index)
 void FeedbackPage::_onDescriptionChanged()
 {
     const QString text = _description->toPlainText();
-    if (graphemeCount(text) > maxDescription) {
+    // User-perceived characters, as the counter shows them.
+    const int characters = int(labelGraphemeRanges(text).size());
+    if (characters > maxDescription) {
         // Further input is refused: the text goes back to what it was.
         const QSignalBlocker quiet(_description);
         const int cursor = qMin(_description->textCursor().position(), int(_acceptedDescription.size()));
@@ -256,7 +240,7 @@ void FeedbackPage::_onDescriptionChanged()
         return;
     }
     _acceptedDescription = text;
-    _counter->setText(QStringLiteral("%1/%2").arg(graphemeCount(text)).arg(maxDescription));
+    _counter->setText(QStringLiteral("%1/%2").arg(characters).arg(maxDescription));
 }
 
 void FeedbackPage::_showPictures()

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -38,15 +37,6 @@ QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semi
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
-}
-
-QWidget *whiteCard(const QString &name)
-{
-    auto *card = new QWidget;
-    card->setObjectName(name);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
-    return card;
 }
 
 QLabel *iconLabel(HomeIcon icon, int size, const QColor &colour)
@@ -178,7 +168,7 @@ QWidget *HomeRightSidebar::_buildUserCard()
 
 QWidget *HomeRightSidebar::_buildCloudCard()
 {
-    QWidget *card = whiteCard(QStringLiteral("homeCloudCard"));
+    QWidget *card = asWhiteCard(new QWidget, QStringLiteral("homeCloudCard"));
     _ring = new CloudRing;
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
@@ -197,7 +187,7 @@ QWidget *HomeRightSidebar::_buildCloudCard()
 
 QWidget *HomeRightSidebar::_buildPrinterCard()
 {
-    QWidget *card = whiteCard(QStringLiteral("homePrinterCard"));
+    QWidget *card = asWhiteCard(new QWidget, QStringLiteral("homePrinterCard"));
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(iconLabel(HomeIcon::PrintImage, 18, QColor(0xFF0670E8)));
@@ -446,9 +436,6 @@ QString HomeRightSidebar::_maskPhone(const std::optional<QString> &text)
     if (!text)
         return {};
     const QString trimmed = text->trimmed();
-    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
-    if (elevenDigits.match(trimmed).hasMatch())
-        return trimmed.left(3) + QStringLiteral("****") + trimmed.mid(7);
     if (trimmed.size() <= 7)
         return trimmed;
     return trimmed.left(3) + QStringLiteral("****") + trimmed.right(4);

@@ -41,13 +41,19 @@ void AiGenerateButton::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(48, 0, width() - 56, height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("AI"));
 }
 
+QWidget *asWhiteCard(QWidget *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
+    return widget;
+}
+
 ClickableCard::ClickableCard(const QString &name, bool painted, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
-    if (painted) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
-    }
+    if (painted)
+        asWhiteCard(this, name);
 }
 
 void ClickableCard::mouseReleaseEvent(QMouseEvent *event)

@@ -18,6 +18,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// Names `widget` and paints it as a white card with 8 px rounded corners, through a style sheet for that
+// name alone; returns it.
+QWidget *asWhiteCard(QWidget *widget, const QString &name);
+
 // A white card (or, unpainted, a row) that reports a left click anywhere on it.
 class ClickableCard : public QWidget {
     Q_OBJECT

@@ -55,11 +55,6 @@ AiLabelRequest aiLabelRequestFor(const std::optional<Json> &label, const QString
     return made;
 }
 
-AiGenerateResult aiLabelFailure(const QString &reason)
-{
-    return {std::nullopt, QStringLiteral("AI 标签生成失败: ") + reason, false};
-}
-
 void generateAiLabel(const AiGenerateRequest &request, RequestCancellation *cancellation, QObject *context,
                      std::function<void(const AiLabelAnswer &)> done)
 {

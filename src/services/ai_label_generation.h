@@ -33,8 +33,5 @@ struct AiLabelAnswer {
 void generateAiLabel(const AiGenerateRequest &request, RequestCancellation *cancellation, QObject *context,
                      std::function<void(const AiLabelAnswer &)> done);
 
-// The error a generation ends with when the label or the payload holds a value of the wrong kind.
-AiGenerateResult aiLabelFailure(const QString &reason);
-
 // A tab's prompt chain after a generation: the new prompt, after the stored one and "。" when there is one.
 QString chainedAiPrompt(const QString &storedPrompt, const QString &prompt);

@@ -4,12 +4,12 @@
 #include "services/service_answer.h"
 #include "services/service_call.h"
 
-namespace {
-
-AiGenerateResult failure(const QString &description)
+AiGenerateResult aiLabelFailure(const QString &reason)
 {
-    return {std::nullopt, QStringLiteral("AI 标签生成失败: ") + description, false};
+    return {std::nullopt, QStringLiteral("AI 标签生成失败: ") + reason, false};
 }
+
+namespace {
 
 Json requestBody(const AiGenerateRequest &request)
 {
@@ -38,23 +38,23 @@ AiGenerateResult readAnswer(const HttpAnswer &answer)
     if (answer.cancelled)
         return {std::nullopt, std::nullopt, true};
     if (answer.transportFailed)
-        return failure(transportFailureText(answer));
+        return aiLabelFailure(transportFailureText(answer));
     if (answer.body.isEmpty())
         return {};
     const std::optional<Json> body = jsonObjectBody(answer);
     if (!body)
-        return failure(QStringLiteral("the answer is not a JSON object"));
+        return aiLabelFailure(QStringLiteral("the answer is not a JSON object"));
     const Json *code = findMapValue(*body, "code");
     if (!absentOr(code, &Json::is_number_integer))
-        return failure(QStringLiteral("the answer's code is not an integer"));
+        return aiLabelFailure(QStringLiteral("the answer's code is not an integer"));
     if (!code || *code != 200)
         return {};
     const Json *data = findMapValue(*body, "data");
     if (!absentOr(data, &Json::is_object))
-        return failure(QStringLiteral("the answer's data is not an object"));
+        return aiLabelFailure(QStringLiteral("the answer's data is not an object"));
     const Json *payload = data ? findMapValue(*data, "payload") : nullptr;
     if (!absentOr(payload, &Json::is_object))
-        return failure(QStringLiteral("the answer's payload is not an object"));
+        return aiLabelFailure(QStringLiteral("the answer's payload is not an object"));
     return {payload ? std::optional<Json>(*payload) : std::nullopt, std::nullopt, false};
 }
 

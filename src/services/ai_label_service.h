@@ -26,6 +26,9 @@ struct AiGenerateResult {
     bool cancelled = false;
 };
 
+// A generation that ended with an error: the message is "AI 标签生成失败: " and the reason.
+AiGenerateResult aiLabelFailure(const QString &reason);
+
 // Asks the AI generation service for a whole label from a description, authorised by its access key.
 class AILabelService {
 public:

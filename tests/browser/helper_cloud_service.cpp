@@ -37,12 +37,7 @@ void prepareCloudTests()
 
 QList<RecordedRequest> FakeCloudService::requestsTo(const QString &path) const
 {
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : _server->requests()) {
-        if (QString::fromUtf8(request.rawPath) == path)
-            found << request;
-    }
-    return found;
+    return _server->requestsTo(path);
 }
 
 ScriptedAnswer FakeCloudService::_answer(const RecordedRequest &request)

@@ -41,14 +41,6 @@ public:
         server.answerWith([this](const RecordedRequest &request) { return answer(request); });
     }
 
-    QList<RecordedRequest> requestsTo(const QByteArray &path) const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : server.requests())
-            if (request.rawPath == path)
-                found << request;
-        return found;
-    }
     QString pictureAddress(const QString &tag, int number) const
     {
         return server.baseUrl() + "/pictures/" + tag + "-" + QString::number(number) + ".png";
@@ -160,9 +152,9 @@ private Q_SLOTS:
         Translations::instance().load(assetPath("translations"), language);
         const auto panel = newPanel();
         loadEnglishTranslations();
-        QTRY_COMPARE(_service->requestsTo("/app/stickers/list").size(), 1);
-        QCOMPARE(_service->requestsTo("/app/stickers/list").first().queryValue("lang"), sent);
-        QVERIFY(!_service->requestsTo("/app/stickers/list").first().hasQueryItem("name"));
+        QTRY_COMPARE(_service->server.requestsTo("/app/stickers/list").size(), 1);
+        QCOMPARE(_service->server.requestsTo("/app/stickers/list").first().queryValue("lang"), sent);
+        QVERIFY(!_service->server.requestsTo("/app/stickers/list").first().hasQueryItem("name"));
     }
 
     // Until the first tags arrive the body shows the spinner, on the recent tab too; then the recent tab
@@ -190,24 +182,25 @@ private Q_SLOTS:
             QTest::keyClicks(field, key);
             timers.advance(StickerCatalogPanel::searchPauseMs - 1);
         }
-        QCOMPARE(_service->requestsTo("/app/stickers/list").size(), 1);
+        QCOMPARE(_service->server.requestsTo("/app/stickers/list").size(), 1);
         timers.advance(1);
-        QTRY_COMPARE(_service->requestsTo("/app/stickers/list").size(), 2);
-        QCOMPARE(_service->requestsTo("/app/stickers/list").last().queryValue("name"), QStringLiteral("dog"));
+        QTRY_COMPARE(_service->server.requestsTo("/app/stickers/list").size(), 2);
+        QCOMPARE(_service->server.requestsTo("/app/stickers/list").last().queryValue("name"), QStringLiteral("dog"));
         QTRY_COMPARE(tabs(*panel)->chips().size(), 2);
         QCOMPARE(selectedTab(*panel), 1);
         // The chosen tag's pictures are asked after the next frame.
-        QVERIFY(_service->requestsTo("/app/stickerLabels/list").isEmpty());
+        QVERIFY(_service->server.requestsTo("/app/stickerLabels/list").isEmpty());
         timers.advance(0);
         QTRY_COMPARE(grid(*panel)->addresses(),
                      QStringList({_service->pictureAddress("t2", 0), _service->pictureAddress("t2", 1),
                                   _service->pictureAddress("t2", 2), _service->pictureAddress("t2", 3)}));
-        QCOMPARE(_service->requestsTo("/app/stickerLabels/list").first().queryValue("stickerId"), QStringLiteral("t2"));
+        QCOMPARE(_service->server.requestsTo("/app/stickerLabels/list").first().queryValue("stickerId"),
+                 QStringLiteral("t2"));
         QCOMPARE(shownBody(*panel), grid(*panel));
 
         QTest::keyClicks(field, "zz");
         timers.advance(StickerCatalogPanel::searchPauseMs);
-        QTRY_COMPARE(_service->requestsTo("/app/stickers/list").size(), 3);
+        QTRY_COMPARE(_service->server.requestsTo("/app/stickers/list").size(), 3);
         QTRY_COMPARE(tabs(*panel)->chips().size(), 1);
         QCOMPARE(selectedTab(*panel), 0);
         QCOMPARE(shownBody(*panel)->objectName(), QStringLiteral("stickerPlaceholder"));
@@ -229,7 +222,7 @@ private Q_SLOTS:
         tapTab(*panel, 2);
         QCOMPARE(shownBody(*panel)->objectName(), QStringLiteral("stickerSpinner"));
         // The loopback server answers for Cats 300 ms after its request; the answer changes nothing.
-        QTRY_COMPARE(_service->requestsTo("/app/stickerLabels/list").size(), 2);
+        QTRY_COMPARE(_service->server.requestsTo("/app/stickerLabels/list").size(), 2);
         QTest::qWait(600);
         QCOMPARE(selectedTab(*panel), 2);
         QCOMPARE(shownBody(*panel)->objectName(), QStringLiteral("stickerSpinner"));

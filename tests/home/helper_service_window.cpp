@@ -34,12 +34,7 @@ HomeRightSidebar *HomeServiceTestCase::sidebar() const
 
 QList<RecordedRequest> HomeServiceTestCase::requestsTo(const QString &path) const
 {
-    QList<RecordedRequest> seen;
-    for (const RecordedRequest &request : _server->requests()) {
-        if (QString::fromUtf8(request.rawPath) == path)
-            seen << request;
-    }
-    return seen;
+    return _server->requestsTo(path);
 }
 
 void HomeServiceTestCase::initTestCase()

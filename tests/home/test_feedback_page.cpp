@@ -1,5 +1,6 @@
 #include "support/json_text.h"
 #include "support/main_window.h"
+#include "support/pictures.h"
 #include "support/scripted_file_dialogs.h"
 
 #include "helper_home.h"
@@ -12,7 +13,6 @@
 #include "services/file_picker_helper.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +24,6 @@ namespace {
 
 const QByteArray uploadPath = "/api/apis/app/oss/upload";
 const QByteArray submitPath = "/app/flutter/feedback/submit";
-
-QByteArray pngOf(QColor colour)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 
@@ -82,16 +71,6 @@ private:
         });
     }
 
-    QList<RecordedRequest> seen(const QByteArray &path) const
-    {
-        QList<RecordedRequest> matching;
-        for (const RecordedRequest &request : _server->requests()) {
-            if (request.rawPath == path)
-                matching << request;
-        }
-        return matching;
-    }
-
     void fill(FeedbackPage *feedback, const QString &description, const QString &contact)
     {
         // The description is pasted: characters outside 16 bits do not come as single keys.
@@ -103,9 +82,11 @@ private:
 
     void pickThree(FeedbackPage *feedback)
     {
-        _dialogs->openFilesAnswer = {writePicture("a.png", pngOf(Qt::red)), writePicture("empty.png", {}),
-                                     writePicture("b.png", pngOf(Qt::green)), writePicture("c.png", pngOf(Qt::blue)),
-                                     writePicture("d.png", pngOf(Qt::black))};
+        _dialogs->openFilesAnswer = {writePicture("a.png", pngOfColour(QSize(40, 30), Qt::red)),
+                                     writePicture("empty.png", {}),
+                                     writePicture("b.png", pngOfColour(QSize(40, 30), Qt::green)),
+                                     writePicture("c.png", pngOfColour(QSize(40, 30), Qt::blue)),
+                                     writePicture("d.png", pngOfColour(QSize(40, 30), Qt::black))};
         QTest::mouseClick(feedback->addTile(), Qt::LeftButton);
     }
 
@@ -117,7 +98,7 @@ private Q_SLOTS:
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
         QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
         QCOMPARE(shownToast(_window.get()), QString());
-        QVERIFY(seen(uploadPath).isEmpty() && seen(submitPath).isEmpty());
+        QVERIFY(requestsTo(uploadPath).isEmpty() && requestsTo(submitPath).isEmpty());
     }
 
     void theChecksComeInOrder_data()
@@ -145,7 +126,7 @@ private Q_SLOTS:
         fill(feedback, description, contact);
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
         QCOMPARE(shownToast(_window.get()), toast);
-        QVERIFY(seen(uploadPath).isEmpty() && seen(submitPath).isEmpty());
+        QVERIFY(requestsTo(uploadPath).isEmpty() && requestsTo(submitPath).isEmpty());
     }
 
     void theFieldTakesAtMost150Characters()
@@ -176,15 +157,15 @@ private Q_SLOTS:
         QVERIFY(closeTo(shot.pixel(middle * _window->devicePixelRatio()), Qt::red, 8));
 
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
-        QTRY_COMPARE(seen(submitPath).size(), 1);
-        const QList<RecordedRequest> uploads = seen(uploadPath);
+        QTRY_COMPARE(requestsTo(submitPath).size(), 1);
+        const QList<RecordedRequest> uploads = requestsTo(uploadPath);
         QCOMPARE(uploads.size(), 3);
         for (const RecordedRequest &upload : uploads) {
             const QList<RecordedPart> parts = upload.multipartParts();
             QVERIFY(
                 std::any_of(parts.begin(), parts.end(), [](const RecordedPart &part) { return part.name == "file"; }));
         }
-        const Json sent = decodeLabelJson(seen(submitPath).first().body.toStdString());
+        const Json sent = decodeLabelJson(requestsTo(submitPath).first().body.toStdString());
         QCOMPARE(sent["feedbackType"], Json(4));
         QCOMPARE(sent["description"], Json("it breaks"));
         QCOMPARE(jsonText(sent["imageUrls"]),
@@ -206,8 +187,8 @@ private Q_SLOTS:
         fill(feedback, "it breaks", "me");
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("A picture could not be uploaded"));
-        QCOMPARE(seen(uploadPath).size(), 2);
-        QCOMPARE(seen(submitPath).size(), 0);
+        QCOMPARE(requestsTo(uploadPath).size(), 2);
+        QCOMPARE(requestsTo(submitPath).size(), 0);
         QVERIFY(!feedback->isSubmitting());
         QCOMPARE(feedback->pictures().size(), 3);
         QCOMPARE(feedback->contactField()->text(), QStringLiteral("me"));

@@ -2,9 +2,9 @@
 
 #include "helper_print.h"
 #include "print/pdf_document_writer.h"
+#include "support/test_cups.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QtTest>
 
@@ -15,11 +15,8 @@ class TestQtPrintingService : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        _cups = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR"));
-        const QString socket = _cups.filePath("cups.sock");
-        if (qEnvironmentVariableIsEmpty("QEMBRA_CUPS_DIR") || !QFileInfo(socket).exists())
+        if (!useTestCups())
             QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
-        qputenv("CUPS_SERVER", socket.toLocal8Bit());
     }
 
     void listsTheQueue()
@@ -82,8 +79,6 @@ private:
         QFile file(path);
         return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    QDir _cups;
 };
 
 QTEST_MAIN(TestQtPrintingService)

@@ -107,6 +107,16 @@ void TestHttpServer::answerInOrder(QList<ScriptedAnswer> answers)
     };
 }
 
+QList<RecordedRequest> TestHttpServer::requestsTo(const QString &path) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : _requests) {
+        if (QString::fromUtf8(request.rawPath) == path)
+            found << request;
+    }
+    return found;
+}
+
 quint16 TestHttpServer::closedPort()
 {
     QTcpServer probe;

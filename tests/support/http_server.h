@@ -69,6 +69,8 @@ public:
     void answerInOrder(QList<ScriptedAnswer> answers);
 
     const QList<RecordedRequest> &requests() const { return _requests; }
+    // The requests to one path (compared still percent-encoded), in the order they came.
+    QList<RecordedRequest> requestsTo(const QString &path) const;
 
     // A port on 127.0.0.1 where nothing listens.
     static quint16 closedPort();
