@@ -2,10 +2,12 @@
 
 #include <QCache>
 #include <QImage>
+#include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -50,17 +52,24 @@ QByteArray elementLookKey(const Json &element)
     return key;
 }
 
-bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
-                             const std::function<void(QPainter &)> &paint, bool turned)
+namespace {
+
+// Where and how the kept picture of a box stands on the device.
+struct KeptPicturePlan {
+    QByteArray key;
+    QSize size;
+    // From the box's coordinates into the picture.
+    QTransform drawing;
+    // The device pixel of the picture's top-left corner.
+    QPoint whole;
+};
+
+std::optional<KeptPicturePlan> planKeptPicture(const QTransform &toDevice, const QByteArray &lookKey, const QSizeF &box,
+                                               qreal reach, bool turned)
 {
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
-        return false;
-    if (painter.viewTransformEnabled() && painter.window() != painter.viewport())
-        return false;
-    const QTransform toDevice = painter.worldTransform();
     const bool upright = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
     if (!upright && !(turned && toDevice.type() <= QTransform::TxShear))
-        return false;
+        return std::nullopt;
     // The picture holds the box as the device shows it, less the whole-pixel part of where it stands.
     // Measured in doubles first: a huge box or reach must not reach an int conversion.
     const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
@@ -69,36 +78,78 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
     const qreal cachedHeight = std::ceil(reached.height()) + 1;
     if (!(cachedWidth >= 1 && cachedWidth <= largestCachedSide && cachedHeight >= 1
           && cachedHeight <= largestCachedSide))
-        return false;
-    const QSize size(static_cast<int>(cachedWidth), static_cast<int>(cachedHeight));
+        return std::nullopt;
     const QPointF origin = toDevice.map(QPointF()) + reached.topLeft();
     if (!(std::abs(origin.x()) < largestDeviceCoordinate && std::abs(origin.y()) < largestDeviceCoordinate))
-        return false;
-    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
-    const QPointF phase(std::round((origin.x() - whole.x()) * phaseSteps) / phaseSteps,
-                        std::round((origin.y() - whole.y()) * phaseSteps) / phaseSteps);
-
-    static QCache<QByteArray, QImage> pictures(rasterCacheKiB);
-    QByteArray key = lookKey;
+        return std::nullopt;
+    KeptPicturePlan plan;
+    plan.size = QSize(static_cast<int>(cachedWidth), static_cast<int>(cachedHeight));
+    plan.whole = QPoint(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QPointF phase(std::round((origin.x() - plan.whole.x()) * phaseSteps) / phaseSteps,
+                        std::round((origin.y() - plan.whole.y()) * phaseSteps) / phaseSteps);
+    plan.drawing = linear * QTransform::fromTranslate(phase.x() - reached.left(), phase.y() - reached.top());
+    plan.key = lookKey;
     for (qreal number : {linear.m11(), linear.m12(), linear.m21(), linear.m22(), phase.x(), phase.y(), reach,
                          box.width(), box.height()})
-        appendNumber(key, number);
-    QImage drawn;
-    if (const QImage *kept = pictures.object(key)) {
-        drawn = *kept;
-    } else {
-        drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        QPainter offscreen(&drawn);
-        offscreen.setTransform(linear
-                               * QTransform::fromTranslate(phase.x() - reached.left(), phase.y() - reached.top()));
-        paint(offscreen);
-        offscreen.end();
-        pictures.insert(key, new QImage(drawn), int(std::max<qint64>(1, drawn.sizeInBytes() / 1024)));
+        appendNumber(plan.key, number);
+    return plan;
+}
+
+// Pictures are kept for the whole program and may be drawn on worker threads ahead of a capture; the
+// lock covers only lookups and insertions, never drawing.
+struct KeptPictures {
+    QMutex mutex;
+    QCache<QByteArray, QImage> pictures{rasterCacheKiB};
+};
+
+KeptPictures &keptPictures()
+{
+    static KeptPictures kept;
+    return kept;
+}
+
+QImage keptPicture(const KeptPicturePlan &plan, const std::function<void(QPainter &)> &paint)
+{
+    KeptPictures &kept = keptPictures();
+    {
+        const QMutexLocker lock(&kept.mutex);
+        if (const QImage *found = kept.pictures.object(plan.key))
+            return *found;
     }
+    QImage drawn(plan.size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter offscreen(&drawn);
+    offscreen.setTransform(plan.drawing);
+    paint(offscreen);
+    offscreen.end();
+    const QMutexLocker lock(&kept.mutex);
+    kept.pictures.insert(plan.key, new QImage(drawn), int(std::max<qint64>(1, drawn.sizeInBytes() / 1024)));
+    return drawn;
+}
+
+} // namespace
+
+bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
+                             const std::function<void(QPainter &)> &paint, bool turned)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    if (painter.viewTransformEnabled() && painter.window() != painter.viewport())
+        return false;
+    const std::optional<KeptPicturePlan> plan = planKeptPicture(painter.worldTransform(), lookKey, box, reach, turned);
+    if (!plan)
+        return false;
+    const QImage drawn = keptPicture(*plan, paint);
     painter.save();
     painter.setWorldTransform(QTransform());
-    painter.drawImage(whole, drawn);
+    painter.drawImage(plan->whole, drawn);
     painter.restore();
     return true;
+}
+
+void keepRasterCachePicture(const QTransform &toDevice, const QByteArray &lookKey, const QSizeF &box, qreal reach,
+                            const std::function<void(QPainter &)> &paint, bool turned)
+{
+    if (const std::optional<KeptPicturePlan> plan = planKeptPicture(toDevice, lookKey, box, reach, turned))
+        keptPicture(*plan, paint);
 }

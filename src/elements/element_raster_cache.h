@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPainter;
+class QTransform;
 
 // The text of an element map without the keys that only place its box (x, y, rotation, column) or name
 // it (id, locked): two elements with the same key look the same in their own boxes.
@@ -21,3 +22,9 @@ QByteArray elementLookKey(const Json &element);
 // rasterise than to copy.
 bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
                              const std::function<void(QPainter &)> &paint, bool turned = false);
+
+// Draws the picture paintThroughRasterCache would keep for the box under `toDevice` (a raster device's
+// world transform), drawing nothing else. It may run on worker threads, `paint` included, so that a
+// capture's pictures are drawn side by side before the capture copies them.
+void keepRasterCachePicture(const QTransform &toDevice, const QByteArray &lookKey, const QSizeF &box, qreal reach,
+                            const std::function<void(QPainter &)> &paint, bool turned = false);

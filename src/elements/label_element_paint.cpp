@@ -111,8 +111,16 @@ const TypePainter *painterForType(const Json &element)
 // that shows is ever skipped.
 constexpr qreal overdrawMargin = 64;
 
-// True when the element's box lies wholly outside what the painter can show, so painting it would be
+// True when the element's box lies wholly outside `visible` (device pixels), so painting it would be
 // wasted (a zoomed-in canvas shows only a few of a label's elements).
+bool outsideArea(const QTransform &toDevice, const QRectF &visible, const QSizeF &box)
+{
+    const qreal margin = overdrawMargin + std::max(box.width(), box.height()) * 0.1;
+    const QRectF reach = toDevice.mapRect(QRectF(QPointF(0, 0), box).adjusted(-margin, -margin, margin, margin));
+    return !reach.intersects(visible);
+}
+
+// The same for what the painter can show: its device within its clip.
 bool outsideVisibleArea(const QPainter &painter, const QSizeF &box)
 {
     const QPaintDevice *device = painter.device();
@@ -122,9 +130,7 @@ bool outsideVisibleArea(const QPainter &painter, const QSizeF &box)
     QRectF visible(0, 0, device->width(), device->height());
     if (painter.hasClipping())
         visible &= toDevice.mapRect(painter.clipBoundingRect());
-    const qreal margin = overdrawMargin + std::max(box.width(), box.height()) * 0.1;
-    const QRectF reach = toDevice.mapRect(QRectF(QPointF(0, 0), box).adjusted(-margin, -margin, margin, margin));
-    return !reach.intersects(visible);
+    return outsideArea(toDevice, visible, box);
 }
 
 QByteArray lookKey(const Json &element, const ElementPaintOptions &options)
@@ -178,4 +184,23 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
                 paint(painter);
         },
         LabelProblemRepeat::onceUntilAnother);
+}
+
+void keepLabelElementPicture(const QTransform &toDevice, const QRectF &visible, const Json &element,
+                             const ElementPaintOptions &options)
+{
+    const TypePainter *row = painterForType(element);
+    if (!row || !row->cachedWithReach)
+        return;
+    // Faults are left to the painting that follows: it meets them again and reports them once, from
+    // the thread that draws.
+    try {
+        const QSizeF box = labelElementBoxSize(element);
+        if (outsideArea(toDevice, visible, box))
+            return;
+        keepRasterCachePicture(
+            toDevice, lookKey(element, options), box, row->cachedWithReach(element),
+            [&](QPainter &target) { row->paint(target, element, options); }, options.turnedFromKeptPicture);
+    } catch (const std::exception &) {
+    }
 }

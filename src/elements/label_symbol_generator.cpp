@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -178,10 +179,13 @@ LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QSt
 {
     const CacheKey key{int(options.symbology), int(options.qrLevel), data};
     SymbolCache &cache = symbolCache();
-    QMutexLocker lock(&cache.mutex);
-    if (const LabelSymbolResult *found = cache.results.object(key))
-        return *found;
-    auto *result = new LabelSymbolResult;
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const LabelSymbolResult *found = cache.results.object(key))
+            return *found;
+    }
+    // Encoded outside the lock, so that the codes of a capture drawn side by side encode side by side.
+    auto result = std::make_unique<LabelSymbolResult>();
     try {
         result->modules = std::make_shared<const LabelSymbolModules>(encodeLabelSymbol(options, data));
     } catch (const LabelSymbolError &error) {
@@ -191,7 +195,8 @@ LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QSt
                                          result->refusal);
     }
     const LabelSymbolResult copy = *result;
-    cache.results.insert(key, result);
+    const QMutexLocker lock(&cache.mutex);
+    cache.results.insert(key, result.release());
     return copy;
 }
 

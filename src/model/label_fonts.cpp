@@ -1,10 +1,14 @@
 #include "model/label_fonts.h"
 
+#include "model/element_kinds.h"
+#include "model/label_table_data.h"
+#include "model/map_readers.h"
 #include "platform/assets.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QRecursiveMutex>
 #include <QSet>
 #include <QStringList>
 
@@ -43,6 +47,38 @@ QHash<QString, QString> &registeredFamilies()
 {
     static QHash<QString, QString> families;
     return families;
+}
+
+// Text may be laid out on worker threads (a capture draws its elements side by side). The lock is
+// recursive: registering tells the program the font database changed, and what that redraws asks again.
+QRecursiveMutex &registrationMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+void registerFamilyKey(const Json &key)
+{
+    if (key.is_string())
+        ensureLabelFamilyRegistered(
+            labelFontFamily(fontFamilyKeyToPainter(QString::fromStdString(key.get<std::string>()))));
+}
+
+void registerFamiliesNamedIn(const Json &value)
+{
+    if (value.is_array()) {
+        for (const Json &item : value)
+            registerFamiliesNamedIn(item);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (const auto &[key, item] : value.items()) {
+        if (key == "fontFamily")
+            registerFamilyKey(item);
+        else
+            registerFamiliesNamedIn(item);
+    }
 }
 
 void applySubstitutions()
@@ -99,6 +135,7 @@ QString labelFontFamily(const std::optional<QString> &family)
 void ensureLabelFamilyRegistered(const QString &family)
 {
     // Every text layout asks, so the answer for a family seen before is one lookup.
+    const QMutexLocker lock(&registrationMutex());
     static QSet<QString> families;
     if (families.contains(family))
         return;
@@ -130,6 +167,7 @@ void ensureLabelFamilyRegistered(const QString &family)
 
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes)
 {
+    const QMutexLocker lock(&registrationMutex());
     if (registeredFamilies().contains(assetFile))
         return true;
     const int id = QFontDatabase::addApplicationFontFromData(bytes);
@@ -138,4 +176,22 @@ bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes)
     rememberRegistration(assetFile, id);
     applySubstitutions();
     return true;
+}
+
+void ensureLabelFamiliesRegisteredFor(const Json &labelData)
+{
+    ensureLabelFamilyRegistered(labelDefaultFontFamily());
+    registerFamiliesNamedIn(labelData);
+    // Table cells that name no family are laid out in the table's own or its default one.
+    const Json *elements = findMapValue(labelData, "elements");
+    if (!elements || !elements->is_array())
+        return;
+    for (const Json &element : *elements) {
+        try {
+            if (element.is_object() && labelElementKind(element) == ElementKind::Table)
+                registerFamilyKey(tableEffectiveTextStyleMapAt(element, -1, -1)["fontFamily"]);
+        } catch (const LabelError &) {
+            // A damaged element is left out of the drawing, which reports it.
+        }
+    }
 }

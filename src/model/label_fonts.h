@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/label_json.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,5 +23,10 @@ QString labelFontFamily(const std::optional<QString> &family);
 // characters a font lacks. A file is registered when a text first asks for a family that uses it: registering all
 // 54 MB of them costs every start and every first export. Later calls for a family return at once.
 void ensureLabelFamilyRegistered(const QString &family);
+// Registers every family a label's texts are laid out in: each "fontFamily" at any depth (table cells
+// included), a table's default one and the label default. Registering changes the font substitutions
+// that text layouts read, so a caller that lays out the label's texts on worker threads registers them
+// first, on one thread.
+void ensureLabelFamiliesRegisteredFor(const Json &labelData);
 // Registers a font file of the assets from its bytes when it is not registered yet; false when the bytes hold no font.
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes);

@@ -2,12 +2,14 @@
 
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
+#include "model/label_fonts.h"
 #include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 #include "print/label_element_placement.h"
 
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -79,17 +81,46 @@ PdfPageFormat LabelExportCanvas::pdfPageFormatWithPrintOffset(const Json &labelD
     return {layout.pageWidth, layout.pageHeight, {}};
 }
 
-void LabelExportCanvas::paint(QPainter &painter) const
+const std::optional<LabelExportCanvas::StripPlan> &LabelExportCanvas::stripPlan() const
 {
-    const QSizeF strip = sizeLogicalUnrotated(_labelData);
     if (!_plan)
         _plan = guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("strip not built"),
                                  [&] { return readStrip(); });
+    return *_plan;
+}
+
+void LabelExportCanvas::paint(QPainter &painter) const
+{
+    const QSizeF size = sizeLogicalUnrotated(_labelData);
+    const auto drawElement = [](QPainter &target, const Json &element) {
+        paintLabelElement(target, element, ElementPaintOptions());
+    };
     // A label box that cannot be drawn is found on the first paint; later ones draw the grey box at once.
-    if (*_plan && !paintStrip(painter, strip, **_plan))
+    if (stripPlan() && !walkStrip(painter, size, *stripPlan(), true, drawElement))
         _plan->reset();
-    if (!*_plan)
-        painter.fillRect(QRectF(QPointF(), strip), kPlaceholderGrey);
+    if (!stripPlan())
+        painter.fillRect(QRectF(QPointF(), size), kPlaceholderGrey);
+}
+
+void LabelExportCanvas::keepElementPictures(QPainter &painter, const QRectF &visible) const
+{
+    if (!stripPlan())
+        return;
+    struct Kept {
+        const Json *element;
+        QTransform toDevice;
+        QRectF visible;
+    };
+    QList<Kept> kept;
+    walkStrip(painter, sizeLogicalUnrotated(_labelData), *stripPlan(), false, [&](QPainter &at, const Json &element) {
+        const QTransform toDevice = at.worldTransform();
+        kept.append(
+            {&element, toDevice, at.hasClipping() ? visible & toDevice.mapRect(at.clipBoundingRect()) : visible});
+    });
+    ensureLabelFamiliesRegisteredFor(_labelData);
+    QtConcurrent::blockingMap(kept, [](const Kept &one) {
+        keepLabelElementPicture(one.toDevice, one.visible, *one.element, ElementPaintOptions());
+    });
 }
 
 LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const
@@ -106,12 +137,13 @@ LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const
     return plan;
 }
 
-bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan) const
+bool LabelExportCanvas::walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan, bool drawBoxes,
+                                  const ElementStep &step) const
 {
     const auto &[placements, contentScale, offset, box, columnPitch, columns] = plan;
     painter.save();
     painter.translate(offset);
-    for (int column = 0; column < columns; ++column) {
+    for (int column = 0; drawBoxes && column < columns; ++column) {
         painter.save();
         painter.translate(column * columnPitch, 0);
         const bool painted = paintLabelBox(painter, _labelData, box);
@@ -127,11 +159,10 @@ bool LabelExportCanvas::paintStrip(QPainter &painter, const QSizeF &strip, const
     painter.translate(strip.width() / 2, strip.height() / 2);
     painter.scale(contentScale, contentScale);
     painter.translate(-strip.width() / 2, -strip.height() / 2);
-    const ElementPaintOptions options;
     for (const LabelElementPlacement &placement : placements) {
         painter.save();
         painter.setTransform(placement.transform, true);
-        paintLabelElement(painter, *placement.element, options);
+        step(painter, *placement.element);
         painter.restore();
     }
     painter.restore();

@@ -6,7 +6,10 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
+
+#include <functional>
 
 #include <optional>
 
@@ -37,6 +40,11 @@ public:
     // element, once.
     void paint(QPainter &painter) const;
 
+    // Draws ahead, side by side on worker threads, the kept element pictures that paint() through
+    // `painter`'s current transform would copy onto the part `visible` (device pixels) of a device, drawing
+    // nothing on `painter`: a capture drawn in bands then only copies them. Reads the map as paint() does.
+    void keepElementPictures(QPainter &painter, const QRectF &visible) const;
+
     // From one column's left edge to the next one's, in export pixels.
     static double columnPitchPx(const Json &labelData);
     static int viewRotationQuarterTurns(const Json &labelData);
@@ -59,8 +67,13 @@ private:
         int columns = 1;
     };
     StripPlan readStrip() const;
-    // False when the label box cannot be drawn from the map (nothing drawn then).
-    bool paintStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan) const;
+    // The plan, read on the first call; none when the strip cannot be built.
+    const std::optional<StripPlan> &stripPlan() const;
+    using ElementStep = std::function<void(QPainter &, const Json &element)>;
+    // Places the painter at each element's box in turn and runs `step` there; with `drawBoxes` the label
+    // boxes are drawn first. False when the label box cannot be drawn from the map (nothing drawn then).
+    bool walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan, bool drawBoxes,
+                   const ElementStep &step) const;
 
     const Json &_labelData;
     // Read on the first paint; none inside when the strip cannot be built.

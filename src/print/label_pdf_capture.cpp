@@ -76,20 +76,31 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
     QImage band(size.width(), rowsPerBand + lead, QImage::Format_ARGB32_Premultiplied);
     if (band.isNull())
         throw LabelExportError("picture");
-    const LabelExportCanvas canvas(labelData);
-    for (int top = 0; top < size.height(); top += rowsPerBand) {
-        const int from = std::max(0, top - lead);
-        band.fill(Qt::transparent);
-        QPainter painter(&band);
+    // Draws from picture row `from` down: a whole-pixel shift keeps every band's pixels what the whole
+    // picture would hold; elements wholly outside the band are not drawn.
+    const auto setUp = [&](QPainter &painter, int from) {
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        // A whole-pixel shift keeps every band's pixels what the whole picture would hold; elements
-        // wholly outside the band are not drawn.
         painter.translate(0, -from);
         painter.scale(ratio, ratio);
         // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
         painter.translate(rotated.width() / 2, rotated.height() / 2);
         painter.rotate(90.0 * quarterTurns);
         painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
+    };
+    const LabelExportCanvas canvas(labelData);
+    {
+        // Laying out text and encoding codes is most of a first capture's work: the element pictures are
+        // drawn side by side first, and the bands copy them.
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&probe);
+        setUp(painter, 0);
+        canvas.keepElementPictures(painter, QRectF(QPointF(), size));
+    }
+    for (int top = 0; top < size.height(); top += rowsPerBand) {
+        const int from = std::max(0, top - lead);
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
+        setUp(painter, from);
         canvas.paint(painter);
         painter.end();
         const int rows = std::min(rowsPerBand, size.height() - top);

@@ -1,5 +1,8 @@
+#include "support/code_reading.h"
 #include "support/loopback_services.h"
 #include "support/main_window.h"
+#include "support/painting.h"
+#include "support/scripted_file_dialogs.h"
 
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
@@ -13,6 +16,8 @@
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "platform/translations.h"
+#include "print/label_pdf_capture.h"
+#include "services/file_picker_helper.h"
 
 #include <QDir>
 #include <QGraphicsEffect>
@@ -152,6 +157,53 @@ private Q_SLOTS:
         QCOMPARE(requestPaths(), QList<QByteArray>{"/app/flutter/label/save"});
         QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->filePath,
                  std::optional<QString>(QDir(_services->labelFolder()).filePath("Shelf.qbl")));
+    }
+
+    // The first export of the session, chosen from the file menu: the element pictures are drawn side by
+    // side on worker threads before the picture is drawn in bands. The file holds every element.
+    void aPngExportedFromTheFileMenuHoldsTheLabel()
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *dialogs = scripted.get();
+        FilePickerHelper::setDialogs(std::move(scripted));
+        dialogs->saveAnswer = _services->appData.filePath(QStringLiteral("Shelf.png"));
+        QBLabelPage *page = openLabel(R"({"width":40.0,"height":30.0,"elements":[
+            {"id":"q","type":"qrcode","x":380.0,"y":30.0,"width":180.0,"height":180.0,"content":"QEMBRA-SHELF-14",
+             "qrCodeType":"QR_CODE","errorCorrectionLevel":"M","textPosition":"none"},
+            {"id":"k","type":"text","x":30.0,"y":40.0,"width":300.0,"height":60.0,"content":"标签 KaiTi",
+             "fontSize":40.0,"fontFamily":"kaiti"},
+            {"id":"s","type":"text","x":30.0,"y":300.0,"width":300.0,"height":60.0,"content":"价格 SimSun",
+             "fontSize":40.0,"fontFamily":"simsun","rotation":8.0}]})");
+        QVERIFY(page);
+        click(page->editBar().fileButton());
+        PopupLayer *layer = _window->findChild<PopupLayer *>();
+        QVERIFY(layer);
+        PopupRow *saveAs = nullptr;
+        for (PopupRow *row : layer->findChildren<PopupRow *>()) {
+            if (row->text() == trKey(QStringLiteral("label_save_as")))
+                saveAs = row;
+        }
+        QVERIFY(saveAs);
+        QTest::mouseMove(saveAs, saveAs->rect().center());
+        FadeCascadeMenuShell *menu = layer->findChild<FadeCascadeMenuShell *>();
+        QTRY_VERIFY(menu->branchPanel() && menu->branchPanel()->isVisible());
+        PopupRow *png = nullptr;
+        for (PopupRow *row : menu->branchPanel()->findChildren<PopupRow *>()) {
+            if (row->text() == QStringLiteral("Export as PNG"))
+                png = row;
+        }
+        QVERIFY(png);
+        QTest::mouseMove(png, png->rect().center());
+        click(png);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+
+        const QImage written(*dialogs->saveAnswer);
+        QCOMPARE(written.size(), QSize(2400, 1800));
+        QCOMPARE(readSymbol(written, QRect(1400, 0, 1000, 1000)).text, QStringLiteral("QEMBRA-SHELF-14"));
+        // Both texts are inked: at ratio 4 their boxes start at (120, 160) and (120, 1200).
+        QVERIFY(inkedPixelCount(written.copy(120, 160, 1200, 240)) > 2000);
+        QVERIFY(inkedPixelCount(written.copy(120, 1200, 1200, 300)) > 2000);
+        QVERIFY(written.convertToFormat(QImage::Format_ARGB32) == buildLabelImage(storedLabel(page->pageId())));
     }
 
     void theFileCascadeOpensItsSaveAsBranchUnderThePointer()

@@ -1,3 +1,5 @@
+#include "model/label_fonts.h"
+#include "model/label_json.h"
 #include "model/qt_text_engine.h"
 
 #include <QFont>
@@ -27,6 +29,23 @@ private Q_SLOTS:
         const double width = qtTextEngine().layoutText(QStringLiteral("标签"), kaiti).width;
         QCOMPARE(QFont::substitutes(QStringLiteral("KaiTi")), QStringList{QStringLiteral("ar pl ukai cn")});
         QVERIFY(width > 30);
+    }
+
+    // A capture lays out its texts on worker threads after registering, on one thread, every family the
+    // label's texts use, also those only a table implies.
+    void aLabelsFamiliesAreRegisteredTogether()
+    {
+        QVERIFY(QFont::substitutes(QStringLiteral("SimSun")).isEmpty());
+        // Table cells that name no family are laid out in SimSun.
+        ensureLabelFamiliesRegisteredFor(decodeLabelJson(R"({"elements":[{"type":"table","rowCount":1}]})"));
+        const QStringList song{QStringLiteral("ar pl uming cn")};
+        QCOMPARE(QFont::substitutes(QStringLiteral("SimSun")), song);
+        QCOMPARE(QFont::substitutes(QStringLiteral("FangSong")), song); // its fallback face, not its own yet
+
+        ensureLabelFamiliesRegisteredFor(decodeLabelJson(
+            R"({"elements":[{"type":"text","fontFamily":null},
+                            {"type":"table","tableCellTextStyle":[[{}, {"fontFamily":"fangsong"}]]}]})"));
+        QCOMPARE(QFont::substitutes(QStringLiteral("FangSong")), QStringList{QStringLiteral("cwtexfangsong")} + song);
     }
 };
 

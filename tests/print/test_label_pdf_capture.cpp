@@ -1,7 +1,9 @@
 #include "print/label_pdf_capture.h"
 
 #include "helper_print.h"
+#include "model/label_element_factory.h"
 #include "model/map_readers.h"
+#include "print/label_export_canvas.h"
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
 #include "print/label_print_service.h"
@@ -9,6 +11,7 @@
 #include "support/hostile_label_files.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -146,6 +149,57 @@ private Q_SLOTS:
                     QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
             }
         }
+    }
+
+    // A capture draws its element pictures side by side on worker threads, and its bands copy them: each
+    // must hold the pixels the main thread draws for the element, in every family and kind of text.
+    void elementPicturesDrawnOnWorkersEqualThoseDrawnOnTheMainThread()
+    {
+        Json ahead = benchLabel("busy_100x150.qbl");
+        QVERIFY(ahead.is_object());
+        Json &elements = ahead["elements"];
+        // A table (its cells in its default family), a KaiTi text and a serial number join the busy label.
+        Json table = createLabelElement(LabelEditAddType::form, elements);
+        table["x"] = 20.0;
+        table["y"] = 1500.0;
+        elements.push_back(table);
+        Json kaiti = createLabelElement(LabelEditAddType::text, elements);
+        kaiti["content"] = "标签 KaiTi 123";
+        kaiti["fontFamily"] = "kaiti";
+        kaiti["x"] = 20.0;
+        kaiti["y"] = 1900.0;
+        elements.push_back(kaiti);
+        Json serial = createLabelElement(LabelEditAddType::serial_number, elements);
+        serial["x"] = 900.0;
+        serial["y"] = 1900.0;
+        elements.push_back(serial);
+        // Every element gets a look of its own in each label, so that no picture kept by an earlier case
+        // is copied instead of drawn.
+        Json direct = ahead;
+        for (Json &element : ahead["elements"])
+            element["note"] = "drawn ahead";
+        for (Json &element : direct["elements"])
+            element["note"] = "drawn in place";
+
+        const QImage drawnAhead = captureLabelImage(ahead);
+        QImage drawnInPlace(labelCaptureSize(direct), QImage::Format_ARGB32_Premultiplied);
+        drawnInPlace.fill(Qt::transparent);
+        QPainter painter(&drawnInPlace);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(0, 0);
+        const double ratio = labelCapturePixelRatio(direct);
+        painter.scale(ratio, ratio);
+        const QSizeF strip = LabelExportCanvas::sizeLogical(direct);
+        painter.translate(strip.width() / 2, strip.height() / 2);
+        painter.rotate(0);
+        painter.translate(-strip.width() / 2, -strip.height() / 2);
+        LabelExportCanvas(direct).paint(painter);
+        painter.end();
+        drawnInPlace.convertTo(QImage::Format_ARGB32);
+        QCOMPARE(drawnAhead.size(), drawnInPlace.size());
+        QVERIFY(drawnAhead == drawnInPlace);
+        // The added elements were drawn: the KaiTi text's box is not blank.
+        QVERIFY(darkShare(drawnAhead, QRect(QPointF(20, 1900).toPoint() * ratio, QSize(200, 40))) > 0.01);
     }
 
     void backgroundRow()
