@@ -2,7 +2,8 @@
 """Whole-process figures, each from alternating runs (the medians and their ratios hold on a loaded machine):
 
   first export  bench_print_export busy_100x150.qbl --repeat 1 as a fresh process, start to file, against the
-                warm median of the same export repeated in one process (PNG and PDF)
+                warm median of the same export repeated in one process (PNG and PDF), and the floor under
+                it: the same process started and ended without exporting
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
   start-up      the program to its first painted frame against a bare Qt Widgets window, under Xvfb
 
@@ -46,6 +47,11 @@ def median(values):
 
 
 def export_figures(builds, rounds, folder):
+    # The floor depends on the machine and Qt, not on the build: the newest build's tool measures it.
+    build = list(builds.values())[-1]
+    tool = os.path.join(build, "bench", "print", "bench_print_export")
+    floor = median([timed([tool, "--bare"], environment(build))[0] for _ in range(rounds)])
+    print(f"export process started and ended without exporting {floor:6.1f} ms")
     for suffix in ("png", "pdf"):
         fresh = {name: [] for name in builds}
         warm = {name: [] for name in builds}

@@ -1,6 +1,7 @@
 // Renders a label file to PNG, JPEG or PDF through the editor's export code and reports the time per
 // export:   bench_print_export [label.qbl] --out label.png|.jpg|.pdf [--repeat N]
-// Without --out it runs the export benchmarks on bench/print/labels/busy_100x150.qbl.
+// Without --out it runs the export benchmarks on bench/print/labels/busy_100x150.qbl. With --bare it only
+// starts and ends, the floor under the whole-process time of a first export.
 
 #include "bench_labels.h"
 #include "model/map_readers.h"
@@ -90,6 +91,8 @@ int main(int argc, char **argv)
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains("--bare"))
+        return 0;
     if (arguments.contains("--out"))
         return exportFile(arguments);
     return runBenchmarks(argc, argv);
