@@ -9,7 +9,8 @@
 #include "print/label_element_placement.h"
 
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -19,6 +20,10 @@ double mmToPoints(double mm)
 {
     return mm * kPointsPerMm;
 }
+
+// Each thread that draws text loads its own font engines, one thread at a time under Qt's font database
+// lock: past four threads the waiting costs more than the threads save.
+constexpr int kKeepingThreads = 4;
 
 // What the toolkit shows for a view that cannot be built: a plain grey box.
 const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
@@ -118,9 +123,18 @@ void LabelExportCanvas::keepElementPictures(QPainter &painter, const QRectF &vis
             {&element, toDevice, at.hasClipping() ? visible & toDevice.mapRect(at.clipBoundingRect()) : visible});
     });
     ensureLabelFamiliesRegisteredFor(_labelData);
-    QtConcurrent::blockingMap(kept, [](const Kept &one) {
-        keepLabelElementPicture(one.toDevice, one.visible, *one.element, ElementPaintOptions());
-    });
+    // Every n-th element on each thread: neighbours in a label tend to cost alike.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kKeepingThreads);
+    const auto keepShare = [&kept, threads](int first) {
+        for (qsizetype i = first; i < kept.size(); i += threads)
+            keepLabelElementPicture(kept[i].toDevice, kept[i].visible, *kept[i].element, ElementPaintOptions());
+    };
+    QList<QFuture<void>> others;
+    for (int first = 1; first < threads; ++first)
+        others.append(QtConcurrent::run(keepShare, first));
+    keepShare(0);
+    for (QFuture<void> &other : others)
+        other.waitForFinished();
 }
 
 LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const
