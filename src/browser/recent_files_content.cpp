@@ -9,7 +9,6 @@
 #include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
 #include "model/home_provider.h"
-#include "model/label_file_path_utils.h"
 #include "model/map_readers.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -32,11 +31,7 @@ constexpr int contentMargin = 24;
 // Whether an open label tab shows the file at `path`.
 bool isLabelFileOpen(const QString &path)
 {
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.pageType == HomePageType::label && tab.filePath && sameLabelFilePath(*tab.filePath, path))
-            return true;
-    }
-    return false;
+    return homePageViewModelProvider().read()->labelTabShowingFile(path).has_value();
 }
 
 void toast(QWidget *over, const QString &key, const QVariantMap &arguments = {})
