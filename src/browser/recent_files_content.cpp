@@ -9,7 +9,6 @@
 #include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
 #include "model/home_provider.h"
-#include "model/map_readers.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/label_print_service.h"
@@ -312,8 +311,7 @@ void RecentFilesContent::_loadLabelDataForRecent(const RecentLabelFile &file,
         return;
     }
     LabelCloudSaveService::getInfo(id, this, [done](const ServiceResult<Json> &info) {
-        const Json *payload = info.succeeded() && info.value ? findMapValue(*info.value, "payload") : nullptr;
-        done(payload ? LabelCloudSaveService::coercePayloadMap(*payload) : std::nullopt);
+        done(info.succeeded() && info.value ? LabelCloudSaveService::payloadOf(*info.value) : std::nullopt);
     });
 }
 
