@@ -55,9 +55,7 @@ void CloudBrowserState::openLabel(const CloudLabelItem &item, std::function<void
             if (_hooks.snack)
                 _hooks.snack(trKey(QStringLiteral("cloud_detail_failed")));
         } else {
-            const auto it = detail.value->find("payload");
-            const std::optional<Json> payload =
-                it == detail.value->end() ? std::nullopt : LabelCloudSaveService::coercePayloadMap(*it);
+            const std::optional<Json> payload = LabelCloudSaveService::payloadOf(*detail.value);
             if (!payload) {
                 if (_hooks.snack)
                     _hooks.snack(trKey(QStringLiteral("cloud_label_payload_invalid")));

@@ -153,12 +153,8 @@ void CloudBrowserState::_syncPayloads(const QList<CloudLabelItem> &rows, std::fu
     const LoadKey key = _currentKey();
     for (const QString &id : ids) {
         LabelCloudSaveService::getInfo(id, this, [this, id, gathering, key, done](const ServiceResult<Json> &detail) {
-            std::optional<Json> payload;
-            if (detail.succeeded() && detail.value && detail.value->is_object()) {
-                const auto it = detail.value->find("payload");
-                if (it != detail.value->end())
-                    payload = LabelCloudSaveService::coercePayloadMap(*it);
-            }
+            const std::optional<Json> payload =
+                detail.succeeded() && detail.value ? LabelCloudSaveService::payloadOf(*detail.value) : std::nullopt;
             gathering->payloads.insert(id, payload);
             if (--gathering->waiting > 0)
                 return;

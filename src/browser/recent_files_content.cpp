@@ -9,8 +9,6 @@
 #include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
 #include "model/home_provider.h"
-#include "model/label_file_path_utils.h"
-#include "model/map_readers.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/label_print_service.h"
@@ -32,11 +30,7 @@ constexpr int contentMargin = 24;
 // Whether an open label tab shows the file at `path`.
 bool isLabelFileOpen(const QString &path)
 {
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.pageType == HomePageType::label && tab.filePath && sameLabelFilePath(*tab.filePath, path))
-            return true;
-    }
-    return false;
+    return homePageViewModelProvider().read()->labelTabShowingFile(path).has_value();
 }
 
 void toast(QWidget *over, const QString &key, const QVariantMap &arguments = {})
@@ -317,8 +311,7 @@ void RecentFilesContent::_loadLabelDataForRecent(const RecentLabelFile &file,
         return;
     }
     LabelCloudSaveService::getInfo(id, this, [done](const ServiceResult<Json> &info) {
-        const Json *payload = info.succeeded() && info.value ? findMapValue(*info.value, "payload") : nullptr;
-        done(payload ? LabelCloudSaveService::coercePayloadMap(*payload) : std::nullopt);
+        done(info.succeeded() && info.value ? LabelCloudSaveService::payloadOf(*info.value) : std::nullopt);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "editor/label_panel_shape_rules.h"
 
+#include "elements/label_shape_element.h"
 #include "forms/label_form_values.h"
 #include "model/map_readers.h"
 
@@ -18,8 +19,6 @@ constexpr std::array<ShapeNumberRow, 3> shapeNumbers{{
     {"strokeWidth", 2.0},
     {"cornerRadius", 0.0},
 }};
-
-constexpr double lineCapPixels = 16.0;
 
 double numberOr(const QString &text, double unreadable)
 {
@@ -43,7 +42,7 @@ void panelLineLength(Json &element, const QString &text, double pixelsPerMillime
 {
     if (readText(element, "shapeType") != QLatin1String("line"))
         return;
-    writeNumber(element, "width", numberOr(text, 1.0) * pixelsPerMillimetre + lineCapPixels);
+    writeNumber(element, "width", numberOr(text, 1.0) * pixelsPerMillimetre + 2 * labelShapeInset);
 }
 
 void panelImageBcs(Json &element, double brightness, double contrast, double saturation)

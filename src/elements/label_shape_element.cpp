@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr qreal shapeInset = 8;
 constexpr qreal dashLength = 6;
 constexpr qreal dashGap = 4;
 constexpr qreal dotGap = 4;
@@ -135,11 +134,11 @@ void paintLabelShapeElement(QPainter &painter, const Json &element)
     const QSizeF box = labelElementDrawBox(element).size();
     const qreal strokeWidth = std::max(0.0, shape.strokeWidth);
     const bool filled = shape.shapeType != QLatin1String("line") && shape.fillMode == QLatin1String("fill");
-    const qreal w = std::max(0.0, box.width() - 2 * shapeInset);
-    const qreal h = std::max(0.0, box.height() - 2 * shapeInset);
+    const qreal w = std::max(0.0, box.width() - 2 * labelShapeInset);
+    const qreal h = std::max(0.0, box.height() - 2 * labelShapeInset);
 
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(shapeInset, shapeInset);
+    painter.translate(labelShapeInset, labelShapeInset);
     // Without a stroke colour the outline is invisible.
     const bool stroked = shape.strokeColor.has_value();
 

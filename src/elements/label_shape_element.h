@@ -8,6 +8,10 @@
 
 class QPainter;
 
+// How far a shape is drawn in from every edge of its box, in pixels: a line's box is two insets longer than
+// the line it draws.
+inline constexpr qreal labelShapeInset = 8;
+
 // The plain outline of a "line", "rect", "circle", "ellipse" or "triangle" in a w × h box with the
 // origin at its top left; any other type gives an empty path.
 QPainterPath buildLabelShapePath(const QString &shapeType, qreal w, qreal h);
@@ -27,5 +31,5 @@ QList<LineStylePiece> lineStylePieces(const QString &lineStyle, qreal length, qr
 // path itself for a style that is not patterned.
 QPainterPath buildLineStylePath(const QPainterPath &path, const QString &lineStyle, qreal strokeWidth);
 
-// Draws a "shape" element map in its unrotated box of width × height, 8 px in from every edge.
+// Draws a "shape" element map in its unrotated box of width × height, labelShapeInset in from every edge.
 void paintLabelShapeElement(QPainter &painter, const Json &element);

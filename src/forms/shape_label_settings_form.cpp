@@ -1,5 +1,6 @@
 #include "forms/shape_label_settings_form.h"
 
+#include "elements/label_shape_element.h"
 #include "forms/fade_dropdown.h"
 #include "forms/form_icons.h"
 #include "forms/label_form_field_group.h"
@@ -18,9 +19,6 @@
 #include <optional>
 
 namespace {
-
-// The 8 px the shape painter insets a line by at each end.
-constexpr double lineInsets = 16;
 
 // Where a kind shows its rotation: beside its own lead field in the adjust row, alone in the adjust row,
 // beside the fill mode, or nowhere.
@@ -155,7 +153,8 @@ double ShapeLabelSettingsForm::_shownValue(Field field) const
 {
     switch (field) {
     case length:
-        return std::clamp((formNumber(*_element, "width", 80) - lineInsets) / _pixelsPerMillimetre, 0.01, 10000.0);
+        return std::clamp((formNumber(*_element, "width", 80) - 2 * labelShapeInset) / _pixelsPerMillimetre, 0.01,
+                          10000.0);
     case cornerRadius: return formNumber(*_element, "cornerRadius", 0);
     case angle: return formNumber(*_element, "rotation", 0);
     case strokeWidth: return formNumber(*_element, "strokeWidth", 2);

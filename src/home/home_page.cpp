@@ -276,9 +276,7 @@ void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<Q
     LabelCloudSaveService::getInfo(cloudId, this, [cloudId, entryCloudVersion](const ServiceResult<Json> &info) {
         if (!info.succeeded() || !info.value)
             return;
-        const Json *payloadValue = findMapValue(*info.value, "payload");
-        std::optional<Json> payload =
-            payloadValue ? LabelCloudSaveService::coercePayloadMap(*payloadValue) : std::nullopt;
+        std::optional<Json> payload = LabelCloudSaveService::payloadOf(*info.value);
         if (!payload)
             return;
         const Json *titleValue = findMapValue(*info.value, "title");

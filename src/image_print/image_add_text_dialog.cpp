@@ -302,7 +302,7 @@ void ImageAddTextDialog::_confirmPressed()
     result.text = _caption.text.trimmed();
     // The caption grows onto the picture by the width it was seen at.
     const double shownWidth = _preview->pictureBox().width();
-    const std::optional<QSize> pixels = imageFilePixelSize(_ref.filePath);
+    const std::optional<QSize> pixels = _preview->pixelSize();
     result.previewWidth = shownWidth > 0 ? shownWidth : pixels && pixels->width() > 0 ? pixels->width() : 400;
     _result = result;
     if (_layer)

@@ -28,6 +28,9 @@ public:
     void setCaption(const ImageCaption &caption);
     // The picture's box at the last layout; the whole area while the picture's size is unknown.
     QRectF pictureBox() const;
+    // The picture's size in pixels, read from its file's header when the preview was made; none when it
+    // could not be read.
+    std::optional<QSize> pixelSize() const { return _pixels; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

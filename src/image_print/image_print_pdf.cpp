@@ -105,23 +105,24 @@ std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEq
     return raster;
 }
 
-QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<QByteArray> &pictures,
-                                   const QList<bool> &scaleEqual)
+QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<ImagePrintPage> &pages)
 {
     PdfDocumentWriter writer;
-    for (int i = 0; i < pictures.size() && i < formats.size() && i < scaleEqual.size(); ++i) {
-        if (pictures[i].isEmpty())
+    for (int i = 0; i < pages.size() && i < formats.size(); ++i) {
+        const QByteArray &picture = pages[i].bytes;
+        if (picture.isEmpty())
             continue;
         const PdfPageFormat &format = formats[i];
         const QRectF page(0, 0, format.width, format.height);
-        const std::optional<QImage> raster = rasterImageForPage(pictures[i], scaleEqual[i], format.height, format.width);
+        const std::optional<QImage> raster =
+            rasterImageForPage(picture, pages[i].scaleEqual, format.height, format.width);
         QPainter &painter = writer.addPage(format);
         if (raster) {
             painter.drawImage(page, *raster);
             continue;
         }
         // A picture Qt's reader refused: the writer gets the bytes as they are, or the build fails.
-        const QImage own = QImage::fromData(pictures[i]);
+        const QImage own = QImage::fromData(picture);
         if (own.isNull())
             throw LabelExportError("pdf");
         painter.drawImage(fitPictureTopLeft(own.size(), page), own);
@@ -135,13 +136,7 @@ ImagePrintDocument buildImagePrintDocument(const QString &paperKind, const QStri
     ImagePrintDocument document;
     document.formats = imagePrintPageFormats(paperKind, imagePrintPageWidthMm(paperKind, sizeId),
                                              imagePrintPageHeightMm(paperKind, sizeId), pages);
-    QList<QByteArray> pictures;
-    QList<bool> scaleEqual;
-    for (const ImagePrintPage &page : pages) {
-        pictures.append(page.bytes);
-        scaleEqual.append(page.scaleEqual);
-    }
-    document.pdf = buildImagePrintPdfBytes(document.formats, pictures, scaleEqual);
+    document.pdf = buildImagePrintPdfBytes(document.formats, pages);
     return document;
 }
 

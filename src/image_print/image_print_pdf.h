@@ -33,9 +33,9 @@ QList<PdfPageFormat> imagePrintPageFormats(const QString &paperKind, double widt
 // The page raster on white, 4 pixels per point (at most 8192 a side): the picture kept in proportion and
 // centred, or across the full width from the top; none when the picture does not decode.
 std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEqual, double heightPt, double widthPt);
-// The PDF, one page per non-empty picture. Raises LabelExportError("pdf") when the document cannot be built.
-QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<QByteArray> &pictures,
-                                   const QList<bool> &scaleEqual);
+// The PDF, one page per page with a non-empty picture, in the format of the same place in `formats`. Raises
+// LabelExportError("pdf") when the document cannot be built.
+QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<ImagePrintPage> &pages);
 // The PDF of the pages on a paper kind and size, with each page's format.
 struct ImagePrintDocument {
     QByteArray pdf;

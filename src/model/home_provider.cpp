@@ -83,11 +83,9 @@ void HomePageViewModel::addPageOrSelectByPath(Json data, const QString &title, c
         if (refreshed)
             return;
     }
-    for (const PageItemModel &tab : value()) {
-        if (tab.pageType == HomePageType::label && tab.filePath && sameLabelFilePath(*tab.filePath, filePath)) {
-            selectPage(tab.id);
-            return;
-        }
+    if (const std::optional<QString> open = labelTabShowingFile(filePath)) {
+        selectPage(*open);
+        return;
     }
     addPage(std::move(data), title, filePath, std::move(cloudId), cloudVersion);
 }
@@ -140,6 +138,15 @@ std::optional<PageItemModel> HomePageViewModel::getSelectPage() const
     for (const PageItemModel &tab : value()) {
         if (tab.isSelected)
             return tab;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> HomePageViewModel::labelTabShowingFile(const QString &filePath) const
+{
+    for (const PageItemModel &tab : value()) {
+        if (tab.pageType == HomePageType::label && tab.filePath && sameLabelFilePath(*tab.filePath, filePath))
+            return tab.id;
     }
     return std::nullopt;
 }

@@ -31,6 +31,9 @@ public:
     // Closes a closable tab; when it was the selected one, the tab to its left is selected.
     void removePage(const QString &id);
     std::optional<PageItemModel> getSelectPage() const;
+    // The id of the first label tab that shows the file at `filePath` (as sameLabelFilePath compares paths);
+    // none when no tab does.
+    std::optional<QString> labelTabShowingFile(const QString &filePath) const;
     // Index of the selected tab, 0 when none is.
     int getPageIndex() const;
     // Without a page id the selected tab takes the map, when it is a label tab.

@@ -158,3 +158,9 @@ std::optional<Json> LabelCloudSaveService::coercePayloadMap(const Json &value)
 {
     return value.is_object() ? std::optional<Json>(value) : std::nullopt;
 }
+
+std::optional<Json> LabelCloudSaveService::payloadOf(const Json &label)
+{
+    const Json *payload = findMapValue(label, "payload");
+    return payload ? coercePayloadMap(*payload) : std::nullopt;
+}

@@ -46,4 +46,7 @@ public:
 
     // A copy of the value when it is a JSON object (a label data map), else nothing.
     static std::optional<Json> coercePayloadMap(const Json &value);
+    // The label data map under "payload" of a label object from getInfo; nothing when the object is no
+    // JSON object, has no payload, or its payload is no JSON object.
+    static std::optional<Json> payloadOf(const Json &label);
 };

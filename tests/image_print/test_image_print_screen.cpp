@@ -1,5 +1,6 @@
 #include "helper_image_print.h"
 #include "support/main_window.h"
+#include "support/painting.h"
 #include "support/settings_sandbox.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -49,23 +50,9 @@ QImage bandedPicture(QSize size, QColor colour)
     return picture;
 }
 
-QImage grab(QWidget &window, const QString &name)
-{
-    const QImage shot = window.grab().toImage();
-    QDir().mkpath(QCoreApplication::applicationDirPath());
-    shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + ".png"));
-    return shot;
-}
-
 QRgb pixelAt(const QImage &shot, const QWidget *widget, QPoint at, const QWidget *window)
 {
     return shot.pixel(widget->mapTo(window, at) * shot.devicePixelRatio());
-}
-
-bool near(QRgb pixel, QColor colour, int tolerance = 12)
-{
-    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance
-           && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
 // The image print screen, opened from the home menu with a click, once it has taken the content area.
@@ -118,8 +105,8 @@ private Q_SLOTS:
         QVERIFY(screen->printerSpinner()->isVisible());
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);
         QVERIFY(!QApplication::activeModalWidget());
-        const QImage empty = grab(*window, "image_print_empty");
-        QVERIFY(near(pixelAt(empty, screen->printButton(), {20, 19}, window.get()), QColor(0xFFF0F2F5), 3));
+        const QImage empty = screenshot(*window, "image_print_empty");
+        QVERIFY(coloursClose(pixelAt(empty, screen->printButton(), {20, 19}, window.get()), QColor(0xFFF0F2F5), 3));
         timers.advance(0);
         QVERIFY(!screen->loadingPrinters() && !screen->printerSpinner()->isVisible());
         QVERIFY(screen->selectedPrinter());
@@ -176,11 +163,13 @@ private Q_SLOTS:
         QCOMPARE(screen->list().selectedSlot()->dirIndex, 1);
         QCOMPARE(screen->pageStatus()->text(), QStringLiteral("Picture 1 of 3"));
         timers.advance(0);
-        const QImage three = grab(*window, "image_print_three_pictures");
+        const QImage three = screenshot(*window, "image_print_three_pictures");
         // Turned clockwise, the black band along the picture's top lies at the preview's right.
         const QRect preview = screen->preview()->rect();
-        QVERIFY(near(pixelAt(three, screen->preview(), {preview.width() - 3, preview.center().y()}, window.get()), Qt::black, 40));
-        QVERIFY(near(pixelAt(three, screen->preview(), preview.center(), window.get()), Qt::red, 40));
+        QVERIFY(
+            coloursClose(pixelAt(three, screen->preview(), {preview.width() - 3, preview.center().y()}, window.get()),
+                         Qt::black, 40));
+        QVERIFY(coloursClose(pixelAt(three, screen->preview(), preview.center(), window.get()), Qt::red, 40));
 
         // Dragging A (the first tile) behind C keeps it selected.
         drag(screen->thumbStrip(), screen->thumbStrip()->tileRect(0).center(),
@@ -198,11 +187,13 @@ private Q_SLOTS:
         const QPoint right = QPointF(box.right() - 1, box.center().y()).toPoint();
         drag(dialog->preview(), right, right - QPoint(int(box.width() / 2), 0));
         QVERIFY(qAbs(dialog->preview()->crop().right - 0.5) < 0.02);
-        const QImage cropShot = grab(*window, "image_print_crop_dialog");
+        const QImage cropShot = screenshot(*window, "image_print_crop_dialog");
         const QPoint dimmed = QPointF(box.right() - 5, box.bottom() - 5).toPoint();
         const QRgb dimPixel = pixelAt(cropShot, dialog->preview(), dimmed, window.get());
         QVERIFY(qGray(dimPixel) < 140);
-        QVERIFY(near(pixelAt(cropShot, dialog->preview(), QPointF(box.center().x() + 1, box.top() + 2).toPoint(), window.get()), QColor(0xFF0670E8), 60));
+        QVERIFY(coloursClose(
+            pixelAt(cropShot, dialog->preview(), QPointF(box.center().x() + 1, box.top() + 2).toPoint(), window.get()),
+            QColor(0xFF0670E8), 60));
 
         // Segment mode with 2 × 3 lines, then confirmed: twelve tiles in place of the picture.
         QTest::mouseClick(dialog->segmentChip(), Qt::LeftButton);
@@ -211,7 +202,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->verticalLines()->upArrow(), Qt::LeftButton);
         QTest::mouseClick(dialog->verticalLines()->upArrow(), Qt::LeftButton);
         QTest::mouseClick(dialog->verticalLines()->upArrow(), Qt::LeftButton);
-        grab(*window, "image_print_segment_mode");
+        screenshot(*window, "image_print_segment_mode");
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QCOMPARE(screen->list().slots().size(), 14);
         QCOMPARE(screen->list().effectiveThumbIndex(), 2);
@@ -321,7 +312,7 @@ private Q_SLOTS:
         QTest::keyClick(dialog->fontSlider(), Qt::Key_Right);
         QCOMPARE(dialog->fontSizeLabel()->text(), QStringLiteral("24")); // 24.1, shown whole
         QVERIFY(dialog->alignTools()[2]->isActive() && !dialog->alignTools()[1]->isActive());
-        const QImage shot = grab(*window, "image_print_add_text_preview");
+        const QImage shot = screenshot(*window, "image_print_add_text_preview");
         const QRectF box = dialog->preview()->pictureBox();
         const auto darkIn = [&](const QImage &image, QRect area, double scale) {
             int dark = 0;

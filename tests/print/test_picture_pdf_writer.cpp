@@ -2,6 +2,7 @@
 
 #include "helper_print.h"
 #include "print/label_export_error.h"
+#include "support/painting.h"
 
 #include <QFile>
 #include <QPainter>
@@ -33,11 +34,6 @@ QByteArray pdfOf(const QImage &straight)
     for (int top = 0; top < image.height(); top += 30)
         writer.addRows(image.copy(0, top, image.width(), std::min(30, image.height() - top)));
     return writer.finish({200, 100, {}}, QRectF(0, 0, 200, 100));
-}
-
-bool near(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) <= 3 && qAbs(qGreen(a) - qGreen(b)) <= 3 && qAbs(qBlue(a) - qBlue(b)) <= 3;
 }
 
 } // namespace
@@ -75,8 +71,9 @@ private Q_SLOTS:
         const QImage page = renderPdfPage(pdf, 0, 72);
         QCOMPARE(page.size(), QSize(200, 100));
         for (const int x : {10, 100, 190})
-            QVERIFY2(near(page.pixel(x, 25), qRgb(x, x, x)), qPrintable(QString::number(page.pixel(x, 25), 16)));
-        QVERIFY2(near(page.pixel(100, 75), lowerOnPaper), qPrintable(QString::number(page.pixel(100, 75), 16)));
+            QVERIFY2(coloursClose(page.pixel(x, 25), qRgb(x, x, x)),
+                     qPrintable(QString::number(page.pixel(x, 25), 16)));
+        QVERIFY2(coloursClose(page.pixel(100, 75), lowerOnPaper), qPrintable(QString::number(page.pixel(100, 75), 16)));
     }
 
     // Several hundred kilobytes of grey rows are deflated in pieces before the first colour arrives and
@@ -93,8 +90,10 @@ private Q_SLOTS:
         QVERIFY(pdf.contains("/DeviceRGB"));
         const QImage page = renderPdfPage(pdf, 0, 72);
         QCOMPARE(page.size(), QSize(200, 30));
-        QVERIFY2(near(page.pixel(100, 5), qRgb(120, 120, 120)), qPrintable(QString::number(page.pixel(100, 5), 16)));
-        QVERIFY2(near(page.pixel(100, 25), qRgb(200, 30, 10)), qPrintable(QString::number(page.pixel(100, 25), 16)));
+        QVERIFY2(coloursClose(page.pixel(100, 5), qRgb(120, 120, 120)),
+                 qPrintable(QString::number(page.pixel(100, 5), 16)));
+        QVERIFY2(coloursClose(page.pixel(100, 25), qRgb(200, 30, 10)),
+                 qPrintable(QString::number(page.pixel(100, 25), 16)));
     }
 
     void otherReadersFindOnePictureAndNoFault()

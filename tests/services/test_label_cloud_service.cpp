@@ -88,6 +88,31 @@ private Q_SLOTS:
         QVERIFY(!LabelCloudSaveService::coercePayloadMap(Json(R"({"w":1})")));
     }
 
+    // Only a JSON object under "payload" of a label object is a label map; "" stands for none.
+    void payloadOfReadsOnlyAnObjectPayload_data()
+    {
+        QTest::addColumn<QByteArray>("label");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("an object") << QByteArray(R"({"payload":{"w":1},"title":"A"})") << QByteArray(R"({"w":1})");
+        QTest::newRow("an empty object") << QByteArray(R"({"payload":{}})") << QByteArray("{}");
+        QTest::newRow("a text") << QByteArray(R"({"payload":"w"})") << QByteArray();
+        QTest::newRow("a list") << QByteArray(R"({"payload":[1]})") << QByteArray();
+        QTest::newRow("null") << QByteArray(R"({"payload":null})") << QByteArray();
+        QTest::newRow("missing") << QByteArray(R"({"title":"A"})") << QByteArray();
+        QTest::newRow("a label that is a list") << QByteArray(R"([{"payload":{"w":1}}])") << QByteArray();
+    }
+
+    void payloadOfReadsOnlyAnObjectPayload()
+    {
+        QFETCH(QByteArray, label);
+        QFETCH(QByteArray, payload);
+        const std::optional<Json> read = LabelCloudSaveService::payloadOf(Json::parse(label.toStdString()));
+        if (payload.isEmpty())
+            QVERIFY(!read);
+        else
+            QCOMPARE(*read, Json::parse(payload.toStdString()));
+    }
+
     void getInfoWithoutAnObjectIsNoData()
     {
         answer(R"({"code":200,"data":[1],"msg":"here"})");
