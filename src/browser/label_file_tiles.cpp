@@ -1,6 +1,7 @@
 #include "browser/label_file_tiles.h"
 
 #include "browser/browser_icons.h"
+#include "browser/elided_label.h"
 #include "browser/label_thumbnail_widget.h"
 
 #include <QHBoxLayout>
@@ -51,35 +52,6 @@ QLabel *captionLabel(const QString &text, int px)
     label->setPalette(colours);
     return label;
 }
-
-// A title cut with an ellipsis to the width it is given.
-class ElidedTitle : public QLabel {
-public:
-    explicit ElidedTitle(const QString &text) : QLabel(text), _full(text)
-    {
-        setObjectName(QStringLiteral("labelFileTitle"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        QFont font = this->font();
-        font.setPixelSize(14);
-        font.setWeight(QFont::DemiBold);
-        setFont(font);
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, titleColour);
-        setPalette(colours);
-        setToolTip(text);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString _full;
-};
 
 } // namespace
 
@@ -133,7 +105,20 @@ QWidget *LabelFileTile::makePicture(qreal fallbackSize, std::optional<QSizeF> bo
 
 QLabel *LabelFileTile::makeTitle()
 {
-    return new ElidedTitle(_fields.title);
+    // Cut with an ellipsis to the width it is given.
+    auto *title = new ElidedLabel;
+    title->setObjectName(QStringLiteral("labelFileTitle"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QFont font = title->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    QPalette colours = title->palette();
+    colours.setColor(QPalette::WindowText, titleColour);
+    title->setPalette(colours);
+    title->setFullText(_fields.title);
+    return title;
 }
 
 QWidget *LabelFileTile::makeCaptionLine(bool withMore)

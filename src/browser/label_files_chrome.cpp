@@ -51,19 +51,6 @@ private:
     QPixmap _picture;
 };
 
-class ConfirmCard : public QWidget {
-public:
-    ConfirmCard() { setObjectName(QStringLiteral("labelFilesConfirmDialog")); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paintDialogCard(painter, this, 8);
-        painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
-    }
-};
-
 } // namespace
 
 LabelFilesNotagsEmpty::LabelFilesNotagsEmpty(QWidget *parent) : QWidget(parent)
@@ -111,19 +98,35 @@ void LabelFilesQaFloatButton::paintEvent(QPaintEvent *)
     painter.drawPixmap(QPointF((width() - 28) / 2.0, (height() - 28) / 2.0), icon);
 }
 
-PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, const QString &question,
-                                        std::function<void(bool)> answered)
+LabelFilesDialogCard::LabelFilesDialogCard(const QString &title, QWidget *parent) : QWidget(parent)
 {
-    auto *card = new ConfirmCard;
-    card->setFixedWidth(360);
     auto *header = new QWidget;
     header->setFixedHeight(48);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 16, 0);
     headerRow->addWidget(makeDialogTitle(title, 16));
     headerRow->addStretch(1);
-    QAbstractButton *close = makeCloseCross(header, 20);
-    headerRow->addWidget(close);
+    _close = makeCloseCross(header, 20);
+    headerRow->addWidget(_close);
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _column->addWidget(header);
+}
+
+void LabelFilesDialogCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintDialogCard(painter, this, 8);
+    painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
+}
+
+PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, const QString &question,
+                                        std::function<void(bool)> answered)
+{
+    auto *card = new LabelFilesDialogCard(title);
+    card->setObjectName(QStringLiteral("labelFilesConfirmDialog"));
+    card->setFixedWidth(360);
 
     auto *text = new QLabel(question);
     text->setObjectName(QStringLiteral("labelFilesConfirmQuestion"));
@@ -146,10 +149,8 @@ PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, 
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
 
-    auto *column = new QVBoxLayout(card);
+    QVBoxLayout *column = card->column();
     column->setContentsMargins(0, 0, 0, 20);
-    column->setSpacing(0);
-    column->addWidget(header);
     column->addSpacing(20);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(20, 0, 20, 0);
@@ -167,7 +168,8 @@ PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, 
         [answered = std::move(answered)](const std::optional<QString> &result) { answered(result == okResult); },
         place);
     layer->setAccessibleName(QStringLiteral("confirm_dialog"));
-    QObject::connect(close, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
+    QObject::connect(card->closeButton(), &QAbstractButton::clicked, layer,
+                     [layer] { layer->closeWith(std::nullopt); });
     QObject::connect(cancel, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
     QObject::connect(ok, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(okResult); });
     return layer;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class PopupLayer;
+class QVBoxLayout;
 
 // The empty-state picture of the file browsers, 300 px wide and centred. The views put their own message
 // under it.
@@ -32,6 +33,24 @@ protected:
 
 private:
     void _place();
+};
+
+// The card of the file browsers' dialogs: white with corners of 8 px, and a light grey header 48 px high with
+// the semi-bold title and the close icon. The dialog puts its content under the header in `column()`.
+class LabelFilesDialogCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit LabelFilesDialogCard(const QString &title, QWidget *parent = nullptr);
+
+    QAbstractButton *closeButton() const { return _close; }
+    QVBoxLayout *column() const { return _column; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QAbstractButton *_close;
+    QVBoxLayout *_column;
 };
 
 // The confirmation dialog of the file browsers: over a barrier of black at 40 %, a white card 360 px wide

@@ -7,22 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RecentFileRenameDialog::RecentFileRenameDialog(const QString &title, QWidget *parent) : QWidget(parent)
+RecentFileRenameDialog::RecentFileRenameDialog(const QString &title, QWidget *parent)
+    : LabelFilesDialogCard(trKey(QStringLiteral("home_recent_menu_rename")), parent)
 {
     setObjectName(QStringLiteral("recentFileRenameDialog"));
-    auto *header = new QWidget;
-    header->setFixedHeight(48);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 0, 16, 0);
-    headerRow->addWidget(makeDialogTitle(trKey(QStringLiteral("home_recent_menu_rename")), 16));
-    headerRow->addStretch(1);
-    QAbstractButton *close = makeCloseCross(header, 20);
-    connect(close, &QAbstractButton::clicked, this, &RecentFileRenameDialog::cancelRequested);
-    headerRow->addWidget(close);
+    connect(closeButton(), &QAbstractButton::clicked, this, &RecentFileRenameDialog::cancelRequested);
 
     _field = new QLineEdit(title);
     _field->setObjectName(QStringLiteral("recentFileRenameField"));
@@ -64,11 +56,7 @@ RecentFileRenameDialog::RecentFileRenameDialog(const QString &title, QWidget *pa
     body->setSpacing(24);
     body->addWidget(_field);
     body->addLayout(buttons);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addLayout(body);
+    column()->addLayout(body);
 }
 
 PopupLayer *RecentFileRenameDialog::show(QWidget *context, const QString &title,
@@ -92,11 +80,4 @@ PopupLayer *RecentFileRenameDialog::show(QWidget *context, const QString &title,
     dialog->field()->setFocus(Qt::PopupFocusReason);
     dialog->field()->end(false);
     return layer;
-}
-
-void RecentFileRenameDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintDialogCard(painter, this, 8);
-    painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
 }

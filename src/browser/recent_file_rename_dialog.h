@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "browser/label_files_chrome.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@ class QPushButton;
 // close icon, a single-line field (focused, blue border while focused, a clear button while it holds text),
 // and "cancel" and "ok". The close icon and "cancel" ask to cancel; "ok" always asks to confirm, Enter only
 // when the trimmed text is not empty. Any text can be typed: the storage decides what a file name may be.
-class RecentFileRenameDialog : public QWidget {
+class RecentFileRenameDialog : public LabelFilesDialogCard {
     Q_OBJECT
 public:
     static constexpr int cardWidth = 400;
@@ -32,9 +32,6 @@ public:
 Q_SIGNALS:
     void cancelRequested();
     void confirmRequested();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLineEdit *_field;

@@ -1,6 +1,6 @@
 #include "editor/label_toolbar_mm_fields.h"
 
-#include "forms/form_icons.h"
+#include "forms/form_step_arrow.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/translations.h"
 
@@ -9,8 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -28,36 +26,6 @@ QString twoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
 }
-
-// The up or down arrow of a field; it steps only while stepping is enabled.
-class MmStepArrow : public QWidget {
-public:
-    MmStepArrow(FormIcon icon, QWidget *parent) : QWidget(parent), _icon(icon)
-    {
-        setFixedSize(arrowColumnWidth, boxHeight / 2);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    std::function<void()> onTap;
-    bool active = false;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintFormIcon(painter, _icon, QRectF(5, 2, 8, height() - 4), QColor::fromRgba(active ? arrowOn : arrowOff));
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (active && onTap && rect().contains(event->position().toPoint()))
-            onTap();
-    }
-
-private:
-    FormIcon _icon;
-};
 
 } // namespace
 
@@ -126,8 +94,11 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     auto *column = new QVBoxLayout(arrows);
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
-    auto *up = new MmStepArrow(FormIcon::ArrowUp, arrows);
-    auto *down = new MmStepArrow(FormIcon::ArrowDown, arrows);
+    // While stepping is off, the arrows turn light grey.
+    const FormStepArrow::Look look{QSize(arrowColumnWidth, boxHeight / 2), QMarginsF(5, 2, 5, 2),
+                                   QColor::fromRgba(arrowOn), QColor::fromRgba(arrowOff)};
+    auto *up = new FormStepArrow(FormIcon::ArrowUp, look, arrows);
+    auto *down = new FormStepArrow(FormIcon::ArrowDown, look, arrows);
     up->onTap = [this] {
         if (_enabled && _onStep)
             _onStep(+1);
@@ -162,8 +133,8 @@ void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set o
     _enabled = enabled;
     _onStep = std::move(onStep);
     _onSet = std::move(onSet);
-    static_cast<MmStepArrow *>(_up)->active = enabled;
-    static_cast<MmStepArrow *>(_down)->active = enabled;
+    static_cast<FormStepArrow *>(_up)->inert = !enabled;
+    static_cast<FormStepArrow *>(_down)->inert = !enabled;
     _up->update();
     _down->update();
     _input->setVisible(enabled);

@@ -2,49 +2,14 @@
 
 #include "forms/form_icons.h"
 #include "forms/form_inputs.h"
+#include "forms/form_step_arrow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-// One of the two step arrows: a small triangle; inert and faded while the field is disabled.
-class StepArrow : public QWidget {
-public:
-    StepArrow(FormIcon icon, QWidget *parent) : QWidget(parent), _icon(icon)
-    {
-        setFixedSize(16, 12);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    std::function<void()> onTap;
-    bool inert = false;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(inert ? 0.5 : 1.0);
-        paintFormIcon(painter, _icon, QRectF(rect()).adjusted(3, 1, -3, -1), QColor(0xFF757575));
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (!inert && onTap && rect().contains(event->position().toPoint()))
-            onTap();
-    }
-
-private:
-    FormIcon _icon;
-};
-
-} // namespace
 
 FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     : QWidget(parent), _options(options), _input(new QLineEdit(this))
@@ -66,8 +31,10 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     }
     auto *arrows = new QVBoxLayout;
     arrows->setSpacing(0);
-    auto *up = new StepArrow(FormIcon::ArrowUp, this);
-    auto *down = new StepArrow(FormIcon::ArrowDown, this);
+    // Inert, the arrows fade to half.
+    const FormStepArrow::Look look{QSize(16, 12), QMarginsF(3, 1, 3, 1), QColor(0xFF757575), QColor(0xFF757575), 0.5};
+    auto *up = new FormStepArrow(FormIcon::ArrowUp, look, this);
+    auto *down = new FormStepArrow(FormIcon::ArrowDown, look, this);
     up->onTap = [this] { onIncrement ? onIncrement() : _step(+1); };
     down->onTap = [this] { onDecrement ? onDecrement() : _step(-1); };
     _up = up;
@@ -125,8 +92,8 @@ void FormNumberInput::setDisabledLook(bool disabled)
     _disabled = disabled;
     _input->setReadOnly(disabled);
     _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
-    static_cast<StepArrow *>(_up)->inert = disabled;
-    static_cast<StepArrow *>(_down)->inert = disabled;
+    static_cast<FormStepArrow *>(_up)->inert = disabled;
+    static_cast<FormStepArrow *>(_down)->inert = disabled;
     setStyleSheet(
         disabled ? QStringLiteral("#numberInput { background: #F2F2F2; border: 1px solid #E0E0E0; border-radius: 4px; }"
                                   " QLineEdit { background: transparent; color: #9E9E9E; padding-left: 8px; }")

@@ -111,6 +111,33 @@ private Q_SLOTS:
         QCOMPARE(card.findChild<QLabel *>(QStringLiteral("labelFileSource"))->text(), QStringLiteral("Local"));
     }
 
+    void aTitleTooWideForItsTileIsCutAndWholeInItsTooltip_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << "Shelf label" << false;
+        QTest::newRow("too wide") << "A shelf label whose name runs on far past the card it is shown on" << true;
+    }
+
+    void aTitleTooWideForItsTileIsCutAndWholeInItsTooltip()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        Taps taps;
+        LabelFileTileFields tileFields = fields(taps, std::nullopt, QString());
+        tileFields.title = title;
+        LabelFileGridCard card(std::move(tileFields));
+        card.resize(200, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *shown = card.findChild<QLabel *>(QStringLiteral("labelFileTitle"));
+        QVERIFY(shown);
+        QCOMPARE(shown->toolTip(), title);
+        QCOMPARE(shown->text() != title, cut);
+        QVERIFY(!shown->text().isEmpty());
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+    }
+
     void topBarModes_data()
     {
         QTest::addColumn<bool>("cloud");
