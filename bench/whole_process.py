@@ -5,7 +5,8 @@
                 warm median of the same export repeated in one process (PNG and PDF), and the floor under
                 it: the same process started and ended without exporting
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
-  start-up      the program to its first painted frame against a bare Qt Widgets window, under Xvfb
+  start-up      the program to its first painted frame against a bare Qt Widgets window (a program linking
+                Qt Widgets only), under Xvfb
 
   bench/whole_process.py [--build build] [--before other/build] [--rounds 7] [--only export,job,startup]
 
@@ -100,12 +101,14 @@ def startup_figures(builds, rounds):
     try:
         time.sleep(1.0)
         x11 = {"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"}
+        # The bare window links Qt Widgets only, so the newest build's one serves as every build's floor.
+        bare_window = os.path.join(list(builds.values())[-1], "bench", "app", "bench_app_bare_window")
         bare, program = {name: [] for name in builds}, {name: [] for name in builds}
         for _ in range(rounds):
             for name, build in builds.items():
-                tool = os.path.join(build, "bench", "app", "bench_app_first_frame")
-                bare[name].append(timed([tool, "--bare"], environment(build, x11))[0])
-                program[name].append(timed([tool], environment(build, x11))[0])
+                bare[name].append(timed([bare_window], environment(build, x11))[0])
+                program[name].append(
+                    timed([os.path.join(build, "bench", "app", "bench_app_first_frame")], environment(build, x11))[0])
         for name in builds:
             own, floor = median(program[name]), median(bare[name])
             print(f"{name:7} start-up to first frame {own:6.1f} ms, bare Qt window {floor:6.1f} ms, ratio {own / floor:4.2f}")

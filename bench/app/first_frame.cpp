@@ -1,46 +1,20 @@
 // The whole start of the program up to its first painted frame, as one process that ends right after that
-// frame:   bench_app_first_frame [--bare]
-// With --bare it starts a plain Qt Widgets window instead, the floor any Qt program pays. bench/whole_process.sh
-// times both alternately under a real X server.
+// frame. bench/whole_process.py times it under a real X server, alternating with bench_app_bare_window.
 
 #include "app/qembra_application.h"
+
+#include "exit_after_first_frame.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QWidget>
 
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-// Ends the process once the watched window's first paint has been handled, skipping teardown so that
-// only the start is timed.
-class ExitAfterFirstFrame : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(
-                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     ExitAfterFirstFrame exitAfterFirstFrame;
-    if (application.arguments().contains("--bare")) {
-        QWidget window;
-        window.resize(1280, 800);
-        window.installEventFilter(&exitAfterFirstFrame);
-        window.show();
-        return application.exec();
-    }
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))

@@ -2,10 +2,10 @@
 
 #include "app/label_page_services_setup.h"
 #include "app/launch_args.h"
+#include "app/web_view_module.h"
 #include "app/window_options.h"
 #include "elements/label_picture_store.h"
 #include "home/customer_service_web_view.h"
-#include "home/web/web_engine_customer_service_view.h"
 #include "model/label_fonts.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
@@ -59,7 +59,9 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
     applyApplicationLook();
     installWebPictureSource();
     setUpLabelPageServices();
-    customerServiceWebViewFactory() = makeWebEngineCustomerServiceView;
+    customerServiceWebViewFactory() = [] {
+        return newCustomerServiceWebViewFrom(QCoreApplication::applicationDirPath());
+    };
 
     session->window = std::make_unique<QBDesktopHomePage>();
     QBDesktopHomePage *window = session->window.get();

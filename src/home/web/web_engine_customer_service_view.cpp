@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CustomerServiceWebView> makeWebEngineCustomerServiceView()
+extern "C" Q_DECL_EXPORT CustomerServiceWebView *qembraNewWebEngineCustomerServiceView()
 {
-    return std::make_unique<WebEngineCustomerServiceView>();
+    return new WebEngineCustomerServiceView;
 }

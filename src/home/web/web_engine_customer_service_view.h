@@ -2,5 +2,7 @@
 
 #include "home/customer_service_web_view.h"
 
-// The customer-service dialog's web view on Qt WebEngine.
-std::unique_ptr<CustomerServiceWebView> makeWebEngineCustomerServiceView();
+// The one entry of the web view module (qembra_home_web): a new customer-service web view on Qt WebEngine,
+// owned by the caller. The program finds it by this name.
+inline constexpr char newWebEngineCustomerServiceViewSymbol[] = "qembraNewWebEngineCustomerServiceView";
+using NewWebEngineCustomerServiceView = CustomerServiceWebView *(*)();

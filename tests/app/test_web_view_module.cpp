@@ -1,0 +1,54 @@
+#include "app/web_view_module.h"
+
+#include "support/console_capture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The customer-service web view comes from a module loaded when a dialog first asks for it, so that no start
+// of the program pays for loading Qt WebEngine.
+class TestWebViewModule : public QObject {
+    Q_OBJECT
+
+    static bool webEngineLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    }
+
+private Q_SLOTS:
+    void theViewIsMadeByTheModuleOnlyWhenAskedFor()
+    {
+        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+            QSKIP("the loaded libraries are read from /proc");
+        // The program's own libraries (this test links them all) load no part of the web engine.
+        QVERIFY(!webEngineLoaded());
+
+        const QTemporaryDir empty;
+        {
+            const ConsoleCapture console;
+            QVERIFY(!newCustomerServiceWebViewFrom(empty.path()));
+            QVERIFY(console.text().contains(QStringLiteral("[CustomerService] the web view module is not there")));
+        }
+        QVERIFY(!webEngineLoaded());
+
+        const std::unique_ptr<CustomerServiceWebView> view =
+            newCustomerServiceWebViewFrom(QStringLiteral(QEMBRA_WEB_VIEW_MODULE_DIR));
+        QVERIFY(view);
+        QVERIFY(webEngineLoaded());
+        // The engine itself starts only with the dialog's first step.
+        QVERIFY(!view->widget());
+    }
+};
+
+// As in the program: a web engine loaded after the application object needs shared graphics contexts.
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestWebViewModule test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_web_view_module.moc"
