@@ -24,6 +24,8 @@ double mmToPoints(double mm)
 // Each thread that draws text loads its own font engines, one thread at a time under Qt's font database
 // lock: past four threads the waiting costs more than the threads save.
 constexpr int kKeepingThreads = 4;
+// A thread of its own costs more than drawing a few elements: a small label is drawn on the calling thread.
+constexpr qsizetype kElementsPerKeepingThread = 8;
 
 // What the toolkit shows for a view that cannot be built: a plain grey box.
 const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
@@ -124,7 +126,8 @@ void LabelExportCanvas::keepElementPictures(QPainter &painter, const QRectF &vis
     });
     ensureLabelFamiliesRegisteredFor(_labelData);
     // Every n-th element on each thread: neighbours in a label tend to cost alike.
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, kKeepingThreads);
+    const int threads = int(std::max<qsizetype>(1, std::min<qsizetype>({QThread::idealThreadCount(), kKeepingThreads,
+                                                                        kept.size() / kElementsPerKeepingThread})));
     const auto keepShare = [&kept, threads](int first) {
         for (qsizetype i = first; i < kept.size(); i += threads)
             keepLabelElementPicture(kept[i].toDevice, kept[i].visible, *kept[i].element, ElementPaintOptions());
