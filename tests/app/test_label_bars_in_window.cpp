@@ -98,6 +98,27 @@ private:
         return page;
     }
 
+    static PopupRow *rowTitled(QWidget *within, const QString &text)
+    {
+        for (PopupRow *row : within->findChildren<PopupRow *>()) {
+            if (row->text() == text)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // Opens the edit bar's file menu and rests the pointer on its "Save as" entry; that entry, or none.
+    PopupRow *openSaveAsBranch(QBLabelPage *page) const
+    {
+        QTest::mouseClick(page->editBar().fileButton(), Qt::LeftButton, {},
+                          page->editBar().fileButton()->rect().center());
+        PopupLayer *layer = _window->findChild<PopupLayer *>();
+        PopupRow *saveAs = layer ? rowTitled(layer, trKey(QStringLiteral("label_save_as"))) : nullptr;
+        if (saveAs)
+            QTest::mouseMove(saveAs, saveAs->rect().center());
+        return saveAs;
+    }
+
     static void clickOnLabel(QBLabelPage *page, QPointF boxPoint)
     {
         LabelPreviewWidget &canvas = page->canvas();
@@ -175,23 +196,10 @@ private Q_SLOTS:
             {"id":"s","type":"text","x":30.0,"y":300.0,"width":300.0,"height":60.0,"content":"价格 SimSun",
              "fontSize":40.0,"fontFamily":"simsun","rotation":8.0}]})");
         QVERIFY(page);
-        click(page->editBar().fileButton());
-        PopupLayer *layer = _window->findChild<PopupLayer *>();
-        QVERIFY(layer);
-        PopupRow *saveAs = nullptr;
-        for (PopupRow *row : layer->findChildren<PopupRow *>()) {
-            if (row->text() == trKey(QStringLiteral("label_save_as")))
-                saveAs = row;
-        }
-        QVERIFY(saveAs);
-        QTest::mouseMove(saveAs, saveAs->rect().center());
-        FadeCascadeMenuShell *menu = layer->findChild<FadeCascadeMenuShell *>();
+        QVERIFY(openSaveAsBranch(page));
+        FadeCascadeMenuShell *menu = _window->findChild<FadeCascadeMenuShell *>();
         QTRY_VERIFY(menu->branchPanel() && menu->branchPanel()->isVisible());
-        PopupRow *png = nullptr;
-        for (PopupRow *row : menu->branchPanel()->findChildren<PopupRow *>()) {
-            if (row->text() == QStringLiteral("Export as PNG"))
-                png = row;
-        }
+        PopupRow *png = rowTitled(menu->branchPanel(), QStringLiteral("Export as PNG"));
         QVERIFY(png);
         QTest::mouseMove(png, png->rect().center());
         click(png);
@@ -213,16 +221,9 @@ private Q_SLOTS:
         QVERIFY(page);
         clickOnLabel(page, QPointF(120, 100));
         QTRY_COMPARE(page->selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("s")});
-        click(page->editBar().fileButton());
-        PopupLayer *layer = _window->findChild<PopupLayer *>();
-        QVERIFY(layer);
-        PopupRow *saveAs = nullptr;
-        for (PopupRow *row : layer->findChildren<PopupRow *>()) {
-            if (row->text() == trKey(QStringLiteral("label_save_as")))
-                saveAs = row;
-        }
+        PopupRow *saveAs = openSaveAsBranch(page);
         QVERIFY(saveAs);
-        QTest::mouseMove(saveAs, saveAs->rect().center());
+        PopupLayer *layer = _window->findChild<PopupLayer *>();
         FadeCascadeMenuShell *menu = layer->findChild<FadeCascadeMenuShell *>();
         QTRY_VERIFY(menu->branchPanel());
         layer->graphicsEffect()->setEnabled(false);
