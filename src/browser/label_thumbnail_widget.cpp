@@ -68,18 +68,9 @@ void LabelThumbnailPainter::paint(QPainter &painter, const QSizeF &box) const
 
     if (paintLabelBox(painter, _labelData, plan.label, plan.cornerRadius)) {
         // The elements scale about the label's centre and are cut at its rectangle, not at its corners.
-        const QRectF label(QPointF(), plan.label);
-        painter.setClipRect(label, Qt::IntersectClip);
-        painter.translate(label.center());
-        painter.scale(plan.contentScale, plan.contentScale);
-        painter.translate(-label.center());
-        const ElementPaintOptions options;
-        for (const LabelElementPlacement &placement : plan.placements) {
-            painter.save();
-            painter.setTransform(placement.transform, true);
-            paintLabelElement(painter, *placement.element, options);
-            painter.restore();
-        }
+        forEachPlacedElement(
+            painter, QRectF(QPointF(), plan.label), plan.contentScale, plan.placements,
+            [](QPainter &at, const Json &element) { paintLabelElement(at, element, ElementPaintOptions()); });
     }
     painter.restore();
 }

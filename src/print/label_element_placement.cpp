@@ -6,6 +6,8 @@
 #include "model/map_readers.h"
 #include "print/label_export_canvas.h"
 
+#include <QPainter>
+
 namespace {
 
 QTransform placementTransform(const Json &element, double columnX, double sx, double sy)
@@ -65,4 +67,22 @@ QList<LabelElementPlacement> placeLabelElements(const Json &labelData, LabelColu
         });
     }
     return placements;
+}
+
+void forEachPlacedElement(QPainter &painter, const QRectF &area, double contentScale,
+                          const QList<LabelElementPlacement> &placements,
+                          const std::function<void(QPainter &, const Json &element)> &step)
+{
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.translate(area.center());
+    painter.scale(contentScale, contentScale);
+    painter.translate(-area.center());
+    for (const LabelElementPlacement &placement : placements) {
+        painter.save();
+        painter.setTransform(placement.transform, true);
+        step(painter, *placement.element);
+        painter.restore();
+    }
+    painter.restore();
 }

@@ -3,7 +3,12 @@
 #include "model/label_json.h"
 
 #include <QList>
+#include <QRectF>
 #include <QTransform>
+
+#include <functional>
+
+class QPainter;
 
 // One drawing of one element on the export strip: the transform maps the element's own unrotated box
 // (origin at its top-left corner, editor canvas pixels) into strip export pixels.
@@ -23,3 +28,9 @@ enum class LabelColumnsDrawn { Strip, FirstLabel };
 // leaves it out; label keys of the wrong kind raise LabelDataTypeError.
 QList<LabelElementPlacement> placeLabelElements(const Json &labelData,
                                                 LabelColumnsDrawn drawn = LabelColumnsDrawn::Strip);
+
+// Runs `step` for each placement with the painter at the element's box: the elements scale by
+// `contentScale` about the centre of `area` and are cut at `area`. The painter's state is left as it was.
+void forEachPlacedElement(QPainter &painter, const QRectF &area, double contentScale,
+                          const QList<LabelElementPlacement> &placements,
+                          const std::function<void(QPainter &, const Json &element)> &step);

@@ -172,16 +172,7 @@ bool LabelExportCanvas::walkStrip(QPainter &painter, const QSizeF &strip, const 
         }
     }
     // The elements scale about the strip's centre and are cut at its edge; the backgrounds keep their size.
-    painter.setClipRect(QRectF(QPointF(), strip), Qt::IntersectClip);
-    painter.translate(strip.width() / 2, strip.height() / 2);
-    painter.scale(contentScale, contentScale);
-    painter.translate(-strip.width() / 2, -strip.height() / 2);
-    for (const LabelElementPlacement &placement : placements) {
-        painter.save();
-        painter.setTransform(placement.transform, true);
-        step(painter, *placement.element);
-        painter.restore();
-    }
+    forEachPlacedElement(painter, QRectF(QPointF(), strip), contentScale, placements, step);
     painter.restore();
     return true;
 }
