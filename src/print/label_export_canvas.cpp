@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -22,9 +23,9 @@ double mmToPoints(double mm)
 }
 
 // Each thread that draws text loads its own font engines, one thread at a time under Qt's font database
-// lock: past four threads the waiting costs more than the threads save.
-constexpr int kKeepingThreads = 4;
-// A thread of its own costs more than drawing a few elements: a small label is drawn on the calling thread.
+// lock: past three threads beside the painting one, the waiting costs more than the threads save.
+constexpr qsizetype kKeepingThreads = 3;
+// A thread of its own costs more than drawing a few elements: those of a small label are left to the painting.
 constexpr qsizetype kElementsPerKeepingThread = 8;
 
 // What the toolkit shows for a view that cannot be built: a plain grey box.
@@ -109,35 +110,57 @@ void LabelExportCanvas::paint(QPainter &painter) const
         painter.fillRect(QRectF(QPointF(), size), kPlaceholderGrey);
 }
 
-void LabelExportCanvas::keepElementPictures(QPainter &painter, const QRectF &visible) const
-{
-    if (!stripPlan())
-        return;
+struct LabelExportCanvas::PicturesAhead::Work {
     struct Kept {
         const Json *element;
         QTransform toDevice;
         QRectF visible;
     };
     QList<Kept> kept;
+    std::atomic<bool> stop = false;
+
+    // Every n-th element from `first`: neighbours in a label tend to cost alike.
+    void keepShare(qsizetype first, qsizetype n) const
+    {
+        for (qsizetype i = first; i < kept.size() && !stop; i += n)
+            keepLabelElementPicture(kept[i].toDevice, kept[i].visible, *kept[i].element, ElementPaintOptions());
+    }
+};
+
+LabelExportCanvas::PicturesAhead::~PicturesAhead()
+{
+    if (_work)
+        _work->stop = true;
+    for (QFuture<void> &worker : _workers)
+        worker.waitForFinished();
+}
+
+LabelExportCanvas::PicturesAhead LabelExportCanvas::keepElementPicturesAhead(QPainter &painter,
+                                                                             const QRectF &visible) const
+{
+    PicturesAhead ahead;
+    if (!stripPlan())
+        return ahead;
+    auto work = std::make_shared<PicturesAhead::Work>();
     walkStrip(painter, sizeLogicalUnrotated(_labelData), *stripPlan(), false, [&](QPainter &at, const Json &element) {
         const QTransform toDevice = at.worldTransform();
-        kept.append(
+        work->kept.append(
             {&element, toDevice, at.hasClipping() ? visible & toDevice.mapRect(at.clipBoundingRect()) : visible});
     });
+    // The bands are painted from the top, so the threads start at the bottom.
+    std::stable_sort(work->kept.begin(), work->kept.end(), [](const auto &a, const auto &b) {
+        return a.toDevice.map(QPointF()).y() > b.toDevice.map(QPointF()).y();
+    });
+    // One core stays with the caller's painting.
+    const qsizetype threads = std::min<qsizetype>(
+        {QThread::idealThreadCount() - 1, kKeepingThreads, work->kept.size() / kElementsPerKeepingThread});
+    if (threads < 1)
+        return ahead;
     ensureLabelFamiliesRegisteredFor(_labelData);
-    // Every n-th element on each thread: neighbours in a label tend to cost alike.
-    const int threads = int(std::max<qsizetype>(1, std::min<qsizetype>({QThread::idealThreadCount(), kKeepingThreads,
-                                                                        kept.size() / kElementsPerKeepingThread})));
-    const auto keepShare = [&kept, threads](int first) {
-        for (qsizetype i = first; i < kept.size(); i += threads)
-            keepLabelElementPicture(kept[i].toDevice, kept[i].visible, *kept[i].element, ElementPaintOptions());
-    };
-    QList<QFuture<void>> others;
-    for (int first = 1; first < threads; ++first)
-        others.append(QtConcurrent::run(keepShare, first));
-    keepShare(0);
-    for (QFuture<void> &other : others)
-        other.waitForFinished();
+    ahead._work = work;
+    for (qsizetype first = 0; first < threads; ++first)
+        ahead._workers.append(QtConcurrent::run([work, first, threads] { work->keepShare(first, threads); }));
+    return ahead;
 }
 
 LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const

@@ -4,12 +4,14 @@
 #include "print/label_element_placement.h"
 #include "print/pdf_page_format.h"
 
+#include <QFuture>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 
 #include <optional>
 
@@ -40,10 +42,27 @@ public:
     // element, once.
     void paint(QPainter &painter) const;
 
-    // Draws ahead, side by side on worker threads, the kept element pictures that paint() through
-    // `painter`'s current transform would copy onto the part `visible` (device pixels) of a device, drawing
-    // nothing on `painter`: a capture drawn in bands then only copies them. Reads the map as paint() does.
-    void keepElementPictures(QPainter &painter, const QRectF &visible) const;
+    // Element pictures being drawn on worker threads while the caller paints; the work stops, and is
+    // waited for, when this goes (before the label map does).
+    class PicturesAhead {
+    public:
+        PicturesAhead() = default;
+        PicturesAhead(PicturesAhead &&) = default;
+        PicturesAhead &operator=(PicturesAhead &&) = default;
+        ~PicturesAhead();
+
+    private:
+        friend class LabelExportCanvas;
+        struct Work;
+        std::shared_ptr<Work> _work;
+        QList<QFuture<void>> _workers;
+    };
+
+    // Starts drawing, on worker threads, the kept element pictures that paint() through `painter`'s current
+    // transform would copy onto the part `visible` (device pixels) of a device, lowest on the device first,
+    // drawing nothing on `painter`. A capture then paints its bands from the top meanwhile: it copies the
+    // pictures already drawn and draws the others itself. Reads the map as paint() does.
+    [[nodiscard]] PicturesAhead keepElementPicturesAhead(QPainter &painter, const QRectF &visible) const;
 
     // From one column's left edge to the next one's, in export pixels.
     static double columnPitchPx(const Json &labelData);

@@ -88,14 +88,14 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
         painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
     };
     const LabelExportCanvas canvas(labelData);
-    {
-        // Laying out text and encoding codes is most of a first capture's work: the element pictures are
-        // drawn side by side first, and the bands copy them.
+    // Laying out text and encoding codes is most of a first capture's work: worker threads draw the element
+    // pictures from the bottom while the bands are painted from the top.
+    const LabelExportCanvas::PicturesAhead ahead = [&] {
         QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&probe);
         setUp(painter, 0);
-        canvas.keepElementPictures(painter, QRectF(QPointF(), size));
-    }
+        return canvas.keepElementPicturesAhead(painter, QRectF(QPointF(), size));
+    }();
     for (int top = 0; top < size.height(); top += rowsPerBand) {
         const int from = std::max(0, top - lead);
         band.fill(Qt::transparent);

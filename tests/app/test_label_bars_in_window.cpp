@@ -180,8 +180,8 @@ private Q_SLOTS:
                  std::optional<QString>(QDir(_services->labelFolder()).filePath("Shelf.qbl")));
     }
 
-    // The first export of the session, chosen from the file menu: the element pictures are drawn side by
-    // side on worker threads before the picture is drawn in bands. The file holds every element.
+    // The first export of the session, chosen from the file menu: worker threads draw element pictures
+    // while the picture is painted in bands. The file holds every element.
     void aPngExportedFromTheFileMenuHoldsTheLabel()
     {
         auto scripted = std::make_unique<ScriptedDialogs>();
