@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QPixmap>
+#include "forms/asset_icon_picture.h"
+
 #include <QString>
 
-// The pictures of the file browsers, under "assets/images/home/".
+// The pictures of the file browsers, under "assets/images/home/", drawn through cachedAssetIcon.
 namespace BrowserIcon {
 inline const QString more = QStringLiteral("images/home/MoreLists.png");
 inline const QString refresh = QStringLiteral("images/home/Refresh.png");
@@ -20,7 +20,3 @@ inline const QString empty = QStringLiteral("images/home/NOTags.png");
 inline const QString help = QStringLiteral("images/home/QA.png");
 inline const QString document = QStringLiteral("images/home/Document.png");
 } // namespace BrowserIcon
-
-// cachedAssetIcon: the picture as a pixmap, made once per asset, size, tint and pixel ratio; an invalid tint
-// keeps the picture's own colours.
-QPixmap browserIcon(const QString &asset, QSize size, const QColor &tint = QColor(), qreal pixelRatio = 1);

@@ -67,7 +67,7 @@ void LabelFileMoreButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QPixmap icon =
-        browserIcon(BrowserIcon::more, size(), QColor(underMouse() ? 0xFF0670E8 : 0xFF424C55), devicePixelRatioF());
+        cachedAssetIcon(BrowserIcon::more, size(), QColor(underMouse() ? 0xFF0670E8 : 0xFF424C55), devicePixelRatioF());
     painter.drawPixmap(0, 0, icon);
 }
 
@@ -96,7 +96,8 @@ QWidget *LabelFileTile::makePicture(qreal fallbackSize, std::optional<QSizeF> bo
     } else {
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("labelFileDocumentIcon"));
-        icon->setPixmap(browserIcon(BrowserIcon::document, QSize(iconSize, iconSize), QColor(), devicePixelRatioF()));
+        icon->setPixmap(
+            cachedAssetIcon(BrowserIcon::document, QSize(iconSize, iconSize), QColor(), devicePixelRatioF()));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         centre->addWidget(icon, 0, Qt::AlignCenter);
     }

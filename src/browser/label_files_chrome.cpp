@@ -32,8 +32,8 @@ QString plainButtonStyle()
 class EmptyPicture : public QWidget {
 public:
     EmptyPicture()
-        : _picture(browserIcon(BrowserIcon::empty,
-                               QSize(LabelFilesNotagsEmpty::pictureWidth, LabelFilesNotagsEmpty::pictureWidth)))
+        : _picture(cachedAssetIcon(BrowserIcon::empty,
+                                   QSize(LabelFilesNotagsEmpty::pictureWidth, LabelFilesNotagsEmpty::pictureWidth)))
     {
         setObjectName(QStringLiteral("labelFilesEmptyPicture"));
         // The picture is square.
@@ -94,7 +94,7 @@ void LabelFilesQaFloatButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(underMouse() ? 0xFF1A7EEB : 0xFF0670E8));
     painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    const QPixmap icon = browserIcon(BrowserIcon::help, QSize(28, 28), Qt::white, devicePixelRatioF());
+    const QPixmap icon = cachedAssetIcon(BrowserIcon::help, QSize(28, 28), Qt::white, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 28) / 2.0, (height() - 28) / 2.0), icon);
 }
 

@@ -35,7 +35,7 @@ LabelFilesSearchField::LabelFilesSearchField(const QString &hint, QWidget *paren
                                  "border-radius: 18px; }"
                                  "QLineEdit { border: none; background: transparent; font-size: 14px; }"));
     auto *icon = new QLabel;
-    icon->setPixmap(browserIcon(BrowserIcon::search, QSize(16, 16), QColor(0xFF8A8F99), devicePixelRatioF()));
+    icon->setPixmap(cachedAssetIcon(BrowserIcon::search, QSize(16, 16), QColor(0xFF8A8F99), devicePixelRatioF()));
     _edit = new QLineEdit;
     _edit->setObjectName(QStringLiteral("labelFilesSearchEdit"));
     _edit->setPlaceholderText(hint);
@@ -71,7 +71,7 @@ void LabelFilesToolIcon::paintEvent(QPaintEvent *)
         highlight.addRoundedRect(QRectF(rect()), 4, 4);
         painter.fillPath(highlight, QColor(0xFFF0F2F5));
     }
-    const QPixmap icon = browserIcon(_asset, QSize(20, 20), _marked ? accent : iconGrey, devicePixelRatioF());
+    const QPixmap icon = cachedAssetIcon(_asset, QSize(20, 20), _marked ? accent : iconGrey, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 20) / 2.0, (height() - 20) / 2.0), icon);
 }
 

@@ -60,7 +60,7 @@ void TabSegment::paintEvent(QPaintEvent *)
     painter.drawPath(pill);
     const QColor ink = _selected ? QColor(Qt::white) : _accent;
     painter.drawPixmap(QPointF(padding, (pillHeight - iconSize) / 2.0),
-                       browserIcon(_iconAsset, QSize(iconSize, iconSize), ink, devicePixelRatioF()));
+                       cachedAssetIcon(_iconAsset, QSize(iconSize, iconSize), ink, devicePixelRatioF()));
     const QRect textBox(padding + iconSize + iconGap, 0, width() - 2 * padding - iconSize - iconGap, pillHeight);
     painter.setPen(ink);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
