@@ -68,7 +68,7 @@ QDrag *cloudLabelDrag(QObject *source, const CloudLabelItem &item, const LabelFi
 }
 
 CloudLabelDragSource::CloudLabelDragSource(QWidget *tile, std::function<void(QPoint grab)> start)
-    : QObject(tile), _tile(tile), _start(std::move(start))
+    : QObject(tile), _start(std::move(start))
 {
     tile->installEventFilter(this);
 }

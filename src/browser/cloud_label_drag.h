@@ -47,7 +47,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *_tile;
     std::function<void(QPoint)> _start;
     std::optional<QPoint> _pressedAt; // in the tile's coordinates
 };

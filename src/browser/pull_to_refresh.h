@@ -29,7 +29,6 @@ public:
 
     // A disabled gesture ignores pulls (a running refresh goes on).
     void setEnabled(bool enabled);
-    bool isEnabled() const { return _enabled; }
     bool isRefreshing() const { return _refreshing; }
     // The arc's disc, shown while pulled or refreshing.
     QWidget *indicator() const;
