@@ -22,6 +22,9 @@ private:
     std::unique_ptr<FakeCloudService> _cloud;
     std::unique_ptr<RecordedHooks> _shown;
     std::unique_ptr<CloudBrowserState> _state;
+    // The open tabs live while observed, as the main window observes them in the program: unobserved, a
+    // tab opened late is dropped with the released tab list.
+    Observation _tabsObserved = homePageViewModelProvider().observe(this, [] {});
 
     void startBrowser()
     {
