@@ -86,8 +86,6 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
 
 int runQembra(int argc, char **argv)
 {
-    // The embedded web view of the customer-service dialog shares the window's graphics context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
