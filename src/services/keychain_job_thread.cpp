@@ -9,6 +9,8 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <utility>
+
 namespace {
 
 // Only a library call that blocks the thread itself (never a store that does not answer: that is awaited
