@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Whole-process figures, each from alternating runs (the medians and their ratios hold on a loaded machine):
 
-  first export  bench_print_export busy_100x150.qbl --repeat 1 as a fresh process, start to file, against the
-                warm median of the same export repeated in one process (PNG and PDF), and the floor under
-                it: the same process started and ended without exporting
+  first export  bench_print_export busy_100x150.qbl --repeat 1 as a fresh process, from its start to its file
+                written (and to its end), against the warm median of the same export repeated in one process
+                (PNG and PDF), and the floor under it: the same process started and ended without exporting
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
   start-up      the program to its first painted frame against a bare Qt Widgets window (a program linking
                 Qt Widgets only), under Xvfb
@@ -35,12 +35,13 @@ def environment(build, extra=None):
 
 
 def timed(command, env):
-    start = time.perf_counter()
+    """The process's time from start to end, its output, and the monotonic time (ms) it started at."""
+    started = time.monotonic() * 1000
     result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    elapsed = (time.perf_counter() - start) * 1000
+    elapsed = time.monotonic() * 1000 - started
     if result.returncode != 0:
         sys.exit("failed: " + " ".join(command))
-    return elapsed, result.stdout
+    return elapsed, result.stdout, started
 
 
 def median(values):
@@ -54,19 +55,24 @@ def export_figures(builds, rounds, folder):
     floor = median([timed([tool, "--bare"], environment(build))[0] for _ in range(rounds)])
     print(f"export process started and ended without exporting {floor:6.1f} ms")
     for suffix in ("png", "pdf"):
-        fresh = {name: [] for name in builds}
+        to_file = {name: [] for name in builds}
+        whole = {name: [] for name in builds}
         warm = {name: [] for name in builds}
         for _ in range(rounds):
             for name, build in builds.items():
                 tool = os.path.join(build, "bench", "print", "bench_print_export")
                 out = os.path.join(folder, f"{name}.{suffix}")
-                fresh[name].append(timed([tool, BUSY, "--out", out, "--repeat", "1"], environment(build))[0])
+                elapsed, output, started = timed([tool, BUSY, "--out", out, "--repeat", "1"], environment(build))
+                whole[name].append(elapsed)
+                written = re.search(r"first file written at (\d+) ms", output)
+                # A build from before the tool reported it gives its whole process only.
+                to_file[name].append(float(written.group(1)) - started if written else float("nan"))
                 output = timed([tool, BUSY, "--out", out, "--repeat", "5"], environment(build))[1]
                 warm[name].append(float(re.search(r"([\d.]+) ms per export", output).group(1)))
         for name in builds:
-            first, steady = median(fresh[name]), median(warm[name])
-            print(f"{name:7} {suffix.upper()} first export (whole process) {first:7.1f} ms, warm {steady:6.1f} ms,"
-                  f" ratio {first / steady:4.2f}")
+            first, steady, ended = median(to_file[name]), median(warm[name]), median(whole[name])
+            print(f"{name:7} {suffix.upper()} first export, start to file {first:7.1f} ms (to the process's end"
+                  f" {ended:7.1f} ms), warm {steady:6.1f} ms, ratio {first / steady:4.2f} ({ended / steady:4.2f})")
 
 
 def job_figures(builds, rounds):

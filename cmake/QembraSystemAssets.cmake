@@ -17,6 +17,7 @@ function(qembra_system_assets target folder)
     list(APPEND outputs "${output}")
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
+  set(${target}_files ${outputs} PARENT_SCOPE)
 endfunction()
 
 qembra_system_assets(qembra_fonts fonts
@@ -26,6 +27,17 @@ qembra_system_assets(qembra_fonts fonts
   "simfang.ttf=/usr/share/fonts/truetype/cwtex/cwfs.ttf"              # fonts-cwtex-fs: FangSong face
   "DejaVuSans.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"    # fonts-dejavu-core: the default face
   "DejaVuSans-Bold.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+
+# fontconfig's cache of the fonts folder lets a start know the shipped fonts without reading their 54 MB.
+find_program(QEMBRA_FC_CACHE fc-cache)
+if(QEMBRA_FC_CACHE)
+  set(stamp "${PROJECT_BINARY_DIR}/fonts_cached.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${QEMBRA_FC_CACHE}" -f "${PROJECT_BINARY_DIR}/assets/fonts"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${qembra_fonts_files} COMMENT "Caching the font folder for fontconfig")
+  add_custom_target(qembra_fonts_cache ALL DEPENDS "${stamp}")
+endif()
 
 # Canvas handle and zoom icons from adwaita-icon-theme.
 set(adwaita /usr/share/icons/Adwaita/64x64)

@@ -1,5 +1,6 @@
 // Renders a label file to PNG, JPEG or PDF through the editor's export code and reports the time per
-// export:   bench_print_export [label.qbl] --out label.png|.jpg|.pdf [--repeat N]
+// export and when the first file was written (monotonic clock, ms):
+//   bench_print_export [label.qbl] --out label.png|.jpg|.pdf [--repeat N]
 // Without --out it runs the export benchmarks on bench/print/labels/busy_100x150.qbl. With --bare it only
 // starts and ends, the floor under the whole-process time of a first export.
 
@@ -61,6 +62,12 @@ int exportFile(const QStringList &arguments)
             bytes = buildLabelExportBytes(label, *format);
             writeLabelExportFile(outPath, bytes);
             times.push_back(timer.nsecsElapsed() / 1e6);
+            // On the monotonic clock, so that a caller that started the process can time it to its file.
+            if (run == 0) {
+                QElapsedTimer written;
+                written.start();
+                std::printf("first file written at %lld ms\n", static_cast<long long>(written.msecsSinceReference()));
+            }
         }
         std::sort(times.begin(), times.end());
         std::printf("%s: %.1f ms per export (median of %d, fastest %.1f ms), %lld bytes\n", qPrintable(outPath),

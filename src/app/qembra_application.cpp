@@ -38,6 +38,21 @@ void applyApplicationLook()
     QApplication::setPalette(palette);
 }
 
+struct MainWindowShowing {
+    QPointer<QBDesktopHomePage> window; // none until built
+    bool tokenAnswered = false;
+    bool shown = false;
+
+    void showOnce(const char *lateNote)
+    {
+        if (!window || std::exchange(shown, true))
+            return;
+        if (lateNote)
+            qWarning().noquote() << lateNote;
+        showMainWindow(*window);
+    }
+};
+
 } // namespace
 
 void installWebPictureSource()
@@ -55,6 +70,14 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
     session->instance = ensureSingleInstance(arguments, channel);
     if (!session->instance)
         return nullptr;
+    // The window is shown once: when the token store has answered and the window is built, or after the
+    // wait, whichever comes first. The store is asked first so that its answer is on its way while the
+    // translations, the look and the window are made.
+    auto showing = std::make_shared<MainWindowShowing>();
+    CloudAuthStorage::restore([showing](const ServiceFlag &) {
+        showing->tokenAnswered = true;
+        showing->showOnce(nullptr);
+    });
     Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     applyApplicationLook();
     installWebPictureSource();
@@ -70,24 +93,17 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
                          publishHandedOverLabelPaths(handedOver);
                          bringToFront(*window);
                      });
-    auto shown = std::make_shared<bool>(false);
-    auto showOnce = [shown, window = QPointer<QBDesktopHomePage>(window)](const char *lateNote) {
-        if (std::exchange(*shown, true) || !window)
-            return;
-        if (lateNote)
-            qWarning().noquote() << lateNote;
-        showMainWindow(*window);
-    };
-    QTimer::singleShot(tokenRestoreWaitMs, window,
-                       [showOnce] { showOnce("[Startup] the token store has not answered yet; showing the window"); });
-    CloudAuthStorage::restore([showOnce](const ServiceFlag &) { showOnce(nullptr); });
+    showing->window = window;
+    if (showing->tokenAnswered)
+        showing->showOnce(nullptr);
+    QTimer::singleShot(tokenRestoreWaitMs, window, [showing] {
+        showing->showOnce("[Startup] the token store has not answered yet; showing the window");
+    });
     return session;
 }
 
 int runQembra(int argc, char **argv)
 {
-    // The embedded web view of the customer-service dialog shares the window's graphics context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));

@@ -4,7 +4,9 @@
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
 #include "platform/assets.h"
+#include "platform/font_folder_cache.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -96,6 +98,18 @@ void applySubstitutions()
     }
 }
 
+// Takes the family the system's font matching already knows a shipped file by, from its cache of the fonts
+// folder, so that the file is not read; false when it has no such cache or the toolkit does not list it.
+bool adoptCachedRegistration(const QString &assetFile)
+{
+    static const QHash<QString, QString> cached = cachedFontFolderFamilies(assetPath(QStringLiteral("assets/fonts")));
+    const QString family = cached.value(QFileInfo(assetFile).fileName());
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family))
+        return false;
+    registeredFamilies().insert(assetFile, family);
+    return true;
+}
+
 void rememberRegistration(const QString &assetFile, int fontId)
 {
     const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
@@ -153,6 +167,10 @@ void ensureLabelFamilyRegistered(const QString &family)
         if (registeredFamilies().contains(file) || attempted.contains(file))
             continue;
         attempted.insert(file);
+        if (adoptCachedRegistration(file)) {
+            added = true;
+            continue;
+        }
         const int id = QFontDatabase::addApplicationFont(assetPath(file));
         if (id < 0) {
             qWarning("[LabelFonts] cannot load font asset %s", qPrintable(file));
@@ -170,10 +188,12 @@ bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes)
     const QMutexLocker lock(&registrationMutex());
     if (registeredFamilies().contains(assetFile))
         return true;
-    const int id = QFontDatabase::addApplicationFontFromData(bytes);
-    if (id < 0)
-        return false;
-    rememberRegistration(assetFile, id);
+    if (!adoptCachedRegistration(assetFile)) {
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        if (id < 0)
+            return false;
+        rememberRegistration(assetFile, id);
+    }
     applySubstitutions();
     return true;
 }

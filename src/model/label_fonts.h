@@ -21,7 +21,8 @@ QString labelFontFamily(const std::optional<QString> &family);
 // the label families ("SimSun", "Microsoft YaHei", "KaiTi", "FangSong" and the default) at the registered files
 // through QFont substitutions, so that every QFont naming them finds the shipped fonts, falling back to them for
 // characters a font lacks. A file is registered when a text first asks for a family that uses it: registering all
-// 54 MB of them costs every start and every first export. Later calls for a family return at once.
+// 54 MB of them costs every start and every first export. Where fontconfig keeps a cache of the fonts folder (the
+// build writes it), the files are known from that cache and none is read. Later calls for a family return at once.
 void ensureLabelFamilyRegistered(const QString &family);
 // Registers every family a label's texts are laid out in: each "fontFamily" at any depth (table cells
 // included), a table's default one and the label default. Registering changes the font substitutions

@@ -2,6 +2,7 @@
 
 #ifndef Q_OS_WIN
 
+#include "services/keychain_job_thread.h"
 #include "services/platform_token_protector.h"
 
 #include <qt6keychain/keychain.h>
@@ -27,41 +28,54 @@ static TokenProtector::Answer answerOf(const QKeychain::Job &job)
     }
 }
 
+// Every job of the store on the keychain thread, keyed and without a plain-text fallback.
 template <typename JobType>
-static void run(JobType *job, std::function<void(const JobType &)> finished)
+static void run(std::function<JobType *(QObject *parent)> makeJob,
+                std::function<TokenProtector::Answer(const JobType &)> makeAnswer, TokenProtector::Callback done)
 {
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(QString::fromLatin1(cloudAuthTokenKey));
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, finished = std::move(finished)](QKeychain::Job *) { finished(*job); });
-    job->start();
+    runKeychainJob(
+        [makeJob = std::move(makeJob)](QObject *parent) -> QKeychain::Job * {
+            JobType *job = makeJob(parent);
+            job->setAutoDelete(true);
+            job->setInsecureFallback(false);
+            job->setKey(QString::fromLatin1(cloudAuthTokenKey));
+            return job;
+        },
+        [makeAnswer = std::move(makeAnswer)](const QKeychain::Job &job) {
+            return makeAnswer(static_cast<const JobType &>(job));
+        },
+        std::move(done));
 }
 
 void KeychainTokenProtector::read(Callback done)
 {
-    run<QKeychain::ReadPasswordJob>(new QKeychain::ReadPasswordJob(_serviceName),
-                                    [done = std::move(done)](const QKeychain::ReadPasswordJob &job) {
-                                        Answer answer = answerOf(job);
-                                        if (job.error() == QKeychain::NoError)
-                                            answer.token = job.textData();
-                                        done(answer);
-                                    });
+    run<QKeychain::ReadPasswordJob>(
+        [service = _serviceName](QObject *parent) { return new QKeychain::ReadPasswordJob(service, parent); },
+        [](const QKeychain::ReadPasswordJob &job) {
+            Answer answer = answerOf(job);
+            if (job.error() == QKeychain::NoError)
+                answer.token = job.textData();
+            return answer;
+        },
+        std::move(done));
 }
 
 void KeychainTokenProtector::write(const QString &token, Callback done)
 {
-    auto *job = new QKeychain::WritePasswordJob(_serviceName);
-    job->setTextData(token);
     run<QKeychain::WritePasswordJob>(
-        job, [done = std::move(done)](const QKeychain::WritePasswordJob &job) { done(answerOf(job)); });
+        [service = _serviceName, token](QObject *parent) {
+            auto *job = new QKeychain::WritePasswordJob(service, parent);
+            job->setTextData(token);
+            return job;
+        },
+        answerOf, std::move(done));
 }
 
 void KeychainTokenProtector::remove(Callback done)
 {
     run<QKeychain::DeletePasswordJob>(
-        new QKeychain::DeletePasswordJob(_serviceName),
-        [done = std::move(done)](const QKeychain::DeletePasswordJob &job) { done(answerOf(job)); });
+        [service = _serviceName](QObject *parent) { return new QKeychain::DeletePasswordJob(service, parent); },
+        answerOf, std::move(done));
 }
 
 #endif

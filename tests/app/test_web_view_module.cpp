@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,8 +24,10 @@ private Q_SLOTS:
     {
         if (!QFile::exists(QStringLiteral("/proc/self/maps")))
             QSKIP("the loaded libraries are read from /proc");
-        // The program's own libraries (this test links them all) load no part of the web engine.
+        // The program's own libraries (this test links them all) load no part of the web engine, and the start
+        // makes no OpenGL context, which would load the OpenGL driver.
         QVERIFY(!webEngineLoaded());
+        QVERIFY(!QOpenGLContext::globalShareContext());
 
         const QTemporaryDir empty;
         {
@@ -38,17 +41,14 @@ private Q_SLOTS:
             newCustomerServiceWebViewFrom(QStringLiteral(QEMBRA_WEB_VIEW_MODULE_DIR));
         QVERIFY(view);
         QVERIFY(webEngineLoaded());
+        // The engine shares its textures through the global context, made before it was loaded where the
+        // platform has OpenGL.
+        if (QOpenGLContext().create())
+            QVERIFY(QOpenGLContext::globalShareContext());
         // The engine itself starts only with the dialog's first step.
         QVERIFY(!view->widget());
     }
 };
 
-// As in the program: a web engine loaded after the application object needs shared graphics contexts.
-int main(int argc, char **argv)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    TestWebViewModule test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestWebViewModule)
 #include "test_web_view_module.moc"

@@ -5,6 +5,7 @@
 #include "services/cloud_auth_storage.h"
 #include "services/keychain_token_protector.h"
 
+#include <QProcess>
 #include <QtTest>
 
 static const QString secret = QStringLiteral("tok-5f1e2d3c4b5a");
@@ -47,6 +48,18 @@ private:
     {
         KeychainTokenProtector probe(QStringLiteral("QembraTest"));
         return readDirectly(probe).status == TokenProtector::Status::Done;
+    }
+
+    // The token the credential store holds for the service, read by the system's own client while this
+    // thread runs no event loop; none when it holds none.
+    static std::optional<QString> storedOutside(const QString &service)
+    {
+        QProcess lookup;
+        lookup.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"), service,
+                                                     QStringLiteral("user"), QString::fromLatin1(cloudAuthTokenKey)});
+        if (!lookup.waitForFinished(5000) || lookup.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromUtf8(lookup.readAllStandardOutput());
     }
 
     // Persist, restore and clear through a store that keeps nothing: the token lives in memory only.
@@ -138,6 +151,44 @@ private Q_SLOTS:
         QVERIFY(!CloudAuthStorage::token());
         QVERIFY(!console.text().contains(secret));
         QVERIFY(!console.text().contains(otherSecret));
+    }
+
+    // The store's round trips continue on a thread of their own: a read and a write asked for one after the
+    // other are both done while the asking thread is busy, and their answers wait for it.
+    void theStoreDoesNotWaitForTheCallersEventLoop()
+    {
+        const QString service = QStringLiteral("QembraTest-busy-%1").arg(QCoreApplication::applicationPid());
+        KeychainTokenProtector store(service);
+        if (!credentialStoreRuns() || QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty())
+            QSKIP("no credential store, or no secret-tool, runs here");
+        Caught<TokenProtector::Answer> firstWrite;
+        store.write(secret, firstWrite.callback());
+        QVERIFY(firstWrite.wait());
+        QCOMPARE(storedOutside(service), std::optional<QString>(secret));
+
+        Caught<TokenProtector::Answer> read;
+        Caught<TokenProtector::Answer> written;
+        store.read(read.callback());
+        store.write(otherSecret, written.callback());
+        // Busy without an event loop: the store's own client sees the write, so the read before it is done.
+        QDeadlineTimer deadline(10000);
+        while (storedOutside(service) != std::optional<QString>(otherSecret) && !deadline.hasExpired()) {
+        }
+        QCOMPARE(storedOutside(service), std::optional<QString>(otherSecret));
+        QVERIFY(!read.arrived());
+        QVERIFY(!written.arrived());
+
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(read.arrived());
+        QVERIFY(written.wait());
+        QCOMPARE(read.value().status, TokenProtector::Status::Done);
+        QCOMPARE(read.value().token, std::optional<QString>(secret));
+        QCOMPARE(written.value().status, TokenProtector::Status::Done);
+
+        Caught<TokenProtector::Answer> removed;
+        store.remove(removed.callback());
+        QVERIFY(removed.wait());
+        QVERIFY(!storedOutside(service));
     }
 };
 
