@@ -8,6 +8,7 @@
 #include "browser/recent_file_rename_dialog.h"
 #include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
+#include "forms/pixel_text.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -170,9 +171,8 @@ void RecentFilesContent::_rebuildTiles()
         else
             column->addSpacing(80);
         column->addWidget(new LabelFilesNotagsEmpty, 0, Qt::AlignHCenter);
-        _emptyMessage = new QLabel(trKey(QStringLiteral("home_recent_empty")));
+        _emptyMessage = pixelText(trKey(QStringLiteral("home_recent_empty")), 14, QColor(0xFF8A8F99));
         _emptyMessage->setObjectName(QStringLiteral("recentFilesEmptyMessage"));
-        _emptyMessage->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 14px;"));
         column->addWidget(_emptyMessage, 0, Qt::AlignHCenter);
         column->addStretch(_files.isEmpty() ? 1 : 2);
     } else if (_mode == ViewMode::Grid) {

@@ -125,7 +125,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
         chips->addWidget(chip, 1);
     }
 
-    QWidget *descBox = asWhiteCard(new QWidget, QStringLiteral("feedbackDescBox"));
+    auto *descBox = new WhiteCard(QStringLiteral("feedbackDescBox"));
     _description = new QPlainTextEdit;
     _description->setObjectName(QStringLiteral("feedbackDescription"));
     _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
@@ -149,7 +149,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     auto *imageHint = new QLabel(trKey(QStringLiteral("feedback_image_hint")));
     imageHint->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
 
-    QWidget *contactBox = asWhiteCard(new QWidget, QStringLiteral("feedbackContactBox"));
+    auto *contactBox = new WhiteCard(QStringLiteral("feedbackContactBox"));
     _contact = new QLineEdit;
     _contact->setObjectName(QStringLiteral("feedbackContact"));
     _contact->setPlaceholderText(trKey(QStringLiteral("feedback_contact_hint")));

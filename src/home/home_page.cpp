@@ -49,7 +49,10 @@ QWidget *divider()
 {
     auto *line = new QWidget;
     line->setFixedSize(184, 1);
-    line->setStyleSheet(QStringLiteral("background: #E6E8EB;"));
+    line->setAutoFillBackground(true);
+    QPalette grey = line->palette();
+    grey.setColor(QPalette::Window, QColor(0xFFE6E8EB));
+    line->setPalette(grey);
     return line;
 }
 

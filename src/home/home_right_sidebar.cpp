@@ -1,12 +1,12 @@
 #include "home/home_right_sidebar.h"
 
 #include "forms/fade_menu.h"
+#include "forms/pixel_text.h"
 #include "home/desktop_login_page.h"
 #include "home/desktop_personal_center_dialog.h"
 #include "home/home_avatar.h"
 #include "home/home_icons.h"
 #include "home/home_sidebar_widgets.h"
-#include "home/pixel_text.h"
 #include "home/voice_input_dialog.h"
 #include "image_print/busy_spinner.h"
 #include "model/home_provider.h"
@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,7 +81,9 @@ HomeRightSidebar::HomeRightSidebar(int menuIndex, PrintingService *printing, QWi
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #homeSidebarBody { background: transparent; }"));
+    // The column lies on the page's own ground. No style sheet here or in the cards: one restyles
+    // everything under it each time a widget moves in, which cost the start several milliseconds.
+    scroll->viewport()->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -168,7 +171,7 @@ QWidget *HomeRightSidebar::_buildUserCard()
 
 QWidget *HomeRightSidebar::_buildCloudCard()
 {
-    QWidget *card = asWhiteCard(new QWidget, QStringLiteral("homeCloudCard"));
+    auto *card = new WhiteCard(QStringLiteral("homeCloudCard"));
     _ring = new CloudRing;
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
@@ -187,7 +190,7 @@ QWidget *HomeRightSidebar::_buildCloudCard()
 
 QWidget *HomeRightSidebar::_buildPrinterCard()
 {
-    QWidget *card = asWhiteCard(new QWidget, QStringLiteral("homePrinterCard"));
+    auto *card = new WhiteCard(QStringLiteral("homePrinterCard"));
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(iconLabel(HomeIcon::PrintImage, 18, QColor(0xFF0670E8)));
@@ -205,7 +208,11 @@ QWidget *HomeRightSidebar::_buildPrinterCard()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    // White behind the printers, and a white scroll bar.
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->setPalette(white);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral("background: white;"));
     scroll->hide();
     _printerColumn = new QVBoxLayout(card);
     _printerColumn->setContentsMargins(14, 12, 14, 12);

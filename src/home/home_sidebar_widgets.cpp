@@ -1,5 +1,6 @@
 #include "home/home_sidebar_widgets.h"
 
+#include "forms/dimmed_layer.h"
 #include "home/home_icons.h"
 #include "image_print/busy_spinner.h"
 
@@ -41,19 +42,21 @@ void AiGenerateButton::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(48, 0, width() - 56, height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("AI"));
 }
 
-QWidget *asWhiteCard(QWidget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
-    return widget;
-}
-
-ClickableCard::ClickableCard(const QString &name, bool painted, QWidget *parent) : QWidget(parent)
+WhiteCard::WhiteCard(const QString &name, bool painted, QWidget *parent) : QWidget(parent), _painted(painted)
 {
     setObjectName(name);
-    if (painted)
-        asWhiteCard(this, name);
+}
+
+void WhiteCard::paintEvent(QPaintEvent *)
+{
+    if (!_painted)
+        return;
+    QPainter painter(this);
+    paintDialogCard(painter, this, 8);
+}
+
+ClickableCard::ClickableCard(const QString &name, bool painted, QWidget *parent) : WhiteCard(name, painted, parent)
+{
 }
 
 void ClickableCard::mouseReleaseEvent(QMouseEvent *event)

@@ -18,12 +18,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// Names `widget` and paints it as a white card with 8 px rounded corners, through a style sheet for that
-// name alone; returns it.
-QWidget *asWhiteCard(QWidget *widget, const QString &name);
+// A white card with 8 px rounded corners named `name` (or, unpainted, only a named container). It paints
+// itself rather than through a style sheet, which would restyle all its content whenever it moves.
+class WhiteCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit WhiteCard(const QString &name, bool painted = true, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool _painted;
+};
 
 // A white card (or, unpainted, a row) that reports a left click anywhere on it.
-class ClickableCard : public QWidget {
+class ClickableCard : public WhiteCard {
     Q_OBJECT
 public:
     explicit ClickableCard(const QString &name, bool painted = true, QWidget *parent = nullptr);

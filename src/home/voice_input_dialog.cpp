@@ -1,8 +1,8 @@
 #include "home/voice_input_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "forms/pixel_text.h"
 #include "home/home_icons.h"
-#include "home/pixel_text.h"
 #include "platform/toast.h"
 #include "services/http_exchange.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A one-colour text of `px` pixels, semi-bold when asked. The colour is the label's palette, not a style
+// sheet: a style sheet makes every later move of the label between parents restyle it, which costs the
+// home page's start several milliseconds.
+inline QLabel *pixelText(const QString &text, int px, const QColor &colour, bool semiBold = false)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(px);
+    if (semiBold)
+        font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    QPalette ink = label->palette();
+    ink.setColor(QPalette::WindowText, colour);
+    label->setPalette(ink);
+    return label;
+}
