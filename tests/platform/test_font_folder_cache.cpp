@@ -50,19 +50,24 @@ void cacheFolder(const QString &folder)
 class TestFontFolderCache : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void aFolderWithoutCacheIsLeftToTheCaller()
+    void aFolderWithoutAValidCacheIsLeftToTheCaller_data()
     {
-        QTemporaryDir folder;
-        writeFile(folder.filePath(QStringLiteral("qembra_font.ttf")), renamedFont());
-        QVERIFY(cachedFontFolderFamilies(folder.path()).isEmpty());
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("changedSince");
+        QTest::newRow("never cached") << false << false;
+        QTest::newRow("changed since its cache") << true << true;
     }
 
-    void aFolderChangedSinceItsCacheIsLeftToTheCaller()
+    void aFolderWithoutAValidCacheIsLeftToTheCaller()
     {
+        QFETCH(bool, cached);
+        QFETCH(bool, changedSince);
         QTemporaryDir folder;
         writeFile(folder.filePath(QStringLiteral("qembra_font.ttf")), renamedFont());
-        cacheFolder(folder.path());
-        writeFile(folder.filePath(QStringLiteral("added.ttf")), renamedFont());
+        if (cached)
+            cacheFolder(folder.path());
+        if (changedSince)
+            writeFile(folder.filePath(QStringLiteral("added.ttf")), renamedFont());
         QVERIFY(cachedFontFolderFamilies(folder.path()).isEmpty());
     }
 
