@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSet>
+#include <QWaitCondition>
 
 #include <cmath>
 #include <optional>
@@ -96,10 +99,13 @@ std::optional<KeptPicturePlan> planKeptPicture(const QTransform &toDevice, const
 }
 
 // Pictures are kept for the whole program and may be drawn on worker threads ahead of a capture; the
-// lock covers only lookups and insertions, never drawing.
+// lock covers only lookups and insertions, never drawing. A picture is drawn by one thread at a time: a
+// thread that needs one another thread is drawing waits for it instead of drawing it a second time.
 struct KeptPictures {
     QMutex mutex;
     QCache<QByteArray, QImage> pictures{rasterCacheKiB};
+    QSet<QByteArray> drawing;
+    QWaitCondition drawn;
 };
 
 KeptPictures &keptPictures()
@@ -112,10 +118,18 @@ QImage keptPicture(const KeptPicturePlan &plan, const std::function<void(QPainte
 {
     KeptPictures &kept = keptPictures();
     {
-        const QMutexLocker lock(&kept.mutex);
+        QMutexLocker lock(&kept.mutex);
+        while (kept.drawing.contains(plan.key))
+            kept.drawn.wait(&kept.mutex);
         if (const QImage *found = kept.pictures.object(plan.key))
             return *found;
+        kept.drawing.insert(plan.key);
     }
+    const auto drawingDone = qScopeGuard([&kept, &plan] {
+        const QMutexLocker lock(&kept.mutex);
+        kept.drawing.remove(plan.key);
+        kept.drawn.wakeAll();
+    });
     QImage drawn(plan.size, QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     QPainter offscreen(&drawn);

@@ -25,6 +25,7 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
 
 // Draws the picture paintThroughRasterCache would keep for the box under `toDevice` (a raster device's
 // world transform), drawing nothing else. It may run on worker threads, `paint` included, so that a
-// capture's pictures are drawn side by side before the capture copies them.
+// capture's pictures are drawn side by side before the capture copies them. A picture is drawn once: a
+// thread that needs one while another thread draws it waits for that drawing.
 void keepRasterCachePicture(const QTransform &toDevice, const QByteArray &lookKey, const QSizeF &box, qreal reach,
                             const std::function<void(QPainter &)> &paint, bool turned = false);

@@ -118,11 +118,12 @@ struct LabelExportCanvas::PicturesAhead::Work {
     };
     QList<Kept> kept;
     std::atomic<bool> stop = false;
+    std::atomic<qsizetype> next = 0;
 
-    // Every n-th element from `first`: neighbours in a label tend to cost alike.
-    void keepShare(qsizetype first, qsizetype n) const
+    // Each thread takes the highest element no thread has taken yet.
+    void keepNext()
     {
-        for (qsizetype i = first; i < kept.size() && !stop; i += n)
+        for (qsizetype i = next++; i < kept.size() && !stop; i = next++)
             keepLabelElementPicture(kept[i].toDevice, kept[i].visible, *kept[i].element, ElementPaintOptions());
     }
 };
@@ -147,9 +148,9 @@ LabelExportCanvas::PicturesAhead LabelExportCanvas::keepElementPicturesAhead(QPa
         work->kept.append(
             {&element, toDevice, at.hasClipping() ? visible & toDevice.mapRect(at.clipBoundingRect()) : visible});
     });
-    // The bands are painted from the top, so the threads start at the bottom.
+    // The bands are painted from the top, so the threads draw from the top, ahead of them.
     std::stable_sort(work->kept.begin(), work->kept.end(), [](const auto &a, const auto &b) {
-        return a.toDevice.map(QPointF()).y() > b.toDevice.map(QPointF()).y();
+        return a.toDevice.map(QPointF()).y() < b.toDevice.map(QPointF()).y();
     });
     // One core stays with the caller's painting.
     const qsizetype threads = std::min<qsizetype>(
@@ -158,8 +159,8 @@ LabelExportCanvas::PicturesAhead LabelExportCanvas::keepElementPicturesAhead(QPa
         return ahead;
     ensureLabelFamiliesRegisteredFor(_labelData);
     ahead._work = work;
-    for (qsizetype first = 0; first < threads; ++first)
-        ahead._workers.append(QtConcurrent::run([work, first, threads] { work->keepShare(first, threads); }));
+    for (qsizetype thread = 0; thread < threads; ++thread)
+        ahead._workers.append(QtConcurrent::run([work] { work->keepNext(); }));
     return ahead;
 }
 

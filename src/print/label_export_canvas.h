@@ -58,9 +58,10 @@ public:
     };
 
     // Starts drawing, on worker threads, the kept element pictures that paint() through `painter`'s current
-    // transform would copy onto the part `visible` (device pixels) of a device, lowest on the device first,
+    // transform would copy onto the part `visible` (device pixels) of a device, highest on the device first,
     // drawing nothing on `painter`. A capture then paints its bands from the top meanwhile: it copies the
-    // pictures already drawn and draws the others itself. Reads the map as paint() does.
+    // pictures already drawn, waits for those being drawn and draws the others itself. Reads the map as
+    // paint() does.
     [[nodiscard]] PicturesAhead keepElementPicturesAhead(QPainter &painter, const QRectF &visible) const;
 
     // From one column's left edge to the next one's, in export pixels.

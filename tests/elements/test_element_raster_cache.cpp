@@ -5,7 +5,12 @@
 #include "support/painting.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QtConcurrent>
 #include <QtTest>
+
+#include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -142,6 +147,50 @@ private Q_SLOTS:
             QVERIFY(paintLabelElement(p, element, {}));
         });
         QCOMPARE(inkedPixelCount(nothing), 0);
+    }
+
+    // A capture's threads and its painting may need the same picture at once: it is drawn once, and a
+    // drawing that fails leaves the picture to the next one that needs it.
+    void aPictureBeingDrawnIsWaitedFor()
+    {
+        const QByteArray key = "a picture drawn on two threads";
+        const QSizeF box(10, 10);
+        QSemaphore started, release, secondDrew;
+        std::atomic<int> drawings = 0;
+        const auto slow = [&](QPainter &painter) {
+            ++drawings;
+            started.release();
+            release.acquire();
+            painter.fillRect(QRectF(QPointF(), box), Qt::black);
+        };
+        const auto quick = [&](QPainter &painter) {
+            ++drawings;
+            secondDrew.release();
+            painter.fillRect(QRectF(QPointF(), box), Qt::red);
+        };
+        QFuture<void> first = QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), key, box, 0, slow); });
+        started.acquire();
+        QFuture<void> second = QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), key, box, 0, quick); });
+        const bool secondWaited = !secondDrew.tryAcquire(1, 200);
+        release.release();
+        first.waitForFinished();
+        second.waitForFinished();
+        QVERIFY(secondWaited);
+        QCOMPARE(drawings.load(), 1);
+        const QImage copied = paintedOnWhite(QSize(10, 10), [&](QPainter &painter) {
+            QVERIFY(paintThroughRasterCache(painter, key, box, 0, quick));
+        });
+        QCOMPARE(drawings.load(), 1);
+        QCOMPARE(QColor(copied.pixel(5, 5)), QColor(Qt::black));
+
+        const QByteArray failing = "a picture whose drawing fails";
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 keepRasterCachePicture(QTransform(), failing, box, 0,
+                                                        [](QPainter &) { throw std::runtime_error("no"); }));
+        QFuture<void> after =
+            QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), failing, box, 0, quick); });
+        QVERIFY(secondDrew.tryAcquire(1, 5000));
+        after.waitForFinished();
     }
 
     // Outputs that print keep turned elements exactly where they are.
