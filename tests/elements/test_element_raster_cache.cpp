@@ -177,18 +177,16 @@ private Q_SLOTS:
         second.waitForFinished();
         QVERIFY(secondWaited);
         QCOMPARE(drawings.load(), 1);
-        const QImage copied = paintedOnWhite(QSize(10, 10), [&](QPainter &painter) {
-            QVERIFY(paintThroughRasterCache(painter, key, box, 0, quick));
-        });
+        const QImage copied = paintedOnWhite(
+            QSize(10, 10), [&](QPainter &painter) { QVERIFY(paintThroughRasterCache(painter, key, box, 0, quick)); });
         QCOMPARE(drawings.load(), 1);
         QCOMPARE(QColor(copied.pixel(5, 5)), QColor(Qt::black));
 
         const QByteArray failing = "a picture whose drawing fails";
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 keepRasterCachePicture(QTransform(), failing, box, 0,
-                                                        [](QPainter &) { throw std::runtime_error("no"); }));
-        QFuture<void> after =
-            QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), failing, box, 0, quick); });
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            keepRasterCachePicture(QTransform(), failing, box, 0, [](QPainter &) { throw std::runtime_error("no"); }));
+        QFuture<void> after = QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), failing, box, 0, quick); });
         QVERIFY(secondDrew.tryAcquire(1, 5000));
         after.waitForFinished();
     }
