@@ -14,7 +14,6 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    ExitAfterFirstFrame exitAfterFirstFrame;
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
@@ -22,6 +21,7 @@ int main(int argc, char **argv)
                 QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
     // A private instance folder, so that a running Qembra does not take this start over.
     QTemporaryDir instanceFolder;
+    ExitAfterFirstFrame exitAfterFirstFrame([&instanceFolder] { instanceFolder.remove(); });
     const std::unique_ptr<QembraSession> session = startQembra({}, instanceChannelIn(instanceFolder.path()));
     if (!session)
         return 1;
