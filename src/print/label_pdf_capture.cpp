@@ -89,7 +89,7 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
     };
     const LabelExportCanvas canvas(labelData);
     // Laying out text and encoding codes is most of a first capture's work: worker threads draw the element
-    // pictures from the bottom while the bands are painted from the top.
+    // pictures from the top, just ahead of the bands painted meanwhile.
     const LabelExportCanvas::PicturesAhead ahead = [&] {
         QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&probe);

@@ -151,9 +151,8 @@ private Q_SLOTS:
         }
     }
 
-    // Worker threads draw a capture's element pictures from the bottom while its bands are painted from
-    // the top: each must hold the pixels the main thread draws for the element, in every family and kind
-    // of text.
+    // Worker threads draw a capture's element pictures ahead of the bands painted meanwhile: each must hold
+    // the pixels the main thread draws for the element, in every family and kind of text.
     void elementPicturesDrawnOnWorkersEqualThoseDrawnOnTheMainThread()
     {
         Json ahead = benchLabel("busy_100x150.qbl");
