@@ -100,11 +100,14 @@ void applySubstitutions()
 
 // Takes the family the system's font matching already knows a shipped file by, from its cache of the fonts
 // folder, so that the file is not read; false when it has no such cache or the toolkit does not list it.
+// The toolkit's list is searched first: hasFamily resolves the name as an alias through font matching,
+// about two milliseconds of a start. It still answers for a family the list names with its foundry.
 bool adoptCachedRegistration(const QString &assetFile)
 {
     static const QHash<QString, QString> cached = cachedFontFolderFamilies(assetPath(QStringLiteral("assets/fonts")));
     const QString family = cached.value(QFileInfo(assetFile).fileName());
-    if (family.isEmpty() || !QFontDatabase::hasFamily(family))
+    if (family.isEmpty()
+        || !(QFontDatabase::families().contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family)))
         return false;
     registeredFamilies().insert(assetFile, family);
     return true;
