@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -19,6 +20,37 @@ constexpr qreal cardRadius = 8;
 constexpr int shadowReach = 3; // the soft shadow below the card
 const QColor titleColour(0xFF2F3133);
 const QColor captionColour(0xFF8A8F99);
+
+// The card's outline in a tile of this size, above its shadow.
+QPainterPath cardOutline(QSizeF size, qreal drop = 0)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, drop), size).adjusted(0, 0, 0, -shadowReach), cardRadius, cardRadius);
+    return outline;
+}
+
+// The white card with its soft shadow of a few faint layers, cheaper to paint than a blur effect. It is the
+// same for every tile of one size and is painted once per size: Qt splits each fill of a path this tall over
+// its thread pool and waits for it, which made the four fills of every tile most of a scrolled frame.
+QPixmap cardPicture(QSize size, qreal pixelRatio)
+{
+    const QString key =
+        QStringLiteral("qembra-file-tile-card-%1x%2@%3").arg(size.width()).arg(size.height()).arg(pixelRatio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int step = shadowReach; step >= 1; --step)
+        painter.fillPath(cardOutline(size, step), QColor(0, 0, 0, 8));
+    painter.fillPath(cardOutline(size), Qt::white);
+    painter.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
 
 // The light grey area that holds a tile's picture.
 class PictureArea : public QWidget {
@@ -146,20 +178,12 @@ QWidget *LabelFileTile::makeCaptionLine(bool withMore)
 void LabelFileTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -shadowReach);
-    // A soft shadow of a few faint layers, cheaper to paint while scrolling than a blur effect.
-    for (int step = shadowReach; step >= 1; --step) {
-        QPainterPath layer;
-        layer.addRoundedRect(card.translated(0, step), cardRadius, cardRadius);
-        painter.fillPath(layer, QColor(0, 0, 0, 8));
-    }
-    QPainterPath outline;
-    outline.addRoundedRect(card, cardRadius, cardRadius);
-    painter.fillPath(outline, Qt::white);
+    painter.drawPixmap(0, 0, cardPicture(size(), devicePixelRatioF()));
     // The ink: a faint blue while pressed, fainter under the pointer.
-    if (_pressed || _hovered)
-        painter.fillPath(outline, QColor(0x06, 0x70, 0xE8, _pressed ? 28 : 10));
+    if (_pressed || _hovered) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(cardOutline(size()), QColor(0x06, 0x70, 0xE8, _pressed ? 28 : 10));
+    }
 }
 
 void LabelFileTile::mousePressEvent(QMouseEvent *event)
