@@ -48,6 +48,14 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+def alternating(builds, rounds):
+    """(name, build) for every round, the builds' order reversed every other round, so that whatever a run
+    leaves behind for the next one does not always favour the same build."""
+    for turn in range(rounds):
+        order = list(builds.items())
+        yield from order if turn % 2 == 0 else reversed(order)
+
+
 def export_figures(builds, rounds, folder):
     # The floor depends on the machine and Qt, not on the build: the newest build's tool measures it.
     build = list(builds.values())[-1]
@@ -58,17 +66,16 @@ def export_figures(builds, rounds, folder):
         to_file = {name: [] for name in builds}
         whole = {name: [] for name in builds}
         warm = {name: [] for name in builds}
-        for _ in range(rounds):
-            for name, build in builds.items():
-                tool = os.path.join(build, "bench", "print", "bench_print_export")
-                out = os.path.join(folder, f"{name}.{suffix}")
-                elapsed, output, started = timed([tool, BUSY, "--out", out, "--repeat", "1"], environment(build))
-                whole[name].append(elapsed)
-                written = re.search(r"first file written at (\d+) ms", output)
-                # A build from before the tool reported it gives its whole process only.
-                to_file[name].append(float(written.group(1)) - started if written else float("nan"))
-                output = timed([tool, BUSY, "--out", out, "--repeat", "5"], environment(build))[1]
-                warm[name].append(float(re.search(r"([\d.]+) ms per export", output).group(1)))
+        for name, build in alternating(builds, rounds):
+            tool = os.path.join(build, "bench", "print", "bench_print_export")
+            out = os.path.join(folder, f"{name}.{suffix}")
+            elapsed, output, started = timed([tool, BUSY, "--out", out, "--repeat", "1"], environment(build))
+            whole[name].append(elapsed)
+            written = re.search(r"first file written at (\d+) ms", output)
+            # A build from before the tool reported it gives its whole process only.
+            to_file[name].append(float(written.group(1)) - started if written else float("nan"))
+            output = timed([tool, BUSY, "--out", out, "--repeat", "5"], environment(build))[1]
+            warm[name].append(float(re.search(r"([\d.]+) ms per export", output).group(1)))
         for name in builds:
             first, steady, ended = median(to_file[name]), median(warm[name]), median(whole[name])
             print(f"{name:7} {suffix.upper()} first export, start to file {first:7.1f} ms (to the process's end"
@@ -78,13 +85,12 @@ def export_figures(builds, rounds, folder):
 def job_figures(builds, rounds):
     peaks = {name: [] for name in builds}
     times = {name: [] for name in builds}
-    for _ in range(rounds):
-        for name, build in builds.items():
-            tool = os.path.join(build, "bench", "print", "bench_print_job")
-            output = timed([tool, "--job", "--copies", "999"], environment(build))[1]
-            match = re.search(r"job: ([\d.]+) ms, \d+ bytes, peak ([\d.]+) MiB", output)
-            times[name].append(float(match.group(1)))
-            peaks[name].append(float(match.group(2)))
+    for name, build in alternating(builds, rounds):
+        tool = os.path.join(build, "bench", "print", "bench_print_job")
+        output = timed([tool, "--job", "--copies", "999"], environment(build))[1]
+        match = re.search(r"job: ([\d.]+) ms, \d+ bytes, peak ([\d.]+) MiB", output)
+        times[name].append(float(match.group(1)))
+        peaks[name].append(float(match.group(2)))
     for name in builds:
         print(f"{name:7} print job of 999 copies: peak {median(peaks[name]):5.1f} MiB, {median(times[name]):6.1f} ms")
 
@@ -110,11 +116,10 @@ def startup_figures(builds, rounds):
         # The bare window links Qt Widgets only, so the newest build's one serves as every build's floor.
         bare_window = os.path.join(list(builds.values())[-1], "bench", "app", "bench_app_bare_window")
         bare, program = {name: [] for name in builds}, {name: [] for name in builds}
-        for _ in range(rounds):
-            for name, build in builds.items():
-                bare[name].append(timed([bare_window], environment(build, x11))[0])
-                program[name].append(
-                    timed([os.path.join(build, "bench", "app", "bench_app_first_frame")], environment(build, x11))[0])
+        for name, build in alternating(builds, rounds):
+            bare[name].append(timed([bare_window], environment(build, x11))[0])
+            program[name].append(
+                timed([os.path.join(build, "bench", "app", "bench_app_first_frame")], environment(build, x11))[0])
         for name in builds:
             own, floor = median(program[name]), median(bare[name])
             print(f"{name:7} start-up to first frame {own:6.1f} ms, bare Qt window {floor:6.1f} ms, ratio {own / floor:4.2f}")
