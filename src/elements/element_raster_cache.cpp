@@ -156,6 +156,9 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
     const QImage drawn = keptPicture(*plan, paint);
     painter.save();
     painter.setWorldTransform(QTransform());
+    // The picture stands at whole device pixels, so smoothing has nothing to do; with the hint on, Qt would
+    // blend it span by span over its thread pool instead of in one pass.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(plan->whole, drawn);
     painter.restore();
     return true;
