@@ -111,6 +111,37 @@ private Q_SLOTS:
         QCOMPARE(card.findChild<QLabel *>(QStringLiteral("labelFileSource"))->text(), QStringLiteral("Local"));
     }
 
+    // Tiles share one painted card per size: each tile still shows a white card with its shadow along its
+    // own bottom edge, and the press ink over it.
+    void tilesOfTwoHeightsEachShowTheirOwnCardAndThePressInk()
+    {
+        Taps taps;
+        LabelFileListRow shorter(fields(taps, decodeLabelJson("{}"), QStringLiteral("40x30mm")));
+        LabelFileListRow taller(fields(taps, decodeLabelJson("{}"), QStringLiteral("40x30mm")));
+        shorter.resize(600, 88);
+        taller.resize(600, 130);
+        for (LabelFileListRow *row : {&shorter, &taller}) {
+            row->show();
+            QVERIFY(QTest::qWaitForWindowExposed(row));
+            // The pointer left here by earlier tests must not tint the card.
+            QEvent left(QEvent::Leave);
+            QApplication::sendEvent(row, &left);
+        }
+        for (LabelFileListRow *row : {&shorter, &taller}) {
+            const QImage shot = row->grab().toImage();
+            const int middle = shot.width() / 2;
+            const QColor ground = row->palette().color(QPalette::Window);
+            QCOMPARE(shot.pixelColor(middle, 1), QColor(Qt::white));
+            QCOMPARE(shot.pixelColor(middle, shot.height() - 6), QColor(Qt::white));
+            QVERIFY2(shot.pixelColor(middle, shot.height() - 2).lightness() < ground.lightness(),
+                     "the shadow lies under the card's bottom edge");
+        }
+        QTest::mousePress(&taller, Qt::LeftButton, {}, QPoint(300, 1));
+        const QColor pressed = taller.grab().toImage().pixelColor(300, 1);
+        QTest::mouseRelease(&taller, Qt::LeftButton, {}, QPoint(300, 1));
+        QVERIFY2(pressed.blue() > pressed.red(), qPrintable(pressed.name()));
+    }
+
     void aTitleTooWideForItsTileIsCutAndWholeInItsTooltip_data()
     {
         QTest::addColumn<QString>("title");
