@@ -3,7 +3,8 @@
 
   first export  bench_print_export busy_100x150.qbl --repeat 1 as a fresh process, from its start to its file
                 written (and to its end), against the warm median of the same export repeated in one process
-                (PNG and PDF), and the floor under it: the same process started and ended without exporting
+                (PNG and PDF), and the floor under it: the same process started and ended without exporting,
+                and the least ratio a first export could reach on this machine (ready to export, then warm)
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
   start-up      the program to its first painted frame against a bare Qt Widgets window (a program linking
                 Qt Widgets only), under Xvfb
@@ -60,8 +61,14 @@ def export_figures(builds, rounds, folder):
     # The floor depends on the machine and Qt, not on the build: the newest build's tool measures it.
     build = list(builds.values())[-1]
     tool = os.path.join(build, "bench", "print", "bench_print_export")
-    floor = median([timed([tool, "--bare"], environment(build))[0] for _ in range(rounds)])
-    print(f"export process started and ended without exporting {floor:6.1f} ms")
+    floors, readies = [], []
+    for _ in range(rounds):
+        elapsed, output, started = timed([tool, "--bare"], environment(build))
+        floors.append(elapsed)
+        ready = re.search(r"ready to export at (\d+) ms", output)
+        readies.append(float(ready.group(1)) - started if ready else float("nan"))
+    floor, ready = median(floors), median(readies)
+    print(f"export process started and ended without exporting {floor:6.1f} ms (ready to export {ready:6.1f} ms)")
     for suffix in ("png", "pdf"):
         to_file = {name: [] for name in builds}
         whole = {name: [] for name in builds}
@@ -78,8 +85,10 @@ def export_figures(builds, rounds, folder):
             warm[name].append(float(re.search(r"([\d.]+) ms per export", output).group(1)))
         for name in builds:
             first, steady, ended = median(to_file[name]), median(warm[name]), median(whole[name])
+            # No first export can beat a process that is ready to export and then exports as fast as a warm one.
             print(f"{name:7} {suffix.upper()} first export, start to file {first:7.1f} ms (to the process's end"
-                  f" {ended:7.1f} ms), warm {steady:6.1f} ms, ratio {first / steady:4.2f} ({ended / steady:4.2f})")
+                  f" {ended:7.1f} ms), warm {steady:6.1f} ms, ratio {first / steady:4.2f} ({ended / steady:4.2f}),"
+                  f" least reachable here {(ready + steady) / steady:4.2f}")
 
 
 def job_figures(builds, rounds):

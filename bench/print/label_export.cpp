@@ -2,7 +2,8 @@
 // export and when the first file was written (monotonic clock, ms):
 //   bench_print_export [label.qbl] --out label.png|.jpg|.pdf [--repeat N]
 // Without --out it runs the export benchmarks on bench/print/labels/busy_100x150.qbl. With --bare it only
-// starts and ends, the floor under the whole-process time of a first export.
+// starts, reports when it could begin to export (monotonic clock, ms) and ends: the floor under the
+// whole-process time of a first export.
 
 #include "bench_labels.h"
 #include "model/map_readers.h"
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace {
+
+// On the monotonic clock, so that a caller that started the process can time it to this point.
+void printMonotonicMark(const char *what)
+{
+    QElapsedTimer now;
+    now.start();
+    std::printf("%s at %lld ms\n", what, static_cast<long long>(now.msecsSinceReference()));
+    std::fflush(stdout);
+}
 
 std::optional<LabelExportFormat> formatOfFile(const QString &path)
 {
@@ -62,12 +72,8 @@ int exportFile(const QStringList &arguments)
             bytes = buildLabelExportBytes(label, *format);
             writeLabelExportFile(outPath, bytes);
             times.push_back(timer.nsecsElapsed() / 1e6);
-            // On the monotonic clock, so that a caller that started the process can time it to its file.
-            if (run == 0) {
-                QElapsedTimer written;
-                written.start();
-                std::printf("first file written at %lld ms\n", static_cast<long long>(written.msecsSinceReference()));
-            }
+            if (run == 0)
+                printMonotonicMark("first file written");
         }
         std::sort(times.begin(), times.end());
         std::printf("%s: %.1f ms per export (median of %d, fastest %.1f ms), %lld bytes\n", qPrintable(outPath),
@@ -98,8 +104,10 @@ int main(int argc, char **argv)
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.contains("--bare"))
+    if (arguments.contains("--bare")) {
+        printMonotonicMark("ready to export");
         return 0;
+    }
     if (arguments.contains("--out"))
         return exportFile(arguments);
     return runBenchmarks(argc, argv);
