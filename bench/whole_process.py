@@ -38,10 +38,10 @@ def environment(build, extra=None):
 def timed(command, env):
     """The process's time from start to end, its output, and the monotonic time (ms) it started at."""
     started = time.monotonic() * 1000
-    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     elapsed = time.monotonic() * 1000 - started
     if result.returncode != 0:
-        sys.exit("failed: " + " ".join(command))
+        sys.exit(f"failed ({result.returncode}): {' '.join(command)}\n{result.stderr[-2000:]}")
     return elapsed, result.stdout, started
 
 
@@ -116,12 +116,21 @@ def startup_figures(builds, rounds):
             session += ["--build", builds["build"]]
         subprocess.run(session, check=True)
         return
-    display = ":97"
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The server picks a free display and writes its number once it accepts clients: a display already in
+    # use (another server, in whatever state) is never measured by mistake, and no run starts too early.
+    # Without -noreset the server resets itself whenever its last client leaves, that is after every run
+    # here, and each next start waits for that; a desktop's server always has clients and never does.
+    ready_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1920x1080x24",
+                               "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              pass_fds=(write_end,))
+    os.close(write_end)
     try:
-        time.sleep(1.0)
-        x11 = {"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"}
+        with os.fdopen(ready_end) as ready:
+            number = ready.readline().strip()
+        if not number:
+            sys.exit("Xvfb did not start")
+        x11 = {"DISPLAY": ":" + number, "QT_QPA_PLATFORM": "xcb"}
         # The bare window links Qt Widgets only, so the newest build's one serves as every build's floor.
         bare_window = os.path.join(list(builds.values())[-1], "bench", "app", "bench_app_bare_window")
         bare, program = {name: [] for name in builds}, {name: [] for name in builds}
