@@ -29,7 +29,6 @@ void printMonotonicMark(const char *what)
     QElapsedTimer now;
     now.start();
     std::printf("%s at %lld ms\n", what, static_cast<long long>(now.msecsSinceReference()));
-    std::fflush(stdout);
 }
 
 std::optional<LabelExportFormat> formatOfFile(const QString &path)
