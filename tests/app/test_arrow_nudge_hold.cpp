@@ -1,5 +1,6 @@
 #include "app/arrow_nudge_hold.h"
 #include "support/stepping_timers.h"
+#include "support/test_main.h"
 
 #include <QKeyEvent>
 #include <QPointF>
@@ -159,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArrowNudgeHold)
+QEMBRA_TEST_GUILESS_MAIN(TestArrowNudgeHold)
 #include "test_arrow_nudge_hold.moc"

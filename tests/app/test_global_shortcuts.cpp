@@ -9,6 +9,7 @@
 #include "model/label_undo_provider.h"
 #include "print/label_print_preview_dialog.h"
 #include "support/stepping_timers.h"
+#include "support/test_main.h"
 
 #include <QDialog>
 #include <QFile>
@@ -321,5 +322,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGlobalShortcuts)
+QEMBRA_TEST_MAIN(TestGlobalShortcuts)
 #include "test_global_shortcuts.moc"

@@ -2,7 +2,9 @@
 #include "support/loopback_services.h"
 #include "support/main_window.h"
 #include "support/painting.h"
+#include "support/screen_pixels.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/test_main.h"
 
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
@@ -20,7 +22,6 @@
 #include "services/file_picker_helper.h"
 
 #include <QDir>
-#include <QGraphicsEffect>
 #include <QtTest>
 
 namespace {
@@ -226,16 +227,18 @@ private Q_SLOTS:
         PopupLayer *layer = _window->findChild<PopupLayer *>();
         FadeCascadeMenuShell *menu = layer->findChild<FadeCascadeMenuShell *>();
         QTRY_VERIFY(menu->branchPanel());
-        layer->graphicsEffect()->setEnabled(false);
+        finishFades(*_window);
         QTRY_VERIFY(menu->branchPanel()->isVisible());
 
-        const QImage shot = grabAndSave(_window.get(), QStringLiteral("label_bars_file_cascade.png"));
+        // What the screen shows, not a fresh rendering: the cascade's rows must really have been painted.
+        const QImage shot = shownOnScreen(*_window, QStringLiteral("label_bars_file_cascade"));
         // The branch entry is highlighted, and its five entries stand in a white card beside it.
         QVERIFY(
             holdsColour(shot, QRect(saveAs->mapTo(_window.get(), QPoint(0, 0)), saveAs->size()), rowHighlight, 200));
         QWidget *branch = menu->branchPanel();
         const QRect branchBox(branch->mapTo(_window.get(), QPoint(0, 0)), branch->size());
         QVERIFY(holdsColour(shot, branchBox, 0xFFFFFFFF, branchBox.width() * branchBox.height() / 2));
+        QVERIFY(pixelsNear(shot, branchBox, QColor(0xFF2F3133), 60) > 100);
         QStringList entries;
         for (PopupRow *row : branch->findChildren<PopupRow *>())
             entries << row->text();
@@ -250,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelBarsInWindow)
+QEMBRA_TEST_MAIN(TestLabelBarsInWindow)
 #include "test_label_bars_in_window.moc"

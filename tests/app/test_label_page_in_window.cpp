@@ -14,6 +14,7 @@
 #include "services/sticker_recent_store.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -161,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPageInWindow)
+QEMBRA_TEST_MAIN(TestLabelPageInWindow)
 #include "test_label_page_in_window.moc"

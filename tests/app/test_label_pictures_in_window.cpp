@@ -2,6 +2,7 @@
 #include "support/main_window.h"
 #include "support/painting.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include "app/launch_args.h"
 #include "app/qb_desktop_home_page.h"
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPicturesInWindow)
+QEMBRA_TEST_MAIN(TestLabelPicturesInWindow)
 #include "test_label_pictures_in_window.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
@@ -106,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelSettingsPanel)
+QEMBRA_TEST_MAIN(TestLabelSettingsPanel)
 #include "test_label_settings_panel.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/canvas_rulers.h"
@@ -259,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelTabEditing)
+QEMBRA_TEST_MAIN(TestLabelTabEditing)
 #include "test_label_tab_editing.moc"

@@ -1,6 +1,8 @@
 #include "app/hand_over_message.h"
 #include "app/launch_args.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestLaunchArgs : public QObject {
@@ -56,5 +58,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLaunchArgs)
+QEMBRA_TEST_GUILESS_MAIN(TestLaunchArgs)
 #include "test_launch_args.moc"

@@ -8,6 +8,7 @@
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "support/hostile_label_files.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -156,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+QEMBRA_TEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

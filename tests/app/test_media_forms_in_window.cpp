@@ -1,5 +1,6 @@
 #include "support/main_window.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
@@ -114,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMediaFormsInWindow)
+QEMBRA_TEST_MAIN(TestMediaFormsInWindow)
 #include "test_media_forms_in_window.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPropertiesPanelInWindow)
+QEMBRA_TEST_MAIN(TestPropertiesPanelInWindow)
 #include "test_properties_panel_in_window.moc"

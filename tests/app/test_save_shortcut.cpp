@@ -1,5 +1,6 @@
 #include "support/http_server.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "elements/label_picture_store.h"
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSaveShortcut)
+QEMBRA_TEST_MAIN(TestSaveShortcut)
 #include "test_save_shortcut.moc"

@@ -1,6 +1,8 @@
 #include "app/launch_args.h"
 #include "app/single_instance_handler.h"
 
+#include "support/test_main.h"
+
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QProcess>
@@ -136,7 +138,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication application(argc, argv);
     TestSingleInstance test;
-    return QTest::qExec(&test, argc, argv);
+    return test_main::runChecked(&test, argc, argv);
 }
 
 #include "test_single_instance.moc"

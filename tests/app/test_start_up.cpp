@@ -1,6 +1,7 @@
 #include "support/caught.h"
 #include "support/console_capture.h"
 #include "support/loopback_services.h"
+#include "support/test_main.h"
 
 #include "app/qembra_application.h"
 #include "home/home_right_sidebar.h"
@@ -80,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartUp)
+QEMBRA_TEST_MAIN(TestStartUp)
 #include "test_start_up.moc"

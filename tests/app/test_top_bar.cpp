@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "model/label_fonts.h"
 
@@ -239,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTopBar)
+QEMBRA_TEST_MAIN(TestTopBar)
 #include "test_top_bar.moc"

@@ -1,6 +1,7 @@
 #include "app/web_view_module.h"
 
 #include "support/console_capture.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWebViewModule)
+QEMBRA_TEST_MAIN(TestWebViewModule)
 #include "test_web_view_module.moc"

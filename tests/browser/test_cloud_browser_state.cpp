@@ -1,5 +1,6 @@
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "helper_cloud_service.h"
 
@@ -659,5 +660,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCloudBrowserState)
+QEMBRA_TEST_MAIN(TestCloudBrowserState)
 #include "test_cloud_browser_state.moc"

@@ -1,6 +1,7 @@
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
 #include "support/stepping_timers.h"
+#include "support/test_main.h"
 
 #include "helper_browser.h"
 #include "helper_cloud_service.h"
@@ -420,5 +421,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCloudBrowserWindow)
+QEMBRA_TEST_MAIN(TestCloudBrowserWindow)
 #include "test_cloud_browser_window.moc"

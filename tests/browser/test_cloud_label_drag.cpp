@@ -1,6 +1,8 @@
 #include "browser/cloud_browser_state.h"
 #include "browser/cloud_label_drag.h"
 
+#include "support/test_main.h"
+
 #include <QDrag>
 #include <QMimeData>
 #include <QtTest>
@@ -64,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCloudLabelDrag)
+QEMBRA_TEST_MAIN(TestCloudLabelDrag)
 #include "test_cloud_label_drag.moc"

@@ -6,6 +6,8 @@
 #include "forms/popup_layer.h"
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,5 +263,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelFileTiles)
+QEMBRA_TEST_MAIN(TestLabelFileTiles)
 #include "test_label_file_tiles.moc"

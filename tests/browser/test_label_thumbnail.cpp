@@ -2,6 +2,8 @@
 
 #include "model/label_json.h"
 
+#include "support/test_main.h"
+
 #include <QPainter>
 #include <QtTest>
 
@@ -161,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelThumbnail)
+QEMBRA_TEST_MAIN(TestLabelThumbnail)
 #include "test_label_thumbnail.moc"

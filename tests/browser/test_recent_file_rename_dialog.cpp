@@ -2,6 +2,7 @@
 
 #include "forms/popup_layer.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,5 +122,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecentFileRenameDialog)
+QEMBRA_TEST_MAIN(TestRecentFileRenameDialog)
 #include "test_recent_file_rename_dialog.moc"

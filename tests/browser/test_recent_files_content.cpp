@@ -11,6 +11,7 @@
 #include "print/label_print_preview_dialog.h"
 #include "print/recording_printing_service.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QLabel>
@@ -343,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecentFilesContent)
+QEMBRA_TEST_MAIN(TestRecentFilesContent)
 #include "test_recent_files_content.moc"

@@ -10,6 +10,7 @@
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecentFilesInWindow)
+QEMBRA_TEST_MAIN(TestRecentFilesInWindow)
 #include "test_recent_files_in_window.moc"

@@ -3,6 +3,7 @@
 #include "support/painting.h"
 #include "support/pictures.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "app/qembra_application.h"
 #include "browser/sticker_catalog_panel.h"
@@ -348,5 +349,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStickerCatalog)
+QEMBRA_TEST_MAIN(TestStickerCatalog)
 #include "test_sticker_catalog.moc"

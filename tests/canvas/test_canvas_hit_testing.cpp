@@ -3,6 +3,8 @@
 #include "canvas/canvas_element_geometry.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -230,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCanvasHitTesting)
+QEMBRA_TEST_GUILESS_MAIN(TestCanvasHitTesting)
 #include "test_canvas_hit_testing.moc"

@@ -5,6 +5,8 @@
 
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -180,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCanvasInlineEditors)
+QEMBRA_TEST_MAIN(TestCanvasInlineEditors)
 #include "test_canvas_inline_editors.moc"

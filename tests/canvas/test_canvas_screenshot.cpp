@@ -1,5 +1,7 @@
 #include "helper_canvas_widget.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -66,5 +68,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCanvasScreenshot)
+QEMBRA_TEST_MAIN(TestCanvasScreenshot)
 #include "test_canvas_screenshot.moc"

@@ -2,6 +2,8 @@
 
 #include "canvas/canvas_view_geometry.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestCanvasViewGeometry : public QObject {
@@ -205,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCanvasViewGeometry)
+QEMBRA_TEST_GUILESS_MAIN(TestCanvasViewGeometry)
 #include "test_canvas_view_geometry.moc"

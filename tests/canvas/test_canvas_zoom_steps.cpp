@@ -2,6 +2,8 @@
 #include "canvas/canvas_zoom_steps.h"
 #include "model/label_fonts.h"
 
+#include "support/test_main.h"
+
 #include <QApplication>
 
 #include <QtTest>
@@ -100,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCanvasZoomSteps)
+QEMBRA_TEST_MAIN(TestCanvasZoomSteps)
 #include "test_canvas_zoom_steps.moc"

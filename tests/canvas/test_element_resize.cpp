@@ -6,6 +6,8 @@
 #include "model/map_readers.h"
 #include "model/text_label_text_metrics.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -237,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestElementResize)
+QEMBRA_TEST_MAIN(TestElementResize)
 #include "test_element_resize.moc"

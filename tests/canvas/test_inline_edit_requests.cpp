@@ -3,6 +3,8 @@
 #include "canvas/inline_edit_requests.h"
 #include "model/label_table_data.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestInlineEditRequests : public QObject {
@@ -74,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInlineEditRequests)
+QEMBRA_TEST_GUILESS_MAIN(TestInlineEditRequests)
 #include "test_inline_edit_requests.moc"

@@ -7,6 +7,7 @@
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "support/hostile_label_files.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -259,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelClipboardCommands)
+QEMBRA_TEST_MAIN(TestLabelClipboardCommands)
 #include "test_label_clipboard_commands.moc"

@@ -4,6 +4,8 @@
 #include "model/label_preview_edit_bridge.h"
 #include "platform/timer_scheduler.h"
 
+#include "support/test_main.h"
+
 #include <QClipboard>
 
 #include <QtTest>
@@ -409,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPreviewWidget)
+QEMBRA_TEST_MAIN(TestLabelPreviewWidget)
 #include "test_label_preview_widget.moc"

@@ -2,6 +2,8 @@
 
 #include "canvas/ruler_scale.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -153,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRulerScale)
+QEMBRA_TEST_GUILESS_MAIN(TestRulerScale)
 #include "test_ruler_scale.moc"

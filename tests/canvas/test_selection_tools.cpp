@@ -6,6 +6,8 @@
 #include "canvas/selection_handles_geometry.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 // Handles, double clicks and the arithmetic of moving the selection.
@@ -209,5 +211,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSelectionTools)
+QEMBRA_TEST_GUILESS_MAIN(TestSelectionTools)
 #include "test_selection_tools.moc"

@@ -3,6 +3,8 @@
 #include "canvas/table_cell_press.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -118,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableCellPress)
+QEMBRA_TEST_GUILESS_MAIN(TestTableCellPress)
 #include "test_table_cell_press.moc"

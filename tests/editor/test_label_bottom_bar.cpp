@@ -2,6 +2,8 @@
 
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QLabel>
 #include <QtTest>
 
@@ -65,5 +67,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelBottomBar)
+QEMBRA_TEST_MAIN(TestLabelBottomBar)
 #include "test_label_bottom_bar.moc"

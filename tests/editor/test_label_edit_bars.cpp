@@ -8,6 +8,7 @@
 #include "forms/popup_layer.h"
 #include "platform/translations.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -402,5 +403,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestLabelEditBars)
+QEMBRA_TEST_MAIN(TestLabelEditBars)
 #include "test_label_edit_bars.moc"

@@ -3,6 +3,7 @@
 #include "support/label_page_harness.h"
 #include "support/main_window.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/test_main.h"
 
 #include "editor/label_edit_bar.h"
 #include "editor/label_exports.h"
@@ -391,5 +392,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelFileCommands)
+QEMBRA_TEST_MAIN(TestLabelFileCommands)
 #include "test_label_file_commands.moc"

@@ -1,4 +1,5 @@
 #include "support/http_server.h"
+#include "support/test_main.h"
 
 #include "helper_label_page.h"
 
@@ -136,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPageAiGenerate)
+QEMBRA_TEST_MAIN(TestLabelPageAiGenerate)
 #include "test_label_page_ai_generate.moc"

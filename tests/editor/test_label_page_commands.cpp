@@ -4,6 +4,8 @@
 #include "model/label_align.h"
 #include "model/label_preview_edit_bridge.h"
 
+#include "support/test_main.h"
+
 #include <cmath>
 
 namespace {
@@ -311,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPageCommands)
+QEMBRA_TEST_MAIN(TestLabelPageCommands)
 #include "test_label_page_commands.moc"

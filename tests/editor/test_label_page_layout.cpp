@@ -6,6 +6,8 @@
 #include "forms/label_settings_form.h"
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -130,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPageLayout)
+QEMBRA_TEST_MAIN(TestLabelPageLayout)
 #include "test_label_page_layout.moc"

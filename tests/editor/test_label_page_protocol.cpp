@@ -3,6 +3,8 @@
 #include "model/label_canvas_state.h"
 #include "model/label_preview_edit_bridge.h"
 
+#include "support/test_main.h"
+
 namespace {
 
 const char *twoShapes = R"({"width":40.0,"height":30.0,"_editorFitScale":1.0,"elements":[
@@ -198,5 +200,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPageProtocol)
+QEMBRA_TEST_MAIN(TestLabelPageProtocol)
 #include "test_label_page_protocol.moc"
+

@@ -11,6 +11,8 @@
 #include "forms/text_label_settings_form.h"
 #include "forms/time_label_settings_form.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(LabelPanelForm)
@@ -157,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPanelChoice)
+QEMBRA_TEST_MAIN(TestLabelPanelChoice)
 #include "test_label_panel_choice.moc"

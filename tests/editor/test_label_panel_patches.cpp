@@ -5,6 +5,7 @@
 #include "model/fake_text_engine.h"
 #include "model/label_table_data.h"
 #include "support/json_text.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -212,5 +213,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPanelPatches)
+QEMBRA_TEST_MAIN(TestLabelPanelPatches)
 #include "test_label_panel_patches.moc"

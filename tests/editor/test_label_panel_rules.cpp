@@ -1,5 +1,6 @@
 #include "helper_panel.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/code_label_settings_form.h"
 #include "forms/fade_dropdown.h"
@@ -320,5 +321,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPanelRules)
+QEMBRA_TEST_MAIN(TestLabelPanelRules)
 #include "test_label_panel_rules.moc"

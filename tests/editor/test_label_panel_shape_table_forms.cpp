@@ -1,5 +1,6 @@
 #include "helper_panel.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "editor/label_bottom_bar.h"
 #include "forms/image_label_settings_form.h"
@@ -190,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPanelShapeTableForms)
+QEMBRA_TEST_MAIN(TestLabelPanelShapeTableForms)
 #include "test_label_panel_shape_table_forms.moc"

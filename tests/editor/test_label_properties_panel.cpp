@@ -1,5 +1,6 @@
 #include "helper_panel.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/label_settings_form.h"
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPropertiesPanel)
+QEMBRA_TEST_MAIN(TestLabelPropertiesPanel)
 #include "test_label_properties_panel.moc"

@@ -7,6 +7,7 @@
 #include "platform/timer_scheduler.h"
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQBLabelPage)
+QEMBRA_TEST_MAIN(TestQBLabelPage)
 #include "test_qb_label_page.moc"

@@ -3,6 +3,7 @@
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QSemaphore>
@@ -212,5 +213,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestElementRasterCache)
+QEMBRA_TEST_MAIN(TestElementRasterCache)
 #include "test_element_raster_cache.moc"

@@ -1,6 +1,8 @@
 #include "elements/label_image_color_adjust.h"
 #include "elements/label_image_filter_presets.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -144,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageColorMatrix)
+QEMBRA_TEST_GUILESS_MAIN(TestImageColorMatrix)
 #include "test_image_color_matrix.moc"

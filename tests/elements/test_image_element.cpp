@@ -8,6 +8,7 @@
 #include "support/http_server.h"
 #include "support/painting.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QPainter>
@@ -364,5 +365,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImageElement)
+QEMBRA_TEST_MAIN(TestImageElement)
 #include "test_image_element.moc"

@@ -5,6 +5,8 @@
 #include "model/label_italic_slant.h"
 #include "model/text_label_text_metrics.h"
 
+#include "support/test_main.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -128,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInlineEditorPictures)
+QEMBRA_TEST_MAIN(TestInlineEditorPictures)
 #include "test_inline_editor_pictures.moc"

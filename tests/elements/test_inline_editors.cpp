@@ -5,6 +5,8 @@
 #include "elements/table_cell_edit.h"
 #include "model/label_table_data.h"
 
+#include "support/test_main.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -325,5 +327,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInlineEditors)
+QEMBRA_TEST_MAIN(TestInlineEditors)
 #include "test_inline_editors.moc"

@@ -1,6 +1,7 @@
 #include "elements/label_element_paint.h"
 #include "support/code_reading.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelBarcodeElement)
+QEMBRA_TEST_MAIN(TestLabelBarcodeElement)
 #include "test_label_barcode_element.moc"

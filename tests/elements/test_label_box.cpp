@@ -1,6 +1,7 @@
 #include "elements/label_box_painter.h"
 #include "support/painting.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -129,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelBox)
+QEMBRA_TEST_MAIN(TestLabelBox)
 #include "test_label_box.moc"

@@ -1,6 +1,7 @@
 #include "elements/label_element_paint.h"
 #include "support/code_reading.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelQrCodeElement)
+QEMBRA_TEST_MAIN(TestLabelQrCodeElement)
 #include "test_label_qrcode_element.moc"

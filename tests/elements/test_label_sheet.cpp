@@ -2,6 +2,7 @@
 #include "elements/label_element_paint.h"
 #include "support/painting.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -111,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelSheet)
+QEMBRA_TEST_MAIN(TestLabelSheet)
 #include "test_label_sheet.moc"

@@ -2,6 +2,7 @@
 #include "elements/label_element_paint.h"
 #include "support/code_reading.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,5 +127,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelSheetEveryKind)
+QEMBRA_TEST_MAIN(TestLabelSheetEveryKind)
 #include "test_label_sheet_every_kind.moc"

@@ -1,6 +1,7 @@
 #include "elements/label_symbol_generator.h"
 #include "support/code_reading.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -177,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelSymbolGenerator)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelSymbolGenerator)
 #include "test_label_symbol_generator.moc"

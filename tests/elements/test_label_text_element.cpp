@@ -9,6 +9,7 @@
 #include "platform/translations.h"
 #include "support/code_reading.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -318,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelTextElement)
+QEMBRA_TEST_MAIN(TestLabelTextElement)
 #include "test_label_text_element.moc"

@@ -2,6 +2,7 @@
 #include "elements/label_shape_element.h"
 #include "model/map_readers.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -236,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShapeElement)
+QEMBRA_TEST_MAIN(TestShapeElement)
 #include "test_shape_element.moc"

@@ -1,6 +1,7 @@
 #include "elements/label_element_paint.h"
 #include "elements/table_cell_text.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -271,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTableElement)
+QEMBRA_TEST_MAIN(TestTableElement)
 #include "test_table_element.moc"

@@ -4,6 +4,8 @@
 #include "forms/colour_picker_control.h"
 #include "forms/popup_layer.h"
 
+#include "support/test_main.h"
+
 #include <QLineEdit>
 #include <QtTest>
 
@@ -234,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestColorPickerField)
+QEMBRA_TEST_MAIN(TestColorPickerField)
 #include "test_color_picker_field.moc"

@@ -4,6 +4,8 @@
 #include "platform/assets.h"
 #include "platform/timer_scheduler.h"
 
+#include "support/test_main.h"
+
 #include <QToolTip>
 #include <QtTest>
 
@@ -202,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDesktopActionButton)
+QEMBRA_TEST_MAIN(TestDesktopActionButton)
 #include "test_desktop_action_button.moc"

@@ -4,6 +4,8 @@
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -146,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFadeDropdown)
+QEMBRA_TEST_MAIN(TestFadeDropdown)
 #include "test_fade_dropdown.moc"

@@ -8,6 +8,7 @@
 #include "platform/timer_scheduler.h"
 
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -208,5 +209,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFadeMenu)
+QEMBRA_TEST_MAIN(TestFadeMenu)
 #include "test_fade_menu.moc"

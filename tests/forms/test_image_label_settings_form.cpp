@@ -1,6 +1,7 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include "canvas/label_preview_widget.h"
 #include "forms/image_filter_preset_grid.h"
@@ -377,5 +378,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImageLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestImageLabelSettingsForm)
 #include "test_image_label_settings_form.moc"

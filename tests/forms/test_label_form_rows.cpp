@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/label_align_row.h"
@@ -360,5 +361,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelFormRows)
+QEMBRA_TEST_MAIN(TestLabelFormRows)
 #include "test_label_form_rows.moc"

@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"
@@ -356,5 +357,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestLabelSettingsForm)
 #include "test_label_settings_form.moc"

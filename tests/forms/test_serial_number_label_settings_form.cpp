@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/serial_number_label_settings_form.h"
@@ -186,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSerialNumberLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestSerialNumberLabelSettingsForm)
 #include "test_serial_number_label_settings_form.moc"

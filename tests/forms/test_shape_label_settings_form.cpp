@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/form_number_input.h"
@@ -272,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShapeLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestShapeLabelSettingsForm)
 #include "test_shape_label_settings_form.moc"

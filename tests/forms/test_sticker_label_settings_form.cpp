@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/form_number_input.h"
 #include "forms/label_form_field_group.h"
@@ -91,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStickerLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestStickerLabelSettingsForm)
 #include "test_sticker_label_settings_form.moc"

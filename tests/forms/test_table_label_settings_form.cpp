@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/form_number_input.h"
 #include "forms/label_form_field_group.h"
@@ -326,5 +327,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTableLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestTableLabelSettingsForm)
 #include "test_table_label_settings_form.moc"

@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/code_label_settings_form.h"
 #include "forms/fade_dropdown.h"
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTextAndCodeForms)
+QEMBRA_TEST_MAIN(TestTextAndCodeForms)
 #include "test_text_and_code_forms.moc"

@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/form_number_input.h"
@@ -181,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTimeLabelSettingsForm)
+QEMBRA_TEST_MAIN(TestTimeLabelSettingsForm)
 #include "test_time_label_settings_form.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -168,5 +169,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAiGenerateDialog)
+QEMBRA_TEST_MAIN(TestAiGenerateDialog)
 #include "test_ai_generate_dialog.moc"

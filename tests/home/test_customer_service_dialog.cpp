@@ -3,7 +3,9 @@
 #include "forms/popup_layer.h"
 #include "platform/timer_scheduler.h"
 #include "support/main_window.h"
+#include "support/screen_pixels.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -109,6 +111,19 @@ private Q_SLOTS:
     }
 
     void cleanup() { _window.reset(); }
+
+    void theDialogIsOnTheScreenAtOnce()
+    {
+        qputenv("QEMBRA_CUSTOMER_SERVICE_URL", "https://help.example");
+        CustomerServiceDialog *dialog = open(QSize(1280, 800));
+        QVERIFY(dialog);
+        // Its white card, title and page are on the screen without any later repaint.
+        const QImage shot = shownOnScreen(*_window, QStringLiteral("customer_service_on_screen"));
+        const QRect card = areaInWindow(*dialog);
+        QVERIFY2(pixelsNear(shot, card, Qt::white) > card.width() * card.height() * 3 / 4,
+                 qPrintable(QString::number(pixelsNear(shot, card, Qt::white))));
+        QVERIFY(pixelsNear(shot, card, QColor(0xFF2F3133), 60) > 50);
+    }
 
     void outcomes_data()
     {
@@ -222,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCustomerServiceDialog)
+QEMBRA_TEST_MAIN(TestCustomerServiceDialog)
 #include "test_customer_service_dialog.moc"

@@ -2,6 +2,7 @@
 #include "support/main_window.h"
 #include "support/pictures.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 #include "helper_service_window.h"
@@ -205,5 +206,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFeedbackPage)
+QEMBRA_TEST_MAIN(TestFeedbackPage)
 #include "test_feedback_page.moc"

@@ -1,5 +1,6 @@
 #include "support/json_text.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 #include "helper_service_window.h"
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomeAiGeneration)
+QEMBRA_TEST_MAIN(TestHomeAiGeneration)
 #include "test_home_ai_generation.moc"

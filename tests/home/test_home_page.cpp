@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -131,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomePage)
+QEMBRA_TEST_MAIN(TestHomePage)
 #include "test_home_page.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 #include "helper_service_window.h"
@@ -246,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomeRightSidebar)
+QEMBRA_TEST_MAIN(TestHomeRightSidebar)
 #include "test_home_right_sidebar.moc"

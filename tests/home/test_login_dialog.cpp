@@ -2,6 +2,7 @@
 #include "support/http_server.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -312,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginDialog)
+QEMBRA_TEST_MAIN(TestLoginDialog)
 #include "test_login_dialog.moc"

@@ -1,4 +1,6 @@
 #include "support/main_window.h"
+#include "support/screen_pixels.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -154,6 +156,24 @@ private Q_SLOTS:
         QVERIFY(closeTo(preview.grab().toImage().pixel(166, 200), Qt::red, 0));
     }
 
+    void theFormIsOnTheScreen()
+    {
+        NewLabelDialog *dialog = openFromHome();
+        QVERIFY(dialog);
+        PopupLayer *layer = PopupLayer::openLayerOver(_window.get());
+        QVERIFY(layer);
+        QTRY_VERIFY(!layer->isFading());
+        const QImage shot = shownOnScreen(*_window, QStringLiteral("new_label_dialog_on_screen"));
+        // The form half stands on the dialog's white card, not on the dimmed page behind it; its name field
+        // is drawn with its text.
+        const QRect form = areaInWindow(*dialog->form());
+        QVERIFY2(pixelsNear(shot, form, Qt::white, 24) > form.width() * form.height() / 2,
+                 qPrintable(QString::number(pixelsNear(shot, form, Qt::white, 24))));
+        const QRect name = areaInWindow(*dialog->form()->nameInput());
+        QVERIFY(pixelsNear(shot, name, Qt::white, 24) > name.width() * name.height() / 3);
+        QVERIFY(pixelsNear(shot, name, Qt::black, 150) > 10);
+    }
+
     void twoColumnsWithTheirMarks()
     {
         NewLabelDialog *dialog = openFromHome();
@@ -177,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNewLabelDialog)
+QEMBRA_TEST_MAIN(TestNewLabelDialog)
 #include "test_new_label_dialog.moc"

@@ -2,6 +2,7 @@
 #include "support/http_server.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -173,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOpenCloudLabels)
+QEMBRA_TEST_MAIN(TestOpenCloudLabels)
 #include "test_open_cloud_labels.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -65,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPersonalCenter)
+QEMBRA_TEST_MAIN(TestPersonalCenter)
 #include "test_personal_center.moc"

@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "helper_home.h"
 
@@ -87,5 +88,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShortcutHelp)
+QEMBRA_TEST_MAIN(TestShortcutHelp)
 #include "test_shortcut_help.moc"

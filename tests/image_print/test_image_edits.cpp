@@ -5,6 +5,8 @@
 #include "image_print/image_text_composition.h"
 #include "image_print/split_int_stepper_field.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -273,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImageEdits)
+QEMBRA_TEST_MAIN(TestImageEdits)
 #include "test_image_edits.moc"

@@ -2,6 +2,7 @@
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "home/home_page.h"
@@ -103,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImagePrintCups)
+QEMBRA_TEST_MAIN(TestImagePrintCups)
 #include "test_image_print_cups.moc"

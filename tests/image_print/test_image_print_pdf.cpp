@@ -8,6 +8,8 @@
 #include "print/recording_printing_service.h"
 #include "services/label_file_name.h"
 
+#include "support/test_main.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -346,5 +348,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImagePrintPdf)
+QEMBRA_TEST_MAIN(TestImagePrintPdf)
 #include "test_image_print_pdf.moc"

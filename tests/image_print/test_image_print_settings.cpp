@@ -4,6 +4,8 @@
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_views.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -258,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImagePrintSettings)
+QEMBRA_TEST_MAIN(TestImagePrintSettings)
 #include "test_image_print_settings.moc"

@@ -1,3 +1,5 @@
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -110,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLayers)
+QEMBRA_TEST_GUILESS_MAIN(TestLayers)
 #include "test_layers.moc"

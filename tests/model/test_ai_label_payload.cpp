@@ -3,6 +3,8 @@
 #include "model/ai_label_payload.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -143,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAiLabelPayload)
+QEMBRA_TEST_MAIN(TestAiLabelPayload)
 #include "test_ai_label_payload.moc"

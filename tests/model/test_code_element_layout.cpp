@@ -3,6 +3,8 @@
 #include "model/label_italic_slant.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestCodeElementLayout : public QObject {
@@ -193,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCodeElementLayout)
+QEMBRA_TEST_GUILESS_MAIN(TestCodeElementLayout)
 #include "test_code_element_layout.moc"

@@ -3,6 +3,8 @@
 #include "model/element_kinds.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestElementKinds : public QObject {
@@ -52,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestElementKinds)
+QEMBRA_TEST_MAIN(TestElementKinds)
 #include "test_element_kinds.moc"

@@ -8,6 +8,8 @@
 #include "model/shape_element_map.h"
 #include "model/text_element_map.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestElementMap : public QObject {
@@ -265,5 +267,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestElementMap)
+QEMBRA_TEST_GUILESS_MAIN(TestElementMap)
 #include "test_element_map.moc"

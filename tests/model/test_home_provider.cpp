@@ -1,5 +1,7 @@
 #include "model/home_provider.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
@@ -278,5 +280,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHomeProvider)
+QEMBRA_TEST_GUILESS_MAIN(TestHomeProvider)
 #include "test_home_provider.moc"

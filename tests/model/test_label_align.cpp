@@ -2,6 +2,8 @@
 
 #include "model/label_align.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 static bool near(double a, double b)
@@ -151,5 +153,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelAlign)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelAlign)
 #include "test_label_align.moc"

@@ -2,6 +2,8 @@
 
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 // The view keys and the editor fit keys: each written by one writer and read back by one reader.
@@ -62,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelCanvasState)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelCanvasState)
 #include "test_label_canvas_state.moc"

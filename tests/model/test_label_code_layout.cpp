@@ -1,5 +1,7 @@
 #include "model/code_element_layout.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestLabelCodeLayout : public QObject {
@@ -41,5 +43,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelCodeLayout)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelCodeLayout)
 #include "test_label_code_layout.moc"

@@ -2,6 +2,8 @@
 #include "model/label_content_scaling.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -82,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelContentScaling)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelContentScaling)
 #include "test_label_content_scaling.moc"

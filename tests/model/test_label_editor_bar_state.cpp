@@ -5,6 +5,8 @@
 #include "platform/assets.h"
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -146,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelEditorBarState)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelEditorBarState)
 #include "test_label_editor_bar_state.moc"

@@ -6,6 +6,8 @@
 #include "platform/assets.h"
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -270,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelElementFactory)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelElementFactory)
 #include "test_label_element_factory.moc"

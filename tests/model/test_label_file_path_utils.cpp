@@ -1,5 +1,7 @@
 #include "model/label_file_path_utils.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QtTest>
 
@@ -46,5 +48,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelFilePathUtils)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelFilePathUtils)
 #include "test_label_file_path_utils.moc"

@@ -1,5 +1,7 @@
 #include "model/label_font_warmup.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 #include <atomic>
@@ -55,5 +57,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelFontWarmup)
+QEMBRA_TEST_MAIN(TestLabelFontWarmup)
 #include "test_label_font_warmup.moc"

@@ -2,6 +2,8 @@
 #include "model/label_json.h"
 #include "model/qt_text_engine.h"
 
+#include "support/test_main.h"
+
 #include <QFont>
 #include <QtTest>
 
@@ -49,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelFonts)
+QEMBRA_TEST_MAIN(TestLabelFonts)
 #include "test_label_fonts.moc"

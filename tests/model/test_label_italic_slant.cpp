@@ -2,6 +2,8 @@
 #include "model/label_italic_slant.h"
 #include "model/label_rotated_text_block.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestLabelItalicSlant : public QObject {
@@ -126,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelItalicSlant)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelItalicSlant)
 #include "test_label_italic_slant.moc"

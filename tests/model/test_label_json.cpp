@@ -1,6 +1,8 @@
 #include "model/label_json.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 #include <limits>
@@ -67,5 +69,5 @@ private Q_SLOTS:
     void malformedTextIsAnError() { QVERIFY_THROWS_EXCEPTION(LabelJsonError, decodeLabelJson("{\"a\":")); }
 };
 
-QTEST_GUILESS_MAIN(TestLabelJson)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelJson)
 #include "test_label_json.moc"

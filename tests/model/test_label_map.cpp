@@ -3,6 +3,8 @@
 #include "model/label_map.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestLabelMap : public QObject {
@@ -226,5 +228,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelMap)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelMap)
 #include "test_label_map.moc"

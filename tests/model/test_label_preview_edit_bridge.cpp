@@ -1,5 +1,7 @@
 #include "model/label_preview_edit_bridge.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 #include <limits>
@@ -176,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelPreviewEditBridge)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelPreviewEditBridge)
 #include "test_label_preview_edit_bridge.moc"

@@ -1,6 +1,8 @@
 #include "model/fake_text_engine.h"
 #include "model/label_spread_text.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 // Fake metrics: 14 px text advances 7 px per grapheme; lines are 16 px.
@@ -89,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelSpreadText)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelSpreadText)
 #include "test_label_spread_text.moc"

@@ -3,6 +3,8 @@
 #include "model/label_table_data.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 // A 3 × 3 table whose 2 × 2 region is anchored at (0, 0).
@@ -245,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelTableData)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelTableData)
 #include "test_label_table_data.moc"

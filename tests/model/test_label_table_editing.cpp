@@ -3,6 +3,8 @@
 #include "model/label_table_editing.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 static Json tableWith(int rows, int cols, const QString &contents, const QString &selection)
@@ -311,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelTableEditing)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelTableEditing)
 #include "test_label_table_editing.moc"

@@ -1,5 +1,7 @@
 #include "model/label_undo_provider.h"
 
+#include "support/test_main.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -161,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelUndo)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelUndo)
 #include "test_label_undo.moc"

@@ -2,6 +2,8 @@
 #include "model/label_spread_text.h"
 #include "model/qt_text_engine.h"
 
+#include "support/test_main.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -196,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQtTextEngine)
+QEMBRA_TEST_MAIN(TestQtTextEngine)
 #include "test_qt_text_engine.moc"

@@ -2,6 +2,8 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
+#include "support/test_main.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -236,5 +238,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSelectedElementStyle)
+QEMBRA_TEST_GUILESS_MAIN(TestSelectedElementStyle)
 #include "test_selected_element_style.moc"

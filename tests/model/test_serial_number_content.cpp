@@ -2,6 +2,8 @@
 
 #include "model/serial_number_content.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestSerialNumberContent : public QObject {
@@ -159,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSerialNumberContent)
+QEMBRA_TEST_GUILESS_MAIN(TestSerialNumberContent)
 #include "test_serial_number_content.moc"

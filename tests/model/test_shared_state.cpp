@@ -1,6 +1,8 @@
 #include "model/home_provider.h"
 #include "model/label_canvas_state.h"
 
+#include "support/test_main.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedState)
+QEMBRA_TEST_GUILESS_MAIN(TestSharedState)
 #include "test_shared_state.moc"

@@ -3,6 +3,8 @@
 #include "model/map_readers.h"
 #include "model/text_label_text_metrics.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 // The fake engine advances every grapheme by half the font size plus the letter spacing; a line is
@@ -296,5 +298,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextLabelTextMetrics)
+QEMBRA_TEST_GUILESS_MAIN(TestTextLabelTextMetrics)
 #include "test_text_label_text_metrics.moc"

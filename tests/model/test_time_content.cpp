@@ -4,6 +4,8 @@
 #include "model/map_readers.h"
 #include "model/time_content.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestTimeContent : public QObject {
@@ -81,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeContent)
+QEMBRA_TEST_GUILESS_MAIN(TestTimeContent)
 #include "test_time_content.moc"

@@ -1,6 +1,8 @@
 #include "platform/assets.h"
 #include "platform/font_folder_cache.h"
 
+#include "support/test_main.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -86,5 +88,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFontFolderCache)
+QEMBRA_TEST_MAIN(TestFontFolderCache)
 #include "test_font_folder_cache.moc"

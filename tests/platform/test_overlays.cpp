@@ -1,6 +1,8 @@
 #include "platform/loading_overlay.h"
 #include "platform/toast.h"
 
+#include "support/test_main.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -62,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOverlays)
+QEMBRA_TEST_MAIN(TestOverlays)
 #include "test_overlays.moc"

@@ -2,6 +2,8 @@
 #include "platform/holder_family.h"
 #include "platform/observable.h"
 
+#include "support/test_main.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -128,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateHolders)
+QEMBRA_TEST_GUILESS_MAIN(TestStateHolders)
 #include "test_state_holders.moc"

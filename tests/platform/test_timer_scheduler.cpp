@@ -1,5 +1,7 @@
 #include "platform/timer_scheduler.h"
 
+#include "support/test_main.h"
+
 #include <QWidget>
 #include <QtTest>
 
@@ -141,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTimerScheduler)
+QEMBRA_TEST_MAIN(TestTimerScheduler)
 #include "test_timer_scheduler.moc"

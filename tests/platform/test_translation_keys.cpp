@@ -1,3 +1,5 @@
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -68,5 +70,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslationKeys)
+QEMBRA_TEST_GUILESS_MAIN(TestTranslationKeys)
 #include "test_translation_keys.moc"

@@ -1,5 +1,7 @@
 #include "platform/translations.h"
 
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,5 +37,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslations)
+QEMBRA_TEST_GUILESS_MAIN(TestTranslations)
 #include "test_translations.moc"

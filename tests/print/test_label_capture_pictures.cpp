@@ -4,6 +4,7 @@
 
 #include "support/http_server.h"
 #include "support/pictures.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -27,5 +28,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelCapturePictures)
+QEMBRA_TEST_MAIN(TestLabelCapturePictures)
 #include "test_label_capture_pictures.moc"

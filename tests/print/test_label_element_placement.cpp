@@ -2,6 +2,8 @@
 
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -138,5 +140,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelElementPlacement)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelElementPlacement)
 #include "test_label_element_placement.moc"

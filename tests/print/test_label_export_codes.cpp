@@ -4,6 +4,7 @@
 #include "print/label_pdf_copies.h"
 #include "print/recording_printing_service.h"
 #include "support/code_reading.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -103,5 +104,5 @@ private:
     QImage _jobPage;
 };
 
-QTEST_MAIN(TestLabelExportCodes)
+QEMBRA_TEST_MAIN(TestLabelExportCodes)
 #include "test_label_export_codes.moc"

@@ -3,6 +3,8 @@
 #include "model/label_map.h"
 #include "model/map_readers.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 namespace {
@@ -144,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelExportGeometry)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelExportGeometry)
 #include "test_label_export_geometry.moc"

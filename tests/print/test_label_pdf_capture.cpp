@@ -9,6 +9,7 @@
 #include "print/label_print_service.h"
 #include "support/console_capture.h"
 #include "support/hostile_label_files.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QPainter>
@@ -462,5 +463,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPdfCapture)
+QEMBRA_TEST_MAIN(TestLabelPdfCapture)
 #include "test_label_pdf_capture.moc"

@@ -5,6 +5,8 @@
 #include "print/pdf_document_writer.h"
 #include "print/recording_printing_service.h"
 
+#include "support/test_main.h"
+
 #include <QPainter>
 #include <QtTest>
 
@@ -244,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPdfCopies)
+QEMBRA_TEST_MAIN(TestLabelPdfCopies)
 #include "test_label_pdf_copies.moc"

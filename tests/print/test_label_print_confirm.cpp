@@ -1,6 +1,7 @@
 #include "helper_print.h"
 #include "helper_print_dialog.h"
 #include "support/console_capture.h"
+#include "support/test_main.h"
 
 #include "platform/timer_scheduler.h"
 #include "print/label_print_confirm.h"
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPrintConfirm)
+QEMBRA_TEST_MAIN(TestLabelPrintConfirm)
 #include "test_label_print_confirm.moc"

@@ -4,6 +4,7 @@
 #include "support/console_capture.h"
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
+#include "support/test_main.h"
 
 #include "platform/timer_scheduler.h"
 #include "print/label_pdf_capture.h"
@@ -139,5 +140,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPrintCups)
+QEMBRA_TEST_MAIN(TestLabelPrintCups)
 #include "test_label_print_cups.moc"

@@ -3,6 +3,7 @@
 #include "support/main_window.h"
 #include "support/painting.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "platform/loading_overlay.h"
@@ -316,5 +317,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelPrintPreviewDialog)
+QEMBRA_TEST_MAIN(TestLabelPrintPreviewDialog)
 #include "test_label_print_preview_dialog.moc"

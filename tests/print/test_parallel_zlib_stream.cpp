@@ -1,5 +1,7 @@
 #include "print/parallel_zlib_stream.h"
 
+#include "support/test_main.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -88,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ParallelZlibStreamTest)
+QEMBRA_TEST_GUILESS_MAIN(ParallelZlibStreamTest)
 #include "test_parallel_zlib_stream.moc"

@@ -3,6 +3,7 @@
 #include "helper_print.h"
 #include "print/label_export_error.h"
 #include "support/painting.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QPainter>
@@ -136,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPicturePdfWriter)
+QEMBRA_TEST_MAIN(TestPicturePdfWriter)
 #include "test_picture_pdf_writer.moc"

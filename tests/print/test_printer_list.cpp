@@ -1,5 +1,6 @@
 #include "helper_print_dialog.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
@@ -232,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrinterList)
+QEMBRA_TEST_MAIN(TestPrinterList)
 #include "test_printer_list.moc"

@@ -3,6 +3,7 @@
 #include "helper_print.h"
 #include "print/pdf_document_writer.h"
 #include "support/test_cups.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QPainter>
@@ -81,5 +82,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestQtPrintingService)
+QEMBRA_TEST_MAIN(TestQtPrintingService)
 #include "test_qt_printing_service.moc"

@@ -2,6 +2,7 @@
 #include "support/caught.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "services/ai_label_service.h"
 #include "services/cloud_auth_storage.h"
@@ -258,5 +259,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountFeedbackAi)
+QEMBRA_TEST_GUILESS_MAIN(TestAccountFeedbackAi)
 #include "test_account_feedback_ai.moc"

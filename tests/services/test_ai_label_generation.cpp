@@ -1,4 +1,5 @@
 #include "support/json_text.h"
+#include "support/test_main.h"
 
 #include "model/map_readers.h"
 #include "services/ai_label_generation.h"
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAiLabelGeneration)
+QEMBRA_TEST_MAIN(TestAiLabelGeneration)
 #include "test_ai_label_generation.moc"

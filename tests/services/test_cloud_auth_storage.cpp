@@ -1,6 +1,7 @@
 #include "helper_token_doubles.h"
 #include "support/caught.h"
 #include "support/console_capture.h"
+#include "support/test_main.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/keychain_token_protector.h"
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCloudAuthStorage)
+QEMBRA_TEST_GUILESS_MAIN(TestCloudAuthStorage)
 #include "test_cloud_auth_storage.moc"

@@ -2,6 +2,7 @@
 #include "support/caught.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -353,5 +354,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCombinedSave)
+QEMBRA_TEST_GUILESS_MAIN(TestCombinedSave)
 #include "test_combined_save.moc"

@@ -1,5 +1,6 @@
 
 #include "support/scripted_file_dialogs.h"
+#include "support/test_main.h"
 
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
@@ -143,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFilePicker)
+QEMBRA_TEST_GUILESS_MAIN(TestFilePicker)
 #include "test_file_picker.moc"

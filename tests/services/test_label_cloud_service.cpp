@@ -1,6 +1,7 @@
 #include "support/caught.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "platform/translations.h"
 #include "services/cloud_folder_service.h"
@@ -256,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelCloudService)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelCloudService)
 #include "test_label_cloud_service.moc"

@@ -2,6 +2,7 @@
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
 #include "support/hostile_label_files.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -426,5 +427,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelFiles)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelFiles)
 #include "test_label_files.moc"

@@ -1,6 +1,7 @@
 #include "support/caught.h"
 #include "support/console_capture.h"
 #include "support/http_server.h"
+#include "support/test_main.h"
 
 #include "services/service_call.h"
 #include "services/service_errors.h"
@@ -241,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelServiceAnswers)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelServiceAnswers)
 #include "test_label_service_answers.moc"

@@ -2,6 +2,7 @@
 #include "support/caught.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "model/map_readers.h"
 #include "model/picture_limits.h"
@@ -269,5 +270,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPictureUpload)
+QEMBRA_TEST_GUILESS_MAIN(TestPictureUpload)
 #include "test_picture_upload.moc"

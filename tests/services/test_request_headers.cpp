@@ -1,6 +1,7 @@
 #include "helper_token_doubles.h"
 #include "support/caught.h"
 #include "support/http_server.h"
+#include "support/test_main.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/request_headers.h"
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestHeaders)
+QEMBRA_TEST_GUILESS_MAIN(TestRequestHeaders)
 #include "test_request_headers.moc"

@@ -3,6 +3,8 @@
 #include "services/service_answer_readers.h"
 #include "services/service_texts.h"
 
+#include "support/test_main.h"
+
 #include <QtTest>
 
 class TestServiceValues : public QObject {
@@ -90,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServiceValues)
+QEMBRA_TEST_GUILESS_MAIN(TestServiceValues)
 #include "test_service_values.moc"

@@ -3,6 +3,7 @@
 #include "support/console_capture.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/request_headers.h"
@@ -293,5 +294,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStickers)
+QEMBRA_TEST_GUILESS_MAIN(TestStickers)
 #include "test_stickers.moc"

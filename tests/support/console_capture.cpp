@@ -1,5 +1,7 @@
 #include "console_capture.h"
 
+#include "support/test_main.h"
+
 static ConsoleCapture *activeCapture = nullptr;
 
 ConsoleCapture::ConsoleCapture()
@@ -18,7 +20,10 @@ void ConsoleCapture::_handler(QtMsgType type, const QMessageLogContext &context,
 {
     if (activeCapture) {
         activeCapture->_lines << message;
+        // The test reads what it captures, so a warning here is one it expects and reaches the log as a note;
+        // a painter warning stays a warning, and so a failure.
+        const bool expected = type == QtWarningMsg && !test_main::isPainterWarning(message);
         if (activeCapture->_previous)
-            activeCapture->_previous(type, context, message);
+            activeCapture->_previous(expected ? QtInfoMsg : type, context, message);
     }
 }

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects every console line written while it lives.
+// Collects every console line written while it lives. The warnings among them are the test's to check: they
+// fail nothing, except painter warnings (tests/support/test_main.h).
 class ConsoleCapture {
 public:
     ConsoleCapture();
