@@ -1,7 +1,8 @@
 #include "forms/popup_layer.h"
 
+#include "forms/snapshot_fade.h"
+
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 
@@ -12,6 +13,8 @@ PopupLayer *PopupLayer::open(QWidget *anyWidget, Done done, int fadeMs)
     layer->raise();
     layer->setFocus(Qt::PopupFocusReason);
     layer->_fadeTo(1.0);
+    // The opener places the layer's cards after this returns: the fade's picture is taken once it has.
+    QMetaObject::invokeMethod(layer, &PopupLayer::_takeFadePicture, Qt::QueuedConnection);
     return layer;
 }
 
@@ -26,27 +29,53 @@ PopupLayer *PopupLayer::openLayerOver(const QWidget *anyWidget)
 }
 
 PopupLayer::PopupLayer(QWidget *window, Done done, int fadeMs)
-    : QWidget(window), _done(std::move(done)), _fadeMs(fadeMs), _focusBefore(QApplication::focusWidget()),
-      _opacity(new QGraphicsOpacityEffect(this))
+    : QWidget(window), _done(std::move(done)), _fadeMs(fadeMs), _focusBefore(QApplication::focusWidget())
 {
     setObjectName(QStringLiteral("popupLayer"));
     setAccessibleName(tr("Dismiss"));
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(window->rect());
-    _opacity->setOpacity(0.0);
-    setGraphicsEffect(_opacity);
     window->installEventFilter(this);
+}
+
+bool PopupLayer::isFading() const
+{
+    return _fade && _fade->state() == QAbstractAnimation::Running;
 }
 
 void PopupLayer::_fadeTo(double opacity)
 {
+    // A fade that turns back starts where the running one stands.
+    const double from = isFading() && _fadeEffect ? _fadeEffect->opacity() : (opacity > 0.0 ? 0.0 : 1.0);
     if (_fade)
         _fade->stop();
-    _fade = new QPropertyAnimation(_opacity, "opacity", this);
+    _fadeEffect = new SnapshotFade(this);
+    _fadeEffect->setOpacity(from);
+    setGraphicsEffect(_fadeEffect);
+    if (opacity == 0.0)
+        _takeFadePicture();
+    _fade = new QPropertyAnimation(_fadeEffect, "opacity", this);
     _fade->setDuration(_fadeMs);
-    _fade->setStartValue(_opacity->opacity());
+    _fade->setStartValue(from);
     _fade->setEndValue(opacity);
+    connect(_fade, &QAbstractAnimation::finished, this, [this, opacity] {
+        // Shown for good: the layer's widgets paint themselves again.
+        if (opacity > 0.0)
+            setGraphicsEffect(nullptr);
+    });
     _fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PopupLayer::_takeFadePicture()
+{
+    if (!_fadeEffect || _fadeEffect->hasPicture())
+        return;
+    // Cards just added may still wait for their layouts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _fadeEffect->setEnabled(false);
+    const QPixmap picture = grab();
+    _fadeEffect->setEnabled(true);
+    _fadeEffect->setPicture(picture);
 }
 
 void PopupLayer::closeWith(const std::optional<QString> &result)

@@ -4,7 +4,7 @@
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 
-#include <QGraphicsEffect>
+#include "support/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,7 +66,7 @@ QStringList rowTexts(const QWidget *card)
 
 void endFadeIn(PopupLayer *layer)
 {
-    layer->graphicsEffect()->setEnabled(false);
+    finishFades(*layer->window());
 }
 
 void typeInto(QLineEdit *input, const QString &text)

@@ -2,6 +2,7 @@
 #include "support/main_window.h"
 #include "support/painting.h"
 #include "support/settings_sandbox.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "home/home_page.h"
@@ -25,7 +26,6 @@
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
-#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->cropTile(), Qt::LeftButton);
         auto *dialog = window->findChild<ImageCropSplitDialog *>();
         QVERIFY(dialog && dialog->isVisible());
-        dialog->layer()->graphicsEffect()->setEnabled(false); // the fade-in, finished at once
+        finishFades(*window); // the fade-in, finished at once
         const QRectF box = dialog->preview()->pictureBox();
         QVERIFY(!box.isEmpty());
         const QPoint right = QPointF(box.right() - 1, box.center().y()).toPoint();
@@ -268,7 +268,7 @@ private Q_SLOTS:
             QTest::mouseClick(screen->addTextTile(), Qt::LeftButton);
             auto *dialog = window->findChild<ImageAddTextDialog *>();
             if (dialog)
-                dialog->layer()->graphicsEffect()->setEnabled(false);
+                finishFades(*window);
             return dialog;
         };
         // Whether the dialog closed with the picture unchanged.
@@ -339,5 +339,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImagePrintScreen)
+QEMBRA_TEST_MAIN(TestImagePrintScreen)
 #include "test_image_print_screen.moc"
