@@ -12,6 +12,10 @@ function(qembra_library name)
   target_compile_definitions(qembra_${name} PUBLIC QT_NO_KEYWORDS)
 endfunction()
 
+# The test folders whose programs show windows: their tests run a second time on a private X server with
+# Qt's xcb platform (label "xcb"), beside the offscreen run (label "offscreen").
+set(QEMBRA_WINDOW_TEST_FOLDERS app home editor forms browser print image_print)
+
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
 # folder; files named helper_*.cpp there are compiled into every test of the folder. Every test links the
 # shared test support library (tests/support).
@@ -26,9 +30,14 @@ function(qembra_tests)
     add_executable(${target} ${test_source} ${helpers})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} qembra_test_support Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    set(assets "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
-      TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${assets}" LABELS offscreen TIMEOUT 300)
+    if(folder IN_LIST QEMBRA_WINDOW_TEST_FOLDERS)
+      add_test(NAME ${target}_xcb COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run_on_xvfb.sh $<TARGET_FILE:${target}>)
+      set_tests_properties(${target}_xcb PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${assets}" LABELS xcb TIMEOUT 300)
+    endif()
   endforeach()
 endfunction()
