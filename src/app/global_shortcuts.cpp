@@ -25,11 +25,21 @@ bool isCommandPress(const QKeyEvent &event, int key)
     return isPress(event) && event.key() == key && withCommand(event);
 }
 
-// Text fields keep the arrow keys for their cursor; every editable text widget takes input-method text.
-bool isEditableTextFocused()
+// A text field, spin box or in-place editor with the focus keeps the editing keys for its own text: select
+// all, the clipboard, undo and redo, Ctrl+D and the arrows. Every editable text widget takes input-method
+// text; a read-only field still selects and copies.
+bool isTextInputFocused()
 {
     const QWidget *focused = QApplication::focusWidget();
-    return focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
+    if (!focused)
+        return false;
+    if (focused->testAttribute(Qt::WA_InputMethodEnabled))
+        return true;
+    for (const char *textInput : {"QLineEdit", "QAbstractSpinBox", "QTextEdit", "QPlainTextEdit"}) {
+        if (focused->inherits(textInput))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -43,7 +53,7 @@ GlobalShortcuts::GlobalShortcuts(QWidget *window, QWidget *focusNode)
                   return std::nullopt;
               return LabelPreviewEditBridge::tryNudgeSelectionMm(tab->id, dx, dy);
           },
-          &isEditableTextFocused,
+          &isTextInputFocused,
           [this] {
               if (_isShown() && _focusNode)
                   _focusNode->setFocus(Qt::ShortcutFocusReason);
@@ -79,7 +89,7 @@ bool GlobalShortcuts::_isShown() const
 
 bool GlobalShortcuts::_undoRedoKeyHandler(const QKeyEvent &event)
 {
-    if (!isCommandPress(event, Qt::Key_Z))
+    if (!isCommandPress(event, Qt::Key_Z) || isTextInputFocused())
         return false;
     undoSelectedLabel(event.modifiers() & Qt::ShiftModifier);
     return true;
@@ -95,7 +105,7 @@ bool GlobalShortcuts::_saveShortcutKeyHandler(const QKeyEvent &event)
 
 bool GlobalShortcuts::_clipboardShortcutKeyHandler(const QKeyEvent &event)
 {
-    if (!isPress(event) || !withCommand(event))
+    if (!isPress(event) || !withCommand(event) || isTextInputFocused())
         return false;
     static const QHash<int, void (*)(const QString &)> commands{
         {Qt::Key_X, &LabelPreviewEditBridge::cut},

@@ -11,7 +11,9 @@ class QWidget;
 
 // The main window's keyboard shortcuts for the selected label tab, wherever the focus is inside the
 // window: save, print, undo and redo, the clipboard keys, Escape and the arrow nudges. Every handler
-// sees every key event (auto-repeats are never acted on), and the focused widget gets the event too.
+// sees every key event (auto-repeats are never acted on), and the focused widget gets the event too. While a
+// text field, spin box or in-place editor has the focus, undo and redo, the clipboard keys and the arrows are
+// the field's; save, print and Escape still act on the label.
 class GlobalShortcuts : public QObject {
     Q_OBJECT
 public:

@@ -11,6 +11,8 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
+#include <utility>
+
 QBLabelPageState::QBLabelPageState(const QString &pageId, std::optional<Json> givenData, QObject *parent)
     : QObject(parent), _pageId(pageId),
       _givenData(
@@ -89,12 +91,44 @@ void QBLabelPageState::_commitLabelData(const Json &labelData)
         return;
     guardedPageStep("change", [&] {
         Json stored = deepCopyLabelData(labelData);
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
-        if (history->value().snapshots.isEmpty())
-            history->bootstrap(_labelDataSnapshot(), _canvasStateNotifier.value());
-        history->recordAfter(stored, _canvasStateNotifier.value());
+        // A report that changes nothing (a caret moved, a selection, the same value again) is no change at all,
+        // unless it ends a change stored while it was being made.
+        const bool alreadyStored = sameLabelJson(stored, *_storedLabelData());
+        const bool endsLiveChange = std::exchange(_changeUnderWay, false);
+        if (alreadyStored && !endsLiveChange)
+            return;
+        const std::shared_ptr<LabelUndo> history = _bootstrappedHistory();
+        // Back at the step the editor shows (a change that ended where it began, the editor fit stored for the
+        // first time): no step of its own.
+        const LabelEditSnapshot *shown = history->value().shown();
+        if (!shown || !sameLabelJson(stored, shown->labelSnapshot()))
+            history->recordAfter(stored, _canvasStateNotifier.value());
+        if (!alreadyStored)
+            _store(std::move(stored));
+    });
+}
+
+void QBLabelPageState::_applyLabelDataLive(const Json &labelData)
+{
+    if (!_storesAllowed())
+        return;
+    guardedPageStep("change", [&] {
+        Json stored = deepCopyLabelData(labelData);
+        if (sameLabelJson(stored, *_storedLabelData()))
+            return;
+        // The history holds the state before the change as its shown step, for the commit that ends it.
+        _bootstrappedHistory();
+        _changeUnderWay = true;
         _store(std::move(stored));
     });
+}
+
+std::shared_ptr<LabelUndo> QBLabelPageState::_bootstrappedHistory()
+{
+    const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
+    if (history->value().snapshots.isEmpty())
+        history->bootstrap(_labelDataSnapshot(), _canvasStateNotifier.value());
+    return history;
 }
 
 void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
@@ -108,6 +142,7 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
 {
     // A later apply during the block is carried out and restarts it: the block ends 450 ms after the latest.
     _isApplyingUndo = true;
+    _changeUnderWay = false;
     _undoApplyTimer.start(undoBlockMs, [this] {
         _isApplyingUndo = false;
         Q_EMIT undoBlockEnded();

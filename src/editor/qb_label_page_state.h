@@ -17,6 +17,7 @@
 #include <optional>
 
 class LabelEditSnapshot;
+class LabelUndo;
 struct LabelUndoApplierHolder;
 
 // The state of one label tab's editor page and the three doors through which every change of its label
@@ -65,6 +66,9 @@ public:
     std::shared_ptr<const Json> _storedLabelData() const;
     void _commitLabelData(const Json &labelData);
     void _applyLabelDataSyncOnly(const Json &labelData);
+    // A change still being made (a size being typed, a colour being dragged): stored at once without a step;
+    // the commit that ends it records the whole change as one step.
+    void _applyLabelDataLive(const Json &labelData);
     void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
     void _onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current);
 
@@ -92,6 +96,8 @@ private:
     // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
     bool _storesAllowed();
     void _store(Json labelData);
+    // The page's history, holding the state before the first change once the page changes anything.
+    std::shared_ptr<LabelUndo> _bootstrappedHistory();
     void _syncCanvasToProvider();
 
     QString _pageId;
@@ -103,6 +109,8 @@ private:
     StateHolder<std::optional<LabelEditAddType>> _activeAddType;
     SingleShotTimer _undoApplyTimer{this};
     bool _isApplyingUndo = false;
+    // A change stored live waits for the commit that ends it.
+    bool _changeUnderWay = false;
     LabelUndoApplierHolder *_undoApplierHolder = nullptr;
     bool _disposed = false;
     std::function<const Json *()> _canvasLabel;

@@ -199,6 +199,7 @@ void ColorPickerField::_toggleColorPicker()
     for (QLineEdit *input : {_card->redInput, _card->greenInput, _card->blueInput, _card->alphaInput})
         onFocusLost(input, [this] { _syncFromRgb(); });
     connect(_card->picker, &ColourPickerControl::colourChanged, this, &ColorPickerField::_syncFromColor);
+    connect(_card->picker, &ColourPickerControl::dragEnded, this, [this] { _notifyChanged(); });
 }
 
 void ColorPickerField::_syncFromHex()
@@ -234,14 +235,14 @@ void ColorPickerField::_syncFromColor(const QColor &colour)
     _texts = textsOfColour(colour);
     _pickerColour = colour;
     _showTexts();
-    _notifyChanged();
+    _notifyChanged(true);
 }
 
-void ColorPickerField::_notifyChanged()
+void ColorPickerField::_notifyChanged(bool live)
 {
     update();
     if (_onChanged)
-        _onChanged({_getAlpha(), normalizeColourHex(_texts.hex).toLower()});
+        _onChanged({_getAlpha(), normalizeColourHex(_texts.hex).toLower(), live});
 }
 
 void ColorPickerField::_setPickerColour(const QColor &colour)

@@ -16,6 +16,8 @@ class QLineEdit;
 struct ColourReport {
     double alpha;
     QString hex;
+    // True while the picker is being dragged; its release reports the colour once more with false.
+    bool live = false;
 
     bool operator==(const ColourReport &) const = default;
 };
@@ -37,9 +39,9 @@ public:
 };
 
 // The application's colour input: a 96 × 28 box showing "#" and six hex digits; a click opens its card
-// 8 px above it in the popup layer. Values take effect when an input loses the focus, and on every change
-// of the picker; each such moment reports the colour once, changed or not. The field never reports on its
-// own otherwise.
+// 8 px above it in the popup layer. Values take effect when an input loses the focus, on every change of
+// the picker and when the picker is let go; each such moment reports the colour once, changed or not. The
+// field never reports on its own otherwise.
 class ColorPickerField : public QWidget {
     Q_OBJECT
 public:
@@ -69,7 +71,7 @@ private:
     void _syncFromHex();
     void _syncFromRgb();
     void _syncFromColor(const QColor &colour);
-    void _notifyChanged();
+    void _notifyChanged(bool live = false);
     void _setPickerColour(const QColor &colour);
     // Puts the texts into the card's inputs that show something else.
     void _showTexts();

@@ -50,6 +50,9 @@ ColourPickerControl::ColourPickerControl(QWidget *parent)
         _a = a;
         _userChanged();
     });
+    connect(_area, &ColourSvArea::released, this, &ColourPickerControl::dragEnded);
+    connect(_hue, &ColourSlider::released, this, &ColourPickerControl::dragEnded);
+    connect(_alpha, &ColourSlider::released, this, &ColourPickerControl::dragEnded);
     _show();
 }
 
@@ -128,6 +131,12 @@ void ColourSvArea::mouseMoveEvent(QMouseEvent *event)
         _pickAt(event->position());
 }
 
+void ColourSvArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT released();
+}
+
 void ColourSvArea::_pickAt(QPointF position)
 {
     const double s = std::clamp(position.x() / std::max(1, width()), 0.0, 1.0);
@@ -190,6 +199,12 @@ void ColourSlider::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
         _pickAt(event->position().x());
+}
+
+void ColourSlider::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT released();
 }
 
 void ColourSlider::_pickAt(double x)

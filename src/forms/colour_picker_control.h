@@ -26,6 +26,8 @@ public:
 
 Q_SIGNALS:
     void colourChanged(const QColor &colour);
+    // The mouse let go of the area or a slider: the colour of the drag is the chosen one.
+    void dragEnded();
 
 private:
     void _show();
@@ -47,11 +49,13 @@ public:
 
 Q_SIGNALS:
     void picked(double saturation, double value);
+    void released();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void _pickAt(QPointF position);
@@ -73,11 +77,13 @@ public:
 
 Q_SIGNALS:
     void moved(double position);
+    void released();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void _pickAt(double x);

@@ -54,8 +54,14 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         filterInput(_input,
                     [negative = options.allowNegative](const QString &t) { return keepLeadingDecimal(t, negative); });
     connect(_input, &QLineEdit::textEdited, this, [this] {
-        if (onChanged)
+        if (onTyping)
+            onTyping();
+        else if (onChanged)
             onChanged();
+    });
+    connect(_input, &QLineEdit::returnPressed, this, [this] {
+        if (onTyping)
+            _input->clearFocus();
     });
     _focusWatch = onFocusLost(_input, [this] {
         if (focusLossRule)

@@ -39,6 +39,9 @@ public:
 
     // Called after every edit, arrow step and focus loss (with the text already updated).
     std::function<void()> onChanged;
+    // When set, a typed edit calls this instead of `onChanged`, which then hears only the moments the field
+    // is committed: an arrow step and leaving the field (Enter leaves it).
+    std::function<void()> onTyping;
     // When set, the arrows call these instead of stepping within the minimum and maximum.
     std::function<void()> onIncrement;
     std::function<void()> onDecrement;

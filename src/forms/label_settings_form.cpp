@@ -234,6 +234,14 @@ void LabelSettingsForm::_emitChange(bool fromCanvasNotifier)
         _onChanged(report);
 }
 
+void LabelSettingsForm::_emitLiveChange()
+{
+    if (onLive)
+        onLive(_buildReport());
+    else
+        _emitChange();
+}
+
 void LabelSettingsForm::_pickBackgroundImage()
 {
     if (_bgImagePath) {
@@ -253,8 +261,13 @@ FormNumberInput *LabelSettingsForm::_buildNumberInput(const FormNumberInput::Opt
 {
     auto *input = new FormNumberInput(options);
     input->focusLossRule = [rule](const QString &text) { return textAfterFocusLoss(rule, text); };
+    // Every keystroke is shown at once (the size choice and the spacing's state follow too); the value is
+    // one change when the field is committed.
+    input->onTyping = [this] {
+        _rebuild();
+        _emitLiveChange();
+    };
     input->onChanged = [this] {
-        // Every keystroke is one report; the size choice and the spacing's state follow at once.
         _rebuild();
         _emitChange();
     };
@@ -295,7 +308,10 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
                                         [this](const ColourReport &colour) {
                                             _bgColor = colour.hex;
                                             _bgAlpha = colour.alpha;
-                                            _emitChange();
+                                            if (colour.live)
+                                                _emitLiveChange();
+                                            else
+                                                _emitChange();
                                         });
     _imageButton = new QPushButton;
     _imageButton->setObjectName(QStringLiteral("bgImageButton"));

@@ -23,8 +23,8 @@ enum class LabelFormLayout { singleColumn, twoColumn };
 
 // The label-level settings of one label map: paper, size, columns, offsets, background and corner shape (and
 // the name, when asked). It never changes the map it is given: every change hands a new map, the given one
-// with the form's values written over it, to `onChanged`; a change of the canvas view re-emits one to
-// `onSyncOnly` 200 ms after its last step.
+// with the form's values written over it, to `onChanged` (and, while it is still being made, to `onLive`); a
+// change of the canvas view re-emits one to `onSyncOnly` 200 ms after its last step.
 class LabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +37,11 @@ public:
 
     // The owner's current map. A different map is read again by every field the user is not typing in.
     void setLabelData(const Json &labelData);
+
+    // When set, the reports of a change still being made (a number being typed, a colour being dragged in the
+    // picker) come here, and the report that ends it (leaving the field, the end of the drag) to `onChanged`;
+    // without it every report goes to `onChanged`.
+    Report onLive;
 
     FormNumberInput *widthInput() const { return _width; }
     FormNumberInput *heightInput() const { return _height; }
@@ -56,6 +61,7 @@ private:
     void _syncOffsetFromCanvas();
     void _onCanvasStateChanged();
     void _emitChange(bool fromCanvasNotifier = false);
+    void _emitLiveChange();
     Json _buildReport() const;
     void _rebuild();
     void _pickBackgroundImage();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -114,7 +115,17 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
         input->setText(_derivedText(field));
         input->onIncrement = [this, field] { _step(field, +1); };
         input->onDecrement = [this, field] { _step(field, -1); };
-        connect(input->input(), &QLineEdit::textChanged, this, [this, field] { _onNumberTextChanged(field); });
+        if (field == rows || field == cols) {
+            // A count rebuilds the grid, and a smaller one loses the cells beyond it: "12" typed over "2" must
+            // not pass through 1 row. The count applies when the field is committed: Enter, leaving it, an arrow.
+            input->onTyping = [this, field] { _countTyped[field == cols] = true; };
+            input->onChanged = [this, field] {
+                if (std::exchange(_countTyped[field == cols], false))
+                    _onNumberTextChanged(field);
+            };
+        } else {
+            connect(input->input(), &QLineEdit::textChanged, this, [this, field] { _onNumberTextChanged(field); });
+        }
         _numberFields[field] = input;
         groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
     }
@@ -138,6 +149,9 @@ void TableLabelSettingsForm::setElement(ElementMapRef element)
     _element = std::move(element);
     _syncingLayout = true;
     for (const NumberField field : {border, rows, cols, cellWidth, cellHeight}) {
+        // A count still being typed is the user's until it is committed.
+        if ((field == rows || field == cols) && _countTyped[field == cols])
+            continue;
         const QString derived = _derivedText(field);
         if (_numberFields[field]->text() != derived)
             _numberFields[field]->setText(derived);
@@ -230,7 +244,7 @@ void TableLabelSettingsForm::_step(NumberField field, int direction)
 {
     LabelFormNumberInput *input = _numberFields[field];
     const QString text = input->text();
-    // The arrows only write the text; its change reports.
+    // The arrows write the text; its change reports (a count's at once, as it does not report while typed).
     switch (field) {
     case border: {
         const double t = parseDecimalNumber(text).value_or(defaultBorderWidth);
@@ -242,6 +256,8 @@ void TableLabelSettingsForm::_step(NumberField field, int direction)
     case cols: {
         const std::int64_t n = std::clamp<std::int64_t>(parseWholeNumber(text).value_or(defaultCount), 0, 100);
         input->setText(QString::number(std::clamp<std::int64_t>(n + direction, 1, 99)));
+        _countTyped[field == cols] = false;
+        _onNumberTextChanged(field);
         break;
     }
     case cellWidth:

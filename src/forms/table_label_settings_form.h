@@ -34,8 +34,8 @@ private:
 // The form of one selected table: the text of the selected cells, their text style (the rows show the first
 // selected cell's effective style, or cell (0, 0)'s when none is selected), split and merge, the border
 // width, the numbers of rows and columns and the cell size in millimetres. It never changes the map: every
-// field reports while the user types or steps it, and a new map from the owner rewrites the fields without
-// a report.
+// field reports while the user types or steps it (the counts of rows and columns once committed: Enter,
+// leaving the field, an arrow), and a new map from the owner rewrites the fields without a report.
 class TableLabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
@@ -93,6 +93,8 @@ private:
     Reports _reports;
     bool _syncingLayout = false;
     bool _syncingCellText = false;
+    // Rows [0] and columns [1] typed and not yet committed.
+    std::array<bool, 2> _countTyped{};
     QPlainTextEdit *_cellContentCtrl;
     std::array<LabelFormNumberInput *, 5> _numberFields{};
     TableIconButton *_split;

@@ -319,6 +319,10 @@ void AiGenerateDialog::_finish(const AiGenerateResult &result)
         _error->show();
         return;
     }
+    if (result.unused) {
+        Toast::showOver(this, *result.unused);
+        return;
+    }
     Toast::showOver(this,
                     result.payload ? QStringLiteral("AI 标签生成成功") : QStringLiteral("AI 标签生成失败，请重试"));
 }

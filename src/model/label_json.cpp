@@ -68,6 +68,31 @@ Json decodeLabelJson(std::string_view text)
     }
 }
 
+bool sameLabelJson(const Json &a, const Json &b)
+{
+    if (a.type() != b.type() && (a.is_number_float() || b.is_number_float() || !a.is_number() || !b.is_number()))
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto left = a.begin(), right = b.begin(); left != a.end(); ++left, ++right) {
+            if (left.key() != right.key() || !sameLabelJson(left.value(), right.value()))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameLabelJson(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
 Json deepCopyLabelData(const Json &map)
 {
     // Equivalent to an encode/decode round trip (the encoder writes the shortest text that reads

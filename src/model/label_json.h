@@ -41,6 +41,10 @@ Json decodeLabelJson(std::string_view text);
 // values that JSON cannot carry or that nest past the limit.
 Json deepCopyLabelData(const Json &map);
 
+// Whether two maps are the same document: the same members in the same order, and numbers equal with an
+// integer never the same as a real (40 and 40.0 are written differently).
+bool sameLabelJson(const Json &a, const Json &b);
+
 // Throws LabelJsonError when any number inside is not finite or the value nests past the limit.
 void requireFiniteNumbers(const Json &value);
 

@@ -42,6 +42,11 @@ struct LabelUndoState {
     int currentIndex = 0;
 
     bool canUndo() const { return currentIndex > 0; }
+    // The snapshot the editor shows; none while the history is empty.
+    const LabelEditSnapshot *shown() const
+    {
+        return currentIndex >= 0 && currentIndex < snapshots.size() ? &snapshots.at(currentIndex) : nullptr;
+    }
     bool canRedo() const { return snapshots.size() > 1 && currentIndex < snapshots.size() - 1; }
     bool operator==(const LabelUndoState &) const = default;
 };

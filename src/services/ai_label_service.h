@@ -19,11 +19,13 @@ struct AiGenerateRequest {
 };
 
 // How a generation ended: a payload, no payload (the service answered with another code or without
-// one), an error with its message, or a cancellation through the caller's handle.
+// one), an error with its message, a cancellation through the caller's handle, or an answer that its
+// receiver could not use, with the reason to show.
 struct AiGenerateResult {
     std::optional<Json> payload;
     std::optional<QString> error; // begins with "AI 标签生成失败: "
     bool cancelled = false;
+    std::optional<QString> unused; // for example: the label's tab was closed meanwhile
 };
 
 // A generation that ended with an error: the message is "AI 标签生成失败: " and the reason.

@@ -69,19 +69,19 @@ private Q_SLOTS:
         QTest::mouseClick(width, Qt::LeftButton);
         width->selectAll();
         QTest::keyClicks(width, "55");
+        // The label follows every keystroke; the history waits for the field to be left.
         QCOMPARE(labelOf(id)["width"], Json(55.0));
         QCOMPARE(labelOf(id)["sizePreset"], Json("55x30"));
-        // Leaving the field for the canvas reports once more (one more step).
+        const int paperStep = labelUndoProvider().read(id)->value().currentIndex;
         page->canvas().setFocus(Qt::MouseFocusReason);
+        QCOMPARE(labelUndoProvider().read(id)->value().currentIndex, paperStep + 1);
         const auto undo = [this] { QTest::keyClick(_window->windowHandle(), Qt::Key_Z, Qt::ControlModifier); };
 
-        // Undo through the main window: the form shows the label's earlier values again.
+        // Undo through the main window: the typed width is one step, and the form shows the earlier values.
         undo();
-        QCOMPARE(labelOf(id)["width"], Json(55.0));
-        undo();
-        QCOMPARE(labelOf(id)["width"], Json(10.0)); // the first keystroke alone, clamped
-        QCOMPARE(form.widthInput()->text(), QStringLiteral("10"));
-        undo();
+        QCOMPARE(labelOf(id)["width"], Json(40.0));
+        QCOMPARE(labelOf(id)["paper"], Json("black"));
+        QCOMPARE(form.widthInput()->text(), QStringLiteral("40"));
         undo();
         QCOMPARE(labelOf(id)["paper"], Json("gap"));
         QCOMPARE(form.paperDropdown()->displayLabel(), trKey(QStringLiteral("dialog_paper_gap")));

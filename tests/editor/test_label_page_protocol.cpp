@@ -50,6 +50,53 @@ private Q_SLOTS:
         QVERIFY(page.undo().snapshots.isEmpty());
     }
 
+    void aCommitThatChangesNothingIsNoStep()
+    {
+        FakeTimedPage page(jsonFrom(twoShapes));
+        QSignalSpy stores(&*homePageViewModelProvider().read(), &ObservableBase::changed);
+        page.state()._commitLabelData(page.stored());
+        page.state()._patchLabelElementById(QStringLiteral("a"), [](Json &element) { element["x"] = 100.0; });
+        QVERIFY(page.undo().snapshots.isEmpty());
+        QCOMPARE(stores.count(), 0);
+        // An integer is not the real it equals: the file would change, so that is a step.
+        page.state()._patchLabelElementById(QStringLiteral("a"), [](Json &element) { element["x"] = 100; });
+        QCOMPARE(page.undo().snapshots.size(), 2);
+        // Changed and changed back: two steps, the second back at the first state.
+        page.state()._patchLabelElementById(QStringLiteral("a"), [](Json &element) { element["x"] = 7.0; });
+        page.state()._patchLabelElementById(QStringLiteral("a"), [](Json &element) { element["x"] = 7.0; });
+        QCOMPARE(page.undo().snapshots.size(), 3);
+        QCOMPARE(page.undo().currentIndex, 2);
+    }
+
+    void aChangeStoredLiveIsOneStepWhenItEnds()
+    {
+        FakeTimedPage page(jsonFrom(twoShapes));
+        Json label = page.stored();
+        for (const double width : {5.0, 55.0}) {
+            label["width"] = width;
+            page.state()._applyLabelDataLive(label);
+            QCOMPARE(page.stored()["width"], Json(width));
+        }
+        // The history holds the state before the change, and nothing more until the change ends.
+        QCOMPARE(page.undo().snapshots.size(), 1);
+        QCOMPARE(page.undo().snapshots[0].labelSnapshot()["width"], Json(40.0));
+        page.state()._commitLabelData(label);
+        QCOMPARE(page.undo().snapshots.size(), 2);
+        QCOMPARE(page.undo().snapshots[1].labelSnapshot()["width"], Json(55.0));
+        // Its end reported again is nothing.
+        page.state()._commitLabelData(label);
+        QCOMPARE(page.undo().snapshots.size(), 2);
+        // A change that goes back to where it began ends with no step.
+        label["width"] = 60.0;
+        page.state()._applyLabelDataLive(label);
+        label["width"] = 55.0;
+        page.state()._applyLabelDataLive(label);
+        page.state()._commitLabelData(label);
+        QCOMPARE(page.undo().snapshots.size(), 2);
+        page.applyUndo();
+        QCOMPARE(page.stored()["width"], Json(40.0));
+    }
+
     void undoBlocksEveryDoorFor450MsAfterTheLatestApply()
     {
         FakeTimedPage page(jsonFrom(twoShapes));

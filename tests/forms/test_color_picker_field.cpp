@@ -180,14 +180,19 @@ private Q_SLOTS:
         QVERIFY(_reports.isEmpty()); // a colour set from outside is only shown
         // The picker reports 0.337 while the user drags.
         Q_EMIT card->picker->colourChanged(translucent);
-        QCOMPARE(_reports, QList<ColourReport>({{0.34, "ff0000"}}));
+        QCOMPARE(_reports, QList<ColourReport>({{0.34, "ff0000", true}}));
         QCOMPARE(card->alphaInput->text(), QStringLiteral("34"));
-        // Dragging the alpha thumb reports once per step, in whole percents.
+        // Dragging the alpha thumb reports once per step, in whole percents, while the drag lasts.
         ColourSlider *alpha = card->picker->alphaSlider();
         QTest::mousePress(alpha, Qt::LeftButton, {}, alpha->pointOf(0.5));
         QCOMPARE(_reports.size(), 2);
         QCOMPARE(card->alphaInput->text(), QString::number(qRound(alpha->position() * 100)));
         QVERIFY(std::abs(_reports.at(1).alpha - qRound(alpha->position() * 100) / 100.0) < 1e-9);
+        QVERIFY(_reports.at(1).live);
+        // Letting go reports the chosen colour once more, as the end of the drag.
+        QTest::mouseRelease(alpha, Qt::LeftButton, {}, alpha->pointOf(0.5));
+        QCOMPARE(_reports.size(), 3);
+        QCOMPARE(_reports.at(2), (ColourReport{_reports.at(1).alpha, "ff0000", false}));
     }
 
     void opacityTextRounding()

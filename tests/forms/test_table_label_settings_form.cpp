@@ -138,7 +138,8 @@ private Q_SLOTS:
             << int(NumberField::cellWidth) << false << "1" << 7.5 << QStringList{"cellWidth=7.5"};
         QTest::newRow("cell height 2.5 mm") << int(NumberField::cellHeight) << false << "2.5" << 15.0
                                             << QStringList{"cellHeight=30", "cellHeight=30", "cellHeight=37.5"};
-        QTest::newRow("rows 12") << int(NumberField::rows) << false << "12" << 15.0 << QStringList{"rows=1", "rows=12"};
+        // A count is reported once, when the field is left: "12" never passes through 1 row.
+        QTest::newRow("rows 12") << int(NumberField::rows) << false << "12" << 15.0 << QStringList{"rows=12"};
         QTest::newRow("rows 0") << int(NumberField::rows) << true << "0" << 15.0 << QStringList{"rows=1"};
         QTest::newRow("columns 150") << int(NumberField::cols) << true << "150" << 15.0 << QStringList{"cols=99"};
         QTest::newRow("border 2") << int(NumberField::border) << false << "2" << 15.0 << QStringList{"border=2"};
@@ -225,11 +226,37 @@ private Q_SLOTS:
         QCOMPARE(texts(made), (QStringList{"2", "2", "2", "10.00", "3.10"}));
         QCOMPARE(_reports.size(), 1);
         // Text being typed that equals the new value stays as it is, with its cursor.
-        typeInto(input(made, NumberField::rows), QStringLiteral("3"));
-        input(made, NumberField::rows)->setCursorPosition(0);
-        made->setElement(std::make_shared<const Json>(tableWith(R"({"tableRows":3})")));
-        QCOMPARE(input(made, NumberField::rows)->cursorPosition(), 0);
-        QCOMPARE(_reports, (QStringList{"cellWidth=15", "rows=3"}));
+        typeInto(input(made, NumberField::border), QStringLiteral("3"));
+        input(made, NumberField::border)->setCursorPosition(0);
+        made->setElement(std::make_shared<const Json>(tableWith(R"({"tableBorderWidth":3})")));
+        QCOMPARE(input(made, NumberField::border)->text(), QStringLiteral("3"));
+        QCOMPARE(input(made, NumberField::border)->cursorPosition(), 0);
+        QCOMPARE(_reports, (QStringList{"cellWidth=15", "border=3"}));
+    }
+
+    void aCountIsReportedWhenTheFieldIsCommitted()
+    {
+        TableLabelSettingsForm *made = form(decodeLabelJson(twoByTwo));
+        QLineEdit *rows = input(made, NumberField::rows);
+        typeInto(rows, QStringLiteral("1"));
+        QTest::keyClicks(rows, QStringLiteral("2"));
+        QVERIFY(_reports.isEmpty());
+        // A map that comes meanwhile (an edit elsewhere) leaves the count being typed alone.
+        made->setElement(std::make_shared<const Json>(tableWith(R"({"width":300.0})")));
+        QCOMPARE(rows->text(), QStringLiteral("12"));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QVERIFY(!rows->hasFocus());
+        QCOMPARE(_reports, QStringList{"rows=12"});
+        // Entered and left without typing: no report, so the merged cells of an unchanged grid stay.
+        rows->setFocus(Qt::MouseFocusReason);
+        leave(_elsewhere);
+        QCOMPARE(_reports, QStringList{"rows=12"});
+        // Typed, then an arrow: the arrow steps from the typed text and reports once.
+        typeInto(input(made, NumberField::cols), QStringLiteral("5"));
+        QTest::mouseClick(made->numberField(NumberField::cols)->upArrow(), Qt::LeftButton);
+        QCOMPARE(input(made, NumberField::cols)->text(), QStringLiteral("6"));
+        leave(_elsewhere);
+        QCOMPARE(_reports, (QStringList{"rows=12", "cols=6"}));
     }
 
     void cellTextIsEditableOnlyWithSelectedCells()

@@ -66,6 +66,33 @@ private Q_SLOTS:
         QCOMPARE(decodeLabelJson(encodeLabelJson(atLimit)), deepCopyLabelData(atLimit));
     }
 
+    void sameDocument_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("equal") << R"({"w":40.0,"e":[{"id":"a","n":1}]})" << R"({"w":40.0,"e":[{"id":"a","n":1}]})"
+                               << true;
+        QTest::newRow("an integer is no real") << R"({"w":40})" << R"({"w":40.0})" << false;
+        QTest::newRow("member order") << R"({"a":1,"b":2})" << R"({"b":2,"a":1})" << false;
+        QTest::newRow("a value deep inside") << R"({"e":[{"c":[["x"]]}]})" << R"({"e":[{"c":[["y"]]}]})" << false;
+        QTest::newRow("one more member") << R"({"a":1})" << R"({"a":1,"b":null})" << false;
+        QTest::newRow("null and nothing") << R"({"a":null})" << R"({"a":false})" << false;
+    }
+
+    void sameDocument()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameLabelJson(decodeLabelJson(a.toStdString()), decodeLabelJson(b.toStdString())), same);
+        QCOMPARE(sameLabelJson(decodeLabelJson(b.toStdString()), decodeLabelJson(a.toStdString())), same);
+        // An integer set by code and one read from text are the same.
+        Json set = Json::object();
+        set["n"] = 1;
+        QVERIFY(sameLabelJson(set, decodeLabelJson(R"({"n":1})")));
+    }
+
     void malformedTextIsAnError() { QVERIFY_THROWS_EXCEPTION(LabelJsonError, decodeLabelJson("{\"a\":")); }
 };
 
