@@ -1,7 +1,7 @@
 // The print job of 999 copies of a 40 × 30 mm label, portrait and landscape, through the Qt printing
 // service; reports the PDF size and how many pictures it stores.
 // With --job it builds one job in this process and reports its time and the process's peak memory, the
-// figure bench/whole_process.sh compares:   bench_print_job --job [label.qbl] [--copies N] [--landscape]
+// figure bench/whole_process.py compares:   bench_print_job --job [label.qbl] [--copies N] [--landscape]
 
 #include "bench_labels.h"
 #include "print/label_pdf_copies.h"

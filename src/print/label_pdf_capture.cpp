@@ -61,14 +61,18 @@ double labelCapturePixelRatio(const Json &labelData)
 
 void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand)
 {
+    paintLabelInBands(labelData, labelCapturePixelRatio(labelData), bandRows, onBand);
+}
+
+void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand)
+{
     const QSizeF unrotated = LabelExportCanvas::sizeLogicalUnrotated(labelData);
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
     const int quarterTurns = LabelExportCanvas::viewRotationQuarterTurns(labelData);
-    const double ratio = labelCapturePixelRatio(labelData);
+    const QSize size = labelPictureSize(labelData, ratio);
     precacheLabelImagesForCapture(labelData);
     keepLargePictureMemoryForReuse();
 
-    const QSize size = labelCaptureSize(labelData);
     const int rowsPerBand = std::clamp(bandRows, 1, size.height());
     // Each band after the first is drawn from a few rows higher up: antialiased edges that begin just
     // above a band's top come out a step lighter or darker than in the picture drawn whole otherwise.
@@ -113,8 +117,12 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
 
 QSize labelCaptureSize(const Json &labelData)
 {
+    return labelPictureSize(labelData, labelCapturePixelRatio(labelData));
+}
+
+QSize labelPictureSize(const Json &labelData, double ratio)
+{
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
-    const double ratio = labelCapturePixelRatio(labelData);
     const QSize size(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio));
     if (double(size.width()) * size.height() > kLargestCapturePixels)
         throw LabelExportError("picture");
@@ -144,14 +152,27 @@ QByteArray buildLabelPngBytes(const Json &labelData)
     return png.finish();
 }
 
-QByteArray buildLabelPdfBytes(const Json &labelData)
+PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio)
+{
+    const Json flat = withoutPrintOffsets(labelData);
+    const QSize size = labelPictureSize(flat, ratio);
+    PicturePdfWriter pdf(size.width(), size.height());
+    paintLabelInBands(flat, ratio, kCaptureBandRows, [&](const QImage &band) { pdf.addRows(band); });
+    return pdf.finishPicture();
+}
+
+QTransform labelPictureOnPage(const Json &labelData, const QSize &picture)
 {
     const PdfPrintLayout layout = LabelExportCanvas::pdfPrintLayout(labelData);
-    const PdfPageFormat page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-    const Json flat = withoutPrintOffsets(labelData);
-    const QSize size = labelCaptureSize(flat);
-    PicturePdfWriter pdf(size.width(), size.height());
-    paintLabelCaptureInBands(flat, kCaptureBandRows, [&](const QImage &band) { pdf.addRows(band); });
     const QRectF stripBox(layout.left, layout.top, layout.pageWidth - layout.left, layout.pageHeight - layout.top);
-    return pdf.finish(page, fitPictureTopLeft(size, stripBox));
+    const QRectF box = fitPictureTopLeft(picture, stripBox);
+    return QTransform::fromScale(box.width() / picture.width(), box.height() / picture.height())
+           * QTransform::fromTranslate(box.left(), box.top());
+}
+
+QByteArray buildLabelPdfBytes(const Json &labelData)
+{
+    const PdfPageFormat page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
+    const PdfPicture picture = drawLabelPdfPicture(labelData, labelCapturePixelRatio(withoutPrintOffsets(labelData)));
+    return writePicturePdf(picture, page, labelPictureOnPage(labelData, QSize(picture.width, picture.height)), 1);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/picture_pdf_writer.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QTransform>
 
 #include <functional>
 
@@ -25,6 +27,17 @@ using CaptureBandSink = std::function<void(const QImage &band)>;
 // Draws the capture `bandRows` rows at a time into one reused picture, so that the whole capture never
 // exists at once.
 void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand);
+// The same at `ratio` pixels per export pixel, and the size of that picture.
+void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand);
+QSize labelPictureSize(const Json &labelData, double ratio);
+
+// The picture of the label without its print offsets at `ratio`, drawn in bands and deflated for PDF
+// documents as it is drawn.
+PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio);
+// Where a picture of the label (as drawLabelPdfPicture draws it) lies on the label's page: in the strip's
+// box beside the positive print offsets, as large as fits from its top-left corner (picture pixels to
+// points from the page's top-left corner).
+QTransform labelPictureOnPage(const Json &labelData, const QSize &picture);
 
 // The picture of the exports: the capture without the print offsets.
 QImage buildLabelImage(const Json &labelData);

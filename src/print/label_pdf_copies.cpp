@@ -2,11 +2,9 @@
 
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_capture.h"
-#include "print/pdf_document_writer.h"
-#include "print/pdf_rasteriser.h"
 #include "print/print_log.h"
 
-#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -21,66 +19,61 @@ QString length(const QByteArray &bytes)
     return QString::number(bytes.size());
 }
 
-// Rasterises pages in order and hands each on, repeated pages as one picture.
-void forEachRaster(PrintingService &service, const QByteArray &pdf, const std::optional<QList<int>> &pages,
-                   const std::function<void(const QImage &)> &onPage)
+// Pixels per export pixel that give `dpi` on a page of the label's own size.
+double ratioForDpi(double dpi)
 {
-    service.rasterisePdf(pdf, kPrintRasterDpi, pages, shareRepeatedPictures([&](const QImage &raster) {
-                             onPage(raster);
-                             return true;
-                         }));
+    return dpi / 25.4 / LabelExportCanvas::kPixelsPerMm;
 }
 
-// Rasterises every page, or, when the input holds `identicalPages` pages known to be equal, the first
-// one once, handed on for each of them.
-void forEachPageRaster(PrintingService &service, const QByteArray &pdf, std::optional<int> identicalPages,
-                       const std::function<void(const QImage &)> &onPage)
+// From picture pixels to points on a job page: the label's page, or that page turned a quarter clockwise
+// so that its top edge runs along the turned page's right edge.
+QTransform pictureToJobPage(const Json &labelData, bool turned, const QSize &picture)
 {
-    if (!identicalPages) {
-        forEachRaster(service, pdf, std::nullopt, onPage);
-        return;
-    }
-    forEachRaster(service, pdf, QList<int>{0}, [&](const QImage &raster) {
-        for (int page = 0; page < *identicalPages; ++page)
-            onPage(raster);
-    });
+    const QTransform onLabelPage = labelPictureOnPage(labelData, picture);
+    if (!turned)
+        return onLabelPage;
+    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
+    return onLabelPage * QTransform::fromTranslate(-expanded.width / 2, -expanded.height / 2) * QTransform().rotate(90)
+           * QTransform::fromTranslate(expanded.height / 2, expanded.width / 2);
 }
 
-// The landscape step; `identicalPages` as for forEachPageRaster.
-QByteArray landscape(PrintingService &service, const QByteArray &pdf, const Json &labelData, bool landscape,
-                     std::optional<int> identicalPages)
+QSize pictureSize(const PdfPicture &picture)
+{
+    return {picture.width, picture.height};
+}
+
+QByteArray jobPdf(const LabelJobPages &pages)
+{
+    return writePicturePdf(pages.picture, pages.page,
+                           pictureToJobPage(pages.labelData, pages.turned, pictureSize(pages.picture)), pages.count);
+}
+
+bool canRaster(PrintingService &service)
+{
+    return service.capabilities().canRaster;
+}
+
+// The landscape step: the pages turned, or handed on as they are.
+QByteArray turnForLandscape(PrintingService &service, LabelJobPages &pages, const QByteArray &pdf, bool landscape)
 {
     if (!landscape) {
         printLogLine(QStringLiteral("[applyLandscape] skip inLen=") + length(pdf));
         return pdf;
     }
     try {
-        if (!service.capabilities().canRaster) {
+        if (!canRaster(service)) {
             printLogLine(QStringLiteral("[applyLandscape] skip canRaster=false inLen=") + length(pdf));
             return pdf;
         }
-        const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-        const double ew = expanded.width, eh = expanded.height;
+        const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(pages.labelData);
         printLogLine(QStringLiteral("[applyLandscape] inLen=%1 ew=%2 eh=%3 pageW=%3 pageH=%2")
-                         .arg(length(pdf), logReal(ew), logReal(eh)));
-
-        PdfDocumentWriter writer;
-        const auto addTurnedPage = [&](const QImage &raster) {
-            QPainter &painter = writer.addPage({eh, ew, {}});
-            painter.fillRect(QRectF(0, 0, eh, ew), Qt::white);
-            const QSizeF size = QSizeF(raster.size()).scaled(QSizeF(ew, eh), Qt::KeepAspectRatio);
-            painter.translate(eh / 2, ew / 2);
-            painter.rotate(90);
-            painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), raster);
-        };
-        forEachPageRaster(service, pdf, identicalPages, addTurnedPage);
-        if (writer.pageCount() == 0) {
-            printLogLine(QStringLiteral("[applyLandscape] skip pageCount=0"));
-            return pdf;
-        }
-        const int pages = writer.pageCount();
-        const QByteArray out = writer.finish();
-        printLogLine(QStringLiteral("[applyLandscape] outLen=%1 pages=%2").arg(length(out)).arg(pages));
+                         .arg(length(pdf), logReal(expanded.width), logReal(expanded.height)));
+        LabelJobPages turned = pages;
+        turned.turned = true;
+        turned.page = {expanded.height, expanded.width, {}};
+        const QByteArray out = jobPdf(turned);
+        printLogLine(QStringLiteral("[applyLandscape] outLen=%1 pages=%2").arg(length(out)).arg(turned.count));
+        pages = std::move(turned);
         return out;
     } catch (const std::exception &error) {
         printLogLine(QStringLiteral("[applyLandscape] catch e=%1 st=applyLandscapeLeft90Pdf")
@@ -93,62 +86,49 @@ QByteArray landscape(PrintingService &service, const QByteArray &pdf, const Json
 
 LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies)
 {
-    const QByteArray base = buildLabelPdfBytes(labelData);
+    copies = std::clamp(copies, 1, kMaxCopies);
+    auto pages = std::make_shared<LabelJobPages>();
+    pages->labelData = labelData;
+    pages->ratio = ratioForDpi(kLabelPrintDpi);
+    pages->picture = drawLabelPdfPicture(labelData, pages->ratio);
+    pages->page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
+    const QByteArray base = jobPdf(*pages);
     printLogLine(QStringLiteral("[buildLabelPrintJobPdf] landscape=%1 copies=%2 baseLen=%3")
                      .arg(logBool(landscape))
                      .arg(copies)
                      .arg(length(base)));
-    const LabelPrintJob withCopies = buildLabelPdfWithCopies(service, base, labelData, copies);
-    printLogLine(QStringLiteral("[buildLabelPrintJobPdf] afterCopies mergedOk=%1 pdfOutLen=%2")
-                     .arg(logBool(withCopies.mergedOk), length(withCopies.pdf)));
-    // Merged copies are pages of one and the same picture: turning the first stands for all of them,
-    // and the turned pages are again all the same.
-    const QByteArray final = ::landscape(service, withCopies.pdf, labelData, landscape, withCopies.identicalPages);
-    printLogLine(QStringLiteral("[buildLabelPrintJobPdf] finalLen=") + length(final));
-    return {final, withCopies.mergedOk, withCopies.identicalPages};
-}
 
-LabelPrintJob buildLabelPdfWithCopies(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                      int copies)
-{
-    copies = std::clamp(copies, 1, kMaxCopies);
-    if (copies == 1)
-        return {pdf, true, 1};
-    try {
-        if (!service.capabilities().canRaster)
-            return {pdf, false, std::nullopt};
-        QImage picture;
-        service.rasterisePdf(pdf, kPrintRasterDpi, QList<int>{0}, [&](const QImage &raster) {
-            picture = raster;
-            return false;
-        });
-        if (picture.isNull())
-            return {pdf, false, std::nullopt};
-        const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-        const QRectF target = fitPictureTopLeft(picture.size(), QRectF(0, 0, expanded.width, expanded.height));
-        PdfDocumentWriter writer;
-        for (int copy = 0; copy < copies; ++copy)
-            writer.addPage(expanded).drawImage(target, picture);
-        return {writer.finish(), true, copies};
-    } catch (const std::exception &) {
-        return {pdf, false, std::nullopt};
+    // Copies are pages that show the one picture.
+    bool mergedOk = copies == 1;
+    QByteArray pdf = base;
+    if (copies > 1) {
+        try {
+            if (canRaster(service)) {
+                pages->count = copies;
+                pdf = jobPdf(*pages);
+                mergedOk = true;
+            }
+        } catch (const std::exception &) {
+            pages->count = 1;
+        }
     }
+    printLogLine(QStringLiteral("[buildLabelPrintJobPdf] afterCopies mergedOk=%1 pdfOutLen=%2")
+                     .arg(logBool(mergedOk), length(pdf)));
+
+    const QByteArray final = turnForLandscape(service, *pages, pdf, landscape);
+    printLogLine(QStringLiteral("[buildLabelPrintJobPdf] finalLen=") + length(final));
+    return {final, mergedOk, pages->count, std::move(pages)};
 }
 
-QByteArray applyLandscapeLeft90Pdf(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                   bool landscape)
+QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
+                                          const PdfPageFormat &paper)
 {
-    return ::landscape(service, pdf, labelData, landscape, std::nullopt);
-}
-
-QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                          const PdfPageFormat &paper, std::optional<int> identicalPages)
-{
+    const QByteArray &pdf = job.pdf;
     try {
-        const bool canRaster = service.capabilities().canRaster;
+        const bool rasters = canRaster(service);
         printLogLine(
-            QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(canRaster)));
-        if (!canRaster) {
+            QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(rasters)));
+        if (!rasters) {
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: canRaster=false"));
             return pdf;
         }
@@ -173,23 +153,26 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteA
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: passthrough printable~labelFmt"));
             return pdf;
         }
-
-        PdfDocumentWriter writer;
-        const PdfPageFormat page{paper.width, paper.height, {}};
-        forEachPageRaster(service, pdf, identicalPages, [&](const QImage &raster) {
-            printLogLine(QStringLiteral("[composeLabel] raster n=%1 size=%2x%3")
-                             .arg(writer.pageCount() + 1)
-                             .arg(raster.width())
-                             .arg(raster.height()));
-            writer.addPage(page).drawImage(fitPictureTopLeft(raster.size(), QRectF(m.left(), m.top(), aw, ah)), raster);
-        });
-        if (writer.pageCount() == 0) {
+        if (!job.pages) {
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: rasterCount=0"));
             return pdf;
         }
-        const int pages = writer.pageCount();
-        const QByteArray out = writer.finish();
-        printLogLine(QStringLiteral("[composeLabel] composed n=%1 outLen=%2").arg(pages).arg(length(out)));
+
+        // Each job page as large as fits into the printable area, from its top-left corner.
+        const LabelJobPages &pages = *job.pages;
+        const double fit = std::min(aw / pages.page.width, ah / pages.page.height);
+        const QTransform onPaper = QTransform::fromScale(fit, fit) * QTransform::fromTranslate(m.left(), m.top());
+        // A label enlarged past its picture's resolution is drawn anew at the size it prints.
+        const double needed = ratioForDpi(kLabelPrintDpi * fit);
+        const PdfPicture picture =
+            pages.ratio < needed * 0.999 ? drawLabelPdfPicture(pages.labelData, needed) : pages.picture;
+        for (int n = 1; n <= pages.count; ++n)
+            printLogLine(QStringLiteral("[composeLabel] raster n=%1 size=%2x%3").arg(n).arg(picture.width).arg(picture.height));
+        const QByteArray out =
+            writePicturePdf(picture, {paper.width, paper.height, {}},
+                            pictureToJobPage(pages.labelData, pages.turned, pictureSize(picture)) * onPaper,
+                            pages.count);
+        printLogLine(QStringLiteral("[composeLabel] composed n=%1 outLen=%2").arg(pages.count).arg(length(out)));
         return out;
     } catch (const std::exception &error) {
         printLogLine(QStringLiteral("[composeLabel] catch e=%1 st=composeLabelPdfOntoSystemPaper")

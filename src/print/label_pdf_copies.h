@@ -1,11 +1,25 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/picture_pdf_writer.h"
 #include "print/printing_service.h"
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
+
+// What a print job's pages show: the label's picture, drawn once, and how every page holds it, so that
+// laying the job onto paper places (or, for a larger print, draws anew) the label instead of rendering
+// the job's pages back into pictures.
+struct LabelJobPages {
+    Json labelData;
+    PdfPicture picture;
+    double ratio = 0;    // the picture's pixels per export pixel
+    bool turned = false; // turned a quarter clockwise for landscape
+    PdfPageFormat page;  // each page: the label's page, or that page turned
+    int count = 1;
+};
 
 // A print job PDF; mergedOk is false when the document holds a single copy although more were asked.
 // identicalPages, when known, is the number of pages, all of them the same picture.
@@ -13,24 +27,21 @@ struct LabelPrintJob {
     QByteArray pdf;
     bool mergedOk = false;
     std::optional<int> identicalPages;
+    std::shared_ptr<const LabelJobPages> pages;
 };
 
+// The resolution at which the printing service's pages are rendered into pictures to be printed.
 inline constexpr double kPrintRasterDpi = 288.0;
+// Pictures of labels sent to print hold at least this many pixels per inch of paper.
+inline constexpr double kLabelPrintDpi = 300.0;
 
-// The label's one-page PDF, multiplied into 1..999 copies, turned for landscape. Raises what building
-// the label picture raises; every later step hands its input on when the service cannot rasterise.
+// The label drawn once at kLabelPrintDpi and laid on one page per copy (copies clamped to 1..999), turned a
+// quarter clockwise for landscape. Raises what drawing the label raises. As when pages had to be rendered
+// to be copied or turned, a service that cannot render pages gets a single copy (mergedOk false) unturned.
 LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies);
 
-// One page per copy (copies clamped to 1..999), each holding the same picture of the first page.
-LabelPrintJob buildLabelPdfWithCopies(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                      int copies);
-
-// Every page turned a quarter clockwise onto a page of exchanged size; the input when not landscape.
-QByteArray applyLandscapeLeft90Pdf(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                   bool landscape);
-
-// Every page fitted into the printable area of the paper; the input when it already matches the label
-// page within 1.5 points, or when anything fails. `identicalPages` says the input holds that many pages
-// known to be equal: the first is then rasterised once and stands for all of them.
-QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const Json &labelData,
-                                          const PdfPageFormat &paper, std::optional<int> identicalPages = std::nullopt);
+// Every page of the job fitted into the printable area of the paper, from its top-left corner, the label
+// drawn anew when the paper enlarges it past its picture's resolution; the job's PDF when the printable
+// area matches the label page within 1.5 points, or when anything fails. Never raises.
+QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
+                                          const PdfPageFormat &paper);

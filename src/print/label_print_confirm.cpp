@@ -2,7 +2,6 @@
 
 #include "model/map_readers.h"
 #include "print/label_export_canvas.h"
-#include "print/label_pdf_capture.h"
 #include "print/label_pdf_copies.h"
 #include "print/print_log.h"
 #include "print/qb_printer_list_hint.h"
@@ -183,7 +182,7 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         logConfirm(QStringLiteral("onLayout paper w=%1 h=%2 mLTRB=%3,%4,%5,%6 labelFinalLen=%7")
                        .arg(logReal(paper.width), logReal(paper.height), logReal(m.left()), logReal(m.top()),
                             logReal(m.right()), logReal(m.bottom()), QString::number(job.pdf.size())));
-        return PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job.pdf, printData, paper, job.identicalPages),
+        return PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job, printData, paper),
                            job.identicalPages.has_value());
     };
     const RouteTraits &route = traitsOf(chooseLabelPrintRoute(settings, capabilities, job.mergedOk, copies));
@@ -201,14 +200,14 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
 
     if (!stillOpen())
         return false;
-    QByteArray single = buildLabelPdfBytes(printData);
+    // The single label, turned for landscape as far as the service allows.
+    const LabelPrintJob single = buildLabelPrintJobPdf(service, printData, settings.landscape, 1);
     if (!stillOpen())
         return false;
-    single = applyLandscapeLeft90Pdf(service, single, printData, settings.landscape);
-    logConfirm(routeLine + QString::number(single.size()));
+    logConfirm(routeLine + QString::number(single.pdf.size()));
     const PdfLayoutCallback onPaperSingle = [&service, single, printData](const PdfPageFormat &paper) {
         logConfirm(QStringLiteral("onLayoutSingle paper w=%1 h=%2 singleLen=%3")
-                       .arg(logReal(paper.width), logReal(paper.height), QString::number(single.size())));
+                       .arg(logReal(paper.width), logReal(paper.height), QString::number(single.pdf.size())));
         return composeLabelPdfOntoSystemPaper(service, single, printData, paper);
     };
     bool allPrinted = true;

@@ -17,6 +17,18 @@ QByteArray number(double value)
     return QByteArray::number(value, 'f', 9);
 }
 
+// Page sizes to a millionth of a point, far finer than the hundredth of a millimetre (0.028 pt) a label
+// needs, without trailing zeros.
+QByteArray pagePoints(double value)
+{
+    QByteArray text = QByteArray::number(value, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
 bool isColoured(QRgb pixel)
 {
     return qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
@@ -112,28 +124,57 @@ void PicturePdfWriter::becomeColoured()
     _coloured = true;
 }
 
+PdfPicture PicturePdfWriter::finishPicture()
+{
+    if (_rowsAdded != _height)
+        throw LabelExportError("pdf");
+    PdfPicture picture;
+    picture.width = _width;
+    picture.height = _height;
+    picture.coloured = _coloured;
+    picture.opaque = _opaque;
+    picture.colour = _colour->finish();
+    if (!_opaque)
+        picture.alpha = _alpha->finish();
+    return picture;
+}
+
 QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pictureBox)
 {
-    if (_rowsAdded != _height || !(std::isfinite(page.width) && std::isfinite(page.height)))
+    const QTransform toBox = QTransform::fromScale(pictureBox.width() / _width, pictureBox.height() / _height)
+                             * QTransform::fromTranslate(pictureBox.left(), pictureBox.top());
+    return writePicturePdf(finishPicture(), page, toBox, 1);
+}
+
+QByteArray writePicturePdf(const PdfPicture &picture, const PdfPageFormat &page, const QTransform &pictureToPage,
+                           int pageCount)
+{
+    if (!(std::isfinite(page.width) && std::isfinite(page.height) && page.width > 0 && page.height > 0)
+        || pageCount < 1 || picture.width < 1 || picture.height < 1)
         throw LabelExportError("pdf");
-    // Pages come in whole points, as from the other PDF writer, so both roads give the same page.
-    const int pageWidth = qRound(page.width);
-    const int pageHeight = qRound(page.height);
-    if (pageWidth <= 0 || pageHeight <= 0)
-        throw LabelExportError("pdf");
-    const QByteArray colour = _colour->finish();
-    const QByteArray alpha = _alpha->finish();
     // PDF user space starts at the page's bottom-left corner; the page is flipped, then the picture scaled
     // and placed, in the very steps Qt's engine writes, so that PDF renderers sample it the same way.
-    const QByteArray content = "1 0 0 -1 0 " + QByteArray::number(pageHeight) + " cm q "
-                               + number(pictureBox.width() / _width) + " 0 0 " + number(pictureBox.height() / _height)
-                               + " " + number(pictureBox.left()) + " " + number(pictureBox.top()) + " cm "
-                               + QByteArray::number(_width) + " 0 0 -" + QByteArray::number(_height) + " 0 "
-                               + QByteArray::number(_height) + " cm /Im0 Do Q\n";
-    const int softMask = _opaque ? 0 : 6;
+    const QTransform &m = pictureToPage;
+    const QByteArray content = "1 0 0 -1 0 " + number(page.height) + " cm q " + number(m.m11()) + " "
+                               + number(m.m12()) + " " + number(m.m21()) + " " + number(m.m22()) + " "
+                               + number(m.dx()) + " " + number(m.dy()) + " cm " + QByteArray::number(picture.width)
+                               + " 0 0 -" + QByteArray::number(picture.height) + " 0 "
+                               + QByteArray::number(picture.height) + " cm /Im0 Do Q\n";
+    // Objects: 1 catalogue, 2 page tree, 3 information, 4 the pages' drawing, 5 picture, 6 its soft mask
+    // when it has one, then the pages.
+    const int softMask = picture.opaque ? 0 : 6;
+    const int firstPage = softMask ? 7 : 6;
+    QByteArray kids;
+    kids.reserve(qsizetype(pageCount) * 10);
+    for (int i = 0; i < pageCount; ++i)
+        kids += QByteArray::number(firstPage + i) + " 0 R ";
+    const QByteArray pageObject = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pagePoints(page.width) + " "
+                                  + pagePoints(page.height)
+                                  + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>";
 
     QByteArray pdf;
-    pdf.reserve(colour.size() + (_opaque ? 0 : alpha.size()) + 1024);
+    pdf.reserve(picture.colour.size() + picture.alpha.size() + qsizetype(pageCount) * (pageObject.size() + 40)
+                + kids.size() + 1024);
     QList<qsizetype> offsets;
     const auto object = [&](const QByteArray &dictionary, const QByteArray *stream = nullptr) {
         offsets.append(pdf.size());
@@ -144,20 +185,22 @@ QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pic
     };
     pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " "
-           + QByteArray::number(pageHeight) + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>");
-    object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
-    object(imageDictionary(_width, _height, _coloured ? "DeviceRGB" : "DeviceGray", colour.size(), softMask), &colour);
-    if (softMask)
-        object(imageDictionary(_width, _height, "DeviceGray", alpha.size(), 0), &alpha);
+    object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
     object("<< /Creator (Qembra) /Producer (Qembra) >>");
+    object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
+    object(imageDictionary(picture.width, picture.height, picture.coloured ? "DeviceRGB" : "DeviceGray",
+                           picture.colour.size(), softMask),
+           &picture.colour);
+    if (softMask)
+        object(imageDictionary(picture.width, picture.height, "DeviceGray", picture.alpha.size(), 0), &picture.alpha);
+    for (int i = 0; i < pageCount; ++i)
+        object(pageObject);
 
     const qsizetype xref = pdf.size();
     pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (const qsizetype offset : std::as_const(offsets))
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /Info "
-           + QByteArray::number(offsets.size()) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1)
+           + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }

@@ -6,11 +6,23 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QRgb>
+#include <QTransform>
 
 #include <memory>
 #include <vector>
 
 class QImage;
+
+// A picture deflated for PDF documents, which any number of documents and pages can then hold without
+// drawing or deflating it again.
+struct PdfPicture {
+    int width = 0;
+    int height = 0;
+    bool coloured = false;
+    bool opaque = true;
+    QByteArray colour; // deflated rows of one grey or three colour channels
+    QByteArray alpha;  // deflated alpha rows; unused while the picture is opaque
+};
 
 // A one-page PDF holding one picture, written as the picture's rows arrive so that the picture itself
 // never has to exist whole. Qt's PDF engine copies a picture into three channels and deflates it at its
@@ -25,9 +37,11 @@ public:
 
     // The next rows of the picture, top to bottom (ARGB32_Premultiplied, as wide as the picture).
     void addRows(const QImage &rows);
-    // The document: one page of `page` (points, no margins, whole points as Qt writes them) with the picture drawn into
-    // `pictureBox` (points from the page's top-left corner). Raises LabelExportError("pdf") when the rows were short or
+    // The picture, once every row was added; raises LabelExportError("pdf") when the rows were short or
     // deflating failed.
+    PdfPicture finishPicture();
+    // The document: one page of `page` with the picture drawn into `pictureBox` (points from the page's
+    // top-left corner). Raises as finishPicture and writePicturePdf.
     QByteArray finish(const PdfPageFormat &page, const QRectF &pictureBox);
 
 private:
@@ -43,3 +57,10 @@ private:
     std::unique_ptr<ParallelZlibStream> _alpha;
     QByteArray _rowBuffer;
 };
+
+// A document of `pageCount` pages of `page` (points, no margins, written to a millionth of a point), each
+// showing the picture through `pictureToPage` (from picture pixels to points from the page's top-left
+// corner, y down). The picture and the page's drawing are stored once, whatever the number of pages.
+// Raises LabelExportError("pdf") for a page without area or no page at all.
+QByteArray writePicturePdf(const PdfPicture &picture, const PdfPageFormat &page, const QTransform &pictureToPage,
+                           int pageCount);

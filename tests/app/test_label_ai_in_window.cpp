@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "support/http_server.h"
 #include "support/main_window.h"
 
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelAiInWindow)
+QEMBRA_TEST_MAIN(TestLabelAiInWindow)
 #include "test_label_ai_in_window.moc"

@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "support/main_window.h"
 
 #include "app/global_shortcuts.h"
@@ -180,5 +181,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShortcutsYieldToText)
+QEMBRA_TEST_MAIN(TestShortcutsYieldToText)
 #include "test_shortcuts_yield_to_text.moc"

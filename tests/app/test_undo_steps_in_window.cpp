@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "support/main_window.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -200,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUndoStepsInWindow)
+QEMBRA_TEST_MAIN(TestUndoStepsInWindow)
 #include "test_undo_steps_in_window.moc"

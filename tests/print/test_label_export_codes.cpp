@@ -74,7 +74,7 @@ private Q_SLOTS:
         // Rendered back to pixels at 300 dpi, as a printer driver would.
         _pdfPage = renderPdfPage(buildLabelPdfBytes(_label), 0, 300);
         QVERIFY(!_pdfPage.isNull());
-        // A page of a print job of copies holds the label rasterised at 288 dpi.
+        // A page of a print job of copies holds the label drawn at 300 dpi.
         RecordingPrintingService service;
         _jobPage = renderPdfPage(buildLabelPrintJobPdf(service, _label, false, 2).pdf, 1, 300);
         QVERIFY(!_jobPage.isNull());

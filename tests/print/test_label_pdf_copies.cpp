@@ -1,26 +1,35 @@
 #include "print/label_pdf_copies.h"
 
 #include "helper_print.h"
-#include "print/label_pdf_capture.h"
-#include "print/pdf_document_writer.h"
+#include "model/map_readers.h"
 #include "print/recording_printing_service.h"
 
 #include "support/test_main.h"
 
-#include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
-// A PDF of the given pages (sizes in mm), each with a black bar along its top tenth.
-QByteArray pdfOfPages(const QList<QSizeF> &pagesMm)
+Json withKeys(Json label, const char *keys)
 {
-    PdfDocumentWriter writer;
-    for (const QSizeF &mm : pagesMm) {
-        QPainter &painter = writer.addPage({mm.width() * kPt, mm.height() * kPt, {}});
-        painter.fillRect(QRectF(0, 0, mm.width() * kPt, mm.height() * kPt / 10), Qt::black);
-    }
-    return writer.finish();
+    for (const auto &[key, value] : decodeLabelJson(keys).items())
+        label[key] = value;
+    return label;
+}
+
+// Exact to a hundredth of a millimetre.
+bool sameSizeMm(const QSizeF &points, const QSizeF &mm)
+{
+    return qAbs(points.width() - mm.width() * kPt) < 0.01 * kPt && qAbs(points.height() - mm.height() * kPt) < 0.01 * kPt;
+}
+
+// The width and height in pixels of the first picture a PDF holds.
+QSize firstPictureSize(const QByteArray &pdf)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression("/Subtype /Image /Width (\\d+) /Height (\\d+)").match(QString::fromLatin1(pdf));
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
 }
 
 } // namespace
@@ -28,14 +37,18 @@ QByteArray pdfOfPages(const QList<QSizeF> &pagesMm)
 class TestLabelPdfCopies : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void oneCopyIsTheInputWithoutRasterising()
+    void oneCopyIsTheLabelPageWithoutTheService()
     {
         RecordingPrintingService service;
-        const QByteArray input = pdfOfPages({{40, 30}});
-        const LabelPrintJob job = buildLabelPdfWithCopies(service, input, Json::object(), 1);
-        QCOMPARE(job.pdf, input);
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), false, 1);
         QVERIFY(job.mergedOk);
+        QCOMPARE(job.identicalPages, std::optional<int>(1));
         QVERIFY(service.calls.isEmpty());
+        const QList<QSizeF> sizes = pdfPageSizes(job.pdf);
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY(sameSizeMm(sizes[0], {40, 30}));
+        // 300 dpi on the page: 40 mm are 472.4 pixels.
+        QCOMPARE(firstPictureSize(job.pdf), QSize(473, 355));
     }
 
     void copiesAreClamped_data()
@@ -53,46 +66,48 @@ private Q_SLOTS:
         QFETCH(int, copies);
         QFETCH(int, pages);
         RecordingPrintingService service;
-        const LabelPrintJob job = buildLabelPdfWithCopies(service, pdfOfPages({{40, 30}}), Json::object(), copies);
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, Json::object(), false, copies);
         QVERIFY(job.mergedOk);
         const QList<QSizeF> sizes = pdfPageSizes(job.pdf);
         QCOMPARE(sizes.size(), pages);
-        QVERIFY(sameWholePoints(sizes.last(), QSizeF(40 * kPt, 30 * kPt)));
+        QVERIFY(sameSizeMm(sizes.last(), {40, 30}));
     }
 
+    // The label is drawn once and laid on every page: nothing is rendered back from a PDF.
     void copiesFillTheExpandedPageFromItsTopLeft()
     {
         RecordingPrintingService service;
-        const Json label = decodeLabelJson(R"({"hOffset":2})");
-        const LabelPrintJob job = buildLabelPdfWithCopies(service, buildLabelPdfBytes(labelWithTopBar()), label, 2);
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, withKeys(labelWithTopBar(), R"({"hOffset":2})"), false, 2);
         const QList<QSizeF> sizes = pdfPageSizes(job.pdf);
         QCOMPARE(sizes.size(), 2);
-        QVERIFY(sameWholePoints(sizes[1], QSizeF(42 * kPt, 30 * kPt)));
-        QCOMPARE(service.callsOf("rasterisePdf").size(), 1);
-        QCOMPARE(service.callsOf("rasterisePdf")[0].dpi, 288.0);
-        QCOMPARE(service.callsOf("rasterisePdf")[0].pages, std::optional<QList<int>>(QList<int>{0}));
+        QVERIFY(sameSizeMm(sizes[1], {42, 30}));
+        QVERIFY(service.callsOf("rasterisePdf").isEmpty());
+        QCOMPARE(job.pdf.count("/Subtype /Image"), 1);
+        const QImage page = renderPdfPage(job.pdf, 1, 254); // 10 px per mm
+        QVERIFY(darkShare(page, QRect(0, 0, 20, page.height())) < 0.01);
+        QVERIFY(darkShare(page, QRect(30, 10, 380, 50)) > 0.95);
     }
 
     void withoutRasterisingCopiesAreNotMerged()
     {
         RecordingPrintingService service;
         service.reportedCapabilities.canRaster = false;
-        const QByteArray input = pdfOfPages({{40, 30}});
-        const LabelPrintJob job = buildLabelPdfWithCopies(service, input, Json::object(), 5);
-        QCOMPARE(job.pdf, input);
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), false, 5);
+        QCOMPARE(pdfPageSizes(job.pdf).size(), 1);
         QVERIFY(!job.mergedOk);
     }
 
-    void unreadableInputIsHandedOn()
+    // Only drawing the label can fail a job; laying it onto paper hands the job on instead.
+    void aLabelThatCannotBeDrawnFailsTheJobAndComposingNever()
     {
         RecordingPrintingService service;
-        const QByteArray input("not a pdf");
-        const LabelPrintJob job = buildLabelPdfWithCopies(service, input, Json::object(), 5);
-        QCOMPARE(job.pdf, input);
-        QVERIFY(!job.mergedOk);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[applyLandscape\\] inLen=9 "));
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[applyLandscape\\] catch e=.+ st="));
-        QCOMPARE(applyLandscapeLeft90Pdf(service, input, Json::object(), true), input);
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError,
+                                 buildLabelPrintJobPdf(service, decodeLabelJson(R"({"width":"wide"})"), false, 3));
+        // A label of a hundredth of a millimetre, enlarged to A4, would need a picture past every limit.
+        const Json tiny = decodeLabelJson(R"({"width":0.01,"height":0.01})");
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, tiny, false, 1);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] catch e=.+ st="));
+        QCOMPARE(composeLabelPdfOntoSystemPaper(service, job, tiny, {210 * kPt, 297 * kPt, {}}), job.pdf);
     }
 
     void threeCopiesLandscapeTurnTheLabelClockwise()
@@ -113,7 +128,7 @@ private Q_SLOTS:
         const QList<QSizeF> sizes = pdfPageSizes(job.pdf);
         QCOMPARE(sizes.size(), 3);
         for (const QSizeF &size : sizes)
-            QVERIFY(sameWholePoints(size, QSizeF(30 * kPt, 40 * kPt)));
+            QVERIFY(sameSizeMm(size, {30, 40}));
         // The label's top edge runs along the page's right edge; the left edge stays white.
         for (int page = 0; page < 3; ++page) {
             const QImage picture = renderPdfPage(job.pdf, page, 72);
@@ -133,28 +148,15 @@ private Q_SLOTS:
         QVERIFY(!job.mergedOk);
         const QList<QSizeF> sizes = pdfPageSizes(job.pdf);
         QCOMPARE(sizes.size(), 1);
-        QVERIFY(sameWholePoints(sizes[0], QSizeF(40 * kPt, 30 * kPt)));
+        QVERIFY(sameSizeMm(sizes[0], {40, 30}));
     }
 
     void portraitSkipsTheTurn()
     {
         RecordingPrintingService service;
-        const QByteArray input = pdfOfPages({{40, 30}});
-        QTest::ignoreMessage(QtInfoMsg, QStringLiteral("[applyLandscape] skip inLen=%1").arg(input.size()).toUtf8());
-        QCOMPARE(applyLandscapeLeft90Pdf(service, input, Json::object(), false), input);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[applyLandscape\\] skip inLen=\\d+$"));
+        buildLabelPrintJobPdf(service, labelWithTopBar(), false, 1);
         QVERIFY(service.calls.isEmpty());
-    }
-
-    void landscapeTurnsEveryPage()
-    {
-        RecordingPrintingService service;
-        const QByteArray turned =
-            applyLandscapeLeft90Pdf(service, pdfOfPages({{40, 30}, {40, 30}}), Json::object(), true);
-        const QList<QSizeF> sizes = pdfPageSizes(turned);
-        QCOMPARE(sizes.size(), 2);
-        QVERIFY(sameWholePoints(sizes[1], QSizeF(30 * kPt, 40 * kPt)));
-        const QImage picture = renderPdfPage(turned, 1, 72);
-        QVERIFY(darkShare(picture, QRect(picture.width() - 6, 10, 4, picture.height() - 20)) > 0.9);
     }
 
     void manyCopiesStoreThePictureOnce()
@@ -196,23 +198,25 @@ private Q_SLOTS:
         QFETCH(PdfPageFormat, paper);
         QFETCH(bool, passthrough);
         RecordingPrintingService service;
-        const QByteArray input = pdfOfPages({{40, 30}, {40, 30}});
-        const QByteArray out =
-            composeLabelPdfOntoSystemPaper(service, input, decodeLabelJson(map.toStdString()), paper);
+        const Json label = withKeys(labelWithTopBar(), map.toUtf8().constData());
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, false, 2);
+        const QByteArray out = composeLabelPdfOntoSystemPaper(service, job, label, paper);
         if (passthrough) {
-            QCOMPARE(out, input);
+            QCOMPARE(out, job.pdf);
             return;
         }
         const QList<QSizeF> sizes = pdfPageSizes(out);
         QCOMPARE(sizes.size(), 2);
-        QVERIFY(sameWholePoints(sizes[1], paper.size()));
+        QVERIFY(qAbs(sizes[1].width() - paper.width) < 0.01 && qAbs(sizes[1].height() - paper.height) < 0.01);
+        QCOMPARE(out.count("/Subtype /Image"), 1);
+        QVERIFY(service.callsOf("rasterisePdf").isEmpty());
     }
 
     void a4PaperHoldsTheLabelAsLargeAsFitsAtItsMargins()
     {
         RecordingPrintingService service;
         const PdfPageFormat a4{210 * kPt, 297 * kPt, {10 * kPt, 10 * kPt, 10 * kPt, 10 * kPt}};
-        const QByteArray input = pdfOfPages({{40, 30}});
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), false, 1);
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] enter labelLen=\\d+ canRaster=true$"));
         QTest::ignoreMessage(QtInfoMsg, "[composeLabel] paper w=595.2755905511812 h=841.8897637795277 "
                                         "mLTRB=28.34645669291339,28.34645669291339,28.34645669291339,28.34645669291339 "
@@ -221,28 +225,47 @@ private Q_SLOTS:
             QtInfoMsg,
             QRegularExpression(
                 "^\\[composeLabel\\] labelFmt w=113.38582677165356 h=85.03937007874016 dw=\\S+ dh=\\S+ tol=1.5$"));
-        QTest::ignoreMessage(QtInfoMsg, "[composeLabel] raster n=1 size=452x340");
+        // The label prints 190 mm wide: drawn anew at 300 dpi of that size, 2244 pixels.
+        QTest::ignoreMessage(QtInfoMsg, "[composeLabel] raster n=1 size=2245x1684");
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] composed n=1 outLen=\\d+$"));
-        const QByteArray composed = composeLabelPdfOntoSystemPaper(service, input, Json::object(), a4);
+        const QByteArray composed = composeLabelPdfOntoSystemPaper(service, job, labelWithTopBar(), a4);
+        QCOMPARE(firstPictureSize(composed), QSize(2245, 1684));
 
-        // At 25.4 dpi one pixel is one millimetre: the label is 190 mm wide and 142.5 mm tall at (10, 10).
+        // At 25.4 dpi one pixel is one millimetre: the label is 190 mm wide and 142.5 mm tall at (10, 10);
+        // its bar lies 0.53 mm inside the label's edges and is 6 mm deep, 2.5 and 28.5 mm there.
         const QImage page = renderPdfPage(composed, 0, 25.4);
         QCOMPARE(page.size(), QSize(210, 297));
-        QVERIFY(darkShare(page, QRect(11, 11, 188, 12)) > 0.95); // its top bar, 14.25 mm deep
-        QVERIFY(darkShare(page, QRect(0, 0, 9, 297)) < 0.01);
-        QVERIFY(darkShare(page, QRect(0, 0, 210, 9)) < 0.01);
-        QVERIFY(darkShare(page, QRect(201, 0, 9, 297)) < 0.01);
-        QVERIFY(darkShare(page, QRect(11, 30, 188, 120)) < 0.01);
+        QVERIFY(darkShare(page, QRect(14, 14, 182, 24)) > 0.95);
+        QVERIFY(darkShare(page, QRect(0, 0, 11, 297)) < 0.01);
+        QVERIFY(darkShare(page, QRect(0, 0, 210, 11)) < 0.01);
+        QVERIFY(darkShare(page, QRect(199, 0, 11, 297)) < 0.01);
+        QVERIFY(darkShare(page, QRect(11, 42, 188, 250)) < 0.01);
+    }
+
+    // A landscape job on paper wider than its turned page: the turned label, drawn anew for its size.
+    void turnedCopiesOnLargerPaper()
+    {
+        RecordingPrintingService service;
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), true, 2);
+        const QByteArray composed =
+            composeLabelPdfOntoSystemPaper(service, job, labelWithTopBar(), {60 * kPt, 80 * kPt, {}});
+        QCOMPARE(pdfPageSizes(composed).size(), 2);
+        // The turned page (30 × 40 mm) is doubled: 60 × 80 mm, the bar along the right edge.
+        const QImage page = renderPdfPage(composed, 1, 25.4);
+        QCOMPARE(page.size(), QSize(60, 80));
+        QVERIFY(darkShare(page, QRect(48, 4, 10, 72)) > 0.95);
+        QVERIFY(darkShare(page, QRect(0, 0, 44, 80)) < 0.01);
+        QVERIFY(firstPictureSize(composed).width() >= 80 / 25.4 * 300);
     }
 
     void composeWithoutRasterisingIsAPassthrough()
     {
         RecordingPrintingService service;
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), false, 1);
         service.reportedCapabilities.canRaster = false;
-        const QByteArray input = pdfOfPages({{40, 30}});
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] enter labelLen=\\d+ canRaster=false$"));
         QTest::ignoreMessage(QtInfoMsg, "[composeLabel] return rawPdf: canRaster=false");
-        QCOMPARE(composeLabelPdfOntoSystemPaper(service, input, Json::object(), {210 * kPt, 297 * kPt, {}}), input);
+        QCOMPARE(composeLabelPdfOntoSystemPaper(service, job, labelWithTopBar(), {210 * kPt, 297 * kPt, {}}), job.pdf);
     }
 };
 

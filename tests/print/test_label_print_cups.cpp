@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QString run(const QString &program, const QStringList &arguments)
@@ -44,6 +46,49 @@ Json boxA()
         {"id":"qr","type":"qrcode","qrCodeType":"qr_code","content":"Box A","x":195,"y":240,"width":195,"height":195}]})");
 }
 
+// A job printed through the print preview dialog to the queue, the file cups-pdf wrote for it and the
+// console lines of the print.
+struct PrintedJob {
+    QString file;
+    std::unique_ptr<ConsoleCapture> console;
+};
+
+// Uses the test's own checks: the caller stops when QTest::currentTestFailed().
+void printThroughTheDialog(const Json &label, const QString &name, int copies, PrintedJob &printed)
+{
+    FakeTimerScheduler timers;
+    ScopedProgramTimers scoped(timers);
+    QtPrintingService service;
+    auto dialog = shownPreviewDialog(service, timers, label, name);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
+    QVERIFY(!dialog->hintBar());
+
+    const QDir folder(QDir::home().filePath("PDF"));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    const int jobsBefore = completedJobs();
+    dialog->copiesInput()->selectAll();
+    QTest::keyClicks(dialog->copiesInput(), QString::number(copies));
+    printed.console = std::make_unique<ConsoleCapture>();
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    timers.advance(0);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(printed.console->text().contains("[LabelPrintConfirm] path=directPrintPdf single"));
+
+    // The spooler works on its own time: wait for the job to complete and its file to appear.
+    QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 1, 30000);
+    const auto newFile = [&] {
+        // cups-pdf names the file after the job's title, so an earlier run's file may have the same name.
+        for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
+            if (file.lastModified() >= started)
+                return file.filePath();
+        return QString();
+    };
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+%1\\b").arg(copies));
+    QTRY_VERIFY_WITH_TIMEOUT(!(printed.file = newFile()).isEmpty() && run("pdfinfo", {printed.file}).contains(pages),
+                             30000);
+}
+
 } // namespace
 
 // Prints through the private CUPS daemon of scripts/test-services.sh, whose cups-pdf queue "QembraPdf"
@@ -61,38 +106,12 @@ private Q_SLOTS:
 
     void threeCopiesReachTheQueue()
     {
-        FakeTimerScheduler timers;
-        ScopedProgramTimers scoped(timers);
-        QtPrintingService service;
-        auto dialog = shownPreviewDialog(service, timers, boxA(), "Box A");
-        QVERIFY(dialog);
-        QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
-        QVERIFY(!dialog->hintBar());
-
-        const QDir folder(QDir::home().filePath("PDF"));
-        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-        const int jobsBefore = completedJobs();
-        dialog->copiesInput()->selectAll();
-        QTest::keyClicks(dialog->copiesInput(), "3");
-        ConsoleCapture console;
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        timers.advance(0);
-        QVERIFY(!dialog->isVisible());
-        QVERIFY(console.text().contains("[LabelPrintConfirm] path=directPrintPdf single"));
-
-        // The spooler works on its own time: wait for the job to complete and its file to appear.
-        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 1, 30000);
-        QString job;
-        const auto newFile = [&] {
-            // cups-pdf names the file after the job's title, so an earlier run's file may have the same name.
-            for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
-                if (file.lastModified() >= started)
-                    return file.filePath();
-            return QString();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!(job = newFile()).isEmpty()
-                                     && run("pdfinfo", {job}).contains(QRegularExpression("Pages:\\s+3\\b")),
-                                 30000);
+        PrintedJob printed;
+        printThroughTheDialog(boxA(), "Box A", 3, printed);
+        if (QTest::currentTestFailed())
+            return;
+        const QString job = printed.file;
+        const ConsoleCapture &console = *printed.console;
 
         // The page is the label's size, or the logged paper with the label at its printable top-left.
         const QRegularExpressionMatch paper =
@@ -137,6 +156,27 @@ private Q_SLOTS:
         QCOMPARE(codeAt({2, 2, 36, 12}), QStringLiteral("BOX-A-128"));
         QCOMPARE(codeAt({13, 16, 13, 13}), QStringLiteral("Box A"));
         QFile::remove(job);
+    }
+
+    // A 60 × 40 mm label on the queue's A4 paper is enlarged three and a half times, and drawn for that
+    // size: its Code 128 still reads on the page rendered at a label printer's 203 dpi.
+    void aLabelEnlargedOntoA4KeepsItsCodeReadable()
+    {
+        const Json label = decodeLabelJson(R"({"width":60.0,"height":40.0,"elements":[
+            {"id":"bar","type":"barcode","barcodeType":"code128","content":"QEMBRA-60x40","x":60,"y":60,"width":780,"height":300}]})");
+        PrintedJob printed;
+        printThroughTheDialog(label, "Code 60x40", 3, printed);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(printed.console->text().contains(QRegularExpression("onLayout paper w=595\\.\\d* h=841\\.")));
+        QTemporaryDir pictures;
+        run("pdftoppm", {"-r", "203", "-f", "1", "-l", "1", "-png", printed.file, pictures.filePath("page")});
+        const QStringList pages = QDir(pictures.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+        QCOMPARE(pages.size(), 1);
+        const QImage page(QDir(pictures.path()).filePath(pages.first()));
+        saveScreenshot(page, "print_cups_a4_203dpi.png");
+        QCOMPARE(readSymbol(page).text, QStringLiteral("QEMBRA-60x40"));
+        QFile::remove(printed.file);
     }
 };
 
