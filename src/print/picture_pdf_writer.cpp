@@ -112,52 +112,92 @@ void PicturePdfWriter::becomeColoured()
     _coloured = true;
 }
 
+PdfPictureStreams PicturePdfWriter::finishPicture()
+{
+    if (_rowsAdded != _height)
+        throw LabelExportError("pdf");
+    PdfPictureStreams picture{_width, _height, _coloured, _colour->finish(), {}};
+    if (!_opaque)
+        picture.alpha = _alpha->finish();
+    return picture;
+}
+
 QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pictureBox)
 {
-    if (_rowsAdded != _height || !(std::isfinite(page.width) && std::isfinite(page.height)))
+    const PdfPictureStreams picture = finishPicture();
+    PicturePdfDocument document;
+    document.addPage(page, pictureBox, picture);
+    return document.finish();
+}
+
+// Objects 1 and 2, the catalogue and the page tree, are written last, when every page is known.
+PicturePdfDocument::PicturePdfDocument() : _offsets(2, 0)
+{
+    _pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+}
+
+int PicturePdfDocument::_object(const QByteArray &dictionary, const QByteArray *stream)
+{
+    _offsets.append(_pdf.size());
+    const int number = int(_offsets.size());
+    _pdf += QByteArray::number(number) + " 0 obj\n" + dictionary;
+    if (stream)
+        _pdf += "\nstream\n" + *stream + "\nendstream";
+    _pdf += "\nendobj\n";
+    return number;
+}
+
+void PicturePdfDocument::addPage(const PdfPageFormat &page, const QRectF &pictureBox, const PdfPictureStreams &picture)
+{
+    if (!(std::isfinite(page.width) && std::isfinite(page.height)) || picture.width <= 0 || picture.height <= 0)
         throw LabelExportError("pdf");
     // Pages come in whole points, as from the other PDF writer, so both roads give the same page.
     const int pageWidth = qRound(page.width);
     const int pageHeight = qRound(page.height);
     if (pageWidth <= 0 || pageHeight <= 0)
         throw LabelExportError("pdf");
-    const QByteArray colour = _colour->finish();
-    const QByteArray alpha = _alpha->finish();
     // PDF user space starts at the page's bottom-left corner; the page is flipped, then the picture scaled
     // and placed, in the very steps Qt's engine writes, so that PDF renderers sample it the same way.
-    const QByteArray content = "1 0 0 -1 0 " + QByteArray::number(pageHeight) + " cm q "
-                               + number(pictureBox.width() / _width) + " 0 0 " + number(pictureBox.height() / _height)
-                               + " " + number(pictureBox.left()) + " " + number(pictureBox.top()) + " cm "
-                               + QByteArray::number(_width) + " 0 0 -" + QByteArray::number(_height) + " 0 "
-                               + QByteArray::number(_height) + " cm /Im0 Do Q\n";
-    const int softMask = _opaque ? 0 : 6;
+    const QByteArray content =
+        "1 0 0 -1 0 " + QByteArray::number(pageHeight) + " cm q " + number(pictureBox.width() / picture.width) + " 0 0 "
+        + number(pictureBox.height() / picture.height) + " " + number(pictureBox.left()) + " "
+        + number(pictureBox.top()) + " cm " + QByteArray::number(picture.width) + " 0 0 -"
+        + QByteArray::number(picture.height) + " 0 " + QByteArray::number(picture.height) + " cm /Im0 Do Q\n";
+    const int softMask =
+        picture.alpha.isEmpty()
+            ? 0
+            : _object(imageDictionary(picture.width, picture.height, "DeviceGray", picture.alpha.size(), 0),
+                      &picture.alpha);
+    const int image =
+        _object(imageDictionary(picture.width, picture.height, picture.coloured ? "DeviceRGB" : "DeviceGray",
+                                picture.colour.size(), softMask),
+                &picture.colour);
+    const int contents = _object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
+    _pageObjects.append(_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " "
+                                + QByteArray::number(pageHeight) + "] /Resources << /XObject << /Im0 "
+                                + QByteArray::number(image) + " 0 R >> >> /Contents " + QByteArray::number(contents)
+                                + " 0 R >>"));
+}
 
-    QByteArray pdf;
-    pdf.reserve(colour.size() + (_opaque ? 0 : alpha.size()) + 1024);
-    QList<qsizetype> offsets;
-    const auto object = [&](const QByteArray &dictionary, const QByteArray *stream = nullptr) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + dictionary;
-        if (stream)
-            pdf += "\nstream\n" + *stream + "\nendstream";
-        pdf += "\nendobj\n";
+QByteArray PicturePdfDocument::finish()
+{
+    QByteArray kids;
+    for (const int page : std::as_const(_pageObjects))
+        kids += QByteArray::number(page) + " 0 R ";
+    const auto placed = [this](int number, const QByteArray &dictionary) {
+        _offsets[number - 1] = _pdf.size();
+        _pdf += QByteArray::number(number) + " 0 obj\n" + dictionary + "\nendobj\n";
     };
-    pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " "
-           + QByteArray::number(pageHeight) + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>");
-    object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
-    object(imageDictionary(_width, _height, _coloured ? "DeviceRGB" : "DeviceGray", colour.size(), softMask), &colour);
-    if (softMask)
-        object(imageDictionary(_width, _height, "DeviceGray", alpha.size(), 0), &alpha);
-    object("<< /Creator (Qembra) /Producer (Qembra) >>");
+    placed(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    placed(2,
+           "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(_pageObjects.size()) + " >>");
+    const int info = _object("<< /Creator (Qembra) /Producer (Qembra) >>");
 
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : std::as_const(offsets))
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /Info "
-           + QByteArray::number(offsets.size()) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    const qsizetype xref = _pdf.size();
+    _pdf += "xref\n0 " + QByteArray::number(_offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(_offsets))
+        _pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    _pdf += "trailer\n<< /Size " + QByteArray::number(_offsets.size() + 1) + " /Root 1 0 R /Info "
+            + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return std::move(_pdf);
 }
