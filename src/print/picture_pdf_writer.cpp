@@ -163,15 +163,14 @@ void PicturePdfDocument::addPage(const PdfPageFormat &page, const QRectF &pictur
         + number(pictureBox.height() / picture.height) + " " + number(pictureBox.left()) + " "
         + number(pictureBox.top()) + " cm " + QByteArray::number(picture.width) + " 0 0 -"
         + QByteArray::number(picture.height) + " 0 " + QByteArray::number(picture.height) + " cm /Im0 Do Q\n";
-    const int softMask =
-        picture.alpha.isEmpty()
-            ? 0
-            : _object(imageDictionary(picture.width, picture.height, "DeviceGray", picture.alpha.size(), 0),
-                      &picture.alpha);
+    // The picture comes first and its soft mask, when it has one, right after it.
+    const int softMask = picture.alpha.isEmpty() ? 0 : int(_offsets.size()) + 2;
     const int image =
         _object(imageDictionary(picture.width, picture.height, picture.coloured ? "DeviceRGB" : "DeviceGray",
                                 picture.colour.size(), softMask),
                 &picture.colour);
+    if (softMask)
+        _object(imageDictionary(picture.width, picture.height, "DeviceGray", picture.alpha.size(), 0), &picture.alpha);
     const int contents = _object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
     _pageObjects.append(_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " "
                                 + QByteArray::number(pageHeight) + "] /Resources << /XObject << /Im0 "
