@@ -1,44 +1,28 @@
 // The image print PDF of 20 photos of 4000 × 3000 pixels (JPEG files) on A4 sheets and on the 56 mm roll: the
 // pictures read, measured, rasterised at 288 dpi and written. Reports the time and the PDF bytes per page.
 
-#include "bench_support.h"
 #include "image_print/image_print_pdf.h"
+#include "bench_photo.h"
+#include "bench_support.h"
 
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
 
 constexpr int photoCount = 20;
 
-// Twenty photo-like JPEG files: a colour gradient with fine noise, so the encoder has detail to keep.
+// Twenty photo-like JPEG files.
 const QList<PickedSlot> &photos()
 {
     static QTemporaryDir folder;
     static const QList<PickedSlot> slots = [] {
-        QImage photo(4000, 3000, QImage::Format_RGB32);
-        {
-            QPainter painter(&photo);
-            QLinearGradient sky(0, 0, 4000, 3000);
-            sky.setColorAt(0, QColor(40, 90, 200));
-            sky.setColorAt(0.5, QColor(230, 200, 120));
-            sky.setColorAt(1, QColor(30, 120, 60));
-            painter.fillRect(photo.rect(), sky);
-        }
-        QRandomGenerator noise(7);
-        for (int y = 0; y < photo.height(); y += 3) {
-            auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); ++x)
-                row[x] ^= noise.bounded(16);
-        }
+        const QByteArray jpeg = benchPhotoJpeg();
         QList<PickedSlot> list;
         for (int i = 0; i < photoCount; ++i) {
-            const QString path = folder.filePath(QStringLiteral("photo_%1.jpg").arg(i));
-            photo.save(path, "JPEG", 90);
-            list.append(PickedSlot{{path, QStringLiteral("photo_%1.jpg").arg(i)}});
+            const QString name = QStringLiteral("photo_%1.jpg").arg(i);
+            benchWriteFile(folder.filePath(name), jpeg);
+            list.append(PickedSlot{{folder.filePath(name), name}});
         }
         return list;
     }();

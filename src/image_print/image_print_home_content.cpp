@@ -2,6 +2,7 @@
 
 #include "forms/fade_dropdown.h"
 #include "image_print/busy_spinner.h"
+#include "image_print/dropped_pictures.h"
 #include "image_print/image_add_text_dialog.h"
 #include "image_print/image_crop_split_dialog.h"
 #include "image_print/image_edit_processing.h"
@@ -20,7 +21,7 @@
 #include "services/file_picker_helper.h"
 
 #include <QDragEnterEvent>
-#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -46,6 +48,14 @@ constexpr SegmentTraits scaleSegments[] = {{"image_print_equal_ratio", ImagePrin
 constexpr SegmentTraits dirSegments[] = {{"image_print_deg_0", ImagePrintIcon::Turn0},
                                          {"image_print_deg_90", ImagePrintIcon::Turn90},
                                          {"image_print_deg_180", ImagePrintIcon::Turn180}};
+
+// A new style sheet repolishes the widget and everything inside it, which costs a frame on a large card:
+// restyled only when its look really changes.
+void restyle(QWidget *widget, const QString &styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
 
 QWidget *card(QWidget *content, int radius = 8)
 {
@@ -96,10 +106,10 @@ void showSegmentState(QAbstractButton *button, ImagePrintIcon icon, bool active)
 {
     button->setChecked(active);
     button->setIcon(imagePrintIconOf(icon, active ? accent : QColor(0xFF6B7280), 16));
-    button->setStyleSheet(active ? QStringLiteral("QToolButton { background: white; border: none; border-radius: 4px;"
-                                                  " color: #0670E8; font-weight: 600; font-size: 12px; }")
-                                 : QStringLiteral("QToolButton { background: transparent; border: none;"
-                                                  " color: #1E1D1D; font-size: 12px; }"));
+    restyle(button, active ? QStringLiteral("QToolButton { background: white; border: none; border-radius: 4px;"
+                                            " color: #0670E8; font-weight: 600; font-size: 12px; }")
+                           : QStringLiteral("QToolButton { background: transparent; border: none;"
+                                            " color: #1E1D1D; font-size: 12px; }"));
 }
 
 QWidget *segmentTrack(const QList<QAbstractButton *> &buttons)
@@ -130,6 +140,15 @@ QToolButton *toolTile(const QString &key, ImagePrintIcon icon)
         QStringLiteral("QToolButton { border: 1px dashed #D0D5DD; border-radius: 3px; background: white;"
                        " color: #2F3133; font-size: 12px; }"));
     return tile;
+}
+
+// Pictures that join the list bring their header sizes; those that come without one read it here.
+QList<PickedImageRef> withHeaderSizes(QList<PickedImageRef> refs)
+{
+    for (PickedImageRef &ref : refs)
+        if (!ref.pixelSize.isValid())
+            ref.pixelSize = imageFilePixelSize(ref.filePath).value_or(QSize());
+    return refs;
 }
 
 QList<FadeDropdownItem> sizeItems(const QString &kind)
@@ -459,8 +478,8 @@ void ImagePrintHomeContent::_sync()
     const bool hasImage = _list.hasImage();
     const QString name = selected ? selected->ref.displayName : QString();
     _pickLabel->setToolTip(name);
-    _pickLabel->setStyleSheet(QStringLiteral("background: #F5F7F9; border-radius: 4px; padding: 0 12px; color: %1;")
-                                  .arg(name.isEmpty() ? "#999999" : "#1E1D1D"));
+    restyle(_pickLabel, QStringLiteral("background: #F5F7F9; border-radius: 4px; padding: 0 12px; color: %1;")
+                            .arg(name.isEmpty() ? "#999999" : "#1E1D1D"));
     _cropTile->setEnabled(hasImage);
     _addTextTile->setEnabled(hasImage);
     const bool scaleEqual = selected ? selected->scaleEqual : true;
@@ -483,29 +502,33 @@ void ImagePrintHomeContent::_sync()
     _rangeEnd->setBoxEnabled(hasImage);
     _printButton->setEnabled(hasImage);
     _printButton->setCursor(hasImage ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    _printButton->setStyleSheet(
-        hasImage ? QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 3px;"
-                                  " font-size: 16px; }")
-                 : QStringLiteral("QPushButton { background: #F0F2F5; color: #999999; border: none; border-radius: 3px;"
-                                  " font-size: 16px; }"));
+    restyle(_printButton,
+            hasImage
+                ? QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 3px;"
+                                 " font-size: 16px; }")
+                : QStringLiteral("QPushButton { background: #F0F2F5; color: #999999; border: none; border-radius: 3px;"
+                                 " font-size: 16px; }"));
 
-    _uploadCard->setStyleSheet(QStringLiteral("#imagePrintUploadCard { background: white; border-radius: 8px;"
-                                              " border: 1px solid %1; }")
-                                   .arg(_dropHovering ? "rgba(6, 112, 232, 115)" : "transparent"));
+    restyle(_uploadCard, QStringLiteral("#imagePrintUploadCard { background: white; border-radius: 8px;"
+                                        " border: 1px solid %1; }")
+                             .arg(_dropHovering ? "rgba(6, 112, 232, 115)" : "transparent"));
     static_cast<QStackedLayout *>(_preview->parentWidget()->layout())
         ->setCurrentWidget(hasImage ? static_cast<QWidget *>(_preview) : _emptyHint);
     if (selected)
         _preview->show(*selected);
     // A roll page is as long as the selected picture at the roll's width.
-    _rollHeightMm = _paperKind == rollPaperKind && selected
-                        ? rollPageHeightMm(imagePrintPageWidthMm(_paperKind, _sizeId), _preview->pixelSize())
+    _rollHeightMm = _paperKind == rollPaperKind && selected && selected->ref.pixelSize.isValid()
+                        ? rollPageHeightMm(imagePrintPageWidthMm(_paperKind, _sizeId), selected->ref.pixelSize)
                         : std::nullopt;
     _heightBox->setText(heightDigitsForDisplay(_paperKind, _sizeId, _rollHeightMm) + QStringLiteral("  ")
                         + trKey(QStringLiteral("image_print_mm")));
     _footer->setVisible(hasImage);
     _pageStatus->setText(trKey(QStringLiteral("image_print_page_status_fmt"),
                                {{"cur", _list.effectiveThumbIndex() + 1}, {"total", int(_list.slots().size())}}));
-    _pictures.keepOnly(_list.slots());
+    QSet<QString> listed;
+    for (const PickedSlot &slot : _list.slots())
+        listed.insert(slot.refKey());
+    _pictures.keepOnly(listed);
     _syncSizes();
     _syncPrinterRow();
 }
@@ -538,9 +561,9 @@ void ImagePrintHomeContent::_syncPrinterRow()
     }
     const bool linkEnabled = _selectedPrinter && !QbPrinterListHint::isLayoutOnly(_selectedPrinter);
     _settingsLink->setEnabled(linkEnabled);
-    _settingsLink->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #0670E8;"
-                                                " border-radius: 4px; padding: 0 10px; color: %1; }")
-                                     .arg(linkEnabled ? "#0670E8" : "#999999"));
+    restyle(_settingsLink, QStringLiteral("QPushButton { background: white; border: 1px solid #0670E8;"
+                                          " border-radius: 4px; padding: 0 10px; color: %1; }")
+                               .arg(linkEnabled ? "#0670E8" : "#999999"));
 }
 
 void ImagePrintHomeContent::_loadPrinters()
@@ -571,13 +594,13 @@ void ImagePrintHomeContent::_setSizeId(const QString &id)
 
 void ImagePrintHomeContent::addPictures(const QList<PickedImageRef> &refs)
 {
-    _list.mergePicked(refs);
+    _list.mergePicked(withHeaderSizes(refs));
     _sync();
 }
 
 void ImagePrintHomeContent::replacePicture(int index, const PickedImageRef &expected, const PickedImageRef &picture)
 {
-    if (!_list.replacePicture(index, expected, picture))
+    if (!_list.replacePicture(index, expected, withHeaderSizes({picture}).first()))
         return;
     _sync();
 }
@@ -585,9 +608,25 @@ void ImagePrintHomeContent::replacePicture(int index, const PickedImageRef &expe
 void ImagePrintHomeContent::replaceByTiles(int index, const PickedImageRef &expected,
                                            const QList<PickedImageRef> &tiles)
 {
-    if (!_list.replaceByTiles(index, expected, tiles))
+    if (!_list.replaceByTiles(index, expected, withHeaderSizes(tiles)))
         return;
     _sync();
+}
+
+void ImagePrintHomeContent::_addDropped(const QList<QUrl> &urls)
+{
+    // A dropped disk takes a while to walk: the window stays live meanwhile, and a screen gone by then (with
+    // its watcher) takes nothing.
+    auto *walk = new QFutureWatcher<DroppedPictures>(this);
+    connect(walk, &QFutureWatcher<DroppedPictures>::finished, this, [this, walk] {
+        walk->deleteLater();
+        const DroppedPictures dropped = walk->result();
+        if (!dropped.pictures.isEmpty())
+            addPictures(dropped.pictures);
+        if (dropped.stoppedAtBound)
+            Toast::showOver(this, trKey(QStringLiteral("image_print_drop_limit"), {{"count", droppedPicturesBound}}));
+    });
+    walk->setFuture(QtConcurrent::run([urls] { return collectDroppedPictures(urls); }));
 }
 
 void ImagePrintHomeContent::_pickWithSystemDialog()
@@ -624,10 +663,8 @@ bool ImagePrintHomeContent::eventFilter(QObject *watched, QEvent *event)
             auto *drop = static_cast<QDropEvent *>(event);
             drop->acceptProposedAction();
             _dropHovering = false;
-            QList<PickedImageRef> refs;
-            for (const QString &path : imagePathsFromDrop(drop->mimeData()->urls()))
-                refs.append({path, QFileInfo(path).fileName()});
-            addPictures(refs);
+            _sync();
+            _addDropped(drop->mimeData()->urls());
             return true;
         }
         default: break;

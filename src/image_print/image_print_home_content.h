@@ -82,6 +82,8 @@ private:
     void _setPaperKind(const QString &kind);
     void _setSizeId(const QString &id);
     void _pickWithSystemDialog();
+    // Walks the dropped files and folders on a worker and adds their pictures when it is done.
+    void _addDropped(const QList<QUrl> &urls);
     void _print();
     void _openCropDialog();
     void _openAddTextDialog();
@@ -89,7 +91,7 @@ private:
     std::unique_ptr<PrintingService> _ownedService;
     PrintingService &_service;
     ImagePrintList _list;
-    PictureCache _pictures;
+    ScaledPictureCache _pictures;
     QString _paperKind;
     QString _sizeId;
     std::optional<double> _rollHeightMm;

@@ -2,8 +2,6 @@
 
 #include "services/file_picker_helper.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -16,20 +14,6 @@ std::optional<int> readInt(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-void collectImagePaths(const QString &path, QStringList &paths)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        const QDir folder(path);
-        for (const QFileInfo &entry :
-             folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-            collectImagePaths(entry.filePath(), paths);
-        return;
-    }
-    if (!path.isEmpty() && looksLikeImagePath(path))
-        paths << path;
 }
 
 } // namespace
@@ -48,6 +32,9 @@ const PickedSlot *ImagePrintList::selectedSlot() const
 
 void ImagePrintList::mergePicked(const QList<PickedImageRef> &refs)
 {
+    const int before = int(_slots.size());
+    // A range that reached the last picture goes on reaching it; a narrower one is the user's and stays.
+    const bool endAtLast = _rangeEnd >= before;
     QSet<QString> known;
     for (const PickedSlot &slot : _slots)
         known.insert(slot.refKey());
@@ -57,6 +44,8 @@ void ImagePrintList::mergePicked(const QList<PickedImageRef> &refs)
         known.insert(ref.filePath);
         _slots.append(PickedSlot{ref});
     }
+    if (endAtLast)
+        _rangeEnd = std::max(_rangeEnd, int(_slots.size()));
     _clampThumbIndex();
     reconcilePrintRange();
 }
@@ -205,13 +194,4 @@ bool looksLikeImagePath(const QString &path)
     if (dot <= 0)
         return false;
     return FilePickerHelper::pictureExtensions().contains(name.mid(dot + 1).toLower());
-}
-
-QStringList imagePathsFromDrop(const QList<QUrl> &urls)
-{
-    QStringList paths;
-    for (const QUrl &url : urls)
-        if (url.isLocalFile())
-            collectImagePaths(url.toLocalFile(), paths);
-    return paths;
 }

@@ -4,11 +4,10 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
-#include <QUrl>
 
 // The image list of the image print screen with its selection, print range (slot numbers from 1) and copies,
-// and the texts of the three number boxes. Only limits: nothing here ever widens the range.
+// and the texts of the three number boxes. Only adding pictures widens the range, and only an end that was at
+// the last picture.
 class ImagePrintList {
 public:
     const QList<PickedSlot> &slots() const { return _slots; }
@@ -28,7 +27,8 @@ public:
     void setCopiesText(const QString &text) { _copiesText = text; }
 
     // Appends the pictures whose paths are not listed yet (the first of a batch wins); an empty list selects
-    // the first added. Then the selection and range are limited to the list.
+    // the first added. A range that ended at the last picture then ends at the new last one; the selection and
+    // range are limited to the list.
     void mergePicked(const QList<PickedImageRef> &refs);
     void removeAt(int index);
     // Moves entry `from` to the reported place `to` (a place behind the entry counts it); the selected picture
@@ -69,5 +69,3 @@ private:
 
 // Whether a file name has one of the picture extensions a drop accepts (.png .jpg .jpeg .gif .webp .bmp).
 bool looksLikeImagePath(const QString &path);
-// The picture files of a drop, in the order of its items; folders are entered however deep they are nested.
-QStringList imagePathsFromDrop(const QList<QUrl> &urls);

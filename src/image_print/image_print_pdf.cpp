@@ -3,14 +3,17 @@
 #include "image_print/image_print_paper.h"
 #include "print/label_export_error.h"
 #include "print/pdf_document_writer.h"
+#include "print/picture_pdf_writer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -31,6 +34,23 @@ QRectF pictureTarget(QSizeF picture, int d, int e, bool scaleEqual)
         return QRectF((d - iw * o) / 2, (e - ih * o) / 2, iw * o, ih * o);
     }
     return QRectF(0, 0, d, ih * (d / iw));
+}
+
+// The picture's channels deflated on workers, a band of rows at a time, without a copy of the picture.
+PdfPicture pdfPicture(const QImage &picture)
+{
+    const bool premultiplied =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage pixels = premultiplied ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    PicturePdfWriter writer(pixels.width(), pixels.height());
+    constexpr int bandRows = 128;
+    for (int y = 0; y < pixels.height(); y += bandRows) {
+        // An opaque picture's pixels read the same as premultiplied ones.
+        const QImage band(pixels.constScanLine(y), pixels.width(), std::min(bandRows, pixels.height() - y),
+                          pixels.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        writer.addRows(band);
+    }
+    return writer.finishPicture();
 }
 
 } // namespace
@@ -99,35 +119,53 @@ std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEq
     {
         QPainter painter(&raster);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(pictureTarget(full.isValid() ? QSizeF(full) : QSizeF(frame.size()), *d, *e, scaleEqual),
-                          frame);
+        const QRectF target =
+            pictureTarget(full.isValid() ? QSizeF(full) : QSizeF(frame.size()), *d, *e, scaleEqual);
+        // A frame decoded at its target's size is copied onto whole pixels (at most half a pixel, 0.04 mm, off)
+        // instead of being resampled.
+        if (frame.size() == target.size().toSize())
+            painter.drawImage(target.topLeft().toPoint(), frame);
+        else
+            painter.drawImage(target, frame);
     }
     return raster;
 }
 
 QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<ImagePrintPage> &pages)
 {
-    PdfDocumentWriter writer;
-    for (int i = 0; i < pages.size() && i < formats.size(); ++i) {
+    const int count = int(std::min(pages.size(), formats.size()));
+    // The next pages are decoded and rasterised on workers while this thread writes the current one, whose
+    // rows are deflated on workers in turn; a few pages ahead at most, so that the memory stays bounded.
+    constexpr int pagesAhead = 2;
+    std::deque<QFuture<std::optional<QImage>>> rasters;
+    int next = 0;
+    const auto startRasters = [&] {
+        for (; next < count && int(rasters.size()) <= pagesAhead; ++next) {
+            const PdfPageFormat format = formats[next];
+            rasters.push_back(QtConcurrent::run(rasterImageForPage, pages[next].bytes, pages[next].scaleEqual,
+                                                format.height, format.width));
+        }
+    };
+    PicturePdfDocument document;
+    for (int i = 0; i < count; ++i) {
+        startRasters();
+        const std::optional<QImage> raster = rasters.front().result();
+        rasters.pop_front();
         const QByteArray &picture = pages[i].bytes;
         if (picture.isEmpty())
             continue;
-        const PdfPageFormat &format = formats[i];
-        const QRectF page(0, 0, format.width, format.height);
-        const std::optional<QImage> raster =
-            rasterImageForPage(picture, pages[i].scaleEqual, format.height, format.width);
-        QPainter &painter = writer.addPage(format);
+        const QRectF page(0, 0, formats[i].width, formats[i].height);
         if (raster) {
-            painter.drawImage(page, *raster);
+            document.addPage(formats[i], page, pdfPicture(*raster));
             continue;
         }
         // A picture Qt's reader refused: the writer gets the bytes as they are, or the build fails.
         const QImage own = QImage::fromData(picture);
         if (own.isNull())
             throw LabelExportError("pdf");
-        painter.drawImage(fitPictureTopLeft(own.size(), page), own);
+        document.addPage(formats[i], fitPictureTopLeft(own.size(), page), pdfPicture(own));
     }
-    return writer.finish();
+    return document.finish();
 }
 
 ImagePrintDocument buildImagePrintDocument(const QString &paperKind, const QString &sizeId,

@@ -6,6 +6,7 @@
 
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -61,17 +62,17 @@ void paintPictureInside(QPainter &painter, const QImage *picture, const QRectF &
     painter.drawImage(fitPictureCentred(picture->size(), area), *picture);
 }
 
-TightCropDashPreview::TightCropDashPreview(PictureCache &cache, QWidget *parent) : QWidget(parent), _cache(cache)
+TightCropDashPreview::TightCropDashPreview(ScaledPictureCache &cache, QWidget *parent) : QWidget(parent), _cache(cache)
 {
     setObjectName(QStringLiteral("imagePrintPreview"));
+    connect(&_cache, &ScaledPictureCache::pictureReady, this, [this](const QString &path) {
+        if (path == _slot.ref.filePath)
+            update();
+    });
 }
 
 void TightCropDashPreview::show(const PickedSlot &slot)
 {
-    if (slot.ref.filePath != _sizePath) {
-        _sizePath = slot.ref.filePath;
-        _pixelSize = imageFilePixelSize(_sizePath);
-    }
     _slot = slot;
     update();
 }
@@ -89,24 +90,32 @@ void TightCropDashPreview::paintEvent(QPaintEvent *)
         painter.rotate(90.0 * quarter);
         painter.translate(-area.center());
     }
-    const QImage *picture = _cache.picture(_slot.ref.filePath);
-    if (!picture || !_pixelSize || _pixelSize->width() <= 0 || _pixelSize->height() <= 0) {
+    // Decoded to cover the area at the screen's pixels, which serves both the kept and the stretched shape.
+    const ScaledPictureCache::Lookup found =
+        _cache.picture(_slot.ref.filePath, (area.size() * devicePixelRatioF()).toSize());
+    if (found.state == ScaledPictureCache::State::Pending)
+        return;
+    const QImage *picture = found.state == ScaledPictureCache::State::Ready ? &found.picture : nullptr;
+    const QSize pixels = _slot.ref.pixelSize;
+    if (!picture || pixels.isEmpty()) {
         paintPictureInside(painter, picture, area);
         return;
     }
     QRectF box = area;
     if (_slot.scaleEqual)
-        box = fitPictureCentred(*_pixelSize, area);
+        box = fitPictureCentred(pixels, area);
     QPainterPath rounded;
     rounded.addRoundedRect(box, 10, 10);
     painter.setClipPath(rounded, Qt::IntersectClip);
     painter.drawImage(box, *picture);
 }
 
-ImageThumbStrip::ImageThumbStrip(PictureCache &cache, Callbacks callbacks, QWidget *parent)
+ImageThumbStrip::ImageThumbStrip(ScaledPictureCache &cache, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), _cache(cache), _callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("imagePrintThumbStrip"));
+    // A decoded thumbnail repaints only the tiles in view; the others were never asked for.
+    connect(&_cache, &ScaledPictureCache::pictureReady, this, [this] { update(visibleRegion()); });
 }
 
 void ImageThumbStrip::show(const QList<PickedSlot> &slots, int selected, int availableHeight)
@@ -149,16 +158,20 @@ int ImageThumbStrip::_dropPlace(int x) const
     return int(_slots.size());
 }
 
-void ImageThumbStrip::paintEvent(QPaintEvent *)
+void ImageThumbStrip::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPixmap cross = imagePrintPixmap(ImagePrintIcon::Close, QColor(0xFF2F3133), 14);
+    const QSize thumbPixels = (_thumb * devicePixelRatioF()).toSize();
     for (int i = 0; i < _slots.size(); ++i) {
         QRectF tile = tileRect(i);
         if (_dragging && i == _pressed)
             tile.moveLeft(tile.left() + _dragX - _pressAt.x());
+        // Only the tiles in view are drawn, and so decoded.
+        if (!event->rect().intersects(removeButtonRect(i).united(tile.toAlignedRect())))
+            continue;
         if (i == _selected) {
             painter.setPen(QPen(accent, 2));
             QColor ground = accent;
@@ -171,7 +184,10 @@ void ImageThumbStrip::paintEvent(QPaintEvent *)
         QPainterPath clip;
         clip.addRoundedRect(inner, 6, 6);
         painter.setClipPath(clip);
-        paintPictureInside(painter, _cache.picture(_slots[i].refKey()), inner);
+        const ScaledPictureCache::Lookup found = _cache.picture(_slots[i].refKey(), thumbPixels);
+        if (found.state != ScaledPictureCache::State::Pending)
+            paintPictureInside(painter, found.state == ScaledPictureCache::State::Ready ? &found.picture : nullptr,
+                               inner);
         painter.restore();
         const QRectF remove = QRectF(removeButtonRect(i)).translated(tile.left() - tileRect(i).left(), 0);
         painter.setPen(QPen(QColor(0, 0, 0, 30), 1));

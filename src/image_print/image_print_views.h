@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_print/picked_image.h"
+#include "image_print/scaled_picture_cache.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,7 +14,7 @@
 // The thumbnail size for a strip of `availableHeight` pixels.
 QSizeF thumbTileSize(double availableHeight);
 
-// Pictures of the list loaded once per path and scaled for showing; a file that cannot be loaded gives none.
+// Pictures of an edit dialog loaded once per path and scaled for showing; a file that cannot be loaded gives none.
 class PictureCache {
 public:
     const QImage *picture(const QString &path);
@@ -27,23 +28,19 @@ private:
 void paintPictureInside(QPainter &painter, const QImage *picture, const QRectF &area);
 
 // The preview of the selected picture: in its own proportions (cover, rounded corners 10) or stretched over
-// the whole area, turned clockwise by its direction.
+// the whole area, turned clockwise by its direction. The one picture shown is decoded at the preview's size.
 class TightCropDashPreview : public QWidget {
     Q_OBJECT
 public:
-    TightCropDashPreview(PictureCache &cache, QWidget *parent = nullptr);
+    TightCropDashPreview(ScaledPictureCache &cache, QWidget *parent = nullptr);
     void show(const PickedSlot &slot);
-    // The shown picture's size in pixels, read from its file's header; none when it cannot be read.
-    std::optional<QSize> pixelSize() const { return _pixelSize; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    PictureCache &_cache;
+    ScaledPictureCache &_cache;
     PickedSlot _slot;
-    QString _sizePath;
-    std::optional<QSize> _pixelSize;
 };
 
 // The horizontal strip of thumbnails: a tap selects, the round button removes, a drag reorders (reported as
@@ -56,7 +53,7 @@ public:
         std::function<void(int)> remove;
         std::function<void(int, int)> reorder;
     };
-    ImageThumbStrip(PictureCache &cache, Callbacks callbacks, QWidget *parent = nullptr);
+    ImageThumbStrip(ScaledPictureCache &cache, Callbacks callbacks, QWidget *parent = nullptr);
     void show(const QList<PickedSlot> &slots, int selected, int availableHeight);
     // A tile's rectangle and its remove button's, in the strip's coordinates.
     QRect tileRect(int index) const;
@@ -72,7 +69,7 @@ private:
     int _tileAt(QPoint point) const;
     int _dropPlace(int x) const;
 
-    PictureCache &_cache;
+    ScaledPictureCache &_cache;
     Callbacks _callbacks;
     QList<PickedSlot> _slots;
     int _selected = 0;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // One picture file of the image list; its path is its identity.
 struct PickedImageRef {
     QString filePath;
     QString displayName;
+    // The picture's size as its file's header gives it, read when the picture joins the list; invalid when
+    // the header cannot be read. The list holds no picture data.
+    QSize pixelSize = QSize();
 
     bool operator==(const PickedImageRef &) const = default;
 };

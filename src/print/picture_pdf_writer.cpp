@@ -149,58 +149,100 @@ QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pic
 QByteArray writePicturePdf(const PdfPicture &picture, const PdfPageFormat &page, const QTransform &pictureToPage,
                            int pageCount)
 {
-    if (!(std::isfinite(page.width) && std::isfinite(page.height) && page.width > 0 && page.height > 0)
-        || pageCount < 1 || picture.width < 1 || picture.height < 1)
+    if (pageCount < 1)
         throw LabelExportError("pdf");
+    PicturePdfDocument document;
+    const int handle = document.addPicture(picture);
+    for (int i = 0; i < pageCount; ++i)
+        document.addPage(page, pictureToPage, handle);
+    return document.finish();
+}
+
+// Objects 1 and 2, the catalogue and the page tree, are written last, when every page is known.
+PicturePdfDocument::PicturePdfDocument() : _offsets(2, 0)
+{
+    _pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+}
+
+int PicturePdfDocument::_object(const QByteArray &dictionary, const QByteArray *stream)
+{
+    _offsets.append(_pdf.size());
+    const int number = int(_offsets.size());
+    _pdf += QByteArray::number(number) + " 0 obj\n" + dictionary;
+    if (stream)
+        _pdf += "\nstream\n" + *stream + "\nendstream";
+    _pdf += "\nendobj\n";
+    return number;
+}
+
+int PicturePdfDocument::addPicture(const PdfPicture &picture)
+{
+    if (picture.width < 1 || picture.height < 1)
+        throw LabelExportError("pdf");
+    // The picture comes first and its soft mask, when it has one, right after it.
+    const int softMask = picture.opaque ? 0 : int(_offsets.size()) + 2;
+    const int image =
+        _object(imageDictionary(picture.width, picture.height, picture.coloured ? "DeviceRGB" : "DeviceGray",
+                                picture.colour.size(), softMask),
+                &picture.colour);
+    if (softMask)
+        _object(imageDictionary(picture.width, picture.height, "DeviceGray", picture.alpha.size(), 0), &picture.alpha);
+    _pictureSizes.append(QSize(picture.width, picture.height));
+    _pictureObjects.append(image);
+    return int(_pictureObjects.size()) - 1;
+}
+
+void PicturePdfDocument::addPage(const PdfPageFormat &page, const QTransform &pictureToPage, int pictureHandle)
+{
+    if (!(std::isfinite(page.width) && std::isfinite(page.height) && page.width > 0 && page.height > 0)
+        || pictureHandle < 0 || pictureHandle >= _pictureObjects.size())
+        throw LabelExportError("pdf");
+    const QSize size = _pictureSizes.at(pictureHandle);
     // PDF user space starts at the page's bottom-left corner; the page is flipped, then the picture scaled
     // and placed, in the very steps Qt's engine writes, so that PDF renderers sample it the same way.
     const QTransform &m = pictureToPage;
-    const QByteArray content = "1 0 0 -1 0 " + number(page.height) + " cm q " + number(m.m11()) + " "
-                               + number(m.m12()) + " " + number(m.m21()) + " " + number(m.m22()) + " "
-                               + number(m.dx()) + " " + number(m.dy()) + " cm " + QByteArray::number(picture.width)
-                               + " 0 0 -" + QByteArray::number(picture.height) + " 0 "
-                               + QByteArray::number(picture.height) + " cm /Im0 Do Q\n";
-    // Objects: 1 catalogue, 2 page tree, 3 information, 4 the pages' drawing, 5 picture, 6 its soft mask
-    // when it has one, then the pages.
-    const int softMask = picture.opaque ? 0 : 6;
-    const int firstPage = softMask ? 7 : 6;
+    const QByteArray content = "1 0 0 -1 0 " + number(page.height) + " cm q " + number(m.m11()) + " " + number(m.m12())
+                               + " " + number(m.m21()) + " " + number(m.m22()) + " " + number(m.dx()) + " "
+                               + number(m.dy()) + " cm " + QByteArray::number(size.width()) + " 0 0 -"
+                               + QByteArray::number(size.height()) + " 0 " + QByteArray::number(size.height())
+                               + " cm /Im0 Do Q\n";
+    if (!_lastContentObject || content != _lastContent) {
+        _lastContent = content;
+        _lastContentObject = _object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
+    }
+    _pageObjects.append(_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pagePoints(page.width) + " "
+                                + pagePoints(page.height) + "] /Resources << /XObject << /Im0 "
+                                + QByteArray::number(_pictureObjects.at(pictureHandle)) + " 0 R >> >> /Contents "
+                                + QByteArray::number(_lastContentObject) + " 0 R >>"));
+}
+
+void PicturePdfDocument::addPage(const PdfPageFormat &page, const QRectF &pictureBox, const PdfPicture &picture)
+{
+    const QTransform toBox =
+        QTransform::fromScale(pictureBox.width() / picture.width, pictureBox.height() / picture.height)
+        * QTransform::fromTranslate(pictureBox.left(), pictureBox.top());
+    addPage(page, toBox, addPicture(picture));
+}
+
+QByteArray PicturePdfDocument::finish()
+{
     QByteArray kids;
-    kids.reserve(qsizetype(pageCount) * 10);
-    for (int i = 0; i < pageCount; ++i)
-        kids += QByteArray::number(firstPage + i) + " 0 R ";
-    const QByteArray pageObject = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pagePoints(page.width) + " "
-                                  + pagePoints(page.height)
-                                  + "] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>";
-
-    QByteArray pdf;
-    pdf.reserve(picture.colour.size() + picture.alpha.size() + qsizetype(pageCount) * (pageObject.size() + 40)
-                + kids.size() + 1024);
-    QList<qsizetype> offsets;
-    const auto object = [&](const QByteArray &dictionary, const QByteArray *stream = nullptr) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + dictionary;
-        if (stream)
-            pdf += "\nstream\n" + *stream + "\nendstream";
-        pdf += "\nendobj\n";
+    for (const int page : std::as_const(_pageObjects))
+        kids += QByteArray::number(page) + " 0 R ";
+    const auto placed = [this](int number, const QByteArray &dictionary) {
+        _offsets[number - 1] = _pdf.size();
+        _pdf += QByteArray::number(number) + " 0 obj\n" + dictionary + "\nendobj\n";
     };
-    pdf += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
-    object("<< /Creator (Qembra) /Producer (Qembra) >>");
-    object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
-    object(imageDictionary(picture.width, picture.height, picture.coloured ? "DeviceRGB" : "DeviceGray",
-                           picture.colour.size(), softMask),
-           &picture.colour);
-    if (softMask)
-        object(imageDictionary(picture.width, picture.height, "DeviceGray", picture.alpha.size(), 0), &picture.alpha);
-    for (int i = 0; i < pageCount; ++i)
-        object(pageObject);
+    placed(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    placed(2,
+           "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(_pageObjects.size()) + " >>");
+    const int info = _object("<< /Creator (Qembra) /Producer (Qembra) >>");
 
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : std::as_const(offsets))
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1)
-           + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    const qsizetype xref = _pdf.size();
+    _pdf += "xref\n0 " + QByteArray::number(_offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(_offsets))
+        _pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    _pdf += "trailer\n<< /Size " + QByteArray::number(_offsets.size() + 1) + " /Root 1 0 R /Info "
+            + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return std::move(_pdf);
 }

@@ -4,8 +4,10 @@
 #include "print/pdf_page_format.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QRectF>
 #include <QRgb>
+#include <QSize>
 #include <QTransform>
 
 #include <memory>
@@ -26,8 +28,8 @@ struct PdfPicture {
 
 // A one-page PDF holding one picture, written as the picture's rows arrive so that the picture itself
 // never has to exist whole. Qt's PDF engine copies a picture into three channels and deflates it at its
-// default level; here the rows are deflated at the fastest level on worker threads, as one grey channel while the picture
-// holds no colour, with the alpha as a soft mask only where some pixel is not opaque.
+// default level; here the rows are deflated at the fastest level on worker threads, as one grey channel while the
+// picture holds no colour, with the alpha as a soft mask only where some pixel is not opaque.
 class PicturePdfWriter {
 public:
     PicturePdfWriter(int width, int height);
@@ -64,3 +66,32 @@ private:
 // Raises LabelExportError("pdf") for a page without area or no page at all.
 QByteArray writePicturePdf(const PdfPicture &picture, const PdfPageFormat &page, const QTransform &pictureToPage,
                            int pageCount);
+
+// A PDF of pages written as they come: each picture is stored once however many pages show it, so its
+// streams can be dropped as soon as the pages that show it are added.
+class PicturePdfDocument {
+public:
+    PicturePdfDocument();
+    // Stores the picture and returns its handle for addPage.
+    int addPicture(const PdfPicture &picture);
+    // A page of `page` (points, no margins, written to a millionth of a point) showing the picture of
+    // `pictureHandle` through `pictureToPage` (from picture pixels to points from the page's top-left corner,
+    // y down). Raises LabelExportError("pdf") for a page without area.
+    void addPage(const PdfPageFormat &page, const QTransform &pictureToPage, int pictureHandle);
+    // Places a picture into `pictureBox` (points from the page's top-left corner) of a page of its own.
+    void addPage(const PdfPageFormat &page, const QRectF &pictureBox, const PdfPicture &picture);
+    int pageCount() const { return int(_pageObjects.size()); }
+    QByteArray finish();
+
+private:
+    int _object(const QByteArray &dictionary, const QByteArray *stream = nullptr);
+
+    QByteArray _pdf;
+    QList<qsizetype> _offsets; // of object n at n - 1
+    QList<int> _pageObjects;
+    QList<QSize> _pictureSizes; // by handle
+    QList<int> _pictureObjects; // by handle
+    // Pages that draw the same way share one drawing.
+    QByteArray _lastContent;
+    int _lastContentObject = 0;
+};

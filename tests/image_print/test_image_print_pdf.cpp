@@ -1,9 +1,11 @@
 #include "helper_image_print.h"
+#include "support/painting.h"
 
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_pdf.h"
 #include "image_print/image_print_pdf_dispatch.h"
 #include "print/label_print_confirm.h"
+#include "print/pdf_document_writer.h"
 #include "print/qb_printer_list_hint.h"
 #include "print/recording_printing_service.h"
 #include "services/label_file_name.h"
@@ -11,6 +13,7 @@
 #include "support/test_main.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +58,32 @@ PrinterRecord printer(const QString &name)
     record.url = name;
     record.name = name;
     return record;
+}
+
+// The page pictures as the PDF writer of Qt stores them, losslessly: what the image print PDF looked like
+// before it wrote its pictures itself.
+QByteArray qtWrittenPdf(const QList<PdfPageFormat> &formats, const QList<ImagePrintPage> &pages)
+{
+    PdfDocumentWriter writer;
+    for (int i = 0; i < pages.size(); ++i) {
+        const std::optional<QImage> raster =
+            rasterImageForPage(pages[i].bytes, pages[i].scaleEqual, formats[i].height, formats[i].width);
+        if (raster)
+            writer.addPage(formats[i]).drawImage(QRectF(0, 0, formats[i].width, formats[i].height), *raster);
+    }
+    return writer.finish();
+}
+
+// The share of pixels of two renderings that differ by more than a few levels in some channel.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += !coloursClose(a.pixel(x, y), b.pixel(x, y), 8);
+    return double(differing) / (qsizetype(a.width()) * a.height());
 }
 
 } // namespace
@@ -345,6 +374,55 @@ private Q_SLOTS:
         QCOMPARE(composeImagePdfOntoSystemPaper(service, "not a pdf", {100, 100, {}}), QByteArray("not a pdf"));
         service.reportedCapabilities.canRaster = false;
         QCOMPARE(composeImagePdfOntoSystemPaper(service, pdf, {200, 200, {}}), pdf);
+    }
+
+    // The pages look as they did when Qt's writer stored the page pictures: a photo and a transparent picture
+    // on sheets and on the roll, rendered by poppler, differ in under 1 % of their pixels.
+    void pagesLookAsQtWroteThem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("scaleEqual");
+        QTest::newRow("A4, kept ratio") << "fold"
+                                        << "fold_a4" << true;
+        QTest::newRow("A4, filled width") << "fold"
+                                          << "fold_a4" << false;
+        QTest::newRow("A5, kept ratio") << "fold"
+                                        << "fold_a5" << true;
+        QTest::newRow("56 mm roll") << "roll"
+                                    << "r56" << true;
+    }
+    void pagesLookAsQtWroteThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, size);
+        QFETCH(bool, scaleEqual);
+        const QImage photo = patternPicture(QSize(1200, 900));
+        const QString jpeg = _folder.filePath("photo.jpg");
+        QVERIFY(photo.save(jpeg, "JPEG", 90));
+        QImage clear(300, 500, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        for (int y = 100; y < 400; ++y)
+            for (int x = 0; x < 300; ++x)
+                clear.setPixel(x, y, qRgba(0, 0, 255, (x * 255) / 299));
+        const QString png = writePicture(_folder.path(), "clear.png", clear);
+        const QList<ImagePrintPage> pages =
+            collectImagePrintPages({slotOf(jpeg, scaleEqual), slotOf(png, scaleEqual)}, 1, 2);
+        QCOMPARE(pages.size(), 2);
+        const ImagePrintDocument document = buildImagePrintDocument(kind, size, pages);
+        QTemporaryDir folder;
+        const QString written = folder.filePath("written.pdf"), reference = folder.filePath("reference.pdf");
+        for (const auto &[path, bytes] :
+             {std::pair{written, document.pdf}, std::pair{reference, qtWrittenPdf(document.formats, pages)}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        QCOMPARE(pdfinfoPageSizes(written), pdfinfoPageSizes(reference));
+        for (int page = 1; page <= 2; ++page) {
+            const QImage ours = pdftoppmPage(written, page, 100), qts = pdftoppmPage(reference, page, 100);
+            const double share = differingShare(ours, qts);
+            QVERIFY2(share < 0.01, qPrintable(QStringLiteral("page %1: %2 % differ").arg(page).arg(share * 100)));
+        }
     }
 };
 

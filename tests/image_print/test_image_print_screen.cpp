@@ -5,8 +5,13 @@
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
-#include "home/home_page.h"
 #include "forms/desktop_action_button.h"
+#include "forms/fade_dropdown.h"
+#include "forms/popup_card.h"
+#include "forms/popup_layer.h"
+#include "home/home_page.h"
+#include "image_print/busy_spinner.h"
+#include "image_print/dropped_pictures.h"
 #include "image_print/editable_crop_preview.h"
 #include "image_print/image_add_text_dialog.h"
 #include "image_print/image_crop_split_dialog.h"
@@ -14,11 +19,8 @@
 #include "image_print/image_print_home_content.h"
 #include "image_print/image_print_number_box.h"
 #include "image_print/split_int_stepper_field.h"
-#include "forms/fade_dropdown.h"
-#include "forms/popup_card.h"
-#include "forms/popup_layer.h"
-#include "image_print/busy_spinner.h"
 #include "platform/timer_scheduler.h"
+#include "platform/toast.h"
 #include "print/qt_printing_service.h"
 #include "print/recording_printing_service.h"
 #include "services/file_picker_helper.h"
@@ -75,6 +77,26 @@ void drag(QWidget *widget, QPoint from, QPoint to)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
+// Drops files or folders on the screen's right column as a file manager would.
+void dropOnto(ImagePrintHomeContent &screen, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint inside = screen.dropRegion()->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(screen.dropRegion(), &enter);
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(screen.dropRegion(), &drop);
+}
+
+QStringList listedNames(const ImagePrintHomeContent &screen)
+{
+    QStringList names;
+    for (const PickedSlot &slot : screen.list().slots())
+        names << slot.ref.displayName;
+    return names;
+}
+
 } // namespace
 
 // The image print screen reached from the home menu, used with the mouse and keyboard as a user would.
@@ -111,14 +133,14 @@ private Q_SLOTS:
         QVERIFY(!screen->loadingPrinters() && !screen->printerSpinner()->isVisible());
         QVERIFY(screen->selectedPrinter());
 
-        // Three pictures through the open dialog (one twice); the range stays 1 to 1.
+        // Three pictures through the open dialog (one twice); the range reaches the last of them.
         const QString tall = writePicture(_folder.path(), "tall.png", bandedPicture({300, 600}, Qt::red));
         const QString wide = writePicture(_folder.path(), "wide.png", bandedPicture({1000, 4000}, Qt::green));
         const QString flat = writePicture(_folder.path(), "flat.png", bandedPicture({600, 300}, Qt::blue));
         FilePickerHelper::setDialogs(pickingDialogs({tall, wide, tall, flat}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
         QCOMPARE(screen->list().slots().size(), 3);
-        QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("1"));
+        QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("3"));
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
         QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("3"));
@@ -149,7 +171,7 @@ private Q_SLOTS:
         QApplication::sendEvent(screen->dropRegion(), &enter);
         QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(screen->dropRegion(), &drop);
-        QCOMPARE(screen->list().slots().size(), 5);
+        QTRY_COMPARE(screen->list().slots().size(), 5);
         QCOMPARE(screen->list().slots()[3].ref.displayName, QStringLiteral("a.png"));
         QCOMPARE(screen->list().slots()[4].ref.displayName, QStringLiteral("B.JPG"));
 
@@ -336,6 +358,100 @@ private Q_SLOTS:
         QCOMPARE(captioned.size(), white.size());
         QVERIFY(darkIn(captioned, QRect(600, 0, 199, 133), 1) > 50);
         QCOMPARE(darkIn(captioned, QRect(0, 0, 400, 399), 1), 0);
+    }
+
+    // A folder holding a link back to itself and one to its parent: its pictures come once each, walked off
+    // the window's thread; their thumbnails and the preview show once decoded.
+    void aDroppedFolderWithLinkLoopsGivesEachPictureOnce()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        ImagePrintHomeContent *screen = openImagePrint(*window);
+        QVERIFY(screen);
+        timers.advance(0);
+        QTemporaryDir dropped;
+        writePicture(dropped.path(), "a.png", QSize(120, 90), Qt::red);
+        QVERIFY(QDir(dropped.path()).mkdir("sub"));
+        writePicture(dropped.filePath("sub"), "b.jpg", QSize(90, 120), Qt::blue);
+        QVERIFY(QFile::link(dropped.path(), dropped.filePath("sub/up")));
+        QVERIFY(QFile::link(dropped.filePath("sub"), dropped.filePath("sub/here")));
+        dropOnto(*screen, {QUrl::fromLocalFile(dropped.path())});
+        QTRY_COMPARE(listedNames(*screen), QStringList({"a.png", "b.jpg"}));
+        QCOMPARE(screen->list().slots()[1].ref.pixelSize, QSize(90, 120));
+        QCOMPARE(screen->rangeEndBox()->text(), QStringLiteral("2"));
+
+        // Thumbnails and the preview are decoded on workers: the screen shows them once they have arrived.
+        const auto shows = [&](QWidget *widget, QPoint at, QColor colour) {
+            const QImage shot = window->grab().toImage();
+            return coloursClose(pixelAt(shot, widget, at, window.get()), colour, 40);
+        };
+        ImageThumbStrip *strip = screen->thumbStrip();
+        QTRY_VERIFY(shows(strip, strip->tileRect(0).center(), Qt::red));
+        QTRY_VERIFY(shows(strip, strip->tileRect(1).center(), Qt::blue));
+        QTRY_VERIFY(shows(screen->preview(), screen->preview()->rect().center(), Qt::red));
+        screenshot(*window, "image_print_dropped_folder");
+    }
+
+    // A drop of more pictures than the bound adds the first ones and says so.
+    void aDropStopsAtTheBound()
+    {
+        // The program's timers stand still, so the toast stays until it is read.
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        ImagePrintHomeContent *screen = openImagePrint(*window);
+        QVERIFY(screen);
+        QTemporaryDir dropped;
+        const QString first = writePicture(dropped.path(), "p0000.png", QSize(4, 4), Qt::green);
+        for (int i = 1; i <= droppedPicturesBound; ++i)
+            QVERIFY(QFile::copy(first, dropped.filePath(QStringLiteral("p%1.png").arg(i, 4, 10, QLatin1Char('0')))));
+        dropOnto(*screen, {QUrl::fromLocalFile(dropped.path())});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->list().slots().size(), droppedPicturesBound, 30000);
+        QTRY_VERIFY(window->findChild<Toast *>());
+        QCOMPARE(window->findChild<Toast *>()->text(),
+                 QStringLiteral("Only the first 2000 pictures of the drop were added"));
+    }
+
+    // Adding pictures carries a range that reached the last picture to the new last one; a range the user
+    // narrowed stays.
+    void addingPicturesExtendsTheRangeUnlessTheUserSetIt()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        ImagePrintHomeContent *screen = openImagePrint(*window);
+        QVERIFY(screen);
+        timers.advance(0);
+        const auto pick = [&](const QStringList &names) {
+            QStringList files;
+            for (const QString &name : names)
+                files << writePicture(_folder.path(), name, QSize(30, 20), Qt::gray);
+            FilePickerHelper::setDialogs(pickingDialogs(files));
+            QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
+            FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
+        };
+        const auto range = [&] { return screen->rangeStartBox()->text() + " to " + screen->rangeEndBox()->text(); };
+        pick({"r1.png", "r2.png"});
+        QCOMPARE(range(), QStringLiteral("1 to 2"));
+        pick({"r3.png"});
+        QCOMPARE(range(), QStringLiteral("1 to 3"));
+        screen->rangeEndBox()->input()->selectAll();
+        QTest::keyClicks(screen->rangeEndBox()->input(), "2");
+        QTest::keyClick(screen->rangeEndBox()->input(), Qt::Key_Return);
+        pick({"r4.png", "r5.png"});
+        QCOMPARE(screen->list().slots().size(), 5);
+        QCOMPARE(range(), QStringLiteral("1 to 2"));
+        // Dropped pictures follow the same rule.
+        QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
+        QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
+        QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
+        QCOMPARE(range(), QStringLiteral("1 to 5"));
+        dropOnto(*screen, {QUrl::fromLocalFile(writePicture(_folder.path(), "r6.png", QSize(30, 20), Qt::gray))});
+        QTRY_COMPARE(range(), QStringLiteral("1 to 6"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "helper_image_print.h"
 
+#include "image_print/dropped_pictures.h"
 #include "image_print/image_print_list.h"
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_views.h"
@@ -114,8 +115,8 @@ private Q_SLOTS:
         list.mergePicked(refs({"b.png", "c.png"}));
         QCOMPARE(names(list), QStringList({"a.png", "b.png", "c.png"}));
         QCOMPARE(list.effectiveThumbIndex(), 0);
-        // Adding pictures never widens the range.
-        QCOMPARE(range(list), QStringLiteral("1-1 x1"));
+        // The range's end follows the last picture while it is there.
+        QCOMPARE(range(list), QStringLiteral("1-3 x1"));
     }
 
     void removingKeepsAPictureSelected_data()
@@ -166,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("5 to 2") << 5 << QStringList{"start 5", "end 2", "commit"} << "5-5 x1";
         QTest::newRow("end arrow stops at the count")
             << 3 << QStringList{"end +1", "end +1", "end +1", "end +1"} << "1-3 x1";
-        QTest::newRow("start arrow stops at the end") << 3 << QStringList{"end +1", "start +1", "start +1"} << "2-2 x1";
+        QTest::newRow("start arrow stops at the end")
+            << 3 << QStringList{"end 2", "commit", "start +1", "start +1"} << "2-2 x1";
         QTest::newRow("arrows do nothing without pictures") << 0 << QStringList{"end +1", "start +1"} << "1-1 x1";
         QTest::newRow("copies arrows without pictures") << 0 << QStringList{"copies +1", "copies +1"} << "1-1 x3";
         QTest::newRow("copies arrow at 99") << 1 << QStringList{"copies 99", "copies +1"} << "1-1 x99";
@@ -212,15 +214,30 @@ private Q_SLOTS:
     void aDroppedFolderGivesItsPictures()
     {
         QTemporaryDir folder;
-        writePicture(folder.path(), "a.png", QSize(4, 4), Qt::red);
+        writePicture(folder.path(), "a.png", QSize(4, 3), Qt::red);
         QFile notes(folder.filePath("notes.txt"));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.close();
         QDir(folder.path()).mkdir("sub");
         writePicture(folder.filePath("sub"), "B.JPG", QSize(4, 4), Qt::blue);
-        const QStringList paths = imagePathsFromDrop({QUrl::fromLocalFile(folder.path())});
+        // A link back to the top folder and one to itself: each real folder is walked once.
+        QVERIFY(QFile::link(folder.path(), folder.filePath("sub/up")));
+        QVERIFY(QFile::link(folder.filePath("sub/self"), folder.filePath("sub/self")));
+        const DroppedPictures dropped = collectDroppedPictures({QUrl::fromLocalFile(folder.path())});
+        QStringList paths;
+        for (const PickedImageRef &ref : dropped.pictures)
+            paths << ref.filePath;
         QCOMPARE(paths, QStringList({folder.filePath("a.png"), folder.filePath("sub/B.JPG")}));
-        QCOMPARE(imagePathsFromDrop({QUrl::fromLocalFile(notes.fileName())}), QStringList());
+        QCOMPARE(dropped.pictures.first().displayName, QStringLiteral("a.png"));
+        QCOMPARE(dropped.pictures.first().pixelSize, QSize(4, 3));
+        QVERIFY(!dropped.stoppedAtBound);
+        QVERIFY(collectDroppedPictures({QUrl::fromLocalFile(notes.fileName())}).pictures.isEmpty());
+
+        // At the bound the walk stops and says so; exactly the bound is not a stop.
+        const DroppedPictures bounded = collectDroppedPictures({QUrl::fromLocalFile(folder.path())}, 1);
+        QCOMPARE(bounded.pictures.size(), 1);
+        QVERIFY(bounded.stoppedAtBound);
+        QVERIFY(!collectDroppedPictures({QUrl::fromLocalFile(folder.path())}, 2).stoppedAtBound);
     }
 
     void pictureExtensionsAreRecognised_data()
