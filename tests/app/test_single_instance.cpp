@@ -130,6 +130,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+    test_main::prepareEnvironment();
     if (qEnvironmentVariableIsSet(laterStartVariable)) {
         QCoreApplication application(argc, argv);
         const QStringList arguments = application.arguments().mid(1);

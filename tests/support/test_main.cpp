@@ -1,6 +1,7 @@
 #include "support/test_main.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -11,8 +12,19 @@ namespace {
 QtMessageHandler testlibHandler = nullptr;
 std::atomic<int> painterWarningsOffMainThread{0};
 
+// What a platform says it cannot do (the offscreen platform has no window manager to take size hints): notes,
+// not faults of the program.
+bool isPlatformNote(const QString &message)
+{
+    return message == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
 void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    if (type == QtWarningMsg && isPlatformNote(message)) {
+        testlibHandler(QtInfoMsg, context, message);
+        return;
+    }
     if (type == QtWarningMsg) {
         const bool onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         const bool inTestFunction = QTest::currentTestFunction() != nullptr;
@@ -38,6 +50,15 @@ void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 bool test_main::isPainterWarning(const QString &message)
 {
     return message.contains(QLatin1String("QPainter")) || message.contains(QLatin1String("Painter not active"));
+}
+
+void test_main::prepareEnvironment()
+{
+    // Qt warns when there is no runtime folder (a machine without a login session, as on CI): such a run
+    // gets a private one.
+    static const QTemporaryDir runtimeFolder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeFolder.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
 }
 
 int test_main::runChecked(QObject *testObject, int argc, char **argv)

@@ -11,6 +11,8 @@ namespace test_main {
 // "Painter not active") fails the test function that caused it even when the test declared it; any other
 // warning fails unless the test declared it with QTest::ignoreMessage first.
 int runChecked(QObject *testObject, int argc, char **argv);
+// Sets up what every test program needs before its application starts.
+void prepareEnvironment();
 // Whether a message is one of the painter's warnings ("QPainter::begin: …", "…: Painter not active").
 bool isPainterWarning(const QString &message);
 
@@ -22,6 +24,7 @@ bool isPainterWarning(const QString &message);
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
+        test_main::prepareEnvironment();                                                                               \
         __VA_ARGS__                                                                                                    \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
