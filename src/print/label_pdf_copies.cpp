@@ -83,8 +83,8 @@ QByteArray landscape(PrintingService &service, const QByteArray &pdf, const Json
         printLogLine(QStringLiteral("[applyLandscape] outLen=%1 pages=%2").arg(length(out)).arg(pages));
         return out;
     } catch (const std::exception &error) {
-        printLogLine(QStringLiteral("[applyLandscape] catch e=%1 st=applyLandscapeLeft90Pdf")
-                         .arg(QString::fromUtf8(error.what())));
+        printNoticeLine(QStringLiteral("[applyLandscape] catch e=%1 st=applyLandscapeLeft90Pdf")
+                            .arg(QString::fromUtf8(error.what())));
         return pdf;
     }
 }
@@ -192,8 +192,8 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const QByteA
         printLogLine(QStringLiteral("[composeLabel] composed n=%1 outLen=%2").arg(pages).arg(length(out)));
         return out;
     } catch (const std::exception &error) {
-        printLogLine(QStringLiteral("[composeLabel] catch e=%1 st=composeLabelPdfOntoSystemPaper")
-                         .arg(QString::fromUtf8(error.what())));
+        printNoticeLine(QStringLiteral("[composeLabel] catch e=%1 st=composeLabelPdfOntoSystemPaper")
+                            .arg(QString::fromUtf8(error.what())));
         return pdf;
     }
 }

@@ -5,6 +5,7 @@
 #include "print/pdf_document_writer.h"
 #include "print/recording_printing_service.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QtTest>
 
@@ -26,6 +27,9 @@ QByteArray pdfOfPages(const QList<QSizeF> &pagesMm)
 class TestLabelPdfCopies : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The lines of each step are a trace a user's console does not show; here they are checked.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("qembra.trace.info=true")); }
+
     void oneCopyIsTheInputWithoutRasterising()
     {
         RecordingPrintingService service;
