@@ -22,11 +22,11 @@ struct AiGenerateRequest {
 // one), an error with its message, or a cancellation through the caller's handle.
 struct AiGenerateResult {
     std::optional<Json> payload;
-    std::optional<QString> error; // begins with "AI 标签生成失败: "
+    std::optional<QString> error; // the reason; the view that shows it says that generating failed
     bool cancelled = false;
 };
 
-// A generation that ended with an error: the message is "AI 标签生成失败: " and the reason.
+// A generation that ended with an error: the message is the reason.
 AiGenerateResult aiLabelFailure(const QString &reason);
 
 // Asks the AI generation service for a whole label from a description, authorised by its access key.
