@@ -219,7 +219,7 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     makeScrollRow(*tileScroll, Qt::Horizontal);
     tileScroll->setWidgetResizable(true);
     tileScroll->setWidget(tileRow);
-    tileScroll->setFixedHeight(75 + 6);
+    tileScroll->setFixedHeight(75 + 4); // the tiles and the thin scroll bar
     tileScroll->viewport()->setAutoFillBackground(false);
     tileRow->setAutoFillBackground(false);
     _error = pixelText(QString(), 12, QColor(0xFFE5484D));
@@ -228,8 +228,8 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     _error->hide();
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
     column->addLayout(header);
     column->addWidget(card);
     column->addLayout(templatesHeader);

@@ -51,7 +51,8 @@ QRect inWindow(const QWidget &widget)
     return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
 }
 
-// One notch of the mouse wheel turned towards the user, over `target`.
+// One notch of the mouse wheel turned towards the user, over `target`: the scroll area's viewport, where a
+// turn over any of its controls ends up (a sent wheel event is not passed on to parents).
 void turnWheel(QWidget *target)
 {
     const QPointF at = QRectF(target->rect()).center();
@@ -132,7 +133,9 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         int checked = 0;
         for (QLabel *label : sidebar->findChildren<QLabel *>()) {
-            if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull())
+            // A printer's name takes at most two lines and then an ellipsis, by rule.
+            if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull()
+                || label->objectName() == QLatin1String("homePrinterTile"))
                 continue;
             QVERIFY2(showsWholeText(*label), qPrintable(describe(*label)));
             ++checked;
@@ -187,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(column && serial);
         QVERIFY(!shownIn(*column, *serial));
         for (int turn = 0; turn < 20 && !shownIn(*column, *serial); ++turn)
-            turnWheel(addBar.entry(LabelEditAddType::text));
+            turnWheel(column->viewport());
         QVERIFY(shownIn(*column, *serial));
         QCOMPARE(serial->text(), trKey(QStringLiteral("label_add_serial_number")));
 
@@ -197,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(tools && lock);
         QVERIFY(!shownIn(*tools, *lock));
         for (int turn = 0; turn < 20 && !shownIn(*tools, *lock); ++turn)
-            turnWheel(elementBar.toolButton(LabelWidgetEditType::text_blod));
+            turnWheel(tools->viewport());
         QVERIFY(shownIn(*tools, *lock));
         screenshot(*_window, QStringLiteral("editor_page_1024x700"));
     }
