@@ -24,20 +24,6 @@ namespace {
 // the window from showing.
 constexpr int tokenRestoreWaitMs = 3000;
 
-void applyApplicationLook()
-{
-    QApplication::setApplicationDisplayName(trKey(QStringLiteral("Qembra")));
-    // The shipped font must be known before any widget asks for "SimSun".
-    ensureLabelFamilyRegistered(QStringLiteral("SimSun"));
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("SimSun")});
-    QApplication::setFont(font);
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Highlight, QColor(0x67, 0x3A, 0xB7));
-    palette.setColor(QPalette::Link, QColor(0x67, 0x3A, 0xB7));
-    QApplication::setPalette(palette);
-}
-
 struct MainWindowShowing {
     QPointer<QBDesktopHomePage> window; // none until built
     bool tokenAnswered = false;
@@ -54,6 +40,18 @@ struct MainWindowShowing {
 };
 
 } // namespace
+
+void applyApplicationLook()
+{
+    QApplication::setApplicationDisplayName(trKey(QStringLiteral("Qembra")));
+    QFont font = QApplication::font();
+    font.setFamilies(interfaceFontFamilies());
+    QApplication::setFont(font);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Highlight, QColor(0x67, 0x3A, 0xB7));
+    palette.setColor(QPalette::Link, QColor(0x67, 0x3A, 0xB7));
+    QApplication::setPalette(palette);
+}
 
 void installWebPictureSource()
 {

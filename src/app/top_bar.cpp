@@ -7,6 +7,7 @@
 #include "editor/selected_label_commands.h"
 #include "home/new_dialog_label.h"
 #include "model/home_provider.h"
+#include "platform/trace_log.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -137,7 +138,7 @@ void TopBar::_placeTiles()
 void TopBar::_addNewLabel()
 {
     NewLabelDialog::show(this, [](std::optional<Json> label) {
-        qInfo().noquote() << (label ? toQString(encodeLabelJson(*label)) : QStringLiteral("null"));
+        qCInfo(qembraTrace).noquote() << (label ? toQString(encodeLabelJson(*label)) : QStringLiteral("null"));
         if (label)
             addNewLabelPage(std::move(*label));
     });

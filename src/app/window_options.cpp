@@ -13,13 +13,18 @@ void applyWindowOptions(QWidget &window)
 {
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.setWindowState(Qt::WindowNoState);
-    window.resize(windowSize);
+    // On a screen smaller than the window, the window takes the screen: a window beyond its edges hides
+    // controls that nothing can bring back.
+    QSize size = windowSize;
+    if (const QScreen *screen = window.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window.resize(size);
     if (const QScreen *screen = window.screen()) {
-        QRect frame(QPoint(), windowSize);
+        QRect frame(QPoint(), size);
         frame.moveCenter(screen->availableGeometry().center());
         window.move(frame.topLeft());
     }
-    window.setMinimumSize(windowSize);
+    window.setMinimumSize(size);
     window.setAutoFillBackground(true);
     QPalette white = window.palette();
     white.setColor(QPalette::Window, QColor(255, 255, 255, 255));

@@ -1,6 +1,7 @@
 #include "editor/label_edit_add_widget_bar.h"
 
 #include "forms/fade_menu.h"
+#include "forms/scroll_row.h"
 #include "model/label_insert_image_size.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
@@ -77,7 +78,9 @@ LabelEditAddEntry::LabelEditAddEntry(LabelEditAddType kind, const QString &capti
     setAccessibleName(text());
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(sizeHint());
+    // As wide as the column leaves it: its scroll bar, when shown, takes a little of the width.
+    setFixedHeight(entryHeight);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 QSize LabelEditAddEntry::sizeHint() const
@@ -174,8 +177,7 @@ LabelEditAddWidgetBar::LabelEditAddWidgetBar(OnAddItem onAddItem, OnSelectType o
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    makeScrollRow(*scroll, Qt::Vertical);
     scroll->setWidgetResizable(true);
     auto *list = new QWidget;
     auto *column = new QVBoxLayout(list);

@@ -1,5 +1,7 @@
 #include "editor/label_toolbar_extras.h"
 
+#include "platform/translations.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,8 +60,8 @@ LabelToolbarAiPill::LabelToolbarAiPill(std::function<void()> action, QWidget *pa
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
-    setToolTip(QStringLiteral("AI 生成标签"));
-    setAccessibleName(QStringLiteral("AI 生成标签"));
+    setToolTip(trKey(QStringLiteral("ai_generate_label")));
+    setAccessibleName(toolTip());
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();

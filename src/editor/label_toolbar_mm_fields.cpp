@@ -55,6 +55,8 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     small.setPixelSize(10);
     caption->setFont(small);
     caption->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    // Never narrower than its text: where the bar is short of room, its row scrolls instead.
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(caption);
 
     auto *box = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "editor/label_edit_bar.h"
 #include "forms/fade_dropdown.h"
 #include "forms/label_font_row.h"
+#include "forms/scroll_row.h"
 #include "model/label_font_warmup.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/translations.h"
@@ -120,8 +121,7 @@ LabelWidgetEditBar::LabelWidgetEditBar(Callbacks callbacks, QWidget *parent)
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    makeScrollRow(*scroll, Qt::Horizontal);
     scroll->setWidgetResizable(true);
     auto *tools = new QWidget;
     auto *toolRow = new QHBoxLayout(tools);

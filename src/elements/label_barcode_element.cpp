@@ -8,9 +8,12 @@
 void LabelBarcodeElement::paint(QPainter &painter, const Json &element)
 {
     const BarcodeSettings settings = readBarcodeSettings(element);
-    const QString data =
-        normalizeBarcodeElementData(labelElementContent(element).value_or(QString()), settings.barcodeType);
-    paintLabelCodeElement(painter, element, {{_getBarcode(settings.barcodeType)}, settings.textPosition, data, data});
+    const QString content = labelElementContent(element).value_or(QString());
+    paintLabelCodeElement(painter, element,
+                          {{_getBarcode(settings.barcodeType)},
+                           settings.textPosition,
+                           normalizeBarcodeElementData(content, settings.barcodeType),
+                           barcodeCaptionText(content, settings.barcodeType)});
 }
 
 LabelSymbology LabelBarcodeElement::_getBarcode(const QString &barcodeType)

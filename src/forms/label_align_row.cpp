@@ -1,6 +1,7 @@
 #include "forms/label_align_row.h"
 
 #include "forms/label_toggle_button.h"
+#include "platform/translations.h"
 
 #include <QHBoxLayout>
 
@@ -10,14 +11,14 @@ constexpr int scaleModeIndex = 4;
 
 struct AlignButton {
     FormIcon icon;
-    const char16_t *tooltip;
+    const char *tooltipKey;
 };
 
-constexpr AlignButton alignButtons[] = {{FormIcon::AlignLeft, u"左对齐"},
-                                        {FormIcon::AlignCentre, u"居中对齐"},
-                                        {FormIcon::AlignRight, u"右对齐"},
-                                        {FormIcon::AlignSpread, u"铺满"},
-                                        {FormIcon::ScaleMode, u"平铺"}};
+constexpr AlignButton alignButtons[] = {{FormIcon::AlignLeft, "form_align_left"},
+                                        {FormIcon::AlignCentre, "form_align_centre"},
+                                        {FormIcon::AlignRight, "form_align_right"},
+                                        {FormIcon::AlignSpread, "form_align_spread"},
+                                        {FormIcon::ScaleMode, "form_scale_mode"}};
 
 } // namespace
 
@@ -34,7 +35,7 @@ LabelAlignRow::LabelAlignRow(ElementMapRef element, ElementMapRef styleSource, O
     row->setSpacing(0);
     for (int index = 0; index < count; ++index) {
         auto *button =
-            new LabelToggleButton(alignButtons[index].icon, QString::fromUtf16(alignButtons[index].tooltip), this);
+            new LabelToggleButton(alignButtons[index].icon, trKey(QLatin1String(alignButtons[index].tooltipKey)), this);
         connect(button, &QAbstractButton::clicked, this, [this, index] { _click(index); });
         _buttons.append(button);
     }

@@ -1,6 +1,7 @@
 #include "forms/label_direction_row.h"
 
 #include "forms/form_icons.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -61,9 +62,10 @@ LabelDirectionRow::LabelDirectionRow(ElementMapRef element, OnChanged onChanged,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _horizontal =
-        new DirectionSegment(FormIcon::TextHorizontal, QStringLiteral("横向"), true, _textReversed, false, this);
-    _vertical = new DirectionSegment(FormIcon::TextVertical, QStringLiteral("纵向"), false, _textReversed, true, this);
+    _horizontal = new DirectionSegment(FormIcon::TextHorizontal, trKey(QStringLiteral("form_direction_horizontal")),
+                                       true, _textReversed, false, this);
+    _vertical = new DirectionSegment(FormIcon::TextVertical, trKey(QStringLiteral("form_direction_vertical")), false,
+                                     _textReversed, true, this);
     connect(_horizontal, &QAbstractButton::clicked, this, [this] { _click(false); });
     connect(_vertical, &QAbstractButton::clicked, this, [this] { _click(true); });
     row->addWidget(_horizontal, 1);

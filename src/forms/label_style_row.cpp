@@ -2,6 +2,7 @@
 
 #include "forms/label_toggle_button.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/translations.h"
 
 #include <QHBoxLayout>
 
@@ -9,14 +10,14 @@ namespace {
 
 struct StyleButton {
     FormIcon icon;
-    const char16_t *tooltip;
+    const char *tooltipKey;
 };
 
-constexpr StyleButton styleButtons[] = {{FormIcon::Bold, u"加粗"},
-                                        {FormIcon::Italic, u"斜体"},
-                                        {FormIcon::Underline, u"下划线"},
-                                        {FormIcon::Strikethrough, u"删除线"},
-                                        {FormIcon::Invert, u"填充"}};
+constexpr StyleButton styleButtons[] = {{FormIcon::Bold, "form_style_bold"},
+                                        {FormIcon::Italic, "form_style_italic"},
+                                        {FormIcon::Underline, "form_style_underline"},
+                                        {FormIcon::Strikethrough, "form_style_strikethrough"},
+                                        {FormIcon::Invert, "form_style_invert"}};
 
 } // namespace
 
@@ -31,7 +32,7 @@ LabelStyleRow::LabelStyleRow(ElementMapRef element, ElementMapRef styleSource, O
     const int count = showInvert ? 5 : 4;
     for (int flag = 0; flag < count; ++flag) {
         auto *button =
-            new LabelToggleButton(styleButtons[flag].icon, QString::fromUtf16(styleButtons[flag].tooltip), this);
+            new LabelToggleButton(styleButtons[flag].icon, trKey(QLatin1String(styleButtons[flag].tooltipKey)), this);
         connect(button, &QAbstractButton::clicked, this, [this, flag] { _handleStyleChange(flag); });
         _buttons.append(button);
     }

@@ -32,13 +32,25 @@
 
 namespace {
 
+// A text of the narrow column: it wraps onto further lines rather than lose its end.
 QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semiBold = false)
 {
     QLabel *label = pixelText(text, px, colour, semiBold);
     label->setMinimumWidth(0);
+    label->setWordWrap(true);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
+
+// A stack as tall as its shown page needs at its width, so that the page's wrapped texts get their lines.
+class WrappingStack : public QStackedWidget {
+public:
+    bool hasHeightForWidth() const override { return currentWidget() && currentWidget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return currentWidget() ? currentWidget()->heightForWidth(width) : QStackedWidget::heightForWidth(width);
+    }
+};
 
 QLabel *iconLabel(HomeIcon icon, int size, const QColor &colour)
 {
@@ -61,7 +73,7 @@ HomeRightSidebar::HomeRightSidebar(int menuIndex, PrintingService *printing, QWi
     }
 
     auto *ai = new AiGenerateButton;
-    ai->setToolTip(QStringLiteral("AI 生成标签"));
+    ai->setToolTip(trKey(QStringLiteral("ai_generate_label")));
     connect(ai, &QAbstractButton::clicked, this, &HomeRightSidebar::_handleAiGenerateFromHome);
     _aiGenerateButton = ai;
 
@@ -156,7 +168,7 @@ QWidget *HomeRightSidebar::_buildUserCard()
     userColumn->addWidget(nameRow);
     userColumn->addWidget(_phone);
 
-    _userTexts = new QStackedWidget;
+    _userTexts = new WrappingStack;
     _userTexts->addWidget(guest);
     _userTexts->addWidget(loading);
     _userTexts->addWidget(user);
@@ -265,6 +277,7 @@ void HomeRightSidebar::_showState()
         _userTexts->setCurrentIndex(1);
     else
         _userTexts->setCurrentIndex(2);
+    _userTexts->updateGeometry(); // the card takes the height of the page now shown
     const std::optional<QString> nick = _profile ? _profile->nickName : std::nullopt;
     _name->setFullText(nick.value_or(QString()));
     const QString masked = _maskPhone(_profile ? _profile->phone : std::nullopt);

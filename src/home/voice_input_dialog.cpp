@@ -2,8 +2,10 @@
 
 #include "forms/dimmed_layer.h"
 #include "forms/pixel_text.h"
+#include "forms/scroll_row.h"
 #include "home/home_icons.h"
 #include "platform/toast.h"
+#include "platform/translations.h"
 #include "services/http_exchange.h"
 
 #include <QAbstractButton>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -31,7 +34,7 @@ public:
     {
         setObjectName(QStringLiteral("aiDeepThinkingChip"));
         setCheckable(true);
-        setText(QStringLiteral("深度思考"));
+        setText(trKey(QStringLiteral("ai_deep_thinking")));
         QFont chipFont = font();
         chipFont.setPixelSize(12);
         setFont(chipFont);
@@ -155,7 +158,7 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     _close = makeCloseCross(this, 20);
     connect(_close, &QAbstractButton::clicked, this, &AiGenerateDialog::closeRequested);
     auto *header = new QHBoxLayout;
-    header->addWidget(pixelText(QStringLiteral("Qembra AI 生成工具"), 15, darkText, true));
+    header->addWidget(pixelText(trKey(QStringLiteral("ai_dialog_title")), 15, darkText, true));
     header->addStretch(1);
     header->addWidget(_close);
 
@@ -169,7 +172,7 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     icon->setFixedSize(16, 16);
     _description = new QPlainTextEdit;
     _description->setObjectName(QStringLiteral("aiDescription"));
-    _description->setPlaceholderText(QStringLiteral("请输入你的想法吧..."));
+    _description->setPlaceholderText(trKey(QStringLiteral("ai_description_hint")));
     _description->setFrameShape(QFrame::NoFrame);
     _description->setStyleSheet(QStringLiteral("background: transparent; font-size: 13px;"));
     connect(_description, &QPlainTextEdit::textChanged, this, &AiGenerateDialog::_onInputTextChanged);
@@ -197,31 +200,46 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
 
     auto *templatesHeader = new QHBoxLayout;
     templatesHeader->setSpacing(8);
-    templatesHeader->addWidget(pixelText(QStringLiteral("选择标签模板"), 13, darkText, true));
-    templatesHeader->addWidget(pixelText(QStringLiteral("查看全部 »"), 12, accentBlue));
+    templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_title")), 13, darkText, true));
+    templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_all")), 12, accentBlue));
     templatesHeader->addStretch(1);
     templatesHeader->addWidget(pixelText(QStringLiteral("‹"), 16, QColor(0xFF8A8F99)));
     templatesHeader->addWidget(pixelText(QStringLiteral("›"), 16, QColor(0xFF8A8F99)));
-    auto *tiles = new QHBoxLayout;
+    // The tiles are wider together than the panel: they scroll sideways.
+    auto *tileRow = new QWidget;
+    auto *tiles = new QHBoxLayout(tileRow);
+    tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(8);
     for (int i = 0; i < 4; ++i)
         tiles->addWidget(templateTile());
     tiles->addStretch(1);
+    auto *tileScroll = new QScrollArea;
+    tileScroll->setObjectName(QStringLiteral("aiTemplateTiles"));
+    tileScroll->setFrameShape(QFrame::NoFrame);
+    makeScrollRow(*tileScroll, Qt::Horizontal);
+    tileScroll->setWidgetResizable(true);
+    tileScroll->setWidget(tileRow);
+    tileScroll->setFixedHeight(75 + 4); // the tiles and the thin scroll bar
+    tileScroll->viewport()->setAutoFillBackground(false);
+    tileRow->setAutoFillBackground(false);
     _error = pixelText(QString(), 12, QColor(0xFFE5484D));
     _error->setObjectName(QStringLiteral("aiErrorText"));
     _error->setWordWrap(true);
     _error->hide();
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
     column->addLayout(header);
     column->addWidget(card);
     column->addLayout(templatesHeader);
-    column->addWidget(pixelText(QStringLiteral("选择模板，Ai助手会根据模板类型进行制作"), 12, QColor(0xFF8A8F99)));
-    column->addLayout(tiles);
+    auto *templatesNote = pixelText(trKey(QStringLiteral("ai_templates_note")), 12, QColor(0xFF8A8F99));
+    templatesNote->setWordWrap(true);
+    column->addWidget(templatesNote);
+    column->addWidget(tileScroll);
     column->addWidget(_error);
     column->addStretch(1);
+    _fitHeight();
 }
 
 AiGenerateDialog::~AiGenerateDialog() = default;
@@ -245,6 +263,16 @@ void AiGenerateDialog::paintEvent(QPaintEvent *)
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 6, 6);
+}
+
+void AiGenerateDialog::_fitHeight()
+{
+    // Texts that wrap onto more lines (a long error, a longer language) make the panel taller rather than
+    // press its rows onto each other.
+    QLayout *column = layout();
+    const int need =
+        column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
+    setFixedHeight(std::max(int(panelHeight), need));
 }
 
 bool AiGenerateDialog::_hasInputText() const
@@ -289,14 +317,16 @@ void AiGenerateDialog::_submit()
 {
     const QString description = _description->toPlainText().trimmed();
     if (description.isEmpty()) {
-        _error->setText(QStringLiteral("请输入标签描述"));
+        _error->setText(trKey(QStringLiteral("ai_description_empty")));
         _error->show();
+        _fitHeight();
         return;
     }
     _cancellation = new RequestCancellation;
     _cancellation->setParent(this);
     _error->clear();
     _error->hide();
+    _fitHeight();
     _setLoading(true);
     // The answer may come after the panel closed: the opener still applies it, the panel says nothing.
     const QPointer<AiGenerateDialog> alive(this);
@@ -315,16 +345,17 @@ void AiGenerateDialog::_finish(const AiGenerateResult &result)
     if (result.cancelled)
         return;
     if (result.error) {
-        _error->setText(QStringLiteral("AI 标签生成失败: ") + *result.error);
+        _error->setText(trKey(QStringLiteral("ai_generate_failed"), {{QStringLiteral("msg"), *result.error}}));
         _error->show();
+        _fitHeight();
         return;
     }
     if (result.unused) {
         Toast::showOver(this, *result.unused);
         return;
     }
-    Toast::showOver(this,
-                    result.payload ? QStringLiteral("AI 标签生成成功") : QStringLiteral("AI 标签生成失败，请重试"));
+    Toast::showOver(this, trKey(result.payload ? QStringLiteral("ai_generate_success")
+                                               : QStringLiteral("ai_generate_failed_retry")));
 }
 
 void showAiGenerateDialog(QWidget *context, LabelPageServices::AiGenerate onGenerate)

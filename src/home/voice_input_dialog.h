@@ -48,6 +48,7 @@ private:
     void _submit();
     void _setLoading(bool loading);
     void _finish(const AiGenerateResult &result);
+    void _fitHeight();
 
     LabelPageServices::AiGenerate _onGenerate;
     bool _loading = false;

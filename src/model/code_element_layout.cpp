@@ -85,6 +85,19 @@ QString normalizeBarcodeElementData(const QString &content, const QString &barco
     return keptDigits(digits, std::min(even, kLongestItfDigits));
 }
 
+QString barcodeCaptionText(const QString &content, const QString &barcodeType)
+{
+    const QString data = normalizeBarcodeElementData(content, barcodeType);
+    if (barcodeType != QLatin1String("ean8") && barcodeType != QLatin1String("ean13")
+        && barcodeType != QLatin1String("upca"))
+        return data;
+    // The GS1 check digit: the digits weighted 3, 1, 3, … from the right, and what takes the sum to a ten.
+    int sum = 0;
+    for (qsizetype i = 0; i < data.size(); ++i)
+        sum += data.at(data.size() - 1 - i).digitValue() * (i % 2 == 0 ? 3 : 1);
+    return data + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
 double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine)
 {
     const LabelTextStyle keys = readLabelTextStyle(element);
@@ -108,7 +121,7 @@ void expandBarcodeRect3To1ForCaptionIfNeeded(Json &element, const QString &conte
     const BarcodeSettings settings = readBarcodeSettings(element);
     if (!hasCaption(settings.textPosition))
         return;
-    const QString caption = normalizeBarcodeElementData(content, settings.barcodeType);
+    const QString caption = barcodeCaptionText(content, settings.barcodeType);
     const double need = codeCaptionWidthNeed(element, caption, engine);
     if (need <= readNumber(element, "width", 120.0) - paddings + 0.5)
         return;

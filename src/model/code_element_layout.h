@@ -39,6 +39,9 @@ LabelCodeLayout labelCodeLayout(const QSizeF &box, const QString &textPosition, 
 // their last 7, 12 or 11 or left-padded with "0" to that count; for "itf" the digits left-padded to an even
 // count of at least 2 (at most 999: longer contents keep their last 999); any other symbology the raw content.
 QString normalizeBarcodeElementData(const QString &content, const QString &barcodeType);
+// The human-readable line of a barcode: every digit the symbol encodes, so for "ean8", "ean13" and "upca" the
+// normalised data followed by its check digit, which the symbol generator adds; any other symbology its data.
+QString barcodeCaptionText(const QString &content, const QString &barcodeType);
 
 // The style a caption is measured and drawn in: black, upright (italic is a slant), the caption's size, weight,
 // decoration and family.

@@ -1,6 +1,7 @@
 #include "model/home_provider.h"
 
 #include "model/label_file_path_utils.h"
+#include "platform/trace_log.h"
 
 #include <QUuid>
 #include <QtDebug>
@@ -48,7 +49,7 @@ QString HomePageViewModel::addPage(Json data, const QString &title, std::optiona
         .cloudId = std::move(cloudId),
         .cloudVersion = cloudVersion,
     });
-    qInfo().noquote() << "addPage" << id;
+    qCInfo(qembraTrace).noquote() << "addPage" << id;
     set(std::move(next));
     return id;
 }

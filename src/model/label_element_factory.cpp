@@ -249,9 +249,18 @@ Json createLabelElement(LabelEditAddType kind, const Json &elements, const NewLa
         throw LabelDataTypeError("elements", "a list");
     Json element = buildElement(kind, elements, options, boxFor(kind, options));
     addKindKeys(element, kind, options);
-    if (kind == LabelEditAddType::time)
+    if (kind == LabelEditAddType::time) {
         recalcTimeLabelElementBounds(element, engine);
-    else if (kind == LabelEditAddType::serial_number)
+    } else if (kind == LabelEditAddType::serial_number) {
         recalcSerialNumberLabelElementBounds(element, engine);
+    } else if (element["type"] == "text") {
+        // The default text is shown whole: the box is measured to it, and placed by its measured size.
+        applyTextLabelContentChange(element, readText(element, "content"), engine);
+        const QPointF position =
+            computeNewElementPosition(elements.size(), elements, options.canvasHeight, options.canvasWidth,
+                                      element["height"].get<double>(), element["width"].get<double>());
+        element["x"] = position.x();
+        element["y"] = position.y();
+    }
     return element;
 }

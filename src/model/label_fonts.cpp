@@ -186,6 +186,17 @@ void ensureLabelFamilyRegistered(const QString &family)
         applySubstitutions();
 }
 
+QStringList interfaceFontFamilies()
+{
+    ensureLabelFamilyRegistered(labelDefaultFontFamily());
+    const QMutexLocker lock(&registrationMutex());
+    QStringList families = {labelDefaultFontFamily()};
+    // The default family is substituted by the Chinese face; naming it as well keeps it where a
+    // platform's font matching prefers its own fallbacks over substitutions.
+    families.append(QFont::substitutes(labelDefaultFontFamily()));
+    return families;
+}
+
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes)
 {
     const QMutexLocker lock(&registrationMutex());

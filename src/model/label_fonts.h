@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,5 +30,9 @@ void ensureLabelFamilyRegistered(const QString &family);
 // that text layouts read, so a caller that lays out the label's texts on worker threads registers them
 // first, on one thread.
 void ensureLabelFamiliesRegisteredFor(const Json &labelData);
+// The families interface texts are drawn in, registering their files first. The Windows interface face has
+// a proportional sans-serif stand-in here: DejaVu Sans for Latin letters, the shipped sans-serif Chinese face
+// for the rest. Label texts keep their own families above.
+QStringList interfaceFontFamilies();
 // Registers a font file of the assets from its bytes when it is not registered yet; false when the bytes hold no font.
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes);

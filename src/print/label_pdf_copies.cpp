@@ -76,8 +76,8 @@ QByteArray turnForLandscape(PrintingService &service, LabelJobPages &pages, cons
         pages = std::move(turned);
         return out;
     } catch (const std::exception &error) {
-        printLogLine(QStringLiteral("[applyLandscape] catch e=%1 st=applyLandscapeLeft90Pdf")
-                         .arg(QString::fromUtf8(error.what())));
+        printNoticeLine(QStringLiteral("[applyLandscape] catch e=%1 st=applyLandscapeLeft90Pdf")
+                            .arg(QString::fromUtf8(error.what())));
         return pdf;
     }
 }
@@ -175,8 +175,8 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         printLogLine(QStringLiteral("[composeLabel] composed n=%1 outLen=%2").arg(pages.count).arg(length(out)));
         return out;
     } catch (const std::exception &error) {
-        printLogLine(QStringLiteral("[composeLabel] catch e=%1 st=composeLabelPdfOntoSystemPaper")
-                         .arg(QString::fromUtf8(error.what())));
+        printNoticeLine(QStringLiteral("[composeLabel] catch e=%1 st=composeLabelPdfOntoSystemPaper")
+                            .arg(QString::fromUtf8(error.what())));
         return pdf;
     }
 }

@@ -84,7 +84,7 @@ bool nameHolds(const PrinterRecord &printer, std::initializer_list<const char *>
 
 void logConfirm(const QString &text)
 {
-    printLogLine(QStringLiteral("[LabelPrintConfirm] ") + text);
+    printNoticeLine(QStringLiteral("[LabelPrintConfirm] ") + text);
 }
 
 enum class RouteAction { share, systemDialog, directToMicrosoftPdf, directToChosen, singleCopies };

@@ -1,5 +1,7 @@
 #include "print/print_log.h"
 
+#include "platform/trace_log.h"
+
 #include <QDebug>
 
 #include <array>
@@ -7,6 +9,11 @@
 #include <cmath>
 
 void printLogLine(const QString &line)
+{
+    qCInfo(qembraTrace).noquote() << line;
+}
+
+void printNoticeLine(const QString &line)
 {
     qInfo().noquote() << line;
 }

@@ -75,6 +75,7 @@ PrinterListTopHintBar::PrinterListTopHintBar(std::function<void()> onClose, bool
     title->setText(titleText);
     title->setToolTip(titleText);
     title->setMinimumWidth(0);
+    title->setWordWrap(true);
     column->addWidget(title);
     column->addStretch(1);
     auto *scroll = new QScrollArea(this);

@@ -6,7 +6,7 @@
 
 AiGenerateResult aiLabelFailure(const QString &reason)
 {
-    return {std::nullopt, QStringLiteral("AI 标签生成失败: ") + reason, false};
+    return {std::nullopt, reason, false};
 }
 
 namespace {

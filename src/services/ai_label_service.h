@@ -23,12 +23,12 @@ struct AiGenerateRequest {
 // receiver could not use, with the reason to show.
 struct AiGenerateResult {
     std::optional<Json> payload;
-    std::optional<QString> error; // begins with "AI 标签生成失败: "
+    std::optional<QString> error; // the reason; the view that shows it says that generating failed
     bool cancelled = false;
     std::optional<QString> unused; // for example: the label's tab was closed meanwhile
 };
 
-// A generation that ended with an error: the message is "AI 标签生成失败: " and the reason.
+// A generation that ended with an error: the message is the reason.
 AiGenerateResult aiLabelFailure(const QString &reason);
 
 // Asks the AI generation service for a whole label from a description, authorised by its access key.

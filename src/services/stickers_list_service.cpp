@@ -1,6 +1,7 @@
 #include "services/stickers_list_service.h"
 
 #include "model/map_readers.h"
+#include "platform/trace_log.h"
 #include "services/cloud_auth_storage.h"
 #include "services/service_answer.h"
 #include "services/service_answer_readers.h"
@@ -121,12 +122,13 @@ void fetchPage(std::shared_ptr<PagedFetch<T>> fetch)
     call.query = fetch->query(fetch->page);
     call.profile = RequestProfile::StickerList;
     const ServiceAddress address = serviceCallAddress(call);
-    qInfo().noquote() << "[StickersListService]" << fetch->operation << "GET"
-                      << (address.refusal.isEmpty() ? address.url.toString(QUrl::FullyEncoded) : address.refusal)
-                      << "qp=" + describeQuery(call.query) << describeToken();
+    qCInfo(qembraTrace).noquote() << "[StickersListService]" << fetch->operation << "GET"
+                                  << (address.refusal.isEmpty() ? address.url.toString(QUrl::FullyEncoded)
+                                                                : address.refusal)
+                                  << "qp=" + describeQuery(call.query) << describeToken();
     sendServiceCall(call, fetch->context, [fetch](const HttpAnswer &answer) {
-        qInfo().noquote() << "[StickersListService]"
-                          << fetch->operation + " response status=" + QString::number(answer.status);
+        qCInfo(qembraTrace).noquote() << "[StickersListService]"
+                                      << fetch->operation + " response status=" + QString::number(answer.status);
         if (takeAnswer(*fetch, answer)) {
             ++fetch->page;
             fetchPage(fetch);

@@ -93,10 +93,9 @@ private Q_SLOTS:
 
     void selectedTitleIsBoldInTheProgramsFont()
     {
-        ensureLabelFamilyRegistered(QStringLiteral("SimSun"));
         const QFont before = QApplication::font();
         QFont font = before;
-        font.setFamilies({QStringLiteral("SimSun")});
+        font.setFamilies(interfaceFontFamilies());
         QApplication::setFont(font);
         const auto ink = [](bool selected) {
             TopBarItem chip;

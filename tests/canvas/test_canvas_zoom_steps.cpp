@@ -14,9 +14,8 @@ private Q_SLOTS:
     // In the program's own font the percentage reaches its colour 0x333333, not a faint grey.
     void percentageIsDrawnInItsColour()
     {
-        ensureLabelFamilyRegistered(QStringLiteral("SimSun"));
         QFont font = QApplication::font();
-        font.setFamilies({QStringLiteral("SimSun")});
+        font.setFamilies(interfaceFontFamilies());
         QApplication::setFont(font);
         CanvasZoomControls controls({[] {}, [] {}, [] {}, [] {}});
         controls.setPercent(100);

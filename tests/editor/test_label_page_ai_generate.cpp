@@ -97,7 +97,7 @@ private Q_SLOTS:
         QTRY_VERIFY(run->result);
         QVERIFY(!run->result->payload);
         QVERIFY(run->result->error);
-        QVERIFY(run->result->error->startsWith(QStringLiteral("AI 标签生成失败: ")));
+        QCOMPARE(*run->result->error, QStringLiteral("label key \"columns\" is not a number"));
         QCOMPARE(page.stored(), before);
         QCOMPARE(aiLastPromptProvider().entry(page.pageId), std::nullopt);
     }

@@ -82,6 +82,40 @@ private Q_SLOTS:
         QTEST(read.format, "format");
     }
 
+    void captionShowsEveryEncodedDigit_data()
+    {
+        QTest::addColumn<QString>("barcodeType");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("ean13") << "ean13" << "590123412345";
+        QTest::newRow("ean13 of more digits") << "ean13" << "99-5901234-12345";
+        QTest::newRow("ean13 check digit 0") << "ean13" << "100000000003";
+        QTest::newRow("ean8") << "ean8" << "9638507";
+        QTest::newRow("ean8 padded") << "ean8" << "ab12";
+        QTest::newRow("upca") << "upca" << "03600029145";
+        QTest::newRow("upca of nothing") << "upca" << "";
+    }
+
+    // The human-readable line is drawn as the digits the bars decode to, check digit included: its band is
+    // the band of a Code 128 element whose caption is those digits.
+    void captionShowsEveryEncodedDigit()
+    {
+        QFETCH(QString, barcodeType);
+        QFETCH(QString, content);
+        Json element = barcode(R"({"width": 400, "height": 120, "fontSize": 20})");
+        element["barcodeType"] = barcodeType.toStdString();
+        element["content"] = content.toStdString();
+        const QString decoded = readSymbol(paintedForReading(element)).text;
+        QVERIFY(!decoded.isEmpty());
+        Json plain = element;
+        plain["barcodeType"] = "code128";
+        plain["content"] = decoded.toStdString();
+        // The band: rows 92..117 (a height of 114 inside the padding, the band 25 px at its foot).
+        const QRect band(0, 92, 400, 25);
+        const QImage caption = paintedElement(element).copy(band);
+        QVERIFY(inkedPixelCount(caption) > 0);
+        QCOMPARE(caption, paintedElement(plain).copy(band));
+    }
+
     void captionBandAboveBelowOrNone()
     {
         // 240 × 80 at font size 20: a band of 25 px, the symbol 49 px.

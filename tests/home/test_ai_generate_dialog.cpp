@@ -61,7 +61,7 @@ private Q_SLOTS:
         type(dialog, "   ");
         QCOMPARE(dialog->sendLook(), AiGenerateDialog::SendLook::before);
         send(dialog);
-        QCOMPARE(dialog->errorText()->text(), QStringLiteral("请输入标签描述"));
+        QCOMPARE(dialog->errorText()->text(), QStringLiteral("Please describe the label"));
         QVERIFY(dialog->errorText()->isVisible());
         QVERIFY(_calls.isEmpty());
         QVERIFY(!dialog->isLoading());
@@ -75,12 +75,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome"); // 0 payload, 1 none, 2 error, 3 cancelled
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("error");
-        QTest::newRow("payload") << 0 << "AI 标签生成成功"
+        QTest::newRow("payload") << 0 << "The AI label is ready"
                                  << "";
-        QTest::newRow("no payload") << 1 << "AI 标签生成失败，请重试"
+        QTest::newRow("no payload") << 1 << "The AI label could not be generated, please try again"
                                     << "";
         QTest::newRow("error") << 2 << ""
-                               << "AI 标签生成失败: AI 标签生成失败: boom";
+                               << "AI label generation failed: boom";
         QTest::newRow("cancelled") << 3 << ""
                                    << "";
     }
@@ -108,7 +108,7 @@ private Q_SLOTS:
         if (outcome == 0)
             result.payload = Json::object();
         else if (outcome == 2)
-            result.error = QStringLiteral("AI 标签生成失败: boom");
+            result.error = QStringLiteral("boom");
         else if (outcome == 3)
             result.cancelled = true;
         _calls[0].done(result);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         AiGenerateDialog *dialog = open();
         type(dialog, "tea");
         send(dialog);
-        _calls[0].done({std::nullopt, QStringLiteral("AI 标签生成失败: boom"), false});
+        _calls[0].done({std::nullopt, QStringLiteral("boom"), false});
         QVERIFY(dialog->errorText()->isVisible());
         send(dialog);
         QCOMPARE(_calls.size(), 2);

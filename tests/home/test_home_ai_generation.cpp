@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         sendPrompt(dialog, "P1");
         QTRY_VERIFY(!dialog->isLoading());
-        QCOMPARE(shownToast(_window.get()), QStringLiteral("AI 标签生成成功"));
+        QCOMPARE(shownToast(_window.get()), QStringLiteral("The AI label is ready"));
         QCOMPARE(jsonText(body(0)),
                  QStringLiteral(R"({"description":"P1","deepThinking":false,"paperWidth":40.0,"paperHeight":30.0})"));
         QCOMPARE(tabCount(), 2);
@@ -131,10 +131,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no payload") << QByteArray(R"({"code":500,"msg":"busy"})") << "AI 标签生成失败，请重试"
+        QTest::newRow("no payload") << QByteArray(R"({"code":500,"msg":"busy"})")
+                                    << "The AI label could not be generated, please try again"
                                     << "";
         QTest::newRow("a text columns") << QByteArray(R"({"code":200,"data":{"payload":{"columns":"3"}}})") << ""
-                                        << "AI 标签生成失败: AI 标签生成失败: label key \"columns\" is not a number";
+                                        << "AI label generation failed: label key \"columns\" is not a number";
     }
 
     void failures()
@@ -150,6 +151,37 @@ private Q_SLOTS:
         QCOMPARE(shownToast(_window.get()), toast);
         QCOMPARE(dialog->errorText()->isVisible() ? dialog->errorText()->text() : QString(), error);
         QCOMPARE(tabCount(), 1);
+    }
+
+    // After an error the panel reads in English, says once that generating failed, and its rows stand apart
+    // inside it.
+    void anErrorReadsOnceAndNothingOverlaps()
+    {
+        _server->answerWith([](const RecordedRequest &) {
+            return ScriptedAnswer::json(R"({"code":200,"data":{"payload":{"columns":"3"}}})");
+        });
+        QVERIFY(openWindow(std::nullopt));
+        AiGenerateDialog *dialog = openDialog();
+        sendPrompt(dialog, "P1");
+        QTRY_VERIFY(!dialog->isLoading());
+        QCOMPARE(dialog->errorText()->text(),
+                 QStringLiteral("AI label generation failed: label key \"columns\" is not a number"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect inside = dialog->rect().adjusted(3, 3, -3, -3);
+        const QList<QWidget *> parts = dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QStringList texts = {dialog->descriptionField()->placeholderText(), dialog->deepThinkingChip()->text()};
+        for (QWidget *part : parts) {
+            if (!part->isVisible())
+                continue;
+            QVERIFY2(inside.contains(part->geometry()), qPrintable(part->objectName()));
+            for (QWidget *other : parts)
+                QVERIFY(other == part || !other->isVisible() || !other->geometry().intersects(part->geometry()));
+            if (const auto *label = qobject_cast<QLabel *>(part))
+                texts << label->text();
+        }
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(text));
+        screenshot(*_window, QStringLiteral("ai_panel_after_error"));
     }
 
     void stopEndsTheRequestWithoutAMessage()

@@ -49,13 +49,14 @@ private Q_SLOTS:
         const QString common = R"({"type":"%1","x":15.0,"y":15.0,"column":0,"width":%2,"height":%3,"locked":false,)";
         const QString textKeys = R"("fontFamily":"simsun","fontColor":"000000","lineSpacing":2.0,"letterSpacing":0.0,)";
         const QString shape = R"("strokeColor":"000000","strokeWidth":2.0,)";
+        // The default text measured: 25 graphemes of 24 px + 14 wide, one line of 50 + 8 high.
         QTest::newRow("text") << LabelEditAddType::text
-                              << common.arg("text", "210.0", "60.0")
+                              << common.arg("text", "614.0", "58.0")
                                      + R"("content":"Double-click to edit text","fontSize":48.0,)" + textKeys
                                      + R"("textAlign":1,"scaleMode":true})";
         QTest::newRow("stickers falls back to text")
             << LabelEditAddType::stickers
-            << common.arg("text", "210.0", "60.0") + R"("content":"Double-click to edit text","fontSize":48.0,)"
+            << common.arg("text", "614.0", "58.0") + R"("content":"Double-click to edit text","fontSize":48.0,)"
                    + textKeys + R"("textAlign":1,"scaleMode":true})";
         QTest::newRow("image")
             << LabelEditAddType::image
@@ -134,10 +135,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("elements");
         QTest::addColumn<QVariant>("canvas");
         QTest::addColumn<QPointF>("position");
+        // A new text is placed by its measured box of 614 × 58.
         QTest::newRow("first is centred")
-            << LabelEditAddType::text << "[]" << QVariant(QSizeF(600, 450)) << QPointF(195, 195);
+            << LabelEditAddType::text << "[]" << QVariant(QSizeF(800, 450)) << QPointF(93, 196);
         QTest::newRow("centring never negative")
-            << LabelEditAddType::text << "[]" << QVariant(QSizeF(100, 500)) << QPointF(0, 220);
+            << LabelEditAddType::text << "[]" << QVariant(QSizeF(100, 500)) << QPointF(0, 221);
         QTest::newRow("no canvas cascades") << LabelEditAddType::text << "[]" << QVariant() << QPointF(15, 15);
         QTest::newRow("second of a group")
             << LabelEditAddType::text << R"([{"height":40}])" << QVariant(QSizeF(600, 450)) << QPointF(23, 65);

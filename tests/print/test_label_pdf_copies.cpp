@@ -6,6 +6,7 @@
 
 #include "support/test_main.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -37,6 +38,9 @@ QSize firstPictureSize(const QByteArray &pdf)
 class TestLabelPdfCopies : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The lines of each step are a trace a user's console does not show; here they are checked.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("qembra.trace.info=true")); }
+
     void oneCopyIsTheLabelPageWithoutTheService()
     {
         RecordingPrintingService service;

@@ -229,6 +229,10 @@ private Q_SLOTS:
                           QString::number(parsePrintCopies(copies)), capabilities.canShare ? "true" : "false",
                           capabilities.directPrint ? "true" : "false", capabilities.canRaster ? "true" : "false"));
         QCOMPARE(lines[1], "[LabelPrintConfirm] " + routeLine);
+        // The steps of building the job are no part of a user's console.
+        QCOMPARE(
+            console.lines().filter(QRegularExpression("^\\[(buildLabelPrintJobPdf|applyLandscape|composeLabel)\\]")),
+            QStringList());
 
         const QList<RecordingPrintingService::Call> sent = service.callsOf(operation);
         QCOMPARE(sent.size(), operationCount);

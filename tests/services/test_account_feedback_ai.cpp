@@ -232,8 +232,7 @@ private Q_SLOTS:
         QVERIFY(!result.payload && !result.cancelled);
         QCOMPARE(result.error.has_value(), failed);
         if (failed)
-            QVERIFY2(result.error->startsWith(QStringLiteral("AI 标签生成失败: ")) && result.error->size() > 13,
-                     qPrintable(*result.error));
+            QVERIFY2(!result.error->trimmed().isEmpty(), "a failure says why");
     }
 
     void anAbortIsACancellation()

@@ -11,6 +11,7 @@
 #include "services/stickers_list_service.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QtTest>
 
@@ -53,7 +54,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>()); }
+    void initTestCase()
+    {
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
+        // The request lines are a trace a user's console does not show; here they are checked.
+        QLoggingCategory::setFilterRules(QStringLiteral("qembra.trace.info=true"));
+    }
 
     void init()
     {

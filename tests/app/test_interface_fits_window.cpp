@@ -1,0 +1,238 @@
+#include "support/main_window.h"
+
+#include "app/label_page_services_setup.h"
+#include "app/qb_desktop_home_page.h"
+#include "app/qembra_application.h"
+#include "editor/label_edit_add_widget_bar.h"
+#include "editor/label_widget_edit_bar.h"
+#include "editor/qb_label_page.h"
+#include "home/home_page.h"
+#include "home/home_right_sidebar.h"
+#include "image_print/image_print_home_content.h"
+#include "model/home_provider.h"
+#include "model/qt_text_engine.h"
+#include "model/text_label_text_metrics.h"
+#include "platform/translations.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+// Whether a label shows its whole text: a wrapped one is tall enough for its lines, another wide enough.
+bool showsWholeText(const QLabel &label)
+{
+    if (label.wordWrap())
+        return label.heightForWidth(label.contentsRect().width()) <= label.contentsRect().height();
+    return label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
+}
+
+QString describe(const QWidget &widget)
+{
+    QString text = QString::fromLatin1(widget.metaObject()->className()) + QLatin1Char(' ') + widget.objectName();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
+        text += QLatin1Char(' ') + button->text() + QLatin1Char(' ') + button->toolTip();
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        text += QLatin1Char(' ') + label->text();
+    return text;
+}
+
+// The rectangle of `widget` in the window's coordinates.
+QRect inWindow(const QWidget &widget)
+{
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+// One notch of the mouse wheel turned towards the user, over `target`: the scroll area's viewport, where a
+// turn over any of its controls ends up (a sent wheel event is not passed on to parents).
+void turnWheel(QWidget *target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+// Whether `widget` lies wholly in the shown part of the scroll area around it.
+bool shownIn(const QScrollArea &area, const QWidget &widget)
+{
+    return area.viewport()->rect().contains(QRect(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size()));
+}
+
+} // namespace
+
+// The interface's texts and controls in the main window with the program's own look, at the sizes of a large
+// and of a small screen.
+class TestInterfaceFitsWindow : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QBDesktopHomePage> _window;
+
+    QBHomePage *home() const { return qobject_cast<QBHomePage *>(_window->pageStack()->widget(0)); }
+
+    QBLabelPage *openLabel(const QString &title)
+    {
+        const QString id = homePageViewModelProvider().read()->addPage(
+            decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})"), title);
+        auto *page = qobject_cast<QBLabelPage *>(_window->pageOf(id));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return page;
+    }
+
+    void showAt(QSize size)
+    {
+        _window->resize(size);
+        QTRY_COMPARE(_window->size(), size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        loadEnglishTranslations();
+        applyApplicationLook();
+        setUpLabelPageServices();
+    }
+
+    void init()
+    {
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
+
+    void cleanup() { _window.reset(); }
+
+    // The interface face is a proportional sans-serif face, with Chinese characters from the shipped face.
+    void interfaceTextsUseAProportionalSansFace()
+    {
+        const QFont font = QApplication::font();
+        const QFontInfo shown(font);
+        QCOMPARE(shown.family(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(!shown.fixedPitch());
+        const QFontMetrics metrics(font);
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("iiii")) < metrics.horizontalAdvance(QStringLiteral("WWWW")));
+        QVERIFY(font.families().size() >= 2);
+        QVERIFY(QFontDatabase::writingSystems(font.families().at(1)).contains(QFontDatabase::SimplifiedChinese));
+    }
+
+    // The right sidebar of the home tab, the driver hint of a machine without label printers included, shows
+    // every text whole.
+    void sidebarTextsAreWholeAt1600x1000()
+    {
+        showAt(QSize(1600, 1000));
+        HomeRightSidebar *sidebar = home()->sidebar();
+        QTRY_VERIFY(sidebar->printerHint() && sidebar->printerHint()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int checked = 0;
+        for (QLabel *label : sidebar->findChildren<QLabel *>()) {
+            // A printer's name takes at most two lines and then an ellipsis, by rule.
+            if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull()
+                || label->objectName() == QLatin1String("homePrinterTile"))
+                continue;
+            QVERIFY2(showsWholeText(*label), qPrintable(describe(*label)));
+            ++checked;
+        }
+        QVERIFY(checked >= 4);
+        screenshot(*_window, QStringLiteral("home_sidebar_1600x1000"));
+    }
+
+    // The scale and direction choices of the image print screen show their whole captions.
+    void imagePrintChoicesAreWholeAt1600x1000()
+    {
+        showAt(QSize(1600, 1000));
+        QTest::mouseClick(home()->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home()->content());
+        QVERIFY(screen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const char *key : {"image_print_equal_ratio", "image_print_fill_page", "image_print_deg_0",
+                                "image_print_deg_90", "image_print_deg_180"}) {
+            QAbstractButton *segment = screen->segment(QString::fromLatin1(key));
+            QVERIFY(segment);
+            QVERIFY2(segment->sizeHint().width() <= segment->width(), key);
+        }
+        screenshot(*_window, QStringLiteral("image_print_1600x1000"));
+    }
+
+    // On a small screen every control of the editor page lies in the window or in a row or column that
+    // scrolls it into view; the add column scrolls to its last entry and the element bar to its last tool.
+    void editorPageAt1024x700KeepsEveryControlReachable()
+    {
+        showAt(QSize(1024, 700));
+        QBLabelPage *page = openLabel(QStringLiteral("A label with a long title for the tab strip"));
+        QVERIFY(page);
+        const QRect window = _window->rect();
+        for (QWidget *control : _window->findChildren<QWidget *>()) {
+            if (!control->isVisible()
+                || !(qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                     || qobject_cast<QAbstractSpinBox *>(control)))
+                continue;
+            const QWidget *shown = control;
+            for (QWidget *above = control->parentWidget(); above; above = above->parentWidget()) {
+                if (qobject_cast<QAbstractScrollArea *>(above)) {
+                    shown = above;
+                    break;
+                }
+            }
+            QVERIFY2(window.contains(inWindow(*shown)), qPrintable(describe(*control)));
+        }
+
+        LabelEditAddWidgetBar &addBar = page->addBar();
+        auto *column = addBar.findChild<QScrollArea *>();
+        LabelEditAddEntry *serial = addBar.entry(LabelEditAddType::serial_number);
+        QVERIFY(column && serial);
+        QVERIFY(!shownIn(*column, *serial));
+        for (int turn = 0; turn < 20 && !shownIn(*column, *serial); ++turn)
+            turnWheel(column->viewport());
+        QVERIFY(shownIn(*column, *serial));
+        QCOMPARE(serial->text(), trKey(QStringLiteral("label_add_serial_number")));
+
+        LabelWidgetEditBar &elementBar = page->elementBar();
+        auto *tools = elementBar.findChild<QScrollArea *>();
+        DesktopActionButton *lock = elementBar.toolButton(LabelWidgetEditType::lock);
+        QVERIFY(tools && lock);
+        QVERIFY(!shownIn(*tools, *lock));
+        for (int turn = 0; turn < 20 && !shownIn(*tools, *lock); ++turn)
+            turnWheel(tools->viewport());
+        QVERIFY(shownIn(*tools, *lock));
+        screenshot(*_window, QStringLiteral("editor_page_1024x700"));
+    }
+
+    // A new text element's box holds its default text on one line.
+    void aNewTextShowsItsWholeDefaultText()
+    {
+        showAt(QSize(1600, 1000));
+        QBLabelPage *page = openLabel(QStringLiteral("Text"));
+        QVERIFY(page);
+        QTest::mouseClick(page->addBar().entry(LabelEditAddType::text), Qt::LeftButton);
+        const QString id = page->pageId();
+        const auto stored = [id] {
+            for (const PageItemModel &tab : homePageViewModelProvider().read()->value())
+                if (tab.id == id)
+                    return *tab.data;
+            return Json();
+        };
+        QTRY_COMPARE(stored()["elements"].size(), std::size_t(1));
+        const Json text = stored()["elements"][0];
+        const QString hint = trKey(QStringLiteral("text_label_edit_hint"));
+        QCOMPARE(QString::fromStdString(text["content"].get<std::string>()), hint);
+        // The text as the canvas lays it out in the element's own face and size: one line, as wide as the box
+        // leaves room for.
+        const TextBlockMetrics laidOut =
+            qtTextEngine().layoutText(hint, textLabelPainterStyleForElement(text, 48), text["width"].get<double>());
+        QVERIFY2(laidOut.width <= text["width"].get<double>() && laidOut.height < 2 * 48,
+                 qPrintable(QStringLiteral("%1 x %2").arg(laidOut.width).arg(laidOut.height)));
+        QVERIFY(text["height"].get<double>() >= laidOut.height);
+        screenshot(*_window, QStringLiteral("new_text_1600x1000"));
+    }
+};
+
+QTEST_MAIN(TestInterfaceFitsWindow)
+#include "test_interface_fits_window.moc"
