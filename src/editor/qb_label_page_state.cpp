@@ -7,6 +7,7 @@
 #include "model/element_map.h"
 #include "model/home_provider.h"
 #include "model/label_map.h"
+#include "model/label_tab_changes.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -69,8 +70,13 @@ Json QBLabelPageState::_withCanvasFit(const Json &labelData) const
     return canvasLabel ? withEditorFitOf(labelData, *canvasLabel) : labelData;
 }
 
-void QBLabelPageState::_store(Json labelData)
+void QBLabelPageState::_store(Json labelData, StoreKind kind)
 {
+    // A map stored again as it is, or with only the canvas's fit added, changes nothing to save.
+    const std::shared_ptr<const Json> stored = _storedLabelData();
+    if (kind == StoreKind::change && labelData != *stored
+        && (!labelNeedsEditorFit(*stored) || labelData != _withCanvasFit(*stored)))
+        ++labelTabChangesProvider(_pageId).changes;
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
 
@@ -93,7 +99,7 @@ void QBLabelPageState::_commitLabelData(const Json &labelData)
         if (history->value().snapshots.isEmpty())
             history->bootstrap(_labelDataSnapshot(), _canvasStateNotifier.value());
         history->recordAfter(stored, _canvasStateNotifier.value());
-        _store(std::move(stored));
+        _store(std::move(stored), StoreKind::change);
     });
 }
 
@@ -101,7 +107,7 @@ void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
 {
     if (!_storesAllowed())
         return;
-    guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData)); });
+    guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData), StoreKind::syncOnly); });
 }
 
 void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
@@ -112,7 +118,7 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
         _isApplyingUndo = false;
         Q_EMIT undoBlockEnded();
     });
-    _store(snapshot.labelSnapshot());
+    _store(snapshot.labelSnapshot(), StoreKind::change);
     _canvasStateNotifier.set(snapshot.canvasState());
     _afterNextFrame([this, snapshot] {
         guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(snapshot.labelSnapshot()); });

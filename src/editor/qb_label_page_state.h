@@ -91,7 +91,9 @@ private:
     Json _withCanvasFit(const Json &labelData) const;
     // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
     bool _storesAllowed();
-    void _store(Json labelData);
+    // A sync-only store follows the canvas view and is no change of the label the user would save.
+    enum class StoreKind { change, syncOnly };
+    void _store(Json labelData, StoreKind kind);
     void _syncCanvasToProvider();
 
     QString _pageId;
