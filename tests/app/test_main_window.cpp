@@ -23,6 +23,7 @@ private:
     static PageItemModel selectedTab() { return *homePageViewModelProvider().read()->getSelectPage(); }
 
 private Q_SLOTS:
+    void initTestCase() { loadEnglishTranslations(); }
     void init() { resetTabs(); }
 
     void opensPendingFilesAfterTheFirstFrame()

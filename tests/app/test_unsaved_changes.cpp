@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -83,13 +84,14 @@ private:
     void answer(const char *buttonName)
     {
         QTRY_VERIFY(PopupLayer::openLayerOver(_window.get()));
-        PopupLayer *layer = PopupLayer::openLayerOver(_window.get());
+        const QPointer<PopupLayer> layer = PopupLayer::openLayerOver(_window.get());
         finishFades(*_window);
         auto *button = layer->findChild<QAbstractButton *>(QString::fromLatin1(buttonName));
         QVERIFY(button);
         QVERIFY(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QTRY_VERIFY(!PopupLayer::openLayerOver(_window.get()));
+        // Gone once it has faded out, after its answer was taken.
+        QTRY_VERIFY(!layer);
     }
 
     static QString selectedTitle() { return homePageViewModelProvider().read()->getSelectPage()->title; }

@@ -17,6 +17,11 @@ private:
     std::unique_ptr<QTemporaryDir> _folder;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+    }
+
     void init()
     {
         auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -89,7 +94,7 @@ private Q_SLOTS:
         const ServiceResult<OpenedLabelFile> refused = LabelSaveService::open("Open label");
         QVERIFY(!refused.value);
         QVERIFY(refused.error);
-        QVERIFY2(refused.error->contains(QStringLiteral("shop.qbl")), qPrintable(*refused.error));
+        QCOMPARE(*refused.error, QStringLiteral("Cannot open “shop.qbl”: it is not a label file (its content is not JSON)"));
     }
 
     void pickImageUsesThePictureFilter()
