@@ -3,16 +3,21 @@
 #include "app/global_shortcuts.h"
 #include "app/launch_args.h"
 #include "app/top_bar.h"
+#include "app/unsaved_label_tabs.h"
+#include "editor/label_file_opening.h"
 #include "editor/qb_label_page.h"
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "platform/save_shortcut_focus.h"
-#include "services/label_save_service.h"
+#include "platform/toast.h"
 
+#include <QCloseEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <utility>
 
 QBDesktopHomePage::QBDesktopHomePage(QWidget *parent) : QWidget(parent)
 {
@@ -88,6 +93,24 @@ void QBDesktopHomePage::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &QBDesktopHomePage::_openPendingFiles);
 }
 
+void QBDesktopHomePage::closeEvent(QCloseEvent *event)
+{
+    if (_closeSettled || !anyLabelTabUnsaved())
+        return QWidget::closeEvent(event);
+    // The window stays while the user answers for each label with unsaved changes; it closes once all are settled.
+    event->ignore();
+    if (std::exchange(_askingBeforeClose, true))
+        return;
+    settleUnsavedLabelTabs(this, [window = QPointer<QBDesktopHomePage>(this)](bool settled) {
+        if (!window)
+            return;
+        window->_askingBeforeClose = false;
+        window->_closeSettled = settled;
+        if (settled)
+            window->close();
+    });
+}
+
 void QBDesktopHomePage::_openPendingFiles()
 {
     const QStringList paths = std::exchange(pendingQblPaths(), {});
@@ -99,12 +122,15 @@ void QBDesktopHomePage::openFilesByPaths(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
+    // Label files are small and read whole; those that cannot be read are named in one toast.
+    QStringList failures;
     for (const QString &path : paths) {
-        // Label files are small and read whole; one that cannot be read is skipped without a message.
-        if (std::optional<OpenedLabelFile> label = LabelSaveService::openByPath(path))
-            homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(label->data), label->title, path,
-                                                                      label->cloudId, label->cloudVersion);
+        QString failure;
+        if (!openLabelFileAsTab(path, &failure))
+            failures.append(failure);
     }
+    if (!failures.isEmpty())
+        Toast::showOver(this, failures.join(QLatin1Char('\n')));
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             setFocus(Qt::OtherFocusReason);

@@ -24,7 +24,7 @@ public:
     // The page of one tab: the label editor for a label tab, the home page otherwise.
     static QWidget *getIndexPage(const PageItemModel &tab);
 
-    // Opens label files as tabs, one after the other; a file that cannot be read is skipped silently.
+    // Opens label files as tabs, one after the other; those that cannot be read are named in one toast.
     void openFilesByPaths(const QStringList &paths);
 
     TopBar *topBar() const { return _topBar; }
@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing the window asks about every label with unsaved changes first; "Cancel" keeps it open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void _followTabs();
@@ -50,4 +52,6 @@ private:
     OpenLabelPictures _pictures;
     Observation _tabsObservation;
     bool _shownOnce = false;
+    bool _askingBeforeClose = false;
+    bool _closeSettled = false;
 };

@@ -3,6 +3,7 @@
 #include "app/dropdown_menu_button.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar_item.h"
+#include "app/unsaved_label_tabs.h"
 #include "app/window_buttons.h"
 #include "editor/selected_label_commands.h"
 #include "home/new_dialog_label.h"
@@ -95,8 +96,8 @@ void TopBar::_followTabs()
             const QString id = tab.id;
             connect(chip, &TopBarItem::selectRequested, this,
                     [id] { homePageViewModelProvider().read()->selectPage(id); });
-            connect(chip, &TopBarItem::closeRequested, this,
-                    [id] { homePageViewModelProvider().read()->removePage(id); });
+            // A label with unsaved changes is asked about first.
+            connect(chip, &TopBarItem::closeRequested, this, [this, id] { closeLabelTabAsking(this, id); });
             chip->show();
         }
         chip->setTab(tab.title, tab.closable, tab.id == selectedId);

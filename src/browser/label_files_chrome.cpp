@@ -121,8 +121,9 @@ void LabelFilesDialogCard::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
 }
 
-PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, const QString &question,
-                                        std::function<void(bool)> answered)
+PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, const QString &question,
+                                       const QList<LabelFilesDialogChoice> &choices,
+                                       std::function<void(const std::optional<QString> &)> answered)
 {
     auto *card = new LabelFilesDialogCard(title);
     card->setObjectName(QStringLiteral("labelFilesConfirmDialog"));
@@ -133,21 +134,19 @@ PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, 
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #4A4F57; font-size: 14px;"));
 
-    auto *cancel = new QPushButton(trKey(QStringLiteral("cancel")));
-    cancel->setObjectName(QStringLiteral("labelFilesConfirmCancel"));
-    auto *ok = new QPushButton(trKey(QStringLiteral("ok")));
-    ok->setObjectName(QStringLiteral("labelFilesConfirmOk"));
-    for (QPushButton *button : {cancel, ok}) {
-        button->setFixedHeight(34);
-        button->setCursor(Qt::PointingHandCursor);
-    }
-    cancel->setStyleSheet(plainButtonStyle());
-    ok->setStyleSheet(filledButtonStyle());
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
+    QList<std::pair<QPushButton *, std::optional<QString>>> results;
+    for (const LabelFilesDialogChoice &choice : choices) {
+        auto *button = new QPushButton(choice.text);
+        button->setObjectName(choice.objectName);
+        button->setFixedHeight(34);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(choice.accent ? filledButtonStyle() : plainButtonStyle());
+        buttons->addWidget(button);
+        results.append({button, choice.result});
+    }
 
     QVBoxLayout *column = card->column();
     column->setContentsMargins(0, 0, 0, 20);
@@ -163,14 +162,25 @@ PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, 
     const auto place = [card](PopupLayer *layer) {
         card->move((layer->width() - card->width()) / 2, (layer->height() - card->height()) / 2);
     };
-    PopupLayer *layer = openDimmedLayer(
-        context, card, 0.4,
-        [answered = std::move(answered)](const std::optional<QString> &result) { answered(result == okResult); },
-        place);
+    PopupLayer *layer = openDimmedLayer(context, card, 0.4, std::move(answered), place);
     layer->setAccessibleName(QStringLiteral("confirm_dialog"));
     QObject::connect(card->closeButton(), &QAbstractButton::clicked, layer,
                      [layer] { layer->closeWith(std::nullopt); });
-    QObject::connect(cancel, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
-    QObject::connect(ok, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(okResult); });
+    for (const auto &choice : std::as_const(results)) {
+        QObject::connect(choice.first, &QAbstractButton::clicked, layer,
+                         [layer, result = choice.second] { layer->closeWith(result); });
+    }
     return layer;
+}
+
+PopupLayer *showLabelFilesConfirmDialog(QWidget *context, const QString &title, const QString &question,
+                                        std::function<void(bool)> answered)
+{
+    const QList<LabelFilesDialogChoice> choices{
+        {std::nullopt, trKey(QStringLiteral("cancel")), false, QStringLiteral("labelFilesConfirmCancel")},
+        {okResult, trKey(QStringLiteral("ok")), true, QStringLiteral("labelFilesConfirmOk")},
+    };
+    return showLabelFilesChoiceDialog(
+        context, title, question, choices,
+        [answered = std::move(answered)](const std::optional<QString> &result) { answered(result == okResult); });
 }

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <QList>
+
 #include <functional>
+#include <optional>
 
 class PopupLayer;
 class QVBoxLayout;
@@ -52,6 +55,23 @@ private:
     QAbstractButton *_close;
     QVBoxLayout *_column;
 };
+
+// One button of a choice dialog: the result it closes the dialog with (none like a cancel), its text, whether
+// it is drawn in the accent colour, and its object name.
+struct LabelFilesDialogChoice {
+    std::optional<QString> result;
+    QString text;
+    bool accent = false;
+    QString objectName;
+};
+
+// The dialog of the file browsers over a barrier of black at 40 %: a white card 360 px wide with the title and a
+// close icon, the question, and the choices' buttons at the bottom right in their order. `answered` hears the
+// result of the button pressed; the close icon, Escape and a click on the barrier answer none. Returns the
+// dialog's layer.
+PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, const QString &question,
+                                       const QList<LabelFilesDialogChoice> &choices,
+                                       std::function<void(const std::optional<QString> &)> answered);
 
 // The confirmation dialog of the file browsers: over a barrier of black at 40 %, a white card 360 px wide
 // with the title and a close icon, the question, and "cancel" and "ok" at the bottom right ("ok" in the

@@ -23,20 +23,15 @@
 namespace {
 
 // Uploads the copy's local pictures; the tab takes the addresses of those that went up. `done` gets the copy
-// with its addresses, or nothing when an upload failed (then "save_failed" is toasted while the view is shown).
+// with those addresses and whether every picture went up (a failed upload stops at that picture).
 void uploadCopyPictures(const QPointer<QWidget> &view, const QString &tabId, const Json &copy,
-                        std::function<void(const Json &)> done)
+                        std::function<void(const Json &, bool allUploaded)> done)
 {
     try {
-        applyHuboOssUrlsToLabelPayload(copy, qApp, [view, tabId, done](const PictureSwap &swap) {
+        applyHuboOssUrlsToLabelPayload(copy, qApp, [tabId, done](const PictureSwap &swap) {
             if (!swap.addresses.isEmpty())
                 takeUploadedPictures(tabId, swap.addresses);
-            if (!swap.complete) {
-                if (isShown(view))
-                    toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
-                return;
-            }
-            done(swap.label);
+            done(swap.label, swap.complete);
         });
     } catch (const std::exception &error) {
         // A picture reference of the wrong kind: nothing was sent.
@@ -61,7 +56,8 @@ void saveSelectedLabelToLocal(QWidget *context)
         return;
     const QPointer<QWidget> view = context;
     const QString title = tab->title;
-    uploadCopyPictures(view, tab->id, labelWorkingCopy(*tab), [view, title](const Json &copy) {
+    // A picture that cannot be uploaded keeps its local path: the copy on this computer needs no cloud.
+    uploadCopyPictures(view, tab->id, labelWorkingCopy(*tab), [view, title](const Json &copy, bool allUploaded) {
         // Named only now, so that a file that appeared during the upload is not replaced either.
         const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
         const std::optional<QString> path =
@@ -73,7 +69,8 @@ void saveSelectedLabelToLocal(QWidget *context)
         }
         if (!isShown(view))
             return;
-        toastAfterNextFrame(view, trKey(QStringLiteral("save_success")));
+        toastAfterNextFrame(view, allUploaded ? trKey(QStringLiteral("save_success"))
+                                              : trKey(QStringLiteral("save_success_pictures_not_uploaded")));
         recentFilesRefreshProvider().trigger();
     });
 }
@@ -102,7 +99,13 @@ void saveSelectedLabelToCloud(QWidget *context)
                        return titles.contains(candidate);
                    }).value_or(title);
         }
-        uploadCopyPictures(view, tabId, working, [view, name](const Json &copy) {
+        uploadCopyPictures(view, tabId, working, [view, name](const Json &copy, bool allUploaded) {
+            // A cloud label could not show a picture left on this computer.
+            if (!allUploaded) {
+                if (isShown(view))
+                    toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
+                return;
+            }
             LabelCloudSaveService::save(
                 copy, name, std::nullopt, std::nullopt, qApp, [view](const ServiceResult<LabelCloudSaveResult> &saved) {
                     if (!isShown(view))

@@ -3,14 +3,12 @@
 #include "editor/label_copies.h"
 #include "editor/label_exports.h"
 #include "editor/label_file_menu.h"
+#include "editor/label_file_opening.h"
 #include "editor/selected_label_commands.h"
-#include "model/home_provider.h"
 #include "model/label_editor_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/selected_element_style_provider.h"
-#include "platform/save_shortcut_focus.h"
 #include "platform/translations.h"
-#include "services/label_save_service.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -215,16 +213,7 @@ void LabelEditBar::_onBarItemPressed(LabelEditBarType type)
     case LabelEditBarType::label_rotate: rotateSelectedLabelView(); return;
     case LabelEditBarType::undo:
     case LabelEditBarType::redo: undoSelectedLabel(type == LabelEditBarType::redo); return;
-    case LabelEditBarType::open: {
-        std::optional<OpenedLabelFile> opened = LabelSaveService::open(trKey(QStringLiteral("label_open")));
-        if (!opened)
-            return;
-        homePageViewModelProvider().read()->addPageOrSelectByPath(
-            std::move(opened->data), opened->title, opened->filePath, opened->cloudId, opened->cloudVersion);
-        // The dialog took the keyboard: the main window's shortcuts get it back after the next frame.
-        focusSaveShortcutNodeAfterFrame();
-        return;
-    }
+    case LabelEditBarType::open: openChosenLabelFile(this, trKey(QStringLiteral("label_open"))); return;
     case LabelEditBarType::newfile: {
         const auto &showDialog = labelPageServices().showNewLabelDialog;
         if (!showDialog)

@@ -7,6 +7,7 @@
 #include "model/element_map.h"
 #include "model/home_provider.h"
 #include "model/label_map.h"
+#include "model/label_tab_changes.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -71,8 +72,13 @@ Json QBLabelPageState::_withCanvasFit(const Json &labelData) const
     return canvasLabel ? withEditorFitOf(labelData, *canvasLabel) : labelData;
 }
 
-void QBLabelPageState::_store(Json labelData)
+void QBLabelPageState::_store(Json labelData, StoreKind kind)
 {
+    // A map stored again as it is, or with only the canvas's fit added, changes nothing to save.
+    const std::shared_ptr<const Json> stored = _storedLabelData();
+    if (kind == StoreKind::change && labelData != *stored
+        && (!labelNeedsEditorFit(*stored) || labelData != _withCanvasFit(*stored)))
+        ++labelTabChangesProvider(_pageId).changes;
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
 
@@ -104,7 +110,7 @@ void QBLabelPageState::_commitLabelData(const Json &labelData)
         if (!shown || !sameLabelJson(stored, shown->labelSnapshot()))
             history->recordAfter(stored, _canvasStateNotifier.value());
         if (!alreadyStored)
-            _store(std::move(stored));
+            _store(std::move(stored), StoreKind::change);
     });
 }
 
@@ -119,7 +125,7 @@ void QBLabelPageState::_applyLabelDataLive(const Json &labelData)
         // The history holds the state before the change as its shown step, for the commit that ends it.
         _bootstrappedHistory();
         _changeUnderWay = true;
-        _store(std::move(stored));
+        _store(std::move(stored), StoreKind::change);
     });
 }
 
@@ -135,7 +141,7 @@ void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
 {
     if (!_storesAllowed())
         return;
-    guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData)); });
+    guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData), StoreKind::syncOnly); });
 }
 
 void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
@@ -147,7 +153,7 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
         _isApplyingUndo = false;
         Q_EMIT undoBlockEnded();
     });
-    _store(snapshot.labelSnapshot());
+    _store(snapshot.labelSnapshot(), StoreKind::change);
     _canvasStateNotifier.set(snapshot.canvasState());
     _afterNextFrame([this, snapshot] {
         guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(snapshot.labelSnapshot()); });

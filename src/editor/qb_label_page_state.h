@@ -95,7 +95,9 @@ private:
     Json _withCanvasFit(const Json &labelData) const;
     // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
     bool _storesAllowed();
-    void _store(Json labelData);
+    // A sync-only store follows the canvas view and is no change of the label the user would save.
+    enum class StoreKind { change, syncOnly };
+    void _store(Json labelData, StoreKind kind);
     // The page's history, holding the state before the first change once the page changes anything.
     std::shared_ptr<LabelUndo> _bootstrappedHistory();
     void _syncCanvasToProvider();

@@ -7,6 +7,7 @@
 #include "model/label_guard.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_save_running.h"
+#include "model/label_tab_changes.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
 #include "platform/toast.h"
@@ -35,6 +36,64 @@ void afterSave(const QPointer<QWidget> &window, const QString &tabId, const std:
     recentFilesRefreshProvider().trigger();
     cloudFilesRefreshProvider().trigger();
     toastAfterNextFrame(window, labelSaveOutcomeToast(*outcome, failed, trKey(QStringLiteral("save_success"))));
+}
+
+std::optional<PageItemModel> labelTabWithEditsCommitted(const QString &tabId)
+{
+    LabelPreviewEditBridge::commitInlineEdit(tabId);
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.id == tabId && tab.pageType == HomePageType::label && tab.data)
+            return tab;
+    }
+    return std::nullopt;
+}
+
+void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel);
+
+// Tells those waiting for the save that ended, then runs the save asked for meanwhile.
+void endLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel, bool saved)
+{
+    LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
+    saving.running = false;
+    for (const LabelSaveRunningHolder::Finished &finished : std::exchange(saving.waitingForRunning, {}))
+        finished(saved);
+    if (!std::exchange(saving.again, false))
+        return;
+    saving.waitingForRunning = std::exchange(saving.waitingForAgain, {});
+    runLabelTabSave(window, tabId, saveLabel);
+}
+
+void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel)
+{
+    // The tab's latest label, with what its in-place editor shows.
+    const std::optional<PageItemModel> tab = labelTabWithEditsCommitted(tabId);
+    if (!tab || !window)
+        return endLabelTabSave(window, tabId, saveLabel, false);
+    labelSaveRunningProvider(tabId).running = true;
+    // The changes this copy holds; those made while the save runs stay unsaved.
+    const quint64 changes = labelTabChangesProvider(tabId).changes;
+    // The tab's own map stays as it is: only its path and cloud fields follow the save.
+    try {
+        LabelSaveRequest request{tab->title,
+                                 labelWorkingCopy(*tab),
+                                 tab->cloudId,
+                                 tab->filePath,
+                                 tab->cloudVersion,
+                                 [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); }};
+        saveLabel(request, window, [window, tabId, saveLabel, changes](const std::optional<LabelSaveOutcome> &outcome) {
+            const bool saved = outcome && outcome->localSaved;
+            if (saved)
+                labelTabChangesProvider(tabId).saved = changes;
+            if (isShown(window))
+                afterSave(window, tabId, outcome);
+            endLabelTabSave(window, tabId, saveLabel, saved);
+        });
+    } catch (const std::exception &error) {
+        // Nothing may leave a command; the next press must be able to try again.
+        qWarning().noquote() << "[LabelSave] save failed:" << error.what();
+        afterSave(window, tabId, std::nullopt);
+        endLabelTabSave(window, tabId, saveLabel, false);
+    }
 }
 
 } // namespace
@@ -123,42 +182,31 @@ void rotateSelectedLabelView()
         history->bootstrap(deepCopyLabelData(*tab->data), view);
         homePageViewModelProvider().read()->updateLabelData(stored, tab->id);
         history->recordAfter(stored, view);
+        ++labelTabChangesProvider(tab->id).changes;
     });
 }
 
 void saveSelectedLabel(QWidget *context, const SaveLabel &saveLabel)
 {
-    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
-    if (!tab || !tab->data)
-        return;
-    // A second press while the same tab saves does nothing; other tabs save freely.
-    LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
-    if (saving.running)
-        return;
-    saving.running = true;
-    const QString tabId = tab->id;
-    const QPointer<QWidget> window = context->window();
-    // The tab's own map stays as it is: only its path and cloud fields follow the save.
-    try {
-        LabelSaveRequest request{tab->title,
-                                 labelWorkingCopy(*tab),
-                                 tab->cloudId,
-                                 tab->filePath,
-                                 tab->cloudVersion,
-                                 [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); }};
-        saveLabel(request, window, [window, tabId](const std::optional<LabelSaveOutcome> &outcome) {
-            labelSaveRunningProvider(tabId).running = false;
-            if (isShown(window))
-                afterSave(window, tabId, outcome);
-        });
-    } catch (const std::exception &error) {
-        // Nothing may leave a command; the next press must be able to try again.
-        saving.running = false;
-        qWarning().noquote() << "[LabelSave] save failed:" << error.what();
-        afterSave(window, tabId, std::nullopt);
-    }
+    if (const std::optional<PageItemModel> tab = selectedLabelTab())
+        saveLabelTab(context, tab->id, saveLabel);
 }
 
+void saveLabelTab(QWidget *context, const QString &tabId, const SaveLabel &saveLabel,
+                  LabelSaveRunningHolder::Finished finished)
+{
+    LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
+    if (saving.running) {
+        // Remembered, not queued: one more save when this one ends covers every press made meanwhile.
+        saving.again = true;
+        if (finished)
+            saving.waitingForAgain.push_back(std::move(finished));
+        return;
+    }
+    if (finished)
+        saving.waitingForRunning.push_back(std::move(finished));
+    runLabelTabSave(context ? context->window() : nullptr, tabId, saveLabel);
+}
 void printSelectedLabel(QWidget *context)
 {
     const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/label_save_running.h"
 #include "model/page_item_model.h"
 #include "services/label_save_service.h"
 
@@ -35,11 +36,16 @@ Json labelWorkingCopy(const PageItemModel &tab);
 void undoSelectedLabel(bool redo);
 
 using SaveLabel = std::function<void(const LabelSaveRequest &, QObject *context, LabelSaveDone)>;
-// The combined save of the selected label: one save per tab at a time (a press while it runs does nothing),
-// then the tab takes the file path and cloud link the outcome reports, both refresh counters rise and the
-// outcome is toasted. The tab's image elements take the addresses of their uploaded pictures, without an undo
-// step.
+// The combined save of the selected label (saveLabelTab).
 void saveSelectedLabel(QWidget *context, const SaveLabel &saveLabel = &LabelSaveService::save);
+// The combined save of one label tab, its saves one at a time: a save asked for while one runs is remembered,
+// and when the running save ends one more runs with the tab's latest label, however often it was asked for.
+// Then the tab takes the file path and cloud link the outcome reports, both refresh counters rise and the
+// outcome is toasted over the window of `context`. The tab's image elements take the addresses of their
+// uploaded pictures, without an undo step. `finished` hears whether the save that covers this request wrote
+// the label's file.
+void saveLabelTab(QWidget *context, const QString &tabId, const SaveLabel &saveLabel = &LabelSaveService::save,
+                  LabelSaveRunningHolder::Finished finished = {});
 
 // The tab's image elements still naming an uploaded path take its address, without an undo step; the picture
 // store lets go of the uploaded paths.

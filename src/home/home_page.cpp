@@ -2,6 +2,7 @@
 
 #include "browser/cloud_label_list_page.h"
 #include "browser/recent_files_content.h"
+#include "editor/label_file_opening.h"
 #include "home/customer_service_h5_dialog.h"
 #include "home/desktop_login_page.h"
 #include "home/feedback_page.h"
@@ -13,10 +14,10 @@
 #include "model/home_provider.h"
 #include "model/map_readers.h"
 #include "platform/save_shortcut_focus.h"
+#include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
-#include "services/label_save_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,13 +65,6 @@ QWidget *inDevelopment()
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 16px;"));
     return text;
-}
-
-void addOpenedFile(OpenedLabelFile file, const QString &path)
-{
-    homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(file.data), file.title, path, file.cloudId,
-                                                              file.cloudVersion);
-    focusSaveShortcutNodeAfterFrame();
 }
 
 // The version of a cloud label as its answer gives it: an integer, a real cut to its whole part, or a
@@ -250,27 +244,25 @@ void QBHomePage::_showContent()
 
 void QBHomePage::_openLabelFile()
 {
-    std::optional<OpenedLabelFile> file = LabelSaveService::open(trKey(QStringLiteral("label_open")));
-    if (!file)
-        return;
-    const QString path = file->filePath;
-    addOpenedFile(std::move(*file), path);
+    openChosenLabelFile(this, trKey(QStringLiteral("label_open")));
 }
 
 void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<QString> &entryCloudId,
                                  std::optional<qint64> entryCloudVersion)
 {
     const QString path = entryPath.trimmed();
-    if (!isCloudLabelPath(path)) {
-        if (std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(path)) {
-            addOpenedFile(std::move(*file), path);
-            return;
-        }
+    QString failure;
+    if (!isCloudLabelPath(path) && openLabelFileAsTab(path, &failure)) {
+        focusSaveShortcutNodeAfterFrame();
+        return;
     }
     // An unreadable file may still name its cloud label, which is opened instead.
     const QString cloudId = recentEntryCloudId(path, entryCloudId);
-    if (cloudId.isEmpty())
+    if (cloudId.isEmpty()) {
+        if (!failure.isEmpty())
+            Toast::showOver(this, failure);
         return;
+    }
     if (!CloudAuthStorage::isLoggedIn()) {
         // The user chooses the label again after logging in.
         showDesktopLoginDialog(this);

@@ -9,11 +9,21 @@
 
 namespace {
 
-std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QString &filePath)
+std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QString &filePath, QString *failure)
 {
     // The JSON reader refuses malformed UTF-8 inside texts, any non-ASCII byte outside them and nesting
     // past the limit. A number too large for a double reads as infinity, which no label can hold.
-    Json map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
+    Json map;
+    try {
+        map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
+    } catch (const LabelJsonError &) {
+        if (failure)
+            *failure = QStringLiteral("label_file_not_json");
+        return std::nullopt;
+    }
+    // From here on, whatever is refused is JSON that is no label.
+    if (failure)
+        *failure = QStringLiteral("label_file_not_label");
     requireFiniteNumbers(map);
     if (!map.is_object())
         return std::nullopt;
@@ -37,6 +47,8 @@ std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QS
     file.data = std::move(map);
     file.title = QFileInfo(filePath).completeBaseName();
     file.filePath = filePath;
+    if (failure)
+        failure->clear();
     return file;
 }
 
@@ -55,10 +67,10 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
     return QByteArray::fromStdString(encodeLabelJson(content));
 }
 
-std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath)
+std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath, QString *failure)
 {
     try {
-        return readLabelFile(content, filePath);
+        return readLabelFile(content, filePath, failure);
     } catch (const LabelError &) {
         // Bad JSON, nesting past the limit, a number too large for a double, a label key of the wrong kind.
         return std::nullopt;

@@ -32,5 +32,7 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
 // Reads file content; nothing for bad UTF-8, bad JSON, nesting past the JSON depth limit, a number that
 // is not finite, a top level that is not an object, a label key of the wrong kind (an "elements" that is
 // not a list), a side of 0 mm or less, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the
-// integer reading of service answers (a text of digits gives its number, other text nothing).
-std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath);
+// integer reading of service answers (a text of digits gives its number, other text nothing). When it gives
+// nothing, `failure` (when given) gets the translation key of why: "label_file_not_json" or "label_file_not_label".
+std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath,
+                                               QString *failure = nullptr);

@@ -7,6 +7,12 @@
 
 QString labelSaveOutcomeToast(const LabelSaveOutcome &outcome, const QString &failureText, const QString &successText)
 {
+    if (!outcome.picturesUploaded) {
+        if (outcome.localSaved)
+            return trKey(QStringLiteral("save_success_pictures_not_uploaded"));
+        const QString reason = outcome.localError.value_or(QString()).trimmed();
+        return reason.isEmpty() ? failureText : reason;
+    }
     if (!outcome.cloudAttempted)
         return outcome.localSaved ? successText : failureText;
     const QString cloudReason = localizedCloudError(outcome.cloudError).trimmed();

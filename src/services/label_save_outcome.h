@@ -23,6 +23,8 @@ struct LabelSaveRequest {
 
 // How a combined save went.
 struct LabelSaveOutcome {
+    // False when a picture could not be uploaded: the file keeps its local path and the cloud is not tried.
+    bool picturesUploaded = true;
     bool cloudAttempted = true;
     std::optional<QString> cloudError;
     std::optional<QString> cloudId; // the saved id, or the given one after a failed cloud save
@@ -33,7 +35,7 @@ struct LabelSaveOutcome {
     bool localSaved = false;
 };
 
-// Nothing when the label could not be saved at all (a picture upload failed, no file name).
+// Nothing when the label could not be saved at all (no file name, an unexpected failure).
 using LabelSaveDone = std::function<void(std::optional<LabelSaveOutcome>)>;
 
 // The toast after a save; the callers pass the translations of "save_failed" and "save_success".

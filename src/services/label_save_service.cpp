@@ -1,5 +1,6 @@
 #include "services/label_save_service.h"
 
+#include "platform/translations.h"
 #include "services/atomic_file_write.h"
 #include "services/file_picker_helper.h"
 #include "services/label_cloud_save_service.h"
@@ -36,21 +37,57 @@ std::optional<QString> LabelSaveService::ensureSaveDir()
     return folder;
 }
 
-std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path)
+// The translation key of why nothing can be read at `path` as a file, or an empty text when it can be opened.
+static QString unreadableFileReason(const QString &path, QFile &file)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodeLabelFile(content, path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("label_file_missing");
+    if (info.isDir())
+        return QStringLiteral("label_file_is_folder");
+    // A pipe or a device could keep the reader waiting for ever.
+    if (!info.isFile())
+        return QStringLiteral("label_file_not_regular");
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("label_file_unreadable");
+    return {};
 }
 
-std::optional<OpenedLabelFile> LabelSaveService::open(const QString &dialogTitle)
+std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path, QString *failure)
+{
+    QFile file(path);
+    QString reason = unreadableFileReason(path, file);
+    std::optional<OpenedLabelFile> opened;
+    if (reason.isEmpty()) {
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            reason = QStringLiteral("label_file_unreadable");
+        else
+            opened = decodeLabelFile(content, path, &reason);
+    }
+    if (failure && !opened)
+        *failure = labelOpenFailureText(path, reason);
+    return opened;
+}
+
+ServiceResult<OpenedLabelFile> LabelSaveService::open(const QString &dialogTitle)
 {
     const std::optional<QString> path = FilePickerHelper::pickFile({QStringLiteral("qbl")}, dialogTitle);
-    return path ? openByPath(*path) : std::nullopt;
+    if (!path)
+        return ServiceResult<OpenedLabelFile>::nothing();
+    QString failure;
+    if (std::optional<OpenedLabelFile> opened = openByPath(*path, &failure))
+        return ServiceResult<OpenedLabelFile>::success(std::move(*opened));
+    return ServiceResult<OpenedLabelFile>::failure(failure);
+}
+
+QString labelOpenFailureText(const QString &path, const QString &reasonKey)
+{
+    const QString name = QFileInfo(path).fileName();
+    return trKey(QStringLiteral("label_open_failed"),
+                 {{QStringLiteral("file"), name.isEmpty() ? path : name},
+                  {QStringLiteral("reason"), trKey(reasonKey.isEmpty() ? QStringLiteral("label_file_not_label")
+                                                                       : reasonKey)}});
 }
 
 bool LabelSaveService::writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,
@@ -105,6 +142,22 @@ static bool namesLocalFile(const std::optional<QString> &path)
            && !trimmed.startsWith(QLatin1String("cloud://"));
 }
 
+// Writes the file with the cloud link the outcome names, and tells how it went.
+static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, std::optional<qint64> fileVersion)
+{
+    QString error;
+    outcome.localSaved =
+        LabelSaveService::writeLabelFile(outcome.filePath, label, {outcome.cloudId, fileVersion, 1}, &error);
+    if (!outcome.localSaved)
+        outcome.localError = error;
+}
+
+// The cloud link a label keeps when its cloud part did not succeed: the id it had, and its version with it.
+static std::optional<qint64> keptCloudVersion(const LabelSaveRequest &request)
+{
+    return request.cloudId && !request.cloudId->isEmpty() ? request.cloudVersion : std::nullopt;
+}
+
 // Writes the file after the cloud part and tells how both went.
 static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &label, const LabelSaveRequest &request,
                                             const ServiceResult<LabelCloudSaveResult> &cloud)
@@ -119,13 +172,22 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
     } else {
         outcome.cloudError = cloud.error;
         outcome.cloudId = request.cloudId;
-        if (request.cloudId && !request.cloudId->isEmpty())
-            fileVersion = request.cloudVersion;
+        fileVersion = keptCloudVersion(request);
     }
-    QString error;
-    outcome.localSaved = LabelSaveService::writeLabelFile(target, label, {outcome.cloudId, fileVersion, 1}, &error);
-    if (!outcome.localSaved)
-        outcome.localError = error;
+    writeForOutcome(outcome, label, fileVersion);
+    return outcome;
+}
+
+// Writes the file of a label whose pictures could not all be uploaded: they keep their local paths, so the
+// label stays whole on this computer, and the cloud, which could not show them, is left as it was.
+static LabelSaveOutcome writeWithoutUpload(const QString &target, const Json &label, const LabelSaveRequest &request)
+{
+    LabelSaveOutcome outcome;
+    outcome.filePath = target;
+    outcome.picturesUploaded = false;
+    outcome.cloudAttempted = false;
+    outcome.cloudId = request.cloudId;
+    writeForOutcome(outcome, label, keptCloudVersion(request));
     return outcome;
 }
 
@@ -157,10 +219,15 @@ void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, Lab
     applyHuboOssUrlsToLabelPayload(request->labelData, context, [request, context, done](const PictureSwap &swap) {
         if (request->picturesUploaded && !swap.addresses.isEmpty())
             request->picturesUploaded(swap.addresses);
-        const std::optional<QString> target =
-            swap.complete ? guarded([&] { return saveTarget(*request); }) : std::nullopt;
+        const std::optional<QString> target = guarded([&] { return saveTarget(*request); });
         if (!target)
             return done(std::nullopt);
+        if (!swap.complete) {
+            // Not logged in, no service, a failed request: the label is saved on this computer all the same.
+            return done(guarded([&]() -> std::optional<LabelSaveOutcome> {
+                return writeWithoutUpload(*target, swap.label, *request);
+            }));
+        }
         LabelCloudSaveService::save(
             swap.label, request->title, request->cloudId, request->cloudVersion, context,
             [request, done, target = *target, label = swap.label](const ServiceResult<LabelCloudSaveResult> &cloud) {

@@ -4,6 +4,7 @@
 #include "services/label_file_format.h"
 #include "services/label_save_outcome.h"
 #include "services/recent_label_files.h"
+#include "services/service_result.h"
 
 #include <QList>
 #include <QObject>
@@ -22,12 +23,13 @@ public:
     // getSaveDir(), created with its parents; nothing when it cannot be made.
     static std::optional<QString> ensureSaveDir();
 
-    // The label file at `path`; nothing when there is none or it cannot be read as a label.
-    static std::optional<OpenedLabelFile> openByPath(const QString &path);
+    // The label file at `path`; nothing when there is none or it cannot be read as a label, and then
+    // `failure` (when given) gets the message that names the file and what is wrong with it.
+    static std::optional<OpenedLabelFile> openByPath(const QString &path, QString *failure = nullptr);
 
-    // Asks for a ".qbl" file with the open dialog and reads it; nothing when the dialog is cancelled
-    // or the file cannot be read.
-    static std::optional<OpenedLabelFile> open(const QString &dialogTitle);
+    // Asks for a ".qbl" file with the open dialog and reads it; nothing without an error when the dialog
+    // is cancelled, the message of openByPath when the file cannot be read.
+    static ServiceResult<OpenedLabelFile> open(const QString &dialogTitle);
 
     // Writes the map and its bookkeeping to `path` atomically; on failure the old file stays and
     // `error` tells why.
@@ -43,9 +45,10 @@ public:
 
     // Uploads the label's local pictures, saves it to the cloud and writes its file with `_sources` 1:
     // to the request's file path, or, for a label without a local path, to labelFileTarget in the label
-    // folder. A failed cloud save still writes the file. `done` gets nothing, and nothing is saved,
-    // when a picture upload fails. A picture reference of the wrong kind raises LabelDataTypeError
-    // before anything is sent.
+    // folder. A failed cloud save still writes the file. When a picture cannot be uploaded, the file is
+    // written without the cloud save, the pictures not uploaded keeping their local paths. `done` gets
+    // nothing when no file name can be found. A picture reference of the wrong kind raises
+    // LabelDataTypeError before anything is sent.
     static void save(const LabelSaveRequest &request, QObject *context, LabelSaveDone done);
 
     // Moves the file to the title's file in the label folder and gives the new path; the old path
@@ -68,3 +71,7 @@ public:
     // always listed.
     static void listRecentFiles(QObject *context, std::function<void(const QList<RecentLabelFile> &)> done);
 };
+
+// The message of a label file that cannot be opened: its name and the translated reason of the given key
+// (a file that is no label without one).
+QString labelOpenFailureText(const QString &path, const QString &reasonKey);

@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(elementX(id), 0.0);
     }
 
-    void secondSaveWaitsForTheFirst()
+    void aSavePressedWhileOneRunsMakesOneMoreSave()
     {
         const QString id = openLabel();
         labelCanvasStateByPageProvider().setPageState(id, {1, 2, 3, 4, 2});
@@ -241,20 +241,30 @@ private Q_SLOTS:
         QCOMPARE(requests.first().title, QStringLiteral("Label"));
         QVERIFY(!tabOf(id).data->contains("panX")); // the tab's own map is not replaced
 
-        pending(LabelSaveOutcome{.cloudId = "c1",
-                                 .cloudSaved = true,
-                                 .cloudVersion = 3,
-                                 .filePath = "/labels/Label.qbl",
-                                 .localSaved = true});
+        // When the first save ends, the press made meanwhile saves once more, with the link the first gave.
+        std::exchange(pending, {})(LabelSaveOutcome{.cloudId = "c1",
+                                                    .cloudSaved = true,
+                                                    .cloudVersion = 3,
+                                                    .filePath = "/labels/Label.qbl",
+                                                    .localSaved = true});
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
         QCOMPARE(tabOf(id).filePath, std::optional<QString>("/labels/Label.qbl"));
         QCOMPARE(tabOf(id).cloudId, std::optional<QString>("c1"));
         QCOMPARE(tabOf(id).cloudVersion, std::optional<qint64>(3));
         QCOMPARE(recentFilesRefreshProvider().value(), recentBefore + 1);
         QCOMPARE(cloudFilesRefreshProvider().value(), cloudBefore + 1);
-
-        QTest::keyClick(native(), Qt::Key_S, Qt::MetaModifier);
         QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.last().filePath, std::optional<QString>("/labels/Label.qbl"));
+        QCOMPARE(requests.last().cloudVersion, std::optional<qint64>(3));
+
+        // Several presses during that save make one more save, not one each.
+        QTest::keyClick(native(), Qt::Key_S, Qt::MetaModifier);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(requests.size(), 2);
+        std::exchange(pending, {})(std::nullopt);
+        QCOMPARE(requests.size(), 3);
+        std::exchange(pending, {})(std::nullopt);
+        QCOMPARE(requests.size(), 3);
     }
 
     void saveWithoutOutcomeShowsSaveFailed()

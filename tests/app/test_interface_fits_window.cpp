@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "support/main_window.h"
 
 #include "app/label_page_services_setup.h"
@@ -234,5 +235,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInterfaceFitsWindow)
+QEMBRA_TEST_MAIN(TestInterfaceFitsWindow)
 #include "test_interface_fits_window.moc"

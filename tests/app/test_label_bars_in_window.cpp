@@ -172,11 +172,11 @@ private Q_SLOTS:
         QVERIFY(holdsColour(shot, QRect(bold->mapTo(_window.get(), QPoint(0, 0)), bold->size()), activeBlue));
         QVERIFY(!holdsColour(shot, QRect(italic->mapTo(_window.get(), QPoint(0, 0)), italic->size()), activeBlue));
 
-        // Ctrl+S starts the save; the bar's save button pressed meanwhile sends nothing more.
+        // Ctrl+S starts the save; the bar's save button pressed meanwhile is remembered: one more save follows.
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
         click(page->editBar().commandButton(LabelEditBarType::save));
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
-        QCOMPARE(requestPaths(), QList<QByteArray>{"/app/flutter/label/save"});
+        QTRY_COMPARE(requestPaths(), (QList<QByteArray>{"/app/flutter/label/save", "/app/flutter/label/save"}));
         QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->filePath,
                  std::optional<QString>(QDir(_services->labelFolder()).filePath("Shelf.qbl")));
     }

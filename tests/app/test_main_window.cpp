@@ -10,6 +10,7 @@
 #include "support/hostile_label_files.h"
 #include "support/test_main.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private:
     static PageItemModel selectedTab() { return *homePageViewModelProvider().read()->getSelectPage(); }
 
 private Q_SLOTS:
+    void initTestCase() { loadEnglishTranslations(); }
     void init() { resetTabs(); }
 
     void opensPendingFilesAfterTheFirstFrame()
@@ -41,8 +43,8 @@ private Q_SLOTS:
         QCOMPARE(selectedTab().title, QStringLiteral("Shelf"));
         QCOMPARE(selectedTab().filePath, std::optional<QString>(good));
         QCOMPARE((*selectedTab().data)["width"], Json(50.0));
-        // The missing file is skipped without a message.
-        QCOMPARE(shownToast(&window), QString());
+        // The missing file is named in a toast; nothing else changes.
+        QCOMPARE(shownToast(&window), QStringLiteral("Cannot open “missing.qbl”: the file does not exist"));
         auto *page = qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
         QVERIFY(page);
         QCOMPARE(page->pageId(), selectedTab().id);
@@ -78,24 +80,46 @@ private Q_SLOTS:
         QCOMPARE(selectedTab().title, QStringLiteral("Twice"));
     }
 
-    void unreadableFilesAreSkipped_data()
+    void unreadableFilesAreNamedInOneToast_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not json") << QByteArray("label, but not JSON");
-        QTest::newRow("array") << QByteArray("[1,2]");
-        QTest::newRow("cloud id not text") << QByteArray(R"({"width":40.0,"_cloudId":5})");
-        QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not json") << QByteArray("# Read me\nlabel, but not JSON") << "it is not a label file (its content is not JSON)";
+        QTest::newRow("array") << QByteArray("[1,2]") << "its content is not a label";
+        QTest::newRow("cloud id not text") << QByteArray(R"({"width":40.0,"_cloudId":5})") << "its content is not a label";
+        QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}") << "it is not a label file (its content is not JSON)";
+        QTest::newRow("a folder") << QByteArray() << "it is a folder";
+        QTest::newRow("a pipe") << QByteArray() << "it is not an ordinary file";
+        QTest::newRow("unreadable") << QByteArray(R"({"width":40.0})") << "the file cannot be read";
     }
 
-    void unreadableFilesAreSkipped()
+    // Handed over or named on the command line, a file that is no readable label is named in a toast with what
+    // is wrong; the other files open as before.
+    void unreadableFilesAreNamedInOneToast()
     {
         QFETCH(QByteArray, content);
-        const QString bad = writeLabelFile(_folder.path(), "bad.qbl", content);
-        const QString good = writeLabelFile(_folder.path(), "good.qbl", R"({"width":40.0})");
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString bad = folder.filePath("bad.qbl");
+        if (QByteArray(QTest::currentDataTag()) == "a folder") {
+            QVERIFY(QDir().mkpath(bad));
+        } else if (QByteArray(QTest::currentDataTag()) == "a pipe") {
+            QCOMPARE(QProcess::execute("mkfifo", {bad}), 0);
+        } else {
+            writeLabelFile(folder.path(), "bad.qbl", content);
+            if (QByteArray(QTest::currentDataTag()) == "unreadable") {
+                QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+                QFile probe(bad);
+                if (probe.open(QIODevice::ReadOnly))
+                    QSKIP("this user reads every file");
+            }
+        }
+        const QString good = writeLabelFile(folder.path(), "good.qbl", R"({"width":40.0})");
         QBDesktopHomePage window;
         window.openFilesByPaths({bad, good});
         QCOMPARE(tabCount(), 2);
         QCOMPARE(selectedTab().title, QStringLiteral("good"));
+        QCOMPARE(shownToast(&window), QStringLiteral("Cannot open “bad.qbl”: ") + reason);
     }
 
     void craftedFilesLeaveTheWindowAnswering_data() { addHostileLabelFileRows(); }
@@ -109,6 +133,8 @@ private Q_SLOTS:
         const QString crafted = makeHostileLabelFile(_folder.path(), file);
         publishHandedOverLabelPaths({crafted});
         QCOMPARE(tabCount(), file.opens ? 2 : 1);
+        // A file that does not open is named in a toast.
+        QCOMPARE(shownToast(window.get()).isEmpty(), file.opens);
         // What opened is drawn; the window then takes the next hand-over.
         QVERIFY(!window->grab().isNull());
         const QString good =
@@ -117,7 +143,6 @@ private Q_SLOTS:
         QCOMPARE(tabCount(), file.opens ? 3 : 2);
         QCOMPARE(selectedTab().title, QStringLiteral("After"));
         QVERIFY(!window->grab().isNull());
-        QCOMPARE(shownToast(window.get()), QString());
     }
 
     void handedOverFilesOpenAsTabs()

@@ -2,8 +2,14 @@
 #include "support/main_window.h"
 #include "support/test_main.h"
 
+#include "app/global_shortcuts.h"
 #include "app/qb_desktop_home_page.h"
+#include "app/top_bar.h"
+#include "app/top_bar_item.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/qb_label_page.h"
 #include "elements/label_picture_store.h"
+#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 
@@ -12,6 +18,22 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+int greenPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) < 40 && qGreen(pixel) > 200 && qBlue(pixel) < 40;
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 // Ctrl+S in the main window saves the selected label through the combined save: its local pictures
 // are uploaded, the label goes to the cloud and its file to the label folder. A loopback HTTP server
@@ -90,7 +112,7 @@ private Q_SLOTS:
         _server->answerWith([this](const RecordedRequest &request) {
             if (request.rawPath == "/api/apis/app/oss/upload") {
                 ++_uploads;
-                return _uploadsFail ? ScriptedAnswer::json(R"({"code":500})")
+                return _uploadsFail ? ScriptedAnswer::json(R"({"code":500})", 500)
                                     : ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/pasted.png\"}");
             }
             // The home tab's recent files read the cloud list too; only saves are counted.
@@ -155,16 +177,105 @@ private Q_SLOTS:
         QCOMPARE(QDir(_appData.filePath("label")).entryList(QDir::Files), QStringList("Shelf.qbl"));
     }
 
-    void aFailedUploadSavesNothing()
+    void aPictureThatCannotBeUploadedIsSavedOnThisComputer_data()
     {
+        QTest::addColumn<bool>("serviceConfigured");
+        QTest::newRow("no service address") << false;
+        QTest::newRow("the upload answers 500") << true;
+    }
+
+    void aPictureThatCannotBeUploadedIsSavedOnThisComputer()
+    {
+        QFETCH(bool, serviceConfigured);
         _uploadsFail = true;
+        if (!serviceConfigured) {
+            qunsetenv("QEMBRA_LABEL_SERVICE_URL");
+            qunsetenv("QEMBRA_ACCOUNT_SERVICE_URL");
+        }
         const QString id = openLabelWithPicture();
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saving failed"));
-        QCOMPARE(_saves, 0);
-        QVERIFY(!QFile::exists(QDir(_appData.path()).filePath("label/Shelf.qbl")));
-        QCOMPARE(tabOf(id).filePath, std::nullopt);
-        QCOMPARE((*tabOf(id).data)["elements"][0]["imagePath"], Json(toStdString(_picture)));
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved on this computer; its pictures were not uploaded"));
+        QCOMPARE(_uploads, serviceConfigured ? 1 : 0);
+        QCOMPARE(_saves, 0); // the cloud could not show a picture left on this computer
+
+        // The file keeps the picture's absolute path, and the tab names its file.
+        const QString path = QDir(_appData.path()).filePath("label/Shelf.qbl");
+        QVERIFY(QDir::isAbsolutePath(_picture));
+        const Json written = savedFile();
+        QCOMPARE(written["bgImagePath"], Json(toStdString(_picture)));
+        QCOMPARE(written["elements"][0]["imagePath"], Json(toStdString(_picture)));
+        QCOMPARE(written["_sources"], Json(1));
+        QCOMPARE(tabOf(id).filePath, std::optional<QString>(path));
+
+        // Saved, the tab closes without a question; the file opens again with its picture shown.
+        TopBarItem *chip = _window->topBar()->chips().first();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
+        QTRY_COMPARE(tabCount(), 1);
+        QVERIFY(!_window->findChild<PopupLayer *>());
+        _window->openFilesByPaths({path});
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        QBLabelPage *page = selectedLabelPage(*_window);
+        QTRY_VERIFY(greenPixels(page->canvas().grab().toImage()) > 1000);
+
+        // With a working service, the next save uploads the picture as before.
+        _uploadsFail = false;
+        qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
+        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        QCOMPARE(_saves, 1);
+        QCOMPARE(savedFile()["elements"][0]["imagePath"], Json("https://oss/pasted.png"));
+        QCOMPARE(savedFile()["bgImagePath"], Json("https://oss/pasted.png"));
+    }
+
+    // Ctrl+S, an edit while that save waits, and Ctrl+S twice more: one more save follows the first, never
+    // beside it, and the file ends with the edit.
+    void anEditDuringASaveIsSavedByTheRememberedPress()
+    {
+        const QString id = homePageViewModelProvider().read()->addPage(
+            decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[
+                {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})"),
+            "Shelf");
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        QList<std::function<void()>> held;
+        int started = 0;
+        int running = 0;
+        int mostAtOnce = 0;
+        _window->shortcuts().setSaveLabel([&](const LabelSaveRequest &request, QObject *context, LabelSaveDone done) {
+            ++started;
+            mostAtOnce = std::max(mostAtOnce, ++running);
+            held.append([&running, request, context, done] {
+                LabelSaveService::save(request, context, [&running, done](std::optional<LabelSaveOutcome> outcome) {
+                    --running;
+                    done(std::move(outcome));
+                });
+            });
+        });
+
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(started, 1);
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_Right);
+        QTRY_COMPARE((*tabOf(id).data)["elements"][0]["x"], Json(67.5));
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(started, 1);
+
+        held.takeFirst()();
+        QTRY_COMPARE(started, 2);
+        QCOMPARE(savedFile()["elements"][0]["x"], Json(60.0));
+        held.takeFirst()();
+        QTRY_COMPARE(savedFile()["elements"][0]["x"], Json(67.5));
+        QTRY_COMPARE(running, 0);
+        QCOMPARE(started, 2);
+        QCOMPARE(mostAtOnce, 1);
+        QCOMPARE(_saves, 2);
+
+        // All saved: the tab closes without a question.
+        TopBarItem *chip = _window->topBar()->chips().first();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
+        QTRY_COMPARE(tabCount(), 1);
+        QVERIFY(!_window->findChild<PopupLayer *>());
     }
 };
 

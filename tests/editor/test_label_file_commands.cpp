@@ -149,23 +149,24 @@ private Q_SLOTS:
         const int recentBefore = recentFilesRefreshProvider().value();
         const int cloudBefore = cloudFilesRefreshProvider().value();
         click(bar.commandButton(LabelEditBarType::save));
-        // While the server waits, the bar's button and the menu's entry do nothing more.
+        // While the server waits, the bar's button and the menu's entry are remembered: when the first save
+        // ends, one more follows (not one each), as an update of the cloud label the first made.
         click(bar.commandButton(LabelEditBarType::save));
         choose(bar, {}, QStringLiteral("label_save"));
         QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saved"));
-        QCOMPARE(requestPaths(), QList<QByteArray>{savePath});
+        QTRY_COMPARE(recentFilesRefreshProvider().value(), recentBefore + 2);
+        QCOMPARE(cloudFilesRefreshProvider().value(), cloudBefore + 2);
+        QCOMPARE(requestPaths(), (QList<QByteArray>{savePath, savePath}));
+        QCOMPARE(decodeLabelJson(server().requests().last().body.toStdString())["id"], Json("cloud-7"));
 
         const PageItemModel tab = tabOf(page.pageId);
         QCOMPARE(tab.filePath, std::optional<QString>(QDir(labelFolder()).filePath("Shelf.qbl")));
         QCOMPARE(tab.cloudId, std::optional<QString>("cloud-7"));
         QCOMPARE(tab.cloudVersion, std::optional<qint64>(3));
-        QCOMPARE(recentFilesRefreshProvider().value(), recentBefore + 1);
-        QCOMPARE(cloudFilesRefreshProvider().value(), cloudBefore + 1);
 
-        // Done, the next press saves again, as an update of the cloud label.
+        // Done, the next press saves again.
         click(bar.commandButton(LabelEditBarType::save));
-        QTRY_COMPARE(requestPaths().size(), 2);
-        QCOMPARE(decodeLabelJson(server().requests().last().body.toStdString())["id"], Json("cloud-7"));
+        QTRY_COMPARE(requestPaths().size(), 3);
     }
 
     void fileMenuEntriesDoTheirCommand_data()
@@ -271,6 +272,34 @@ private Q_SLOTS:
         for (const QString &name : present)
             QVERIFY(QFile(QDir(labelFolder()).filePath(name)).size() > 0);
         QCOMPARE(tabOf(page.pageId).filePath, std::nullopt);
+    }
+
+    // Without an account service address no picture can be uploaded: the local copy keeps the picture's path
+    // and says so; the cloud copy, which could not show it, saves nothing.
+    void copiesOfALabelWhosePictureCannotBeUploaded()
+    {
+        qunsetenv("QEMBRA_ACCOUNT_SERVICE_URL");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString picturePath = _services->appData.filePath(QStringLiteral("logo.png"));
+        QVERIFY(picture.save(picturePath));
+        Json label = decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})");
+        label["elements"].push_back(Json{{"id", "i1"}, {"type", "image"}, {"imagePath", toStdString(picturePath)},
+                                         {"x", 0.0}, {"y", 0.0}, {"width", 60.0}, {"height", 60.0}});
+        LabelPageHarness page(label, {1280, 800}, qtTextEngine(), QStringLiteral("Logo"));
+
+        choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_local"));
+        QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saved on this computer; its pictures were not uploaded"));
+        QFile file(QDir(labelFolder()).filePath(QStringLiteral("Logo.qbl")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Json copy = decodeLabelJson(file.readAll().toStdString());
+        QCOMPARE(copy["elements"][0]["imagePath"], Json(toStdString(picturePath)));
+        QCOMPARE(copy["_sources"], Json(0));
+
+        choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_cloud"));
+        QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saving failed"));
+        QVERIFY(!requestPaths().contains(savePath));
+        QCOMPARE(labelFiles(), QStringList(QStringLiteral("Logo.qbl")));
     }
 
     void aCloudCopyNumbersItsTitleAfterTheListedOnes()

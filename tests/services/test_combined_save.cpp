@@ -160,6 +160,14 @@ private Q_SLOTS:
                                       << "Saved on this computer; the cloud copy is not updated yet";
         QTest::newRow("nothing to say") << LabelSaveOutcome{.localError = " "} << "bad";
         QTest::newRow("only the local reason") << LabelSaveOutcome{.localError = " disk full "} << "disk full";
+        QTest::newRow("pictures kept, saved")
+            << LabelSaveOutcome{.picturesUploaded = false, .cloudAttempted = false, .localSaved = true}
+            << "Saved on this computer; its pictures were not uploaded";
+        QTest::newRow("pictures kept, not written")
+            << LabelSaveOutcome{.picturesUploaded = false, .cloudAttempted = false, .localError = " disk full "}
+            << "disk full";
+        QTest::newRow("pictures kept, no reason")
+            << LabelSaveOutcome{.picturesUploaded = false, .cloudAttempted = false} << "bad";
     }
 
     void toastTexts()
@@ -221,14 +229,26 @@ private Q_SLOTS:
         QCOMPARE(readJson(outcome->filePath)["elements"][0]["imagePath"], Json("https://oss/pic.png"));
     }
 
-    void aFailedUploadSavesNothing()
+    // A picture that cannot be uploaded keeps its local path in the file; the cloud, which could not show it,
+    // is not asked, and the label keeps the cloud link it had.
+    void aFailedUploadStillWritesTheFile()
     {
         answerSaves(false);
         Json label = Json::object();
         label["bgImagePath"] = toStdString(_appData.filePath("missing.png"));
-        QCOMPARE(save({"U", label, std::nullopt, std::nullopt, std::nullopt, {}}), std::nullopt);
+        const auto outcome = save({"U", label, "c4", std::nullopt, 3, {}});
+        QVERIFY(outcome);
+        QVERIFY(!outcome->picturesUploaded);
+        QVERIFY(!outcome->cloudAttempted);
+        QVERIFY(outcome->localSaved);
+        QCOMPARE(outcome->cloudId, std::optional<QString>("c4"));
         QVERIFY(_server->requests().isEmpty());
-        QVERIFY(folderFiles().isEmpty());
+        QCOMPARE(folderFiles(), QStringList("U.qbl"));
+        QCOMPARE(readJson(outcome->filePath),
+                 Json::parse("{\"bgImagePath\":\"" + toStdString(_appData.filePath("missing.png"))
+                             + "\",\"_cloudId\":\"c4\",\"_cloudVersion\":3,\"_sources\":1}"));
+        QCOMPARE(labelSaveOutcomeToast(*outcome, "bad", "ok"),
+                 QStringLiteral("Saved on this computer; its pictures were not uploaded"));
     }
 
     void deleteRemovesTheCloudLabelToo()

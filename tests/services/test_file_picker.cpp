@@ -18,6 +18,11 @@ private:
     std::unique_ptr<QTemporaryDir> _folder;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+    }
+
     void init()
     {
         auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -70,15 +75,27 @@ private Q_SLOTS:
         file.write(R"({"width":40.0,"_cloudId":"c3"})");
         file.close();
         _dialogs->openAnswer = path;
-        const std::optional<OpenedLabelFile> opened = LabelSaveService::open("Open label");
-        QVERIFY(opened);
-        QCOMPARE(opened->filePath, path);
-        QCOMPARE(opened->title, QStringLiteral("shop"));
-        QCOMPARE(opened->cloudId, std::optional<QString>("c3"));
+        const ServiceResult<OpenedLabelFile> opened = LabelSaveService::open("Open label");
+        QVERIFY(opened.value);
+        QCOMPARE(opened.value->filePath, path);
+        QCOMPARE(opened.value->title, QStringLiteral("shop"));
+        QCOMPARE(opened.value->cloudId, std::optional<QString>("c3"));
         QCOMPARE(_dialogs->requests.last().extensions, QStringList("qbl"));
         QCOMPARE(_dialogs->requests.last().title, QStringLiteral("Open label"));
         _dialogs->openAnswer.reset();
-        QVERIFY(!LabelSaveService::open("Open label"));
+        const ServiceResult<OpenedLabelFile> cancelled = LabelSaveService::open("Open label");
+        QVERIFY(!cancelled.value);
+        QVERIFY(!cancelled.error);
+
+        // A chosen file that is no label gives the message naming it, and no label.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("# Read me");
+        file.close();
+        _dialogs->openAnswer = path;
+        const ServiceResult<OpenedLabelFile> refused = LabelSaveService::open("Open label");
+        QVERIFY(!refused.value);
+        QVERIFY(refused.error);
+        QCOMPARE(*refused.error, QStringLiteral("Cannot open “shop.qbl”: it is not a label file (its content is not JSON)"));
     }
 
     void pickImageUsesThePictureFilter()
