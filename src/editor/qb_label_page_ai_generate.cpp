@@ -14,7 +14,8 @@ namespace {
 
 bool labelTabIsOpen(const QString &pageId)
 {
-    const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
+    const auto model = homePageViewModelProvider().read();
+    const QList<PageItemModel> &tabs = model->value();
     return std::any_of(tabs.begin(), tabs.end(), [&](const PageItemModel &tab) { return tab.id == pageId; });
 }
 

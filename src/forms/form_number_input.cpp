@@ -59,16 +59,14 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         else if (onChanged)
             onChanged();
     });
+    // Enter commits what was typed and leaves the field.
     connect(_input, &QLineEdit::returnPressed, this, [this] {
-        if (onTyping)
-            _input->clearFocus();
+        if (!onTyping)
+            return;
+        _commit();
+        _input->clearFocus();
     });
-    _focusWatch = onFocusLost(_input, [this] {
-        if (focusLossRule)
-            _input->setText(focusLossRule(_input->text()));
-        if (onChanged)
-            onChanged();
-    });
+    _focusWatch = onFocusLost(_input, [this] { _commit(); });
 }
 
 FormNumberInput::~FormNumberInput()
@@ -107,6 +105,14 @@ void FormNumberInput::setDisabledLook(bool disabled)
                                   " QLineEdit { background: transparent; color: #2F3133; padding-left: 8px; }"));
     _up->update();
     _down->update();
+}
+
+void FormNumberInput::_commit()
+{
+    if (focusLossRule)
+        _input->setText(focusLossRule(_input->text()));
+    if (onChanged)
+        onChanged();
 }
 
 void FormNumberInput::_step(int direction)

@@ -49,6 +49,8 @@ public:
     std::function<QString(const QString &)> focusLossRule;
 
 private:
+    // Leaving the field, or Enter while typing is heard apart: the focus-loss rule, then the change.
+    void _commit();
     void _step(int direction);
 
     Options _options;

@@ -255,8 +255,12 @@ void TableLabelSettingsForm::_step(NumberField field, int direction)
     case rows:
     case cols: {
         const std::int64_t n = std::clamp<std::int64_t>(parseWholeNumber(text).value_or(defaultCount), 0, 100);
-        input->setText(QString::number(std::clamp<std::int64_t>(n + direction, 1, 99)));
-        _countTyped[field == cols] = false;
+        const QString stepped = QString::number(std::clamp<std::int64_t>(n + direction, 1, 99));
+        // An arrow commits a count typed before it; at the end of the range it changes nothing.
+        const bool typed = std::exchange(_countTyped[field == cols], false);
+        if (stepped == text && !typed)
+            break;
+        input->setText(stepped);
         _onNumberTextChanged(field);
         break;
     }

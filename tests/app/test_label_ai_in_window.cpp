@@ -15,6 +15,7 @@
 #include "platform/translations.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest>

@@ -135,8 +135,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clipboard"); // the system clipboard afterwards
         QTest::newRow("copy") << int(Qt::Key_C) << "12345678" << "12345678";
         QTest::newRow("cut") << int(Qt::Key_X) << "" << "12345678";
-        QTest::newRow("paste") << int(Qt::Key_V) << "pasted" << "pasted";
-        QTest::newRow("ctrl+d") << int(Qt::Key_D) << "12345678" << "pasted";
+        QTest::newRow("paste") << int(Qt::Key_V) << "4242" << "4242";
+        QTest::newRow("ctrl+d") << int(Qt::Key_D) << "12345678" << "4242";
     }
 
     void clipboardKeysWorkOnTheFieldText()
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, text);
         QFETCH(QString, clipboard);
-        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QApplication::clipboard()->setText(QStringLiteral("4242"));
         QPlainTextEdit *field = focusBarcodeValue();
         QVERIFY(field);
         if (key == Qt::Key_D)
