@@ -6,7 +6,6 @@
 #include "services/cloud_auth_storage.h"
 #include "services/service_errors.h"
 
-#include <QUuid>
 
 LocalFolderEntry LocalFolderEntry::fromRow(const CloudFolderRow &row)
 {
@@ -37,7 +36,7 @@ void CloudBrowserState::folderPrimaryTap(const LocalFolderEntry &entry, bool shi
         return enterFolder(entry);
     _selectedLabelIds.clear();
     _selectByTap(_selectedFolderIds, entry.id, shiftHeld);
-    _changed();
+    _selectionChanged();
 }
 
 QList<LocalFolderEntry> CloudBrowserState::folderMenuTargets(const LocalFolderEntry &entry) const
@@ -186,16 +185,25 @@ QString CloudBrowserState::nextNewFolderName() const
 
 void CloudBrowserState::addLocalFolder()
 {
-    const QString id = QStringLiteral("local-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString name = nextNewFolderName();
-    _folders.append({id, name, name, std::nullopt, currentFolderId()});
-    _editingFolderId = id;
-    _folderNameTexts.insert(id, name);
-    _changed();
+    // The tile appears only once the service has made the folder: a refused login or creation leaves none.
+    const qint64 parentId = currentFolderId();
     QPointer<CloudBrowserState> self(this);
-    programTimers().schedule(0, this, [self, id] {
-        if (self && self->_hooks.focusFolderEditor)
-            self->_hooks.focusFolderEditor(id);
+    _afterLoginCheck([self, parentId] {
+        if (!self || self->currentFolderId() != parentId)
+            return;
+        const QString name = self->nextNewFolderName();
+        CloudFolderService::save(
+            name, parentId, std::nullopt, std::nullopt, self,
+            [self, parentId, name](const ServiceResult<CloudFolderSaveResult> &saved) {
+                if (!saved.succeeded() || !saved.value)
+                    return self->_showFailure(saved.error, trKey(QStringLiteral("save_failed")));
+                // Made while another folder came on show: it is listed when its own folder is.
+                if (self->currentFolderId() != parentId)
+                    return;
+                const QString id = QString::number(saved.value->id);
+                self->_folders.append({id, name, name, saved.value->version, parentId});
+                self->startFolderEditing(id);
+            });
     });
 }
 

@@ -41,7 +41,7 @@ void CloudBrowserState::labelPrimaryTap(const CloudLabelItem &item, bool shiftHe
         return openLabel(item);
     _selectedFolderIds.clear();
     _selectByTap(_selectedLabelIds, item.id, shiftHeld);
-    _changed();
+    _selectionChanged();
 }
 
 void CloudBrowserState::openLabel(const CloudLabelItem &item, std::function<void()> done)

@@ -309,6 +309,14 @@ void CloudBrowserState::_changed()
         _hooks.changed();
 }
 
+void CloudBrowserState::_selectionChanged()
+{
+    if (_hooks.selectionChanged)
+        _hooks.selectionChanged();
+    else
+        _changed();
+}
+
 void CloudBrowserState::_toast(const QString &text)
 {
     if (_hooks.toast)

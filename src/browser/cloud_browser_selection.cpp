@@ -59,7 +59,7 @@ void CloudBrowserState::setFolderSelectionFromBand(const QStringList &ids)
         return;
     _selectedLabelIds.clear();
     _selectedFolderIds = ids;
-    _changed();
+    _selectionChanged();
 }
 
 void CloudBrowserState::setLabelSelectionFromBand(const QStringList &ids)
@@ -68,26 +68,26 @@ void CloudBrowserState::setLabelSelectionFromBand(const QStringList &ids)
         return;
     _selectedFolderIds.clear();
     _selectedLabelIds = ids;
-    _changed();
+    _selectionChanged();
 }
 
 void CloudBrowserState::clearSelections()
 {
     _selectedFolderIds.clear();
     _selectedLabelIds.clear();
-    _changed();
+    _selectionChanged();
 }
 
 void CloudBrowserState::clearLabelSelection()
 {
     _selectedLabelIds.clear();
-    _changed();
+    _selectionChanged();
 }
 
 void CloudBrowserState::clearFolderSelection()
 {
     _selectedFolderIds.clear();
-    _changed();
+    _selectionChanged();
 }
 
 QStringList CloudBrowserState::blankMenuValues() const

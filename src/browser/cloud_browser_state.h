@@ -19,6 +19,9 @@ class QMimeData;
 // What the browser asks of the screen it lives on. Every call may be left empty (nothing happens).
 struct CloudBrowserHooks {
     std::function<void()> changed; // the state changed: redraw
+    // Only the selections changed: the tiles shown stay, only their selected look changes. `changed` runs
+    // instead when this is left empty.
+    std::function<void()> selectionChanged;
     std::function<void(const QString &text)> snack;
     std::function<void(const QString &text)> toast;
     // Opens the login dialog; `closed` runs when it is gone.
@@ -107,6 +110,8 @@ public:
     const std::optional<QString> &editingFolderId() const { return _editingFolderId; }
     QString folderNameText(const QString &id) const { return _folderNameTexts.value(id); }
     void setFolderNameText(const QString &id, const QString &text) { _folderNameTexts.insert(id, text); }
+    // A new folder in the current folder under the proposed name, made by the service (after the login check)
+    // before its tile appears with its name editor open.
     void addLocalFolder();
     QString nextNewFolderName() const;
     void startFolderEditing(const QString &id);
@@ -162,6 +167,7 @@ private:
     // The failure of a change: the login dialog for an expired login, else the error or the fallback as a toast.
     void _showFailure(const std::optional<QString> &error, const QString &fallbackText);
     void _changed();
+    void _selectionChanged();
     void _toast(const QString &text);
     void _deleteOneLabel(const CloudLabelItem &item);
     void _deleteLabelsFrom(QList<CloudLabelItem> items, int succeeded, int failed);

@@ -2,7 +2,9 @@
 
 #include "browser/cloud_folder_tile.h"
 #include "browser/cloud_label_drag.h"
+#include "browser/cloud_label_frame.h"
 #include "browser/label_file_size_text.h"
+#include "browser/elided_label.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
@@ -30,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -39,6 +42,7 @@ constexpr int gridTileMaxWidth = 210;
 constexpr int gridGap = 20;
 constexpr qreal gridAspect = 0.85;
 constexpr int sideInset = 24;
+constexpr int pathSegmentMaxWidth = 200; // a longer folder name is cut with an ellipsis
 
 // The regions named on the widgets from the one under a point up to the window.
 QStringList regionsAt(QPoint globalPos)
@@ -55,12 +59,6 @@ QStringList regionsAt(QPoint globalPos)
 bool isMouse(const QMouseEvent *event)
 {
     return event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
-}
-
-QString labelFrameStyle(bool framed)
-{
-    return QStringLiteral("QFrame#cloudLabelFrame { border: 1px solid %1; border-radius: 8px; }")
-        .arg(framed ? QStringLiteral("#0670E8") : QStringLiteral("transparent"));
 }
 
 QPushButton *textButton(const QString &text, const QString &name)
@@ -138,6 +136,7 @@ CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *par
     setObjectName(QStringLiteral("cloudLabelListPage"));
     CloudBrowserHooks hooks;
     hooks.changed = [this] { _scheduleRebuild(); };
+    hooks.selectionChanged = [this] { _showSelection(); };
     hooks.snack = [this](const QString &text) { Toast::showOver(this, text); };
     hooks.toast = [this](const QString &text) { Toast::showOver(this, text); };
     hooks.login = [this](std::function<void()> closed) {
@@ -152,10 +151,13 @@ CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *par
         auto *tile = _body->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + id);
         return tile ? tile->nameEditor() : nullptr;
     };
-    hooks.focusFolderEditor = [editorOf](const QString &id) {
+    // An editor that the next redraw makes takes the keyboard then.
+    hooks.focusFolderEditor = [this, editorOf](const QString &id) {
         if (QLineEdit *editor = editorOf(id)) {
             editor->setFocus(Qt::OtherFocusReason);
             editor->selectAll();
+        } else {
+            _editorFocusWanted = id;
         }
     };
     hooks.selectFolderName = [editorOf](const QString &id) {
@@ -208,6 +210,8 @@ CloudLabelListPage::CloudLabelListPage(CloudBrowserActions actions, QWidget *par
     _body->setFrameShape(QFrame::NoFrame);
     _column->addWidget(_body, 1);
     _pull = new PullToRefresh(_body, [this](std::function<void()> done) { _state->refresh(std::move(done)); });
+    connect(_body->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _fillTilesInView(); });
+    _body->viewport()->installEventFilter(this);
     auto *help = new LabelFilesQaFloatButton(this);
     connect(help, &QAbstractButton::clicked, this, [this] {
         if (_actions.onHelp)
@@ -255,6 +259,11 @@ void CloudLabelListPage::_rebuild()
         _column->insertWidget(_column->indexOf(_kindTabs) + 1, _pathBar);
 
     const int scroll = _body->verticalScrollBar()->value();
+    // The name editor keeps the keyboard across the rebuild only when it has it now: after a refused name
+    // that came with the focus loss, the next keys go where the user sent them.
+    QWidget *focused = QApplication::focusWidget();
+    const bool editorFocused = focused && focused->objectName() == QLatin1String("cloudFolderNameEditor")
+                               && _body->isAncestorOf(focused);
     CloudFolderTile::rebuilding = true;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("cloudBrowserContent"));
@@ -281,14 +290,26 @@ void CloudLabelListPage::_rebuild()
     }
     rows->addStretch(1);
     _body->setWidget(content);
+    // Laid out now, so the tiles in view are made before the first paint.
+    const int width = _body->viewport()->width();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    content->resize(width, std::max(height, _body->viewport()->height()));
+    content->layout()->activate();
     _body->verticalScrollBar()->setValue(scroll);
+    _fillTilesInView();
     _pull->setEnabled(!_state->labels().isEmpty());
     CloudFolderTile::rebuilding = false;
-    if (const std::optional<QString> editing = _state->editingFolderId()) {
+    const std::optional<QString> editing = _state->editingFolderId();
+    const bool focusWanted = editing && _editorFocusWanted == *editing;
+    if (editing && (editorFocused || focusWanted)) {
         auto *tile = content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing);
-        if (tile && tile->nameEditor() && QApplication::focusWidget() == nullptr)
+        if (tile && tile->nameEditor()) {
             tile->nameEditor()->setFocus(Qt::OtherFocusReason);
+            if (focusWanted)
+                tile->nameEditor()->selectAll();
+        }
     }
+    _editorFocusWanted.clear();
     if (_band)
         _band->raise();
 }
@@ -306,24 +327,54 @@ QWidget *CloudLabelListPage::_buildPathBar()
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     row->addWidget(divider);
+    // The breadcrumb scrolls sideways and each name is cut with an ellipsis, so no depth of folders and no
+    // length of names widens the window.
+    auto *crumbs = new QWidget;
+    auto *line = new QHBoxLayout(crumbs);
+    line->setContentsMargins(0, 0, 0, 0);
     const QList<CloudPathSeg> &path = _state->path();
     for (int i = -1; i < path.size(); ++i) {
         const QString text = i < 0 ? trKey(QStringLiteral("home_my_cloud")) : path.at(i).name;
         if (i >= 0)
-            row->addWidget(new QLabel(QStringLiteral("›")));
-        if (i == path.size() - 1) {
-            auto *current = new QLabel(text);
-            current->setObjectName(QStringLiteral("cloudPathCurrent"));
-            current->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #2F3133;"));
-            row->addWidget(current);
-        } else {
-            auto *segment = textButton(text, QStringLiteral("cloudPathSegment%1").arg(i + 1));
-            segment->setStyleSheet(QStringLiteral("font-size: 13px; color: #8A8F99;"));
-            connect(segment, &QPushButton::clicked, this, [this, i] { _state->navigateToPathIndex(i); });
-            row->addWidget(segment);
+            line->addWidget(new QLabel(QStringLiteral("›")));
+        const bool current = i == path.size() - 1;
+        auto *segment = new ElidedLabel;
+        segment->setObjectName(current ? QStringLiteral("cloudPathCurrent") : QStringLiteral("cloudPathSegment%1").arg(i + 1));
+        QFont font = segment->font();
+        font.setPixelSize(13);
+        font.setWeight(current ? QFont::DemiBold : QFont::Normal);
+        segment->setFont(font);
+        QPalette colours = segment->palette();
+        colours.setColor(QPalette::WindowText, current ? QColor(0xFF2F3133) : QColor(0xFF8A8F99));
+        segment->setPalette(colours);
+        segment->setFullText(text);
+        segment->setMaximumWidth(pathSegmentMaxWidth);
+        segment->setMinimumWidth(std::min(pathSegmentMaxWidth, segment->fontMetrics().horizontalAdvance(text) + 2));
+        if (!current) {
+            segment->setCursor(Qt::PointingHandCursor);
+            segment->installEventFilter(this);
+            segment->setProperty("pathIndex", i);
         }
+        line->addWidget(segment);
     }
-    row->addStretch(1);
+    line->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("cloudPathCrumbs"));
+    scroll->setWidget(crumbs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(0);
+    scroll->viewport()->setAutoFillBackground(false);
+    crumbs->setAutoFillBackground(false);
+    row->addWidget(scroll, 1);
+    // The current folder, at the end, is the part in view; the wheel scrolls back towards the root.
+    QMetaObject::invokeMethod(
+        scroll,
+        [scroll] { scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum()); },
+        Qt::QueuedConnection);
+    scroll->viewport()->installEventFilter(this);
     return bar;
 }
 
@@ -363,36 +414,20 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels, c
                          : static_cast<QLayout *>(new QVBoxLayout(tileBox));
     tiles->setContentsMargins(sideInset, sideInset, sideInset, 0);
     tiles->setSpacing(gridGap);
+    // Each label gets its place now and its tile once the place comes near the view (_fillTilesInView).
+    QSize emptySize;
+    if (!_gridMode && !labels.isEmpty()) {
+        LabelFileTileFields sample;
+        sample.title = labels.first().displayTitle();
+        sample.sizeText = QStringLiteral("40x30mm");
+        emptySize = LabelFileListRow(sample).sizeHint() + QSize(2, 2);
+    }
     for (int i = 0; i < labels.size(); ++i) {
         const CloudLabelItem item = labels.at(i);
-        LabelFileTileFields fields;
-        fields.title = item.displayTitle();
-        const std::optional<std::optional<Json>> payload = _state->cachedPayload(item.id);
-        if (payload && *payload) {
-            fields.labelData = **payload;
-            const QString size = labelFileSizeText(&**payload);
-            if (!size.isEmpty())
-                fields.sizeText = size;
-        }
-        fields.sourceText = recentFileSourceLabel(item.sources, item.id);
-        fields.onTap = [this, item] {
-            _state->labelPrimaryTap(item, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-        };
-        fields.onMore = [this, item](QWidget *icon) { _showLabelMenu(item, icon->mapToGlobal(QPoint(0, 24))); };
-        auto *frame = new QFrame;
-        frame->setObjectName(QStringLiteral("cloudLabelFrame"));
-        frame->setProperty("labelId", item.id);
+        auto *frame = new CloudLabelFrame(
+            item.id, [this, item]() -> QWidget * { return _buildLabelTile(item); }, emptySize);
         frame->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::labelTile));
-        frame->setStyleSheet(labelFrameStyle(_state->selectedLabelIds().contains(item.id)));
-        auto *inner = new QVBoxLayout(frame);
-        inner->setContentsMargins(1, 1, 1, 1);
-        LabelFileTile *tile = _gridMode ? static_cast<LabelFileTile *>(new LabelFileGridCard(fields))
-                                        : static_cast<LabelFileTile *>(new LabelFileListRow(fields));
-        connect(tile, &QWidget::customContextMenuRequested, this,
-                [this, item, tile](QPoint at) { _showLabelMenu(item, tile->mapToGlobal(at)); });
-        inner->addWidget(tile);
-        new CloudLabelDragSource(
-            tile, [this, frame, tile, item, fields](QPoint grab) { _dragLabel(frame, tile, item, fields, grab); });
+        frame->setSelected(_state->selectedLabelIds().contains(item.id));
         if (_state->clipboard() && _state->clipboard()->cutsLabel(item.id)) {
             auto *dim = new QGraphicsOpacityEffect(frame);
             dim->setOpacity(0.4);
@@ -415,12 +450,61 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels, c
     return area;
 }
 
-void CloudLabelListPage::_dragLabel(QFrame *frame, QWidget *tile, const CloudLabelItem &item,
+QWidget *CloudLabelListPage::_buildLabelTile(const CloudLabelItem &item)
+{
+    LabelFileTileFields fields;
+    fields.title = item.displayTitle();
+    const std::optional<std::optional<Json>> payload = _state->cachedPayload(item.id);
+    if (payload && *payload) {
+        fields.labelData = **payload;
+        const QString size = labelFileSizeText(&**payload);
+        if (!size.isEmpty())
+            fields.sizeText = size;
+    }
+    fields.sourceText = recentFileSourceLabel(item.sources, item.id);
+    fields.onTap = [this, item] {
+        _state->labelPrimaryTap(item, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    };
+    fields.onMore = [this, item](QWidget *icon) { _showLabelMenu(item, icon->mapToGlobal(QPoint(0, 24))); };
+    LabelFileTile *tile = _gridMode ? static_cast<LabelFileTile *>(new LabelFileGridCard(fields))
+                                    : static_cast<LabelFileTile *>(new LabelFileListRow(fields));
+    connect(tile, &QWidget::customContextMenuRequested, this,
+            [this, item, tile](QPoint at) { _showLabelMenu(item, tile->mapToGlobal(at)); });
+    new CloudLabelDragSource(tile, [this, tile, item, fields](QPoint grab) {
+        _dragLabel(static_cast<CloudLabelFrame *>(tile->parentWidget()), tile, item, fields, grab);
+    });
+    return tile;
+}
+
+void CloudLabelListPage::_fillTilesInView()
+{
+    QWidget *viewport = _body->viewport();
+    // A view's height ahead and behind, so a scroll step finds its tiles made.
+    const QRect near = viewport->rect().adjusted(0, -viewport->height(), 0, viewport->height());
+    for (CloudLabelFrame *frame : _body->findChildren<CloudLabelFrame *>()) {
+        if (frame->tile())
+            continue;
+        const QRect place(frame->mapTo(viewport, QPoint(0, 0)), frame->size());
+        if (place.intersects(near))
+            frame->fill();
+    }
+}
+
+void CloudLabelListPage::_showSelection()
+{
+    const QStringList &selected = _state->selectedLabelIds();
+    for (CloudLabelFrame *frame : _body->findChildren<CloudLabelFrame *>())
+        frame->setSelected(selected.contains(frame->labelId()));
+    for (CloudFolderTile *tile : _body->findChildren<CloudFolderTile *>())
+        tile->update();
+}
+
+void CloudLabelListPage::_dragLabel(CloudLabelFrame *frame, QWidget *tile, const CloudLabelItem &item,
                                     const LabelFileTileFields &fields, QPoint grab)
 {
     QDrag *drag = cloudLabelDrag(frame, item, fields, !_gridMode, tile->height(), grab, devicePixelRatioF());
     // The tile stays in its place, faint and without its frame, while it is carried.
-    frame->setStyleSheet(labelFrameStyle(false));
+    frame->setSelected(false);
     auto *faint = new QGraphicsOpacityEffect(frame);
     faint->setOpacity(0.35);
     frame->setGraphicsEffect(faint);
@@ -553,9 +637,31 @@ void CloudLabelListPage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-bool CloudLabelListPage::eventFilter(QObject *, QEvent *event)
+bool CloudLabelListPage::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == _body->viewport()) {
+        if (type == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { _fillTilesInView(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (const QVariant index = watched->property("pathIndex"); index.isValid()) {
+        if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            _state->navigateToPathIndex(index.toInt());
+            return true;
+        }
+        return false;
+    }
+    auto *crumbsView = qobject_cast<QWidget *>(watched);
+    auto *crumbs = crumbsView ? qobject_cast<QScrollArea *>(crumbsView->parentWidget()) : nullptr;
+    if (type == QEvent::Wheel && crumbs && crumbs->objectName() == QLatin1String("cloudPathCrumbs")) {
+        // A vertical wheel scrolls the breadcrumb sideways.
+        QScrollArea *scroll = crumbs;
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.y() != 0 ? delta.y() : delta.x()) / 2);
+        return true;
+    }
     if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) && _tilePressed
         && !(static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
         _tilePressed = false;
@@ -661,8 +767,8 @@ void CloudLabelListPage::_updateMarquee(QPoint globalPos)
                                               : region == QLatin1String(CloudRegion::labelTile);
         if (!wanted || !tile->isVisible())
             continue;
-        const QString id =
-            _marquee->folders ? static_cast<CloudFolderTile *>(tile)->entry().id : tile->property("labelId").toString();
+        const QString id = _marquee->folders ? static_cast<CloudFolderTile *>(tile)->entry().id
+                                             : static_cast<CloudLabelFrame *>(tile)->labelId();
         tiles.append({id, QRectF(tile->mapToGlobal(QPoint(0, 0)), tile->size())});
     }
     const QStringList hit = CloudBrowserState::idsUnderBand(band, tiles);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CloudLabelFrame;
 class LabelFilesTopBar;
 class PullToRefresh;
 class QFrame;
@@ -52,9 +53,15 @@ private:
     // The label area: the strip of `folders` over the label tiles.
     QWidget *_buildLabels(const QList<CloudLabelItem> &labels, const QList<LocalFolderEntry> &folders);
     QWidget *_buildEmpty(const QString &key);
+    // The tile of one label, with its callbacks and its drag source.
+    QWidget *_buildLabelTile(const CloudLabelItem &item);
+    // Builds the tiles of the label places near the visible part of the body.
+    void _fillTilesInView();
+    // Shows the selections on the tiles in place, without building anything.
+    void _showSelection();
     // Carries a label tile (blocks until the drop or the cancel).
-    void _dragLabel(QFrame *frame, QWidget *tile, const CloudLabelItem &item, const LabelFileTileFields &fields,
-                    QPoint grab);
+    void _dragLabel(CloudLabelFrame *frame, QWidget *tile, const CloudLabelItem &item,
+                    const LabelFileTileFields &fields, QPoint grab);
     void _showLabelMenu(const CloudLabelItem &item, QPoint globalPos);
     void _showFolderMenu(const LocalFolderEntry &entry, QPoint globalPos);
     void _openSortMenu();
@@ -73,6 +80,7 @@ private:
     bool _labelDragRunning = false;
     bool _tilePressed = false; // the primary button went down on a tile and is still held
     bool _rebuildHeld = false; // a redraw waits for the pressed tile's release
+    QString _editorFocusWanted; // the folder whose editor takes the keyboard once it is made
     LabelFilesTopBar *_topBar = nullptr;
     MyCloudKindTabBar *_kindTabs = nullptr;
     PullToRefresh *_pull = nullptr;

@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int pageMaxWidth = 920;
@@ -236,8 +238,16 @@ QWidget *DesktopLoginPage::_buildForm()
 
     _login = new LoginButton;
     _login->setText(trKey(QStringLiteral("login")));
-    connect(_login, &QAbstractButton::clicked, this,
-            [this] { _segment == AuthSegment::password ? _submitPassword() : _submitOtp(); });
+    connect(_login, &QAbstractButton::clicked, this, [this] {
+        if (_loggedIn)
+            return Q_EMIT closeRequested();
+        _segment == AuthSegment::password ? _submitPassword() : _submitOtp();
+    });
+    _notRemembered = new QLabel(trKey(QStringLiteral("login_not_remembered")));
+    _notRemembered->setObjectName(QStringLiteral("loginNotRemembered"));
+    _notRemembered->setWordWrap(true);
+    _notRemembered->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
+    _notRemembered->hide();
 
     auto *form = new QWidget;
     form->setMaximumWidth(formMaxWidth);
@@ -249,6 +259,7 @@ QWidget *DesktopLoginPage::_buildForm()
     column->addLayout(tabs);
     column->addWidget(_fields);
     column->addWidget(_login);
+    column->addWidget(_notRemembered);
 
     auto *centred = new QWidget;
     auto *around = new QHBoxLayout(centred);
@@ -438,13 +449,28 @@ void DesktopLoginPage::_submit(
         }
         QPointer<DesktopLoginPage> page(this);
         CloudAuthStorage::persist(*token.value, [page, onLoginSuccess = _onLoginSuccess](const ServiceFlag &) {
-            // A store that does not answer keeps the token for this session; the login holds either way.
+            // A store that does not answer keeps the token for this run; the login holds either way.
             if (onLoginSuccess)
                 onLoginSuccess();
-            if (page && !page->_leftScreen())
-                Q_EMIT page->closeRequested();
+            if (!page || page->_leftScreen())
+                return;
+            // Once a run, the dialog stays to say that this login will not be remembered.
+            static bool toldThisRunOnly = false;
+            if (CloudAuthStorage::keptForThisRunOnly() && !std::exchange(toldThisRunOnly, true))
+                return page->_showNotRemembered();
+            Q_EMIT page->closeRequested();
         });
     });
+}
+
+void DesktopLoginPage::_showNotRemembered()
+{
+    _loggedIn = true;
+    _fields->setEnabled(false);
+    for (QAbstractButton *tab : _tabs)
+        tab->setEnabled(false);
+    _notRemembered->show();
+    _login->setText(trKey(QStringLiteral("ok")));
 }
 
 void DesktopLoginPage::_setSubmitting(bool submitting)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -42,6 +43,8 @@ public:
     QPushButton *sendButton() const { return _send; }
     QAbstractButton *loginButton() const { return _login; }
     QAbstractButton *closeButton() const { return _close; }
+    // The note that a login will last only for this run (no credential store answers); hidden until then.
+    QLabel *notRememberedNote() const { return _notRemembered; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -65,6 +68,8 @@ private:
     void _submitPassword();
     void _submit(std::function<void(QObject *, std::function<void(const ServiceResult<QString> &)>)> login);
     void _setSubmitting(bool submitting);
+    // After a login that no store keeps: the note shows and the login button becomes the one that closes.
+    void _showNotRemembered();
     void _refreshSendButton();
     void _toast(const QString &text);
     bool _leftScreen() const;
@@ -88,6 +93,8 @@ private:
     QPushButton *_send;
     QAbstractButton *_login;
     QAbstractButton *_close;
+    QLabel *_notRemembered;
+    bool _loggedIn = false;
 };
 
 // Shows the login page over the window of `context`; `closed` runs once it has closed. A login raises the

@@ -12,8 +12,8 @@
 #include "services/hubo_oss_upload_api.h"
 #include "services/service_errors.h"
 #include "services/service_texts.h"
+#include "services/uploadable_picture.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -273,21 +273,24 @@ void FeedbackPage::_pickImages()
                                      QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("PNG")},
                                     trKey(QStringLiteral("feedback_tap_upload")));
     bool added = false;
+    bool refused = false;
     for (const QString &path : paths) {
         if (_pictures.size() >= maxPictures)
             break;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // The checks of a label's pictures: a picture that decodes, of a bounded size, measured before it is read.
+        const std::optional<QByteArray> bytes = uploadablePictureBytes(path);
+        if (!bytes) {
+            refused = refused || QFileInfo(path).size() > 0; // an empty file is skipped without a word
             continue;
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty())
-            continue;
+        }
         const QString name = QFileInfo(path).fileName().trimmed();
-        _pictures << PickedImage{bytes, name.isEmpty() ? QStringLiteral("image.jpg") : name};
+        _pictures << PickedImage{*bytes, name.isEmpty() ? QStringLiteral("image.jpg") : name};
         added = true;
     }
     if (added)
         _showPictures();
+    if (refused)
+        Toast::showOver(this, trKey(QStringLiteral("feedback_image_unusable")));
 }
 
 void FeedbackPage::_removeAt(int index)

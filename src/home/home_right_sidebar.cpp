@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,14 @@ HomeRightSidebar::HomeRightSidebar(int menuIndex, PrintingService *printing, QWi
         _countToken.reset();
         programTimers().schedule(0, this, [this] { _syncCloudLabelCount(); });
     });
+    // A token that the store restores after the window is shown, or any other change of it: the cards follow.
+    connect(&CloudAuthStorage::tokenChanges(), &ObservableBase::changed, this, [this] {
+        programTimers().schedule(0, this, [this] {
+            _showState();
+            _syncProfile();
+            _syncCloudLabelCount();
+        });
+    });
     _showState();
 }
 
@@ -123,8 +132,9 @@ HomeRightSidebar::~HomeRightSidebar() = default;
 QWidget *HomeRightSidebar::_buildUserCard()
 {
     auto *card = new ClickableCard(QStringLiteral("homeUserCard"));
+    // The card does what it shows: the guest's card logs in.
     connect(card, &ClickableCard::clicked, this, [this] {
-        if (!_loggedIn())
+        if (_userTexts->currentIndex() == 0)
             _openLogin();
     });
     _userCard = card;
@@ -238,13 +248,15 @@ QWidget *HomeRightSidebar::_buildPrinterCard()
 void HomeRightSidebar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (_started)
-        return;
-    _started = true;
-    programTimers().schedule(0, this, [this] {
+    // While the home page was hidden (a label tab in front) the syncs waited: a login or a cloud save made there
+    // has forgotten what the cards showed, and they fetch it now. Shown again unchanged, they fetch nothing.
+    const bool first = !std::exchange(_started, true);
+    programTimers().schedule(0, this, [this, first] {
+        _showState();
         _syncProfile();
         _syncCloudLabelCount();
-        _loadPrinterList();
+        if (first)
+            _loadPrinterList();
     });
 }
 

@@ -15,11 +15,13 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -141,7 +143,14 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     });
 }
 
-LabelPrintPreviewDialog::~LabelPrintPreviewDialog() = default;
+LabelPrintPreviewDialog::~LabelPrintPreviewDialog()
+{
+    // A listing that still runs on its worker keeps asking the service: an owned one lives until it ends.
+    if (_ownedService && _printerListing.isRunning()) {
+        (void)_printerListing.then([service = std::shared_ptr<PrintingService>(std::move(_ownedService))](
+                                 const QList<PrinterRecord> &) {});
+    }
+}
 
 void LabelPrintPreviewDialog::paintEvent(QPaintEvent *)
 {
@@ -221,6 +230,16 @@ QWidget *LabelPrintPreviewDialog::_printerRow()
     placeholder->setStyleSheet(
         QStringLiteral("QLabel { background: white; border: 1px solid #DCDFE6; border-radius: 5px;"
                        " padding: 0 8px; color: #999; }"));
+    auto *placeholderRow = new QHBoxLayout(placeholder);
+    placeholderRow->setContentsMargins(0, 0, 8, 0);
+    placeholderRow->addStretch(1);
+    auto *spinner = new QProgressBar(placeholder);
+    spinner->setObjectName(QStringLiteral("print_printers_loading"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(36, 4);
+    placeholderRow->addWidget(spinner, 0, Qt::AlignVCenter);
+    _printersSpinner = spinner;
     _printerField->addWidget(placeholder);
     _printerDropdown = new FadeDropdown(
         QString(), {}, [this](const QString &name) { _choosePrinterNamed(name); }, 30, _printerField);
@@ -391,12 +410,20 @@ QWidget *LabelPrintPreviewDialog::_buildPreviewSide()
 
 void LabelPrintPreviewDialog::_loadPrinters()
 {
-    const LoadedPrinterList loaded = loadPrinterList(_service);
-    _printers = loaded.printers;
-    _selectedPrinter = loaded.chosen;
-    _showPrinterListHint = loaded.hintWanted;
-    _syncPrinterField();
-    _syncHintBar();
+    // Off this thread: a slow or stopped printing system leaves the dialog working, its spinner turning.
+    _printerListing = listPrintersInBackground(_service);
+    auto *watcher = new QFutureWatcher<QList<PrinterRecord>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const LoadedPrinterList loaded = loadedPrinterList(_printerListing.result());
+        _printersLoading = false;
+        _printers = loaded.printers;
+        _selectedPrinter = loaded.chosen;
+        _showPrinterListHint = loaded.hintWanted;
+        _syncPrinterField();
+        _syncHintBar();
+    });
+    watcher->setFuture(_printerListing);
 }
 
 void LabelPrintPreviewDialog::_renderPreviewPages()
@@ -418,6 +445,7 @@ void LabelPrintPreviewDialog::_syncPrinterField()
 {
     const PrinterFieldChoice choice = printerFieldChoice(_printers, _selectedPrinter);
     _printerField->setCurrentIndex(_printers.isEmpty() ? 0 : 1);
+    _printersSpinner->setVisible(_printersLoading);
     QList<FadeDropdownItem> items;
     for (const PrinterRecord &printer : _printers)
         items.append(FadeDropdownItem::same(printer.name));

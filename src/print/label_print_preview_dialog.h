@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QFuture>
 #include <QList>
 #include <QPushButton>
 
@@ -33,6 +34,8 @@ public:
     ~LabelPrintPreviewDialog() override;
 
     const QList<PrinterRecord> &printers() const { return _printers; }
+    // The printers are being listed (on a worker thread); the printer field shows its spinner meanwhile.
+    bool printersLoading() const { return _printersLoading; }
     const std::optional<PrinterRecord> &selectedPrinter() const { return _selectedPrinter; }
     FadeDropdown *printerDropdown() const { return _printerDropdown; }
     QAbstractButton *printerSettingsLink() const { return _printerSettingsLink; }
@@ -88,6 +91,9 @@ private:
     PrintingService &_service;
 
     QList<PrinterRecord> _printers;
+    bool _printersLoading = true;
+    QFuture<QList<PrinterRecord>> _printerListing;
+    QWidget *_printersSpinner = nullptr;
     std::optional<PrinterRecord> _selectedPrinter;
     QString _density = QStringLiteral("2");
     QString _speed = QStringLiteral("2");

@@ -4,6 +4,7 @@
 #include "print/label_physical_printer_filter.h"
 
 #include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
 
 PrinterRecord QbPrinterListHint::layoutOnlyPrinter()
 {
@@ -51,16 +52,19 @@ void dismissPrinterListHintForGood()
     hintDismissed = true;
 }
 
-LoadedPrinterList loadPrinterList(PrintingService &service)
+static QList<PrinterRecord> listedPrinters(PrintingService &service)
 {
-    QList<PrinterRecord> printers;
     try {
         if (service.capabilities().canListPrinters)
-            printers = service.listPrinters();
+            return service.listPrinters();
     } catch (const std::exception &error) {
         qWarning().noquote() << "[loadPrinters] the printer list cannot be read:" << error.what();
-        printers.clear();
     }
+    return {};
+}
+
+LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers)
+{
     if (printers.isEmpty())
         printers = {QbPrinterListHint::layoutOnlyPrinter()};
     LoadedPrinterList loaded;
@@ -68,6 +72,16 @@ LoadedPrinterList loadPrinterList(PrintingService &service)
     loaded.chosen = QbPrinterListHint::preferredPrinter(printers);
     loaded.hintWanted = !printerListHintDismissed() && QbPrinterListHint::listNeedsHint(printers);
     return loaded;
+}
+
+LoadedPrinterList loadPrinterList(PrintingService &service)
+{
+    return loadedPrinterList(listedPrinters(service));
+}
+
+QFuture<QList<PrinterRecord>> listPrintersInBackground(PrintingService &service)
+{
+    return QtConcurrent::run([&service] { return listedPrinters(service); });
 }
 
 std::optional<PrinterRecord> printerNamed(const QList<PrinterRecord> &printers, const QString &name)

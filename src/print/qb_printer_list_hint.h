@@ -2,6 +2,7 @@
 
 #include "print/printing_service.h"
 
+#include <QFuture>
 #include <QList>
 
 #include <optional>
@@ -33,6 +34,11 @@ struct LoadedPrinterList {
 // Asks the service for its printers; a list that cannot be read, or an empty one, gives the pseudo
 // printer alone. The hint is wanted when the list needs it and it was not closed for good.
 LoadedPrinterList loadPrinterList(PrintingService &service);
+// What loadPrinterList gives for the printers a service listed (none when they could not be read).
+LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers);
+// The service's printers, asked on a worker thread so that a slow or stopped printing system keeps no window
+// waiting; empty when they cannot be read. The service must live until the future has finished.
+QFuture<QList<PrinterRecord>> listPrintersInBackground(PrintingService &service);
 
 // The printer field: the name shown, and whether the chosen printer must fall back to the first
 // (none chosen, or no printer of the list holds its name).

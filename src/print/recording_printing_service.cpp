@@ -12,15 +12,23 @@ QList<RecordingPrintingService::Call> RecordingPrintingService::callsOf(const QS
     return matching;
 }
 
+void RecordingPrintingService::record(Call call)
+{
+    const QMutexLocker locked(&_callsLock);
+    calls.append(std::move(call));
+}
+
 PrintingCapabilities RecordingPrintingService::capabilities()
 {
-    calls.append({QStringLiteral("capabilities")});
+    record({QStringLiteral("capabilities")});
     return reportedCapabilities;
 }
 
 QList<PrinterRecord> RecordingPrintingService::listPrinters()
 {
-    calls.append({QStringLiteral("listPrinters")});
+    record({QStringLiteral("listPrinters")});
+    if (whileListing)
+        whileListing();
     if (failListing)
         throw PrintingServiceError("the printer list cannot be read");
     return printers;
@@ -33,7 +41,7 @@ void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, c
     call.pdf = pdf;
     call.dpi = dpi;
     call.pages = pages;
-    calls.append(call);
+    record(call);
     rasterisePdfPages(pdf, dpi, pages, onPage);
 }
 
@@ -42,7 +50,7 @@ bool RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fi
     Call call{QStringLiteral("sharePdf")};
     call.pdf = pdf;
     call.name = fileName;
-    calls.append(call);
+    record(call);
     return nextOutcome();
 }
 
@@ -74,6 +82,6 @@ bool RecordingPrintingService::print(Call call, const PdfLayoutCallback &onLayou
 {
     call.paper = paper.value_or(call.format);
     call.pdf = onLayout(*call.paper).pdf;
-    calls.append(call);
+    record(call);
     return nextOutcome();
 }

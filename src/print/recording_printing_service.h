@@ -2,6 +2,9 @@
 
 #include "print/printing_service.h"
 
+#include <QMutex>
+
+#include <functional>
 #include <optional>
 
 // A printing service for tests: reports the capabilities and printers it is given, rasterises for
@@ -26,7 +29,9 @@ public:
     std::optional<PdfPageFormat> paper;
     // Outcomes of the next prints and shares, in order; success once they run out.
     QList<bool> outcomes;
-    QList<Call> calls;
+    QList<Call> calls; // written under a lock: the printers may be listed on a worker thread
+    // Runs inside listPrinters, on the thread that lists (a test holds a slow printing system there).
+    std::function<void()> whileListing;
 
     QList<Call> callsOf(const QString &operation) const;
 
@@ -40,6 +45,8 @@ public:
                         const PdfLayoutCallback &onLayout) override;
 
 private:
+    void record(Call call);
     bool nextOutcome();
     bool print(Call call, const PdfLayoutCallback &onLayout);
+    QMutex _callsLock;
 };

@@ -6,7 +6,7 @@
 
 static std::optional<QString> currentToken;
 static std::unique_ptr<TokenProtector> installedProtector;
-static bool sessionOnlyNoted = false;
+static bool sessionOnlyNoted = false; // also: the store answered that it is unavailable
 
 std::optional<QString> CloudAuthStorage::token()
 {
@@ -16,6 +16,25 @@ std::optional<QString> CloudAuthStorage::token()
 bool CloudAuthStorage::isLoggedIn()
 {
     return currentToken && !currentToken->isEmpty();
+}
+
+bool CloudAuthStorage::keptForThisRunOnly()
+{
+    return sessionOnlyNoted;
+}
+
+ObservableBase &CloudAuthStorage::tokenChanges()
+{
+    static ObservableBase changes;
+    return changes;
+}
+
+static void setToken(std::optional<QString> token)
+{
+    if (token == currentToken)
+        return;
+    currentToken = std::move(token);
+    Q_EMIT CloudAuthStorage::tokenChanges().changed();
 }
 
 void CloudAuthStorage::setProtector(std::unique_ptr<TokenProtector> protector)
@@ -59,14 +78,14 @@ void CloudAuthStorage::restore(Done done)
 {
     _protector().read([done = std::move(done)](const TokenProtector::Answer &answer) {
         if (answer.status == TokenProtector::Status::Done && answer.token && !answer.token->isEmpty())
-            currentToken = answer.token;
+            setToken(answer.token);
         report(done, _flagFor(answer, "restore"));
     });
 }
 
 void CloudAuthStorage::persist(const QString &token, Done done)
 {
-    currentToken = token;
+    setToken(token);
     _protector().write(token, [done = std::move(done)](const TokenProtector::Answer &answer) {
         report(done, _flagFor(answer, "persist"));
     });
@@ -74,7 +93,7 @@ void CloudAuthStorage::persist(const QString &token, Done done)
 
 void CloudAuthStorage::clear(Done done)
 {
-    currentToken.reset();
+    setToken(std::nullopt);
     _protector().remove(
         [done = std::move(done)](const TokenProtector::Answer &answer) { report(done, _flagFor(answer, "clear")); });
 }

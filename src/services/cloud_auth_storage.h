@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/observable.h"
 #include "services/service_result.h"
 #include "services/token_protector.h"
 
@@ -19,6 +20,11 @@ public:
 
     static std::optional<QString> token();
     static bool isLoggedIn();
+    // True once a store operation found no protected store answering: the token lives only until the program
+    // ends, and the user is to be told so.
+    static bool keptForThisRunOnly();
+    // Tells whenever the token in memory changes: a restore that answers late, a login, a logout.
+    static ObservableBase &tokenChanges();
 
     // Makes the stored token, when present and not empty, the current one; else leaves it as it is.
     static void restore(Done done = {});

@@ -27,18 +27,23 @@ void RequestCancellation::cancel()
     Q_EMIT cancelled();
 }
 
-static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *watch, bool cancelled)
+static HttpAnswer answerOf(QNetworkReply *reply, const RequestTimeLimitWatch *watch, bool cancelled, bool tooLarge)
 {
     HttpAnswer answer;
     answer.cancelled = cancelled;
+    answer.tooLarge = tooLarge;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())
+    if (reply->isOpen() && !tooLarge)
         answer.body = reply->readAll();
     answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     answer.failureKind = reply->error();
     const bool badStatus = answer.hasAnswer() && (answer.status < 200 || answer.status > 299);
     answer.transportFailed = answer.failureKind != QNetworkReply::NoError || badStatus;
-    if (cancelled) {
+    if (tooLarge) {
+        answer.transportFailed = true;
+        answer.failureKind = QNetworkReply::OperationCanceledError;
+        answer.failureDescription = QStringLiteral("The answer is too large");
+    } else if (cancelled) {
         answer.failureKind = QNetworkReply::OperationCanceledError;
         answer.failureDescription = QStringLiteral("The request was cancelled");
     } else if (!watch->timeOutDescription().isEmpty()) {
@@ -68,11 +73,16 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     else
         reply = client->sendCustomRequest(call.request, call.method, call.body);
     auto *watch = new RequestTimeLimitWatch(reply, call.limits);
+    auto tooLarge = std::make_shared<bool>(false);
     if (call.maxAnswerBytes > 0) {
+        // Ended as soon as the declared length or the bytes received pass the cap, so an endless answer is never
+        // held whole.
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [reply, cap = call.maxAnswerBytes](qint64 received, qint64 total) {
-                             if (received > cap || total > cap)
+                         [reply, tooLarge, cap = call.maxAnswerBytes](qint64 received, qint64 total) {
+                             if (received > cap || total > cap) {
+                                 *tooLarge = true;
                                  reply->abort();
+                             }
                          });
     }
 
@@ -93,7 +103,7 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     }
     // The multipart body must live until the reply is done with it.
     QObject::connect(reply, &QNetworkReply::finished, client, [=, multipart = call.multipart, done = std::move(done)] {
-        const HttpAnswer answer = answerOf(reply, watch, *cancelled);
+        const HttpAnswer answer = answerOf(reply, watch, *cancelled, *tooLarge);
         client->deleteLater();
         if (*contextAlive)
             deliver(done, answer);

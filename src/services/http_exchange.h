@@ -23,6 +23,7 @@ struct HttpAnswer {
     QNetworkReply::NetworkError failureKind = QNetworkReply::NoError;
     QString failureDescription; // the client's own words; empty when it has none
     bool cancelled = false;     // ended by its RequestCancellation, not by the network
+    bool tooLarge = false;      // ended because it grew past HttpCall::maxAnswerBytes; its body is dropped
 
     bool hasAnswer() const { return status > 0; }
 };

@@ -1,5 +1,7 @@
 #include "services/service_call.h"
 
+#include "services/service_errors.h"
+
 #include <QByteArrayList>
 #include <QHttpPart>
 
@@ -61,7 +63,14 @@ void sendServiceCall(const ServiceCall &call, QObject *context, std::function<vo
         http.multipart = multipartBody(*call.multipartFile);
     }
     http.request = buildServiceRequest(call.profile, address.url, contentType);
-    sendHttpCall(std::move(http), context, std::move(done));
+    http.maxAnswerBytes = serviceAnswerMaxBytes;
+    sendHttpCall(std::move(http), context, [done = std::move(done)](HttpAnswer answer) {
+        // Every reader reports its transport failures by their description: an oversize answer reads as one
+        // that is not a valid answer, whatever the service.
+        if (answer.tooLarge)
+            answer.failureDescription = ServiceError::invalidResponse;
+        done(answer);
+    });
 }
 
 void callLabelService(ServiceCall call, QObject *context, std::function<void(const ServiceResult<Json> &)> done,

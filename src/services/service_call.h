@@ -47,8 +47,12 @@ QByteArray encodedParameters(const QueryParameters &parameters);
 // servers would read as a blank); or the reason why the address is refused.
 ServiceAddress serviceCallAddress(const ServiceCall &call);
 
+// The most an answer of a vendor service may hold (all of them are JSON); a larger one is ended as it arrives.
+inline constexpr qint64 serviceAnswerMaxBytes = 8 * 1024 * 1024;
+
 // Sends the call with a client of its own; a refused address or a body that cannot be encoded
-// answers as a transport failure without any request. See sendHttpCall for `context`.
+// answers as a transport failure without any request. An answer past serviceAnswerMaxBytes ends as a transport
+// failure described as "invalid response", without its body. See sendHttpCall for `context`.
 void sendServiceCall(const ServiceCall &call, QObject *context, std::function<void(const HttpAnswer &)> done);
 
 // A call to the label service (its address replaces `call.baseUrl`), judged by the label service's

@@ -354,26 +354,30 @@ private Q_SLOTS:
     {
         _cloud->folders = {{5, 0, "Kept"}};
         startBrowser();
+        // The service makes the folder under its proposed name before its tile appears, its editor open.
         _state->addLocalFolder();
-        const QString local = *_state->editingFolderId();
-        QVERIFY(local.startsWith("local-"));
-        QCOMPARE(_state->folderNameText(local), QString("New folder 1"));
-        // A reload keeps the folder that is not saved yet, behind the listed ones.
-        _state->loadData(true);
+        QCOMPARE(_state->folders().size(), 1);
         settle();
-        QCOMPARE(_state->folders().size(), 2);
-        QCOMPARE(_state->folders().last().id, local);
-
-        // Enter, then the focus loss that follows: one save.
-        _state->setFolderNameText(local, "  Boxes ");
-        _state->commitFolderName(local, _state->folderNameText(local));
-        _state->folderEditorLostFocus(local);
-        settle();
-        const QList<RecordedRequest> saves = _cloud->requestsTo("/app/flutter/folder/save");
+        QList<RecordedRequest> saves = _cloud->requestsTo("/app/flutter/folder/save");
         QCOMPARE(saves.size(), 1);
-        QCOMPARE(saves.first().body, QByteArray(R"({"parentId":0,"name":"Boxes","sortOrder":0})"));
-        const LocalFolderEntry saved = _state->folders().last();
-        QVERIFY(saved.isSaved());
+        QCOMPARE(saves.first().body, QByteArray(R"({"parentId":0,"name":"New folder 1","sortOrder":0})"));
+        QCOMPARE(_state->folders().size(), 2);
+        const LocalFolderEntry made = _state->folders().last();
+        QVERIFY(made.isSaved());
+        QCOMPARE(made.name, QString("New folder 1"));
+        QCOMPARE(_state->editingFolderId(), std::optional<QString>(made.id));
+        QCOMPARE(_state->folderNameText(made.id), QString("New folder 1"));
+
+        // Enter, then the focus loss that follows: one save, the rename.
+        _state->setFolderNameText(made.id, "  Boxes ");
+        _state->commitFolderName(made.id, _state->folderNameText(made.id));
+        _state->folderEditorLostFocus(made.id);
+        settle();
+        saves = _cloud->requestsTo("/app/flutter/folder/save");
+        QCOMPARE(saves.size(), 2);
+        QVERIFY(saves.last().body.contains("\"name\":\"Boxes\""));
+        QVERIFY(saves.last().body.contains("\"id\":" + made.id.toUtf8()));
+        const LocalFolderEntry saved = *_state->folder(made.id);
         QCOMPARE(saved.name, QString("Boxes"));
         QVERIFY(!_state->editingFolderId());
 
@@ -388,16 +392,37 @@ private Q_SLOTS:
         QCOMPARE(_shown->toasts.last(), QString("name in use"));
         QCOMPARE(_state->folderNameText(saved.id), QString("Boxes"));
         QCOMPARE(_state->editingFolderId(), std::optional<QString>(saved.id));
-
-        // Logged out: the login dialog, and the new folder stays unsaved.
-        CloudAuthStorage::clear();
+        // A refused creation leaves no folder.
+        const int before = int(_state->folders().size());
         _state->addLocalFolder();
-        const QString second = *_state->editingFolderId();
-        const int savesBefore = _cloud->count("/app/flutter/folder/save");
-        _state->commitFolderName(second, "Later");
+        settle();
+        QCOMPARE(_shown->toasts.last(), QString("name in use"));
+        QCOMPARE(_state->folders().size(), before);
+    }
+
+    // Logged out, a new folder asks for the login first: closed without one, nothing is sent and no folder
+    // appears; after a login the folder is made.
+    void aNewFolderWaitsForTheLogin_data()
+    {
+        QTest::addColumn<bool>("logsIn");
+        QTest::newRow("the login is cancelled") << false;
+        QTest::newRow("the user logs in") << true;
+    }
+    void aNewFolderWaitsForTheLogin()
+    {
+        QFETCH(bool, logsIn);
+        startBrowser();
+        CloudAuthStorage::clear();
+        _shown->duringLogin = [logsIn] {
+            if (logsIn)
+                CloudAuthStorage::persist(QStringLiteral("tok"));
+        };
+        _state->addLocalFolder();
+        settle();
         QCOMPARE(_shown->logins, 1);
-        QCOMPARE(_cloud->count("/app/flutter/folder/save"), savesBefore);
-        QVERIFY(_state->folder(second) && _state->folder(second)->isLocal());
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), logsIn ? 1 : 0);
+        QCOMPARE(_state->folders().size(), logsIn ? 1 : 0);
+        QCOMPARE(bool(_state->editingFolderId()), logsIn);
     }
 
     void copiedLabelsPasteEveryTime()

@@ -9,11 +9,13 @@
 #include "app/qb_desktop_home_page.h"
 #include "browser/cloud_folder_tile.h"
 #include "browser/cloud_label_drag.h"
+#include "browser/cloud_label_frame.h"
 #include "browser/cloud_label_list_page.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_top_bar.h"
 #include "browser/mycloud_kind_tab_bar.h"
 #include "browser/pull_to_refresh.h"
+#include "home/desktop_login_page.h"
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "services/cloud_auth_storage.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -197,7 +200,9 @@ private Q_SLOTS:
             for (int x = 12; x < 26; ++x)
                 whitest = std::max(whitest, qGray(pixel(tag, QPoint(x, y)).rgb()));
         QVERIFY2(whitest > 230, qPrintable(QString::number(whitest)));
-        QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 1; }));
+        // The folder was made when its tile appeared; the refused save is its new name.
+        QVERIFY2(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 2; }),
+                 qPrintable(QString::number(_cloud->count("/app/flutter/folder/save"))));
         QTest::qWait(50);
         QLineEdit *editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
         QVERIFY(editor && editor->isVisible());
@@ -406,6 +411,126 @@ private Q_SLOTS:
         pullBody(PullToRefresh::threshold + 40);
         QVERIFY(!browser()->state().loading());
         QCOMPARE(_cloud->count(FakeCloudService::listPath), before);
+    }
+
+    // Many labels: only the tiles near the view are built; a click and a band change the selection on the
+    // tiles in place, without building them again; scrolling builds the tiles that come near.
+    void tilesAreBuiltNearTheViewAndSelectedInPlace()
+    {
+        _cloud->labels.clear();
+        for (int i = 1; i <= 60; ++i)
+            _cloud->labels << FakeCloudService::Label{QString("L%1").arg(i), 0, QString("L%1").arg(i)};
+        openBrowser();
+        for (int page = 0; page < 2; ++page) {
+            QPushButton *more = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                more = browser()->findChild<QPushButton *>("cloudLoadMore");
+                return more && more->isVisible() && !browser()->state().loading();
+            }));
+            more->click();
+            QVERIFY(QTest::qWaitFor([&] { return !browser()->state().loading(); }, 10000));
+        }
+        QVERIFY(QTest::qWaitFor([&] {
+            return !browser()->state().loading() && browser()->findChildren<CloudLabelFrame *>().size() == 60;
+        }));
+        QCoreApplication::sendPostedEvents(); // a redraw asked for by the last answer
+        QList<CloudLabelFrame *> frames = browser()->findChildren<CloudLabelFrame *>();
+        auto built = [&] {
+            return std::count_if(frames.begin(), frames.end(), [](CloudLabelFrame *f) { return f->tile(); });
+        };
+        QVERIFY2(built() > 0 && built() < 60, qPrintable(QString::number(built())));
+        const QPointer<LabelFileTile> l1 = labelTile("L1");
+        QVERIFY(l1);
+        QTest::mouseClick(l1, Qt::LeftButton, {}, QPoint(40, 50));
+        QCOMPARE(browser()->state().selectedLabelIds(), QStringList{"L1"});
+        auto *frameOfL1 = static_cast<CloudLabelFrame *>(l1->parentWidget());
+        QVERIFY(frameOfL1->isSelected());
+        QTest::qWait(20);
+        QVERIFY(l1); // the very same tile: nothing was built again
+        QCOMPARE(browser()->findChildren<CloudLabelFrame *>(), frames);
+        browser()->body()->verticalScrollBar()->setValue(browser()->body()->verticalScrollBar()->maximum());
+        QTRY_VERIFY(frames.last()->tile());
+    }
+
+    // After the service refused a name that came with the focus loss, the next keys go where the user sent
+    // them: the name editor stays shown, without the keyboard.
+    void aRefusedNameGivesTheKeyboardBack()
+    {
+        openBrowser();
+        QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->createFolderIcon(), Qt::LeftButton);
+        QLineEdit *editor = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            return editor && editor->hasFocus();
+        }));
+        _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
+            out = ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
+            return request.rawPath == "/app/flutter/folder/save";
+        };
+        QTest::keyClicks(editor, "Boxes");
+        // A click on the strip's blank corner takes the focus from the editor: its commit is refused.
+        const QPoint blank = folderTiles().first()->parentWidget()->mapTo(_window.get(), QPoint(4, 4));
+        QTest::mouseClick(_window->windowHandle(), Qt::LeftButton, {}, blank);
+        QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 2; }));
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            return editor && editor->text() == "New folder 1";
+        }));
+        QVERIFY(editor->isVisible());
+        QVERIFY(!editor->hasFocus());
+        QTest::keyClicks(_window.get(), "xyz");
+        QCOMPARE(editor->text(), QString("New folder 1"));
+    }
+
+    // Logged out, the new-folder icon opens the login; closing it leaves no folder tile and sends nothing.
+    void aCancelledLoginLeavesNoNewFolder()
+    {
+        openBrowser();
+        CloudAuthStorage::clear();
+        QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->createFolderIcon(), Qt::LeftButton);
+        DesktopLoginPage *login = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (login = _window->findChild<DesktopLoginPage *>()); }));
+        QTest::mouseClick(login->closeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !_window->findChild<DesktopLoginPage *>(); }));
+        QTest::qWait(50);
+        QCOMPARE(folderTiles().size(), 3);
+        QVERIFY(!browser()->findChild<QLineEdit *>("cloudFolderNameEditor"));
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 0);
+        CloudAuthStorage::persist(QStringLiteral("tok"));
+    }
+
+    // Eight nested folders with long names: the path bar scrolls and cuts names, the window keeps its
+    // least width, and the current folder is the part in view.
+    void aDeepPathLeavesTheWindowsLeastWidth()
+    {
+        QList<CloudPathSeg> path{{5, "One"}};
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QString("A folder with a rather long name, number %1 of the path").arg(i + 1);
+            _cloud->folders << FakeCloudService::Folder{100 + i, i == 0 ? 5 : 99 + i, name};
+            path << CloudPathSeg{100 + i, name};
+        }
+        openBrowser();
+        const int leastWidth = _window->minimumSizeHint().width();
+        browser()->state().navigateTo(path);
+        QLabel *current = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            current = browser()->findChild<QLabel *>("cloudPathCurrent");
+            return current && current->isVisible() && !browser()->state().loading();
+        }));
+        QCOMPARE(_window->minimumSizeHint().width(), leastWidth);
+        QVERIFY(_window->minimumSize().width() <= 1280);
+        QWidget *crumbs = browser()->findChild<QWidget *>("cloudPathCrumbs");
+        QVERIFY(crumbs->width() < browser()->width());
+        QVERIFY(current->width() <= 200);
+        // The current folder's segment lies inside the breadcrumb's view; a click on the root segment goes home.
+        QTRY_VERIFY(QRect(QPoint(0, 0), crumbs->size())
+                        .contains(QRect(current->mapTo(crumbs, QPoint(0, 0)), current->size())));
+        QWidget *root = browser()->findChild<QWidget *>("cloudPathSegment0");
+        QVERIFY(root);
+        auto *scroll = static_cast<QScrollArea *>(crumbs);
+        scroll->horizontalScrollBar()->setValue(0);
+        QTest::mouseClick(root, Qt::LeftButton, {}, QPoint(4, root->height() / 2));
+        QVERIFY(QTest::qWaitFor([&] { return browser()->state().path().isEmpty(); }));
     }
 
     void theBrowserGoesAwayInTheMiddleOfABand()

@@ -11,9 +11,12 @@
 #include "home/desktop_login_page.h"
 #include "home/feedback_page.h"
 #include "home/home_page.h"
+#include "model/picture_limits.h"
+#include "platform/translations.h"
 #include "services/file_picker_helper.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +196,22 @@ private Q_SLOTS:
         QVERIFY(!feedback->isSubmitting());
         QCOMPARE(feedback->pictures().size(), 3);
         QCOMPARE(feedback->contactField()->text(), QStringLiteral("me"));
+    }
+
+    // Feedback pictures pass the checks of label pictures before they are read: a file that is no picture and
+    // one past 32 MiB are left out, with one toast.
+    void onlyPicturesOfABoundedSizeAreTaken()
+    {
+        FeedbackPage *feedback = openFeedback(QStringLiteral("tok"));
+        const QString big = writePicture("big.png", pngOfColour(QSize(40, 30), Qt::red));
+        QFile grown(big);
+        QVERIFY(grown.resize(pictureDownloadMaxBytes + 1)); // a sparse file: nothing is written
+        _dialogs->openFilesAnswer = {writePicture("text.png", "not a picture at all"), big,
+                                     writePicture("ok.png", pngOfColour(QSize(40, 30), Qt::green))};
+        QTest::mouseClick(feedback->addTile(), Qt::LeftButton);
+        QCOMPARE(feedback->pictures().size(), 1);
+        QCOMPARE(feedback->pictures().first().fileName, QStringLiteral("ok.png"));
+        QCOMPARE(shownToast(_window.get()), trKey(QStringLiteral("feedback_image_unusable")));
     }
 
     void removingAThumbnailBringsTheAddTileBack()

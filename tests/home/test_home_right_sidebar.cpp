@@ -5,6 +5,8 @@
 #include "helper_service_window.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "app/title_bar_tiles.h"
+#include "app/top_bar.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "home/desktop_login_page.h"
@@ -15,6 +17,7 @@
 #include "model/home_provider.h"
 #include "print/qb_printer_list_hint.h"
 #include "services/cloud_auth_storage.h"
+#include "services/helper_token_doubles.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -196,6 +199,72 @@ private Q_SLOTS:
         QTRY_VERIFY(countShown("6/30"));
         QCOMPARE(countRequests().size(), 2);
         QCOMPARE(requestsTo(profilePath).size(), 1);
+    }
+
+    // A cloud save or a login made while a label tab is in front shows as soon as the home tab is chosen again.
+    void whatChangedInALabelTabShowsOnReturningHome_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::newRow("a cloud save raises the count") << false;
+        QTest::newRow("a login") << true;
+    }
+    void whatChangedInALabelTabShowsOnReturningHome()
+    {
+        QFETCH(bool, login);
+        _server->answerWith(accountWith(5));
+        QVERIFY(openWindow(login ? std::nullopt : std::optional<QString>(QStringLiteral("tok-1"))));
+        QTRY_VERIFY(countShown(login ? "0/30" : "5/30"));
+        QTRY_VERIFY(!sidebar()->printersLoading());
+        homePageViewModelProvider().read()->addPage(decodeLabelJson(R"({"width":40.0})"), QStringLiteral("A"));
+        QTRY_VERIFY(!sidebar()->isVisible());
+        _server->answerWith(accountWith(6));
+        if (login) {
+            CloudAuthStorage::persist(QStringLiteral("tok-new"));
+            cloudAuthLoginSuccessProvider().trigger();
+        } else {
+            cloudFilesRefreshProvider().trigger();
+        }
+        const int countsBefore = int(countRequests().size());
+        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+        QTRY_VERIFY(sidebar()->isVisible());
+        QTRY_VERIFY(countShown("6/30"));
+        QCOMPARE(countRequests().size(), countsBefore + 1);
+        if (login) {
+            QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+            QCOMPARE(requestsTo(profilePath).last().header("Authorization"), QByteArray("Bearer tok-new"));
+        }
+        // Shown again with nothing changed, nothing is fetched again.
+        const int counts = int(countRequests().size());
+        const int profiles = int(requestsTo(profilePath).size());
+        homePageViewModelProvider().read()->addPage(decodeLabelJson(R"({"width":40.0})"), QStringLiteral("B"));
+        QTRY_VERIFY(!sidebar()->isVisible());
+        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+        QTRY_VERIFY(sidebar()->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(countRequests().size(), counts);
+        QCOMPARE(requestsTo(profilePath).size(), profiles);
+    }
+
+    // The store answers only after the window is shown (it shows after a wait without the answer): the guest
+    // card becomes the user's card, and while it showed the guest a click on it opened the login.
+    void aTokenRestoredLateMakesTheGuestCardTheUsersCard()
+    {
+        _server->answerWith(accountWith(7));
+        QVERIFY(openWindow(std::nullopt));
+        QTRY_VERIFY(!sidebar()->printersLoading());
+        QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        CloudAuthStorage::setProtector(
+            std::make_unique<ScriptedProtector>(TokenProtector::Status::Done, QStringLiteral("tok-late")));
+        CloudAuthStorage::restore();
+        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+        QVERIFY(sidebar()->nameText()->isVisible());
+        QTRY_VERIFY(countShown("7/30"));
+        QCOMPARE(requestsTo(profilePath).last().header("Authorization"), QByteArray("Bearer tok-late"));
+        // The user's card takes no click; its name row opens the user menu.
+        QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
+        QTest::qWait(50);
+        QVERIFY(!_window->findChild<DesktopLoginPage *>());
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
     }
 
     void aCountForATokenChangedMeanwhileIsDropped()

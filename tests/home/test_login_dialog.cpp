@@ -10,8 +10,10 @@
 #include "home/desktop_login_page.h"
 #include "model/home_provider.h"
 #include "platform/timer_scheduler.h"
+#include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -283,6 +285,39 @@ private Q_SLOTS:
         QCOMPARE(_server->requests().size(), 1);
         QCOMPARE(sent().rawPath, path);
         QCOMPARE(sent().body, body);
+    }
+
+    // No credential store answers: the login holds for this run, and the first login of the run says in the
+    // dialog that it will not be remembered; the dialog then closes by its button. Later logins just close.
+    void withoutACredentialStoreTheLoginHoldsAndIsToldOnce()
+    {
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Unavailable));
+        _server->answerWith(
+            [](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"data":{"token":"T1"}})"); });
+        const int before = cloudAuthLoginSuccessProvider().value();
+        auto logIn = [&] {
+            DesktopLoginPage *page = open(false);
+            type(page->emailInput(), "a@b.c");
+            type(page->codeInput(), "1234");
+            QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+            return page;
+        };
+        DesktopLoginPage *page = logIn();
+        QTRY_VERIFY(page->notRememberedNote()->isVisible());
+        QCOMPARE(page->notRememberedNote()->text(), trKey(QStringLiteral("login_not_remembered")));
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
+        QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 1);
+        QCOMPARE(page->loginButton()->text(), QStringLiteral("OK"));
+        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QCOMPARE(_server->requests().size(), 1);
+
+        CloudAuthStorage::clear();
+        page = logIn();
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
+        QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 2);
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
     }
 
     void aFailureKeepsTheFields_data()

@@ -33,6 +33,9 @@ std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &ser
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         return nullptr;
     timers.advance(0);
+    // The printers are listed on a worker thread.
+    if (!QTest::qWaitFor([&] { return !dialog->printersLoading(); }))
+        return nullptr;
     return dialog;
 }
 

@@ -13,8 +13,8 @@ class LabelPrintPreviewDialog;
 
 PrinterRecord printerNamed(const QString &name, bool isDefault = false, const QString &model = {});
 
-// A print preview dialog of the label, shown, its first frame run on the fake timers (printers loaded,
-// pages rendered).
+// A print preview dialog of the label, shown, its first frame run on the fake timers and its printers listed
+// (pages rendered).
 std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &service, FakeTimerScheduler &timers,
                                                             const Json &labelData, const QString &name = "Box A");
 

@@ -294,7 +294,7 @@ private Q_SLOTS:
         auto *dialog = window.findChild<LabelPrintPreviewDialog *>();
         QVERIFY(dialog && dialog->isVisible());
         QTRY_VERIFY(!window.findChild<LoadingOverlay *>());
-        QCOMPARE(dialog->printers().size(), 1);
+        QTRY_COMPARE(dialog->printers().size(), 1); // listed on a worker thread
         // The preview is built without the offsets: a page of the label's own size.
         const QList<RecordingPrintingService::Call> rendered = service.callsOf("rasterisePdf");
         QCOMPARE(rendered.size(), 1);

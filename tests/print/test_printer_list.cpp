@@ -5,6 +5,7 @@
 #include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
 #include "platform/timer_scheduler.h"
+#include "print/label_pdf_capture.h"
 #include "print/label_physical_printer_filter.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/open_printer_settings_io.h"
@@ -14,7 +15,11 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 Q_DECLARE_METATYPE(QList<PrinterRecord>)
 
@@ -152,6 +157,43 @@ private Q_SLOTS:
         PrinterRecord second = printerNamed("A");
         second.url = QStringLiteral("ipp://other/A");
         QCOMPARE(printerNamed(QList<PrinterRecord>{printers.first(), second}, "A")->url, printers.first().url);
+    }
+
+    // The printing system answers slowly: the printers are listed on a worker thread, the dialog takes clicks
+    // meanwhile and shows its spinner until they arrive.
+    void aSlowPrintingSystemKeepsTheDialogWorking()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        RecordingPrintingService service;
+        service.printers = {printerNamed("Office Laser")};
+        QSemaphore answer;
+        std::atomic<bool> listedOffTheUiThread = false;
+        QThread *uiThread = QThread::currentThread();
+        service.whileListing = [&] {
+            listedOffTheUiThread = QThread::currentThread() != uiThread;
+            (void)answer.tryAcquire(1, 20000);
+        };
+        Json previewData = labelWithRedTopBand();
+        previewData["hOffset"] = 0.0;
+        previewData["vOffset"] = 0.0;
+        LabelPrintPreviewDialog dialog(buildLabelPdfBytes(previewData), labelWithRedTopBand(), "Box A", service);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        timers.advance(0);
+        QTRY_VERIFY(!service.callsOf("listPrinters").isEmpty());
+        QVERIFY(dialog.printersLoading());
+        QWidget *spinner = dialog.findChild<QWidget *>(QStringLiteral("print_printers_loading"));
+        QVERIFY(spinner && spinner->isVisible());
+        QTest::mouseClick(dialog.orientationButton(1), Qt::LeftButton);
+        QVERIFY(dialog.orientationButton(1)->isChecked());
+        QVERIFY(dialog.printersLoading());
+        answer.release();
+        QTRY_VERIFY(!dialog.printersLoading());
+        QVERIFY(listedOffTheUiThread);
+        QVERIFY(!spinner->isVisible());
+        QCOMPARE(dialog.selectedPrinter()->name, QStringLiteral("Office Laser"));
+        QCOMPARE(dialog.printerDropdown()->value(), QStringLiteral("Office Laser"));
     }
 
     void choosingInTheDropdown()

@@ -3,6 +3,7 @@
 #include "support/http_server.h"
 #include "support/test_main.h"
 
+#include "services/hubo_auth_apis.h"
 #include "services/service_call.h"
 #include "services/service_errors.h"
 
@@ -95,6 +96,42 @@ private Q_SLOTS:
         } else {
             QCOMPARE(result.error, std::optional<QString>(error));
             QVERIFY(!result.value);
+        }
+    }
+
+    // A valid answer of the label service and of the account service, padded past the cap: both end as
+    // "invalid response".
+    void anAnswerPastTheCapIsAnInvalidResponse_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::newRow("label list") << "label";
+        QTest::newRow("account log-in") << "account";
+    }
+    void anAnswerPastTheCapIsAnInvalidResponse()
+    {
+        QFETCH(QString, service);
+        const QByteArray padding(serviceAnswerMaxBytes, 'x');
+        const QByteArray body = "{\"code\":200,\"rows\":[],\"data\":{\"token\":\"t\"},\"pad\":\"" + padding + "\"}";
+        _server->answerInOrder({ScriptedAnswer::json(body)});
+        // The same answer under the cap is a success.
+        const QByteArray small = R"({"code":200,"rows":[],"data":{"token":"t"}})";
+        if (service == QLatin1String("label")) {
+            QCOMPARE(call().error, std::optional<QString>(ServiceError::invalidResponse));
+            _server->answerInOrder({ScriptedAnswer::json(small)});
+            QVERIFY(call().succeeded());
+        } else {
+            qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
+            auto logIn = [this] {
+                Caught<ServiceResult<QString>> result;
+                HuboPasswordAuthApi::loginWithPassword(QStringLiteral("a@b.cn"), QStringLiteral("p"), this,
+                                                       result.callback());
+                if (!result.wait())
+                    qFatal("no answer arrived");
+                return result.value();
+            };
+            QCOMPARE(logIn().error, std::optional<QString>(ServiceError::invalidResponse));
+            _server->answerInOrder({ScriptedAnswer::json(small)});
+            QCOMPARE(logIn().value, std::optional<QString>("t"));
         }
     }
 
