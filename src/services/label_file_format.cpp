@@ -1,26 +1,33 @@
 #include "services/label_file_format.h"
 
+#include "model/label_limits.h"
 #include "model/label_map.h"
 #include "model/label_picture_path.h"
 #include "model/map_readers.h"
 #include "services/service_answer_readers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QString &filePath)
+LabelFileRead notALabel(const QString &why)
+{
+    return LabelFileRead::failure(QStringLiteral("not a label file: %1").arg(why));
+}
+
+LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
 {
     // The JSON reader refuses malformed UTF-8 inside texts, any non-ASCII byte outside them and nesting
     // past the limit. A number too large for a double reads as infinity, which no label can hold.
     Json map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
     requireFiniteNumbers(map);
     if (!map.is_object())
-        return std::nullopt;
+        return notALabel(QStringLiteral("its top level is not an object"));
     OpenedLabelFile file;
     if (const auto it = map.find("_cloudId"); it != map.end() && !it->is_null()) {
         if (!it->is_string())
-            return std::nullopt;
+            return notALabel(QStringLiteral("_cloudId is not text"));
         file.cloudId = toQString(it->get_ref<const std::string &>());
     }
     file.cloudVersion = readServiceInteger(map, "_cloudVersion");
@@ -30,14 +37,19 @@ std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QS
     map.erase("_sources");
     // A label whose own keys cannot be read, or that has no area, would open as a blank tab.
     requireReadableLabelKeys(map);
-    if (!(labelWidthMm(map) > 0 && labelHeightMm(map) > 0))
-        return std::nullopt;
+    if (const std::optional<QString> why = labelSideBelowSmallest(map))
+        return notALabel(*why);
     // Pictures named relative to the file are found beside it, wherever the program was started.
     resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
     file.data = std::move(map);
     file.title = QFileInfo(filePath).completeBaseName();
     file.filePath = filePath;
-    return file;
+    return LabelFileRead::success(std::move(file));
+}
+
+QString tooLarge(const QString &what)
+{
+    return QStringLiteral("%1 is larger than the %2 a label may hold").arg(what, QLatin1String(labelTextMaxName));
 }
 
 } // namespace
@@ -55,12 +67,36 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
     return QByteArray::fromStdString(encodeLabelJson(content));
 }
 
-std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath)
+LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath)
 {
+    if (content.size() > labelTextMaxBytes)
+        return LabelFileRead::failure(tooLarge(QStringLiteral("the label text")));
     try {
         return readLabelFile(content, filePath);
-    } catch (const LabelError &) {
+    } catch (const LabelError &error) {
         // Bad JSON, nesting past the limit, a number too large for a double, a label key of the wrong kind.
-        return std::nullopt;
+        return notALabel(QString::fromUtf8(error.what()));
     }
+}
+
+LabelFileRead readLabelFileAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return LabelFileRead::failure(QStringLiteral("no file at %1").arg(path));
+    if (!info.isFile())
+        return LabelFileRead::failure(QStringLiteral("%1 is not a regular file").arg(path));
+    // Asked before a byte is read: a huge file would take the memory of several copies while it is decoded.
+    if (info.size() > labelTextMaxBytes)
+        return LabelFileRead::failure(tooLarge(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LabelFileRead::failure(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    // At most one byte past the cap: a file that grew since it was looked at is still refused whole.
+    const QByteArray content = file.read(labelTextMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return LabelFileRead::failure(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    if (content.size() > labelTextMaxBytes)
+        return LabelFileRead::failure(tooLarge(path));
+    return decodeLabelFile(content, path);
 }

@@ -38,13 +38,7 @@ std::optional<QString> LabelSaveService::ensureSaveDir()
 
 std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodeLabelFile(content, path);
+    return readLabelFileAt(path).value;
 }
 
 std::optional<OpenedLabelFile> LabelSaveService::open(const QString &dialogTitle)
