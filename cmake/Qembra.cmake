@@ -30,6 +30,7 @@ function(qembra_tests)
     add_executable(${target} ${test_source} ${helpers})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} qembra_test_support Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    add_dependencies(${target} qembra_every_asset)
     set(assets "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES

@@ -17,6 +17,7 @@ function(qembra_system_assets target folder)
     list(APPEND outputs "${output}")
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
+  add_dependencies(qembra_every_asset ${target})
   set(${target}_files ${outputs} PARENT_SCOPE)
 endfunction()
 
@@ -37,6 +38,7 @@ if(QEMBRA_FC_CACHE)
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
     DEPENDS ${qembra_fonts_files} COMMENT "Caching the font folder for fontconfig")
   add_custom_target(qembra_fonts_cache ALL DEPENDS "${stamp}")
+  add_dependencies(qembra_every_asset qembra_fonts_cache)
 endif()
 
 # Canvas handle and zoom icons from adwaita-icon-theme.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "services/label_file_format.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 
@@ -13,13 +13,14 @@
 #include <stdexcept>
 
 // Label files of bench/print/labels: busy_100x150.qbl (200 elements of mixed kinds on 100 × 150 mm) and
-// shelf_40x30.qbl (a small shelf label).
+// shelf_40x30.qbl (a small shelf label). Read as the program opens a label file, with its checks; a file the
+// program refuses raises its reason.
 inline Json readLabelFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return decodeLabelJson(file.readAll().toStdString());
+    LabelFileRead read = readLabelFileAt(path);
+    if (!read.value)
+        throw std::runtime_error(read.error.value_or(QStringLiteral("cannot read ") + path).toStdString());
+    return std::move(read.value->data);
 }
 
 inline Json benchLabel(const char *name)

@@ -2,6 +2,8 @@
 
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
+#include "elements/label_image_content.h"
+#include "elements/label_picture_store.h"
 #include "model/label_guard.h"
 #include "model/label_map.h"
 
@@ -85,10 +87,13 @@ LabelThumbnailWidget::LabelThumbnailWidget(Json labelData, qreal fallbackSize, s
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     resize(_box);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its pictures are made in the background and drawn once ready.
+    connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this, qOverload<>(&QWidget::update));
 }
 
 void LabelThumbnailWidget::paintEvent(QPaintEvent *)
 {
+    const LabelPicturesDrawnWhenReady picturesInBackground;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     _painter.paint(painter, size());

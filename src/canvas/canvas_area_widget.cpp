@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_diagnostics.h"
 #include "canvas/element_move.h"
+#include "elements/label_image_content.h"
 #include "elements/label_picture_store.h"
 #include "model/map_readers.h"
 
@@ -81,6 +82,7 @@ std::optional<SelectionHandlesOverlay> CanvasAreaWidget::handlesOverlay() const
 
 void CanvasAreaWidget::paintEvent(QPaintEvent *)
 {
+    const LabelPicturesDrawnWhenReady picturesInBackground;
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(areaBackground));
     _layers.paint(painter, scene());

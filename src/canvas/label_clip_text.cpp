@@ -1,5 +1,7 @@
 #include "canvas/label_clip_text.h"
 
+#include "model/label_limits.h"
+
 #include <algorithm>
 
 namespace {
@@ -30,9 +32,16 @@ std::optional<std::vector<Json>> decodeLabelClipText(const QString &text)
     const QLatin1String prefix(labelClipPrefix);
     if (!text.startsWith(prefix))
         return std::nullopt;
+    // The cap of label files: every UTF-16 unit is at least one byte of the JSON text.
+    const QStringView bodyText = QStringView(text).mid(prefix.size());
+    if (bodyText.size() > labelTextMaxBytes)
+        return std::nullopt;
+    const QByteArray bodyBytes = bodyText.toUtf8();
+    if (bodyBytes.size() > labelTextMaxBytes)
+        return std::nullopt;
     Json body;
     try {
-        body = decodeLabelJson(text.mid(prefix.size()).toStdString());
+        body = decodeLabelJson(std::string_view(bodyBytes.constData(), std::size_t(bodyBytes.size())));
         requireFiniteNumbers(body);
     } catch (const LabelJsonError &) {
         return std::nullopt;

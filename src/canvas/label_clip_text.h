@@ -15,7 +15,7 @@ inline constexpr char labelClipPrefix[] = "qembra_label_clip:";
 QString encodeLabelClipText(const std::vector<Json> &elements);
 
 // The clip that clipboard text carries, or none when the text is not of this format or its body cannot be
-// used. The body is outside input and is checked whole before anything is inserted: an object whose
-// "elements" is an array of maps, each map's geometry (`x`, `y`, `width`, `height`, `rotation`) numbers
-// where present. {"elements":[]} gives an empty clip.
+// used (a body past labelTextMaxBytes is refused unread). The body is outside input and is checked whole before
+// anything is inserted: an object whose "elements" is an array of maps, each map's geometry (`x`, `y`, `width`,
+// `height`, `rotation`) numbers where present. {"elements":[]} gives an empty clip.
 std::optional<std::vector<Json>> decodeLabelClipText(const QString &text);

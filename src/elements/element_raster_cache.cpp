@@ -1,6 +1,7 @@
 #include "elements/element_raster_cache.h"
 
 #include <QCache>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QMutex>
 #include <QPaintEngine>
@@ -36,6 +37,23 @@ void appendNumber(QByteArray &key, double value)
     key.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
+// Texts longer than this stand in the key by their digest: a key that copied a text of megabytes would cost
+// more on every paint than the picture it finds.
+constexpr std::size_t longestKeptText = 1024;
+
+void appendValue(QByteArray &key, const Json &value)
+{
+    if (value.is_string() && value.get_ref<const std::string &>().size() > longestKeptText) {
+        const std::string &text = value.get_ref<const std::string &>();
+        key.append('#');
+        key.append(QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                            QCryptographicHash::Blake2b_256));
+        return;
+    }
+    const std::string text = value.dump();
+    key.append(text.data(), qsizetype(text.size()));
+}
+
 } // namespace
 
 QByteArray elementLookKey(const Json &element)
@@ -48,8 +66,7 @@ QByteArray elementLookKey(const Json &element)
             continue;
         key.append(name.data(), qsizetype(name.size()));
         key.append('\x1f');
-        const std::string text = value.dump();
-        key.append(text.data(), qsizetype(text.size()));
+        appendValue(key, value);
         key.append('\x1e');
     }
     return key;

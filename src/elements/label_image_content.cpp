@@ -69,7 +69,30 @@ QSizeF deviceScale(const QPainter &painter)
     return {std::hypot(t.m11(), t.m12()) * ratio, std::hypot(t.m21(), t.m22()) * ratio};
 }
 
-void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const QImage &picture,
+thread_local int drawnWhenReadyDepth = 0;
+
+// Draws the part `source` of the picture into target from a variant that shows the part `shown`: a variant
+// made for another size or part stands in, stretched, while the right one is made.
+void drawVariant(QPainter &painter, const QRectF &target, const QRectF &source, const QImage &variant,
+                 const QRectF &shown, bool resampled)
+{
+    const QRectF both = source.intersected(shown);
+    if (both.isEmpty() || variant.isNull())
+        return;
+    const QRectF to(target.x() + (both.x() - source.x()) * target.width() / source.width(),
+                    target.y() + (both.y() - source.y()) * target.height() / source.height(),
+                    both.width() * target.width() / source.width(), both.height() * target.height() / source.height());
+    const QRectF from((both.x() - shown.x()) * variant.width() / shown.width(),
+                      (both.y() - shown.y()) * variant.height() / shown.height(),
+                      both.width() * variant.width() / shown.width(),
+                      both.height() * variant.height() / shown.height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
+    painter.drawImage(to, variant, from);
+    painter.restore();
+}
+
+void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const QString &path, const QImage &picture,
                   const std::optional<ColorMatrix> &matrix)
 {
     const QSizeF natural = picture.size();
@@ -90,13 +113,22 @@ void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const
     const QSizeF device = deviceScale(painter);
     const QSize size(int(std::ceil(target.width() * device.width())),
                      int(std::ceil(target.height() * device.height())));
-    const QImage variant = pictureVariant(picture, source, size, matrix);
-    // A variant made at the device size maps pixel for pixel; smoothing then costs much and changes nothing.
-    const bool resampled = variant.size() != size || painter.combinedTransform().type() > QTransform::TxScale;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
-    painter.drawImage(target, variant);
-    painter.restore();
+    const bool turned = painter.combinedTransform().type() > QTransform::TxScale;
+    if (drawnWhenReadyDepth == 0) {
+        const QImage variant = pictureVariant(picture, source, size, matrix);
+        // A variant made at the device size maps pixel for pixel; smoothing then costs much and changes nothing.
+        const bool resampled = variant.size() != size || turned;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
+        painter.drawImage(target, variant);
+        painter.restore();
+        return;
+    }
+    const std::optional<ShownPictureVariant> shown = pictureVariantWhenReady(
+        picture, source, size, matrix, [path] { LabelPictureStore::instance().announceSettled(path); });
+    if (shown)
+        drawVariant(painter, target, source, shown->image, QRectF(shown->source),
+                    shown->image.size() != size || turned);
 }
 
 } // namespace
@@ -110,10 +142,26 @@ void paintLabelImageContent(QPainter &painter, const QRectF &box, LabelImageFit 
         painter.fillRect(box, filtered(placeholderGrey, matrix));
         return;
     }
-    const LabelPicture picture = LabelPictureStore::instance().picture(path);
+    const LabelPicture picture = LabelPictureStore::instance().picture(
+        path, drawnWhenReadyDepth > 0 ? LabelPictureWait::Background : LabelPictureWait::Now);
     switch (picture.state) {
     case LabelPicture::State::Loading: return;
     case LabelPicture::State::Failed: paintFallback(painter, box, matrix); return;
-    case LabelPicture::State::Ready: paintPicture(painter, box, fit, picture.image, matrix); return;
+    case LabelPicture::State::Ready: paintPicture(painter, box, fit, path, picture.image, matrix); return;
     }
+}
+
+LabelPicturesDrawnWhenReady::LabelPicturesDrawnWhenReady()
+{
+    ++drawnWhenReadyDepth;
+}
+
+LabelPicturesDrawnWhenReady::~LabelPicturesDrawnWhenReady()
+{
+    --drawnWhenReadyDepth;
+}
+
+bool labelPicturesSettled()
+{
+    return LabelPictureStore::instance().idle() && pictureScalingsIdle();
 }

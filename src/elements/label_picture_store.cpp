@@ -11,12 +11,17 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QPromise>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace {
 
 constexpr qint64 webRetryPauseMs = 15'000;
+// Decoded pictures up to this size (a megapixel) are decoded on the spot even for a view on screen.
+constexpr qint64 decodedAtOnceBytes = 4 * 1024 * 1024;
 constexpr qint64 megabyte = 1024 * 1024;
 
 // What the picture will take once decoded, as its header tells; 0 when the header does not say.
@@ -36,6 +41,74 @@ QString shownName(const QString &key)
     return labelImagePathIsDataAddress(key) ? QStringLiteral("embedded picture") : key;
 }
 
+// Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and the
+// threads that draw captures stay free.
+QThreadPool &pictureThreads()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool(QCoreApplication::instance());
+        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+        return threads;
+    }();
+    return *pool;
+}
+
+void limitDecoding()
+{
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(pictureDecodeMaxMegabytes);
+        return true;
+    }();
+    Q_UNUSED(limited);
+}
+
+// The bytes of a data address: Base64 after the first comma; the media type is not examined.
+QByteArray dataAddressBytes(const QString &text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return {};
+    const auto bytes =
+        QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return bytes ? *bytes : QByteArray();
+}
+
+// The first bytes of a data address, enough for the header of a picture to tell its size.
+QByteArray dataAddressHead(const QString &text)
+{
+    constexpr qsizetype headChars = 4 * 16 * 1024;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return {};
+    const auto bytes = QByteArray::fromBase64Encoding(text.mid(comma + 1, headChars).toLatin1());
+    return bytes ? *bytes : QByteArray();
+}
+
+// One reader over the file or the bytes. Only regular files: opening a FIFO or a device for reading can
+// block for ever.
+struct PictureReader {
+    QFile file;
+    QBuffer buffer;
+    QImageReader reader;
+    PictureReader(const QString &filePath, const QByteArray &bytes)
+    {
+        limitDecoding();
+        QIODevice *device = &buffer;
+        if (!filePath.isEmpty()) {
+            file.setFileName(filePath);
+            device = &file;
+            if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+                return;
+        } else {
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+        }
+        reader.setDevice(device);
+        reader.setAutoTransform(true);
+    }
+    bool readable() const { return reader.device() != nullptr; }
+};
+
 } // namespace
 
 LabelPictureStore &LabelPictureStore::instance()
@@ -52,17 +125,17 @@ LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent) {}
 
 LabelPictureStore::~LabelPictureStore() = default;
 
-LabelPicture LabelPictureStore::picture(const QString &path)
+LabelPicture LabelPictureStore::picture(const QString &path, LabelPictureWait wait)
 {
     if (labelImagePathIsDataAddress(path))
-        return dataPicture(path);
+        return dataPicture(path, wait);
     if (const auto kept = _ready.find(path); kept != _ready.end()) {
         kept->lastUse = ++_uses;
         return {LabelPicture::State::Ready, kept->image};
     }
     if (_held.contains(path))
         return {LabelPicture::State::Failed, {}};
-    return labelImagePathIsRemote(path) ? webPicture(path) : filePicture(path);
+    return labelImagePathIsRemote(path) ? webPicture(path) : filePicture(path, wait);
 }
 
 void LabelPictureStore::holdUnlessKnown(const QString &path)
@@ -106,6 +179,7 @@ void LabelPictureStore::drop(const QString &key)
 
 bool LabelPictureStore::makeRoom(qint64 bytes)
 {
+    bytes += _reservedBytes;
     if (_readyBytes + bytes <= budgetBytes)
         return true;
     if (!_named)
@@ -133,20 +207,11 @@ bool LabelPictureStore::makeRoom(qint64 bytes)
     return true;
 }
 
-LabelPicture LabelPictureStore::decodeAndKeep(const QString &key, QIODevice *device, Failure failure)
+LabelPicture LabelPictureStore::keep(const QString &key, QImage image, qint64 announced, bool refused, Failure failure)
 {
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(pictureDecodeMaxMegabytes);
-        return true;
-    }();
-    Q_UNUSED(limited);
-    QImageReader reader(device);
-    reader.setAutoTransform(true);
-    qint64 needed = decodedBytesAhead(reader);
-    bool refused = needed > 0 && !makeRoom(needed);
-    QImage image = refused ? QImage() : reader.read();
     // What decoding gave is checked again when the header told less (or nothing).
-    if (!image.isNull() && image.sizeInBytes() > needed && !makeRoom(image.sizeInBytes())) {
+    qint64 needed = announced;
+    if (!image.isNull() && image.sizeInBytes() > announced && !makeRoom(image.sizeInBytes())) {
         needed = image.sizeInBytes();
         refused = true;
         image = QImage();
@@ -171,9 +236,87 @@ LabelPicture LabelPictureStore::decodeAndKeep(const QString &key, QIODevice *dev
     return {LabelPicture::State::Ready, image};
 }
 
-LabelPicture LabelPictureStore::dataPicture(const QString &path)
+LabelPicture LabelPictureStore::decodeNow(const QString &key, const Encoded &encoded, Failure failure)
 {
-    // Base64 after the first comma; the media type is not examined. Each distinct trimmed text is one picture.
+    PictureReader source(encoded.filePath, encoded.bytes);
+    const qint64 needed = source.readable() ? decodedBytesAhead(source.reader) : 0;
+    const bool refused = needed > 0 && !makeRoom(needed);
+    QImage image = refused || !source.readable() ? QImage() : source.reader.read();
+    return keep(key, std::move(image), needed, refused, failure);
+}
+
+LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QString &asked, Encoded encoded,
+                                                   Failure failure)
+{
+    // The header is read here, so that room is made in the order pictures are asked for: the first ones
+    // asked are the ones shown when not all fit. A data address gives its header from its first bytes.
+    const bool dataAddress = labelImagePathIsDataAddress(key);
+    PictureReader header(encoded.filePath, dataAddress ? dataAddressHead(key) : encoded.bytes);
+    // What cannot be opened or is no picture fails at once.
+    if (!header.readable() || !header.reader.canRead())
+        return keep(key, QImage(), 0, false, failure);
+    const qint64 needed = decodedBytesAhead(header.reader);
+    if (needed > 0 && !makeRoom(needed))
+        return keep(key, QImage(), needed, true, failure);
+    // A small picture takes a few milliseconds: it is shown at once rather than after a repaint.
+    if (needed > 0 && needed <= decodedAtOnceBytes) {
+        if (dataAddress)
+            encoded.bytes = dataAddressBytes(key);
+        PictureReader source(encoded.filePath, encoded.bytes);
+        return keep(key, source.readable() ? source.reader.read() : QImage(), needed, false, failure);
+    }
+    _reservedBytes += needed;
+    _loading.insert(key);
+    const quint64 id = ++_decodeJobs;
+    QFuture<QImage> decoding =
+        QtConcurrent::run(&pictureThreads(), [encoded = std::move(encoded), dataAddress, key]() mutable {
+            if (dataAddress)
+                encoded.bytes = dataAddressBytes(key);
+            PictureReader source(encoded.filePath, encoded.bytes);
+            return source.readable() ? source.reader.read() : QImage();
+        });
+    _decoding.insert(key, {id, decoding, needed, asked, failure});
+    decoding.then(this, [this, key, id](QImage) {
+        if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
+            finishDecoding(key);
+    });
+    return {LabelPicture::State::Loading, {}};
+}
+
+void LabelPictureStore::finishDecoding(const QString &key)
+{
+    const DecodeJob job = _decoding.take(key);
+    QImage image = job.decoding.result();
+    _reservedBytes -= job.needed;
+    keep(key, std::move(image), job.needed, false, job.failure);
+    settle(key, job.asked);
+}
+
+LabelPicture LabelPictureStore::decodingPicture(const QString &key, LabelPictureWait wait)
+{
+    const auto job = _decoding.constFind(key);
+    if (job == _decoding.constEnd())
+        return {LabelPicture::State::Failed, {}};
+    if (wait == LabelPictureWait::Background)
+        return {LabelPicture::State::Loading, {}};
+    // A paint that must have the picture waits for the worker already decoding it.
+    QFuture<QImage> decoding = job->decoding;
+    decoding.waitForFinished();
+    finishDecoding(key);
+    return picture(key, wait);
+}
+
+void LabelPictureStore::settle(const QString &key, const QString &asked)
+{
+    _loading.remove(key);
+    for (const auto &promise : _waiting.take(key))
+        promise->finish();
+    Q_EMIT pictureSettled(asked);
+}
+
+LabelPicture LabelPictureStore::dataPicture(const QString &path, LabelPictureWait wait)
+{
+    // Each distinct trimmed text is one picture.
     const QString text = path.trimmed();
     if (const auto kept = _ready.find(text); kept != _ready.end()) {
         kept->lastUse = ++_uses;
@@ -181,19 +324,14 @@ LabelPicture LabelPictureStore::dataPicture(const QString &path)
     }
     if (_failed.contains(text))
         return {LabelPicture::State::Failed, {}};
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    QByteArray data;
-    if (comma >= 0) {
-        if (const auto bytes =
-                QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors))
-            data = *bytes;
-    }
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return decodeAndKeep(text, &buffer, {});
+    if (const LabelPicture decoding = decodingPicture(text, wait); decoding.state != LabelPicture::State::Failed)
+        return decoding;
+    if (wait == LabelPictureWait::Background)
+        return decodeInBackground(text, path, {}, {});
+    return decodeNow(text, {QString(), dataAddressBytes(text)}, {});
 }
 
-LabelPicture LabelPictureStore::filePicture(const QString &path)
+LabelPicture LabelPictureStore::filePicture(const QString &path, LabelPictureWait wait)
 {
     // A relative path names nothing here: opening a label file made its paths absolute.
     if (labelImagePathIsRelativeFile(path))
@@ -205,13 +343,11 @@ LabelPicture LabelPictureStore::filePicture(const QString &path)
     Failure failure;
     failure.fileModified = file.lastModified();
     failure.fileSize = file.size();
-    QFile device(path);
-    // Only regular files: opening a FIFO or a device for reading can block the window thread for ever.
-    if (!file.isFile() || !device.open(QIODevice::ReadOnly)) {
-        _failed.insert(path, failure);
-        return {LabelPicture::State::Failed, {}};
-    }
-    return decodeAndKeep(path, &device, failure);
+    if (const LabelPicture decoding = decodingPicture(path, wait); decoding.state != LabelPicture::State::Failed)
+        return decoding;
+    if (wait == LabelPictureWait::Background)
+        return decodeInBackground(path, path, {path, {}}, failure);
+    return decodeNow(path, {path, {}}, failure);
 }
 
 LabelPicture LabelPictureStore::webPicture(const QString &path)
@@ -243,18 +379,18 @@ void LabelPictureStore::finishDownload(const QString &path, const std::optional<
     _loading.remove(path);
     Failure failure;
     failure.failedAtMs = programTimers().nowMs();
-    QBuffer buffer;
-    buffer.setData(bytes.value_or(QByteArray()));
-    buffer.open(QIODevice::ReadOnly);
-    decodeAndKeep(path, &buffer, failure);
-    for (const auto &promise : _waiting.take(path))
-        promise->finish();
-    Q_EMIT pictureSettled(path);
+    if (!bytes || bytes->isEmpty()) {
+        keep(path, QImage(), 0, false, failure);
+        settle(path, path);
+        return;
+    }
+    if (decodeInBackground(path, path, {QString(), *bytes}, failure).state != LabelPicture::State::Loading)
+        settle(path, path);
 }
 
 QFuture<void> LabelPictureStore::preload(const QString &path)
 {
-    if (picture(path).state != LabelPicture::State::Loading)
+    if (picture(path, LabelPictureWait::Background).state != LabelPicture::State::Loading)
         return QtFuture::makeReadyFuture();
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();

@@ -16,7 +16,6 @@
 
 template <typename T>
 class QPromise;
-class QIODevice;
 
 // Where the picture store gets a web picture from: the painting layer does no networking itself. The
 // source starts loading the address and calls done once, on this thread, with the bytes or with none when
@@ -31,9 +30,16 @@ struct LabelPicture {
     QImage image; // set when Ready
 };
 
-// Loads and keeps the pictures that labels name: data addresses, local files and web pictures. Files are
-// read on first use; a web picture loads in the background through the installed web source and
-// pictureSettled tells the views to repaint. Lives on the GUI thread, owned by the application object.
+// How an ask for a picture that is not decoded yet is answered: Now decodes it before the ask returns (an
+// export or a print needs the whole picture in its one paint); Background decodes it on a worker thread and
+// answers Loading meanwhile, so that a big picture never stalls the window (pictureSettled then tells the
+// views to repaint). Web pictures always load in the background.
+enum class LabelPictureWait { Now, Background };
+
+// Loads and keeps the pictures that labels name: data addresses, local files and web pictures. Each is read
+// and decoded on first use, on a worker thread when asked in the background; a web picture loads through the
+// installed web source. pictureSettled tells the views to repaint. Lives on the GUI thread, owned by the
+// application object.
 //
 // Every decoded picture shares one memory budget. To make room for a new one, pictures that no open label
 // names give way, least recently used first; a picture that still does not fit shows as failed, with one
@@ -48,9 +54,14 @@ public:
     static LabelPictureStore &instance();
 
     // The picture of the path used exactly as given (a web address starts loading on the first ask).
-    LabelPicture picture(const QString &path);
-    // Completes when the picture of the path is ready or has failed; it never fails itself.
+    LabelPicture picture(const QString &path, LabelPictureWait wait = LabelPictureWait::Now);
+    // Starts loading the picture of the path in the background; completes when it is ready or has failed.
+    // It never fails itself.
     QFuture<void> preload(const QString &path);
+    // Nothing is being downloaded or decoded.
+    bool idle() const { return _loading.isEmpty(); }
+    // Tells the views that show the path to repaint: its picture, or a new size of it, can now be drawn.
+    void announceSettled(const QString &path) { Q_EMIT pictureSettled(path); }
 
     // A picture path that arrived from outside (another program's clipboard text) and has not been read
     // yet is held: it shows as failed and nothing is read from it until it is released (saving decides
@@ -72,7 +83,7 @@ public:
     void retryRefusedPictures();
 
 Q_SIGNALS:
-    // The web picture of the path has finished loading or has failed.
+    // The picture of the path has finished loading or has failed (or a new size of it is ready to draw).
     void pictureSettled(const QString &path);
 
 private:
@@ -91,13 +102,29 @@ private:
         QImage image;
         quint64 lastUse = 0;
     };
-    LabelPicture dataPicture(const QString &path);
-    LabelPicture filePicture(const QString &path);
+    // Where the encoded picture is: a file path, or the bytes of a data address or a download.
+    struct Encoded {
+        QString filePath;
+        QByteArray bytes;
+    };
+    LabelPicture dataPicture(const QString &path, LabelPictureWait wait);
+    LabelPicture filePicture(const QString &path, LabelPictureWait wait);
     LabelPicture webPicture(const QString &path);
     void startDownload(const QString &path);
     void finishDownload(const QString &path, const std::optional<QByteArray> &bytes);
-    // Decodes and keeps the picture of the device under the key, or records why it failed.
-    LabelPicture decodeAndKeep(const QString &key, QIODevice *device, Failure failure);
+    // Decodes the picture under the key at once and keeps it, or records why it failed.
+    LabelPicture decodeNow(const QString &key, const Encoded &encoded, Failure failure);
+    // The same on a worker thread: the header is read and room is made here (a picture past the budget fails
+    // at once, a small one is decoded at once), the picture is decoded there and kept here; then the key
+    // settles and `asked` (the path as the views name it) is announced. Loading meanwhile.
+    LabelPicture decodeInBackground(const QString &key, const QString &asked, Encoded encoded, Failure failure);
+    // The picture of a key being decoded in the background: Loading, or with Now the picture once the worker
+    // is done; Failed when no worker decodes it.
+    LabelPicture decodingPicture(const QString &key, LabelPictureWait wait);
+    void finishDecoding(const QString &key);
+    // Keeps a decoded picture when room can be made for it, or records why it failed.
+    LabelPicture keep(const QString &key, QImage image, qint64 announced, bool refused, Failure failure);
+    void settle(const QString &key, const QString &asked);
     bool makeRoom(qint64 bytes);
     void drop(const QString &key);
 
@@ -105,6 +132,17 @@ private:
     std::function<QSet<QString>()> _named;
     QHash<QString, Kept> _ready;
     qint64 _readyBytes = 0;
+    // Room promised to pictures being decoded on worker threads.
+    qint64 _reservedBytes = 0;
+    struct DecodeJob {
+        quint64 id = 0;
+        QFuture<QImage> decoding;
+        qint64 needed = 0;
+        QString asked;
+        Failure failure;
+    };
+    QHash<QString, DecodeJob> _decoding;
+    quint64 _decodeJobs = 0;
     quint64 _uses = 0;
     QHash<QString, Failure> _failed;
     QSet<QString> _refusalsWritten;
@@ -113,6 +151,6 @@ private:
     QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
 };
 
-// Loads the picture of a trimmed path ahead of an off-screen capture; completes when it is ready or cannot
-// be loaded, and never fails.
+// Loads the picture of a trimmed path ahead of an off-screen capture, in the background; completes when it
+// is ready or cannot be loaded, and never fails.
 QFuture<void> precacheLabelImageForCapture(const QString &path);

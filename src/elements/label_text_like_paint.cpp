@@ -20,7 +20,7 @@ namespace {
 constexpr double padding = 3;
 
 struct PlainText {
-    double wrapWidth = 0;
+    QtLaidOutText lines;
 };
 struct RotatedBlock {};
 struct EditorArea {};
@@ -67,17 +67,27 @@ TextLikeLayout layOutTextLike(const Json &element, const QString &text, bool inl
     } else if (keys.textReversed) {
         layout.display = RotatedBlock{};
         layout.childSize = available;
-    } else if (keys.textAlign == 3) {
-        LabelSpreadLines spread = layoutSpreadLines(text, available.width(), layout.drawStyle);
-        layout.childSize = spread.size().boundedTo(available);
-        layout.display = std::move(spread);
     } else {
-        // As wide as the longest unwrapped line, at most the available width; as high as the wrapped lines.
-        const QtTextEngine &engine = qtTextEngine();
-        const double natural = engine.layoutText(text, layout.drawStyle).width;
-        const double height = engine.layoutText(text, layout.drawStyle, available.width()).height;
-        layout.display = PlainText{available.width()};
-        layout.childSize = QSizeF(std::min(natural, available.width()), std::min(height, available.height()));
+        // Only what the box can show is laid out, once: lines below it are never made. Spread lines break as
+        // they do without letter spacing.
+        TextLayoutStyle lineStyle = layout.drawStyle;
+        if (keys.textAlign == 3)
+            lineStyle.letterSpacing = 0.0;
+        QtLaidOutText lines = qtTextEngine().layOutVisible(text, lineStyle, available.width(), available.height());
+        if (keys.textAlign == 3) {
+            const TextBlockMetrics &shown = lines.metrics();
+            const int end = shown.lines.isEmpty() ? 0 : shown.lines.last().start + shown.lines.last().length;
+            LabelSpreadLines spread = layoutSpreadLines(text.left(end), available.width(), layout.drawStyle);
+            layout.childSize = spread.size().boundedTo(available);
+            layout.display = std::move(spread);
+        } else {
+            // As wide as the longest unwrapped line, at most the available width (a line broken at the width
+            // was wider); as high as the wrapped lines.
+            const TextBlockMetrics &shown = lines.metrics();
+            const double width = lines.wrapped() ? available.width() : std::min(shown.width, available.width());
+            layout.childSize = QSizeF(width, std::min(shown.height, available.height()));
+            layout.display = PlainText{std::move(lines)};
+        }
     }
 
     const QRectF whole = clip.clipRect(layout.childSize);
@@ -99,8 +109,8 @@ void paintDisplay(QPainter &painter, const TextLikeLayout &layout)
 {
     const LabelTextStyle &keys = layout.labelStyle;
     if (const auto *plain = std::get_if<PlainText>(&layout.display)) {
-        qtTextEngine().drawText(painter, QPointF(0, 0), layout.text, layout.drawStyle, plain->wrapWidth,
-                                lineAlignment(keys.textAlign), layout.childSize.width());
+        plain->lines.draw(painter, QPointF(0, 0), layout.drawStyle.colour, lineAlignment(keys.textAlign),
+                          layout.childSize.width());
     } else if (const auto *spread = std::get_if<LabelSpreadLines>(&layout.display)) {
         paintSpreadLines(painter, *spread, keys.fontStyle);
     } else if (std::holds_alternative<RotatedBlock>(layout.display)) {

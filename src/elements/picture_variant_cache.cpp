@@ -3,12 +3,18 @@
 #include "elements/label_image_color_adjust.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QHashFunctions>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 constexpr qint64 variantCacheKiB = 128 * 1024;
 constexpr qint64 scaledPartCacheKiB = 32 * 1024;
+constexpr qint64 standInCacheKiB = 64 * 1024;
+// Scaling a part up to this size takes a few milliseconds: a paint does it itself rather than show nothing.
+constexpr qint64 scaledAtOncePixels = 1024 * 1024;
 
 struct VariantKey {
     qint64 picture;
@@ -25,35 +31,139 @@ size_t qHash(const VariantKey &key, size_t seed = 0)
     return key.matrix ? qHashRange(key.matrix->begin(), key.matrix->end(), seed) : seed;
 }
 
+int costKiB(const QImage &image)
+{
+    return int(std::max<qint64>(1, image.sizeInBytes() / 1024));
+}
+
+QCache<VariantKey, QImage> &variants()
+{
+    static QCache<VariantKey, QImage> kept(variantCacheKiB);
+    return kept;
+}
+
 // The part scaled to the wanted size before any matrix. It is kept apart, within its own budget, so that a
 // new matrix on a picture already shown (a brightness slider being dragged) filters the small picture
 // instead of scaling the whole one again; a part too large for the budget is simply not kept.
-QImage scaledPart(const QImage &picture, const QRect &part, QSize wanted)
+QCache<VariantKey, QImage> &scaledParts()
 {
-    static QCache<VariantKey, QImage> scaledParts(scaledPartCacheKiB);
-    const VariantKey key{picture.cacheKey(), part, wanted, std::nullopt};
-    if (const QImage *kept = scaledParts.object(key))
-        return *kept;
-    QImage scaled = picture.copy(part);
+    static QCache<VariantKey, QImage> kept(scaledPartCacheKiB);
+    return kept;
+}
+
+// The variant last made of each picture, drawn in the place of one still being made.
+struct StandIn {
+    QRect source;
+    QImage image;
+};
+QCache<qint64, StandIn> &standIns()
+{
+    static QCache<qint64, StandIn> kept(standInCacheKiB);
+    return kept;
+}
+
+// Scalings running on worker threads, and those whose result is too large to keep (made by the paint
+// itself from then on, as nothing would hold a result made in the background).
+QSet<VariantKey> &scalingsRunning()
+{
+    static QSet<VariantKey> running;
+    return running;
+}
+QSet<VariantKey> &tooLargeToKeep()
+{
+    static QSet<VariantKey> keys;
+    return keys;
+}
+
+QImage scaledOf(const QImage &picture, const QRect &part, QSize wanted)
+{
+    // The whole picture is not copied first: a large one would take its memory twice.
+    QImage scaled = part == picture.rect() ? picture : picture.copy(part);
     if (scaled.size() != wanted)
         scaled = scaled.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaledParts.insert(key, new QImage(scaled), int(std::max<qint64>(1, scaled.sizeInBytes() / 1024)));
     return scaled;
+}
+
+QImage variantOf(const QImage &scaled, const std::optional<ColorMatrix> &matrix)
+{
+    return matrix ? applyColorMatrix(scaled, *matrix) : scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage scaledPart(const QImage &picture, const QRect &part, QSize wanted)
+{
+    const VariantKey key{picture.cacheKey(), part, wanted, std::nullopt};
+    if (const QImage *kept = scaledParts().object(key))
+        return *kept;
+    QImage scaled = scaledOf(picture, part, wanted);
+    scaledParts().insert(key, new QImage(scaled), costKiB(scaled));
+    return scaled;
+}
+
+void keepVariant(const VariantKey &key, const QImage &variant)
+{
+    variants().insert(key, new QImage(variant), costKiB(variant));
+    standIns().insert(key.picture, new StandIn{key.source, variant}, costKiB(variant));
+}
+
+VariantKey variantKey(const QImage &picture, const QRectF &source, QSize size, const std::optional<ColorMatrix> &matrix)
+{
+    const QRect part = source.toAlignedRect().intersected(picture.rect());
+    return {picture.cacheKey(), part, size.boundedTo(part.size()).expandedTo(QSize(1, 1)), matrix};
+}
+
+QImage makeVariant(const QImage &picture, const VariantKey &key)
+{
+    if (const QImage *kept = variants().object(key))
+        return *kept;
+    QImage variant = variantOf(scaledPart(picture, key.source, key.size), key.matrix);
+    keepVariant(key, variant);
+    return variant;
+}
+
+void startScaling(const QImage &picture, const VariantKey &key, std::function<void()> ready)
+{
+    scalingsRunning().insert(key);
+    QtConcurrent::run([picture, key] {
+        QImage scaled = scaledOf(picture, key.source, key.size);
+        QImage variant = variantOf(scaled, key.matrix);
+        return std::make_pair(scaled, variant);
+    }).then(QCoreApplication::instance(), [key, ready = std::move(ready)](std::pair<QImage, QImage> made) {
+        scalingsRunning().remove(key);
+        scaledParts().insert(VariantKey{key.picture, key.source, key.size, std::nullopt}, new QImage(made.first),
+                             costKiB(made.first));
+        keepVariant(key, made.second);
+        if (!variants().contains(key))
+            tooLargeToKeep().insert(key);
+        ready();
+    });
 }
 
 } // namespace
 
 QImage pictureVariant(const QImage &picture, const QRectF &source, QSize size, const std::optional<ColorMatrix> &matrix)
 {
-    static QCache<VariantKey, QImage> variants(variantCacheKiB);
-    const QRect part = source.toAlignedRect().intersected(picture.rect());
-    const QSize wanted = size.boundedTo(part.size()).expandedTo(QSize(1, 1));
-    const VariantKey key{picture.cacheKey(), part, wanted, matrix};
-    if (const QImage *kept = variants.object(key))
-        return *kept;
-    const QImage scaled = scaledPart(picture, part, wanted);
-    QImage variant =
-        matrix ? applyColorMatrix(scaled, *matrix) : scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    variants.insert(key, new QImage(variant), int(std::max<qint64>(1, variant.sizeInBytes() / 1024)));
-    return variant;
+    return makeVariant(picture, variantKey(picture, source, size, matrix));
+}
+
+std::optional<ShownPictureVariant> pictureVariantWhenReady(const QImage &picture, const QRectF &source, QSize size,
+                                                           const std::optional<ColorMatrix> &matrix,
+                                                           std::function<void()> ready)
+{
+    const VariantKey key = variantKey(picture, source, size, matrix);
+    if (const QImage *kept = variants().object(key))
+        return ShownPictureVariant{*kept, key.source};
+    const VariantKey scaledKey{key.picture, key.source, key.size, std::nullopt};
+    if (scaledParts().contains(scaledKey) || tooLargeToKeep().contains(key)
+        || qint64(key.source.width()) * key.source.height() <= scaledAtOncePixels)
+        return ShownPictureVariant{makeVariant(picture, key), key.source};
+    if (!scalingsRunning().contains(key))
+        startScaling(picture, key, std::move(ready));
+    if (const StandIn *standIn = standIns().object(key.picture))
+        return ShownPictureVariant{standIn->image, standIn->source};
+    return std::nullopt;
+}
+
+bool pictureScalingsIdle()
+{
+    return scalingsRunning().isEmpty();
 }

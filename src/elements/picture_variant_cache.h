@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 // The part `source` of a picture, scaled to `size` device pixels (never beyond the part's own resolution)
@@ -13,3 +14,19 @@
 // are a plain copy and a PDF stores a repeated picture once.
 QImage pictureVariant(const QImage &picture, const QRectF &source, QSize size,
                       const std::optional<ColorMatrix> &matrix);
+
+// A variant to draw: the part `source` of the picture that `image` shows.
+struct ShownPictureVariant {
+    QImage image;
+    QRect source;
+};
+
+// For a paint that must not stall: the variant when it is kept or quick to make (a small part, or a new
+// matrix on a part already scaled). Otherwise the part is scaled on a worker thread, `ready` is called on
+// this thread once it is kept, and meanwhile the variant last made of the same picture stands in (a zoom or
+// a resize shows the old sharpness, not nothing), or none when there is none.
+std::optional<ShownPictureVariant> pictureVariantWhenReady(const QImage &picture, const QRectF &source, QSize size,
+                                                           const std::optional<ColorMatrix> &matrix,
+                                                           std::function<void()> ready);
+// No part is being scaled on a worker thread.
+bool pictureScalingsIdle();

@@ -67,6 +67,7 @@ QRectF ImageFilterPresetTile::previewBox() const
 
 void ImageFilterPresetTile::paintEvent(QPaintEvent *)
 {
+    const LabelPicturesDrawnWhenReady picturesInBackground;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF preview = previewBox();
@@ -118,7 +119,7 @@ ImageFilterPresetGrid::ImageFilterPresetGrid(std::function<void(int index)> onTa
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    // A web picture that finishes loading is drawn at once.
+    // A picture that finishes loading is drawn at once.
     connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this, [this](const QString &path) {
         for (ImageFilterPresetTile *tile : std::as_const(_tiles)) {
             if (tile->picturePath() == path)

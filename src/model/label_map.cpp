@@ -1,14 +1,15 @@
 #include "model/label_map.h"
 
+#include "model/label_limits.h"
 #include "model/map_readers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The largest side is far past any paper and keeps the pixel sizes that drawing derives from it well inside
-// int range; a negative side is a label without area.
-constexpr double smallestLabelSideMm = 0;
+// int range; below the smallest label the area is drawn at that bound.
 constexpr double largestLabelSideMm = 9999;
 
 double labelSideMm(const Json &label, const char *key, double fallback)
@@ -26,6 +27,17 @@ double labelWidthMm(const Json &label)
 double labelHeightMm(const Json &label)
 {
     return labelSideMm(label, "height", 30);
+}
+
+std::optional<QString> labelSideBelowSmallest(const Json &label)
+{
+    for (const auto &[key, fallback] : {std::pair("width", 40.0), std::pair("height", 30.0)}) {
+        const double side = readNumber(label, key, fallback);
+        if (!(side >= smallestLabelSideMm))
+            return QStringLiteral("label %1 %2 mm is below the smallest label, %3 mm")
+                .arg(QLatin1String(key), QString::number(side), QString::number(smallestLabelSideMm));
+    }
+    return std::nullopt;
 }
 
 QString labelName(const Json &label)
@@ -55,7 +67,9 @@ int labelColumns(const Json &label)
 
 std::int64_t labelColumnSpacingMm(const Json &label)
 {
-    return readWholeNumber(label, "columnSpacing", 2);
+    // Columns may overlap, but never pass each other: the strip is never narrower than one label.
+    const auto smallest = -static_cast<std::int64_t>(std::floor(labelWidthMm(label)));
+    return std::max<std::int64_t>(readWholeNumber(label, "columnSpacing", 2), smallest);
 }
 
 double labelHorizontalOffsetMm(const Json &label)
@@ -80,7 +94,11 @@ double labelBackgroundAlpha(const Json &label)
 
 std::optional<QString> labelBackgroundImagePath(const Json &label)
 {
-    return readOptionalText(label, "bgImagePath");
+    // Older writers stored an empty text where this program writes null: both mean no picture.
+    std::optional<QString> path = readOptionalText(label, "bgImagePath");
+    if (path && path->isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 int labelShape(const Json &label)

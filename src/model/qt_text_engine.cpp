@@ -74,7 +74,7 @@ double QtTextEngine::lineHeight(const TextLayoutStyle &style) const
 }
 
 QtTextEngine::LaidOut QtTextEngine::layOut(const QString &text, const TextLayoutStyle &style,
-                                           std::optional<double> wrapWidth) const
+                                           std::optional<double> wrapWidth, int maxLines) const
 {
     LaidOut result;
     const QFont font = fontForStyle(style, &result.scale);
@@ -89,7 +89,7 @@ QtTextEngine::LaidOut QtTextEngine::layOut(const QString &text, const TextLayout
 
     const double layoutWrap = wrapWidth && scale > 0.0 ? std::max(*wrapWidth / scale, 0.0) : 1.0e7;
     result.layout->beginLayout();
-    for (int index = 0;; ++index) {
+    for (int index = 0; index < maxLines; ++index) {
         QTextLine line = result.layout->createLine();
         if (!line.isValid())
             break;
@@ -130,26 +130,82 @@ QList<double> QtTextEngine::graphemeWidthsInLine(const QString &line, const Text
     return widths;
 }
 
+QtLaidOutText QtTextEngine::layOutVisible(const QString &text, const TextLayoutStyle &style,
+                                          std::optional<double> wrapWidth, double visibleHeight) const
+{
+    const double lineBox = lineHeight(style);
+    const double lines = lineBox > 0.0 ? std::ceil(std::max(visibleHeight, 0.0) / lineBox) : 1.0;
+    const int wanted = static_cast<int>(std::clamp(lines, 1.0, 1.0e6));
+    // The text up to the wanted number of hard breaks, or a first piece of it; a piece that turns out too short
+    // for the wanted lines is doubled and laid out again.
+    qsizetype piece = 0;
+    for (int breaks = 0; piece < text.size() && breaks < wanted; ++piece) {
+        if (text[piece] == QLatin1Char('\n'))
+            ++breaks;
+    }
+    piece = std::min<qsizetype>(piece, std::max<qsizetype>(4096, qsizetype(wanted) * 256));
+    for (;;) {
+        // Never between the two halves of a surrogate pair or of a CR LF.
+        while (piece < text.size() && piece > 0
+               && (text[piece - 1].isHighSurrogate() || text[piece - 1] == QLatin1Char('\r')))
+            ++piece;
+        const bool whole = piece >= text.size();
+        LaidOut laidOut = layOut(whole ? text : text.left(piece), style, wrapWidth, wanted);
+        const TextBlockMetrics &metrics = laidOut.metrics;
+        // The last line made must end well inside the piece: a break found at its very end could differ in the
+        // whole text.
+        const bool complete =
+            whole
+            || (metrics.lines.size() == wanted && metrics.lines.last().start + metrics.lines.last().length < piece - 1);
+        if (!complete) {
+            piece = std::min<qsizetype>(text.size(), piece * 2);
+            continue;
+        }
+        QtLaidOutText result;
+        result._scale = laidOut.scale;
+        result._metrics = metrics;
+        for (const TextLineMetrics &line : metrics.lines) {
+            const int end = line.start + line.length;
+            const bool hardBreak =
+                end > 0 && (text[end - 1] == QLatin1Char('\n') || text[end - 1] == QLatin1Char('\r'));
+            if (end < text.size() && !hardBreak)
+                result._wrapped = true;
+        }
+        result._layout = std::move(laidOut.layout);
+        return result;
+    }
+}
+
+void QtLaidOutText::draw(QPainter &painter, QPointF topLeft, const QColor &colour, LabelLineAlignment alignment,
+                         double alignWidth) const
+{
+    if (!_layout || _scale <= 0.0)
+        return;
+    for (int i = 0; i < _layout->lineCount(); ++i) {
+        QTextLine line = _layout->lineAt(i);
+        const double free = alignWidth - _metrics.lines[i].width;
+        const double offset = alignment == LabelLineAlignment::centre  ? free / 2.0
+                              : alignment == LabelLineAlignment::right ? free
+                                                                       : 0.0;
+        line.setPosition(QPointF(offset / _scale, line.position().y()));
+    }
+    painter.save();
+    painter.translate(topLeft);
+    painter.scale(_scale, _scale);
+    painter.setPen(colour);
+    _layout->draw(&painter, QPointF(0.0, 0.0));
+    painter.restore();
+}
+
 void QtTextEngine::drawText(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,
                             std::optional<double> wrapWidth, LabelLineAlignment alignment, double alignWidth) const
 {
     LaidOut laidOut = layOut(text, style, wrapWidth);
-    if (laidOut.scale <= 0.0)
-        return;
-    for (int i = 0; i < laidOut.layout->lineCount(); ++i) {
-        QTextLine line = laidOut.layout->lineAt(i);
-        const double free = alignWidth - laidOut.metrics.lines[i].width;
-        const double offset = alignment == LabelLineAlignment::centre  ? free / 2.0
-                              : alignment == LabelLineAlignment::right ? free
-                                                                       : 0.0;
-        line.setPosition(QPointF(offset / laidOut.scale, line.position().y()));
-    }
-    painter.save();
-    painter.translate(topLeft);
-    painter.scale(laidOut.scale, laidOut.scale);
-    painter.setPen(style.colour);
-    laidOut.layout->draw(&painter, QPointF(0.0, 0.0));
-    painter.restore();
+    QtLaidOutText drawn;
+    drawn._scale = laidOut.scale;
+    drawn._metrics = std::move(laidOut.metrics);
+    drawn._layout = std::move(laidOut.layout);
+    drawn.draw(painter, topLeft, style.colour, alignment, alignWidth);
 }
 
 void QtTextEngine::drawTextScaled(QPainter &painter, QPointF topLeft, const QString &text, const TextLayoutStyle &style,

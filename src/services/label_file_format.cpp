@@ -1,36 +1,38 @@
 #include "services/label_file_format.h"
 
+#include "model/label_limits.h"
 #include "model/label_map.h"
 #include "model/label_picture_path.h"
 #include "model/map_readers.h"
 #include "services/service_answer_readers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QString &filePath, QString *failure)
+LabelFileRead notALabel(const QString &why, const QString &reasonKey = QStringLiteral("label_file_not_label"))
+{
+    return LabelFileRead::failure(reasonKey, QStringLiteral("not a label file: %1").arg(why));
+}
+
+LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
 {
     // The JSON reader refuses malformed UTF-8 inside texts, any non-ASCII byte outside them and nesting
     // past the limit. A number too large for a double reads as infinity, which no label can hold.
     Json map;
     try {
         map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
-    } catch (const LabelJsonError &) {
-        if (failure)
-            *failure = QStringLiteral("label_file_not_json");
-        return std::nullopt;
+    } catch (const LabelJsonError &error) {
+        return notALabel(QString::fromUtf8(error.what()), QStringLiteral("label_file_not_json"));
     }
-    // From here on, whatever is refused is JSON that is no label.
-    if (failure)
-        *failure = QStringLiteral("label_file_not_label");
     requireFiniteNumbers(map);
     if (!map.is_object())
-        return std::nullopt;
+        return notALabel(QStringLiteral("its top level is not an object"));
     OpenedLabelFile file;
     if (const auto it = map.find("_cloudId"); it != map.end() && !it->is_null()) {
         if (!it->is_string())
-            return std::nullopt;
+            return notALabel(QStringLiteral("_cloudId is not text"));
         file.cloudId = toQString(it->get_ref<const std::string &>());
     }
     file.cloudVersion = readServiceInteger(map, "_cloudVersion");
@@ -40,16 +42,19 @@ std::optional<OpenedLabelFile> readLabelFile(const QByteArray &content, const QS
     map.erase("_sources");
     // A label whose own keys cannot be read, or that has no area, would open as a blank tab.
     requireReadableLabelKeys(map);
-    if (!(labelWidthMm(map) > 0 && labelHeightMm(map) > 0))
-        return std::nullopt;
+    if (const std::optional<QString> why = labelSideBelowSmallest(map))
+        return notALabel(*why);
     // Pictures named relative to the file are found beside it, wherever the program was started.
     resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
     file.data = std::move(map);
     file.title = QFileInfo(filePath).completeBaseName();
     file.filePath = filePath;
-    if (failure)
-        failure->clear();
-    return file;
+    return LabelFileRead::success(std::move(file));
+}
+
+QString tooLarge(const QString &what)
+{
+    return QStringLiteral("%1 is larger than the %2 a label may hold").arg(what, QLatin1String(labelTextMaxName));
 }
 
 } // namespace
@@ -67,12 +72,41 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
     return QByteArray::fromStdString(encodeLabelJson(content));
 }
 
-std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath, QString *failure)
+LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath)
 {
+    if (content.size() > labelTextMaxBytes)
+        return LabelFileRead::failure(QStringLiteral("label_file_too_large"), tooLarge(QStringLiteral("the label text")));
     try {
-        return readLabelFile(content, filePath, failure);
-    } catch (const LabelError &) {
+        return readLabelFile(content, filePath);
+    } catch (const LabelError &error) {
         // Bad JSON, nesting past the limit, a number too large for a double, a label key of the wrong kind.
-        return std::nullopt;
+        return notALabel(QString::fromUtf8(error.what()));
     }
+}
+
+LabelFileRead readLabelFileAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return LabelFileRead::failure(QStringLiteral("label_file_missing"), QStringLiteral("no file at %1").arg(path));
+    if (!info.isFile())
+        // A pipe or a device could keep the reader waiting for ever.
+        return LabelFileRead::failure(info.isDir() ? QStringLiteral("label_file_is_folder")
+                                                   : QStringLiteral("label_file_not_regular"),
+                                      QStringLiteral("%1 is not a regular file").arg(path));
+    // Asked before a byte is read: a huge file would take the memory of several copies while it is decoded.
+    if (info.size() > labelTextMaxBytes)
+        return LabelFileRead::failure(QStringLiteral("label_file_too_large"), tooLarge(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LabelFileRead::failure(QStringLiteral("label_file_unreadable"),
+                                      QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    // At most one byte past the cap: a file that grew since it was looked at is still refused whole.
+    const QByteArray content = file.read(labelTextMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return LabelFileRead::failure(QStringLiteral("label_file_unreadable"),
+                                      QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    if (content.size() > labelTextMaxBytes)
+        return LabelFileRead::failure(QStringLiteral("label_file_too_large"), tooLarge(path));
+    return decodeLabelFile(content, path);
 }

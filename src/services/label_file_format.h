@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "services/service_result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,10 +30,25 @@ struct OpenedLabelFile {
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
-// Reads file content; nothing for bad UTF-8, bad JSON, nesting past the JSON depth limit, a number that
-// is not finite, a top level that is not an object, a label key of the wrong kind (an "elements" that is
-// not a list), a side of 0 mm or less, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the
-// integer reading of service answers (a text of digits gives its number, other text nothing). When it gives
-// nothing, `failure` (when given) gets the translation key of why: "label_file_not_json" or "label_file_not_label".
-std::optional<OpenedLabelFile> decodeLabelFile(const QByteArray &content, const QString &filePath,
-                                               QString *failure = nullptr);
+// A label file as read, or why it is not one: an English text that names the reason, for the console and the
+// export tool, and the translation key of the reason that the window's message shows.
+struct LabelFileRead {
+    std::optional<OpenedLabelFile> value;
+    std::optional<QString> error;
+    QString reasonKey;
+
+    static LabelFileRead success(OpenedLabelFile file) { return {std::move(file), std::nullopt, {}}; }
+    static LabelFileRead failure(QString reasonKey, QString text) { return {std::nullopt, std::move(text), std::move(reasonKey)}; }
+};
+
+// Reads file content; refuses, with the reason, content past labelTextMaxBytes, bad UTF-8, bad JSON, nesting
+// past the JSON depth limit, a number that is not finite, a top level that is not an object, a label key of
+// the wrong kind (an "elements" that is not a list), a side below the smallest label, or a `_cloudId` that is
+// not text. `_cloudVersion` and `_sources` follow the integer reading of service answers (a text of digits
+// gives its number, other text nothing).
+LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
+
+// The one reader of label files at a path, for every road that opens one (the window, the recent files, the
+// export tool): only a regular file (a FIFO or a device could block the reader for ever), refused past
+// labelTextMaxBytes before it is read, then decodeLabelFile.
+LabelFileRead readLabelFileAt(const QString &path);

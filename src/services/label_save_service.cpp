@@ -37,37 +37,12 @@ std::optional<QString> LabelSaveService::ensureSaveDir()
     return folder;
 }
 
-// The translation key of why nothing can be read at `path` as a file, or an empty text when it can be opened.
-static QString unreadableFileReason(const QString &path, QFile &file)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("label_file_missing");
-    if (info.isDir())
-        return QStringLiteral("label_file_is_folder");
-    // A pipe or a device could keep the reader waiting for ever.
-    if (!info.isFile())
-        return QStringLiteral("label_file_not_regular");
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("label_file_unreadable");
-    return {};
-}
-
 std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path, QString *failure)
 {
-    QFile file(path);
-    QString reason = unreadableFileReason(path, file);
-    std::optional<OpenedLabelFile> opened;
-    if (reason.isEmpty()) {
-        const QByteArray content = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            reason = QStringLiteral("label_file_unreadable");
-        else
-            opened = decodeLabelFile(content, path, &reason);
-    }
-    if (failure && !opened)
-        *failure = labelOpenFailureText(path, reason);
-    return opened;
+    LabelFileRead read = readLabelFileAt(path);
+    if (failure && !read.value)
+        *failure = labelOpenFailureText(path, read.reasonKey);
+    return std::move(read.value);
 }
 
 ServiceResult<OpenedLabelFile> LabelSaveService::open(const QString &dialogTitle)

@@ -15,7 +15,7 @@
 
 // The label files: the label folder, reading, writing, renaming and deleting ".qbl" files, the
 // combined save (pictures uploaded, then the cloud, then the file) and the recent files of the folder
-// and the cloud. Label files are small and read whole on the UI thread.
+// and the cloud. Label files are small (at most labelTextMaxBytes) and read whole on the UI thread.
 class LabelSaveService {
 public:
     // The folder "label" in $APPDATA, or in the application-support folder when APPDATA is not set.
@@ -23,8 +23,8 @@ public:
     // getSaveDir(), created with its parents; nothing when it cannot be made.
     static std::optional<QString> ensureSaveDir();
 
-    // The label file at `path`; nothing when there is none or it cannot be read as a label, and then
-    // `failure` (when given) gets the message that names the file and what is wrong with it.
+    // The label file at `path` read by readLabelFileAt; nothing when there is none or it cannot be read as a
+    // label, and then `failure` (when given) gets the message that names the file and what is wrong with it.
     static std::optional<OpenedLabelFile> openByPath(const QString &path, QString *failure = nullptr);
 
     // Asks for a ".qbl" file with the open dialog and reads it; nothing without an error when the dialog

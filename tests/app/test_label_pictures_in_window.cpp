@@ -10,9 +10,12 @@
 #include "app/top_bar_item.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
+#include "elements/label_image_content.h"
+#include "elements/label_picture_store.h"
 #include "model/home_provider.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -86,6 +89,9 @@ private Q_SLOTS:
         QBLabelPage *widePage = selectedLabelPage(*window);
         QVERIFY(widePage);
         QTRY_VERIFY(widePage->canvas().width() > 600);
+        // The pictures are decoded off the window's thread; the refused one is known at once.
+        widePage->canvas().grab();
+        QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled(), 60'000);
         for (int frame = 0; frame < 3; ++frame) {
             const QImage shown = widePage->canvas().grab().toImage();
             QVERIFY(pixelsNear(shown, Qt::red) > 1000);
@@ -99,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(tabCount(), 3);
         QBLabelPage *smallPage = selectedLabelPage(*window);
         QTRY_VERIFY(smallPage->canvas().width() > 600);
-        QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
+        QTRY_VERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
         const qint64 open = residentBytes();
         QVERIFY2(open - before > 350 * megabyte, qPrintable(QString::number((open - before) / megabyte)));
 
@@ -114,6 +120,48 @@ private Q_SLOTS:
         QVERIFY(open - residentBytes() < 330 * megabyte);
         QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
         QCOMPARE(console.lines().filter("not shown").size(), 1);
+    }
+
+    // Big pictures, one in a file and one embedded, are decoded and scaled off the window's thread: the label
+    // shows its frame at once and the window answers a key while they load; then they appear.
+    void bigPicturesLoadWhileTheWindowAnswers()
+    {
+        resetTabs();
+        const QString redFile = _folder.filePath("big-red.png");
+        QFile red(redFile);
+        QVERIFY(red.open(QIODevice::WriteOnly));
+        red.write(pngTakingMegabytes(150, Qt::red));
+        red.close();
+        const QString green = dataAddress(pngTakingMegabytes(150, Qt::green));
+        const QString label = writeLabelFile(_folder.path(), "Big.qbl", labelWithPictures({redFile, green}));
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
+
+        publishHandedOverLabelPaths({label});
+        QCOMPARE(tabCount(), 2);
+        QBLabelPage *page = selectedLabelPage(*window);
+        QVERIFY(page);
+        LabelPreviewWidget &canvas = page->canvas();
+        QTRY_VERIFY(canvas.width() > 600);
+        // The frame: the white label box is drawn while neither picture is there yet.
+        const QImage loading = canvas.grab().toImage();
+        QVERIFY(!labelPicturesSettled());
+        QVERIFY(pixelsNear(loading, Qt::white) > 1000);
+        QCOMPARE(pixelsNear(loading, Qt::red), 0);
+        QCOMPARE(pixelsNear(loading, Qt::green), 0);
+        // The window answers the zoom key at once.
+        const double scale = canvas.viewState().view().scale;
+        QTest::keyClick(window->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(canvas.viewState().view().scale, scale + 0.1);
+        QVERIFY(!labelPicturesSettled());
+
+        // Each picture settles; the canvas then shows both.
+        QTRY_VERIFY_WITH_TIMEOUT(settled.size() >= 2 && labelPicturesSettled(), 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(canvas.grab().toImage(), Qt::red) > 1000
+                                     && pixelsNear(canvas.grab().toImage(), Qt::green) > 1000,
+                                 60'000);
+        QVERIFY(labelPicturesSettled());
     }
 };
 

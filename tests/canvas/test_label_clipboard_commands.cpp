@@ -4,6 +4,7 @@
 #include "canvas/label_clip_text.h"
 #include "canvas/label_clipboard_commands.h"
 #include "elements/label_picture_store.h"
+#include "model/label_limits.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "support/hostile_label_files.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("decodes");
         for (const HostileLabelFile &row : hostileLabelFiles())
-            if (!row.fifo)
+            if (!row.fifo && !row.oversize)
                 QTest::newRow(row.name) << row.content << row.clipDecodes;
     }
 
@@ -149,6 +150,26 @@ private Q_SLOTS:
         QCOMPARE(canvas.label, before);
         QCOMPARE(canvas.commits, 0);
         QCOMPARE(canvas.selection, ElementIdSet({"b"}));
+    }
+
+    void clipTextPastTheLabelFileCapIsNotPasted()
+    {
+        FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
+        MemoryClipboardPort clipboard;
+        // A valid clip padded with blanks to one byte past the cap of label files.
+        QString text = QLatin1String(labelClipPrefix) + QStringLiteral(R"({"elements":[{"type":"text"}]})");
+        clipboard.text =
+            text
+            + QString(qsizetype(labelTextMaxBytes) + 1 - (text.size() - qsizetype(strlen(labelClipPrefix))),
+                      QLatin1Char(' '));
+        QVERIFY(!decodeLabelClipText(*clipboard.text));
+        LabelClipboardCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+        QCOMPARE(canvas.label["elements"].size(), size_t(0));
+        QCOMPARE(canvas.commits, 0);
+        // One byte less is pasted.
+        clipboard.text->chop(1);
+        QVERIFY(decodeLabelClipText(*clipboard.text));
     }
 
     void pasteFromAnotherProgramsClipText()

@@ -115,11 +115,16 @@ private Q_SLOTS:
         QVERIFY(coloursClose(pill.pixel(50, 50), Qt::red));
     }
 
-    void emptyPictureTextIsAGreyBox()
+    // Older writers stored an empty text for no picture: the box shows its colour, as with null.
+    void emptyPictureTextIsNoPicture()
     {
-        const QImage image = paintedBox(label(R"({"bgImagePath":""})"));
-        QVERIFY(coloursClose(image.pixel(75, 50), QColor(0xE0, 0xE0, 0xE0)));
-        QCOMPARE(QColor(paintedBox(label(R"({"bgImagePath":null})")).pixel(75, 50)), QColor(Qt::white));
+        for (const char *json :
+             {R"({"bgImagePath":""})", R"({"bgImagePath":null})", R"({"bgColor":"ff0000","bgImagePath":""})"}) {
+            const QImage image = paintedBox(label(json));
+            const QColor expected = QByteArray(json).contains("ff0000") ? QColor(Qt::red) : QColor(Qt::white);
+            for (const QPoint at : {QPoint(75, 50), QPoint(2, 2), QPoint(147, 97)})
+                QCOMPARE(QColor(image.pixel(at)), expected);
+        }
     }
 
     void wrongKindsPaintNothing()

@@ -187,6 +187,43 @@ private Q_SLOTS:
         QCOMPARE(std::fmod(block.height(), 24.0), 0.0);
     }
 
+    // What lies below the box is never laid out: a text of megabytes draws exactly as the lines that show.
+    void linesBelowTheBoxChangeNothing_data()
+    {
+        QTest::addColumn<int>("textAlign");
+        QTest::addColumn<bool>("invert");
+        QTest::newRow("left") << 0 << false;
+        QTest::newRow("centre, inverted") << 1 << true;
+        QTest::newRow("right") << 2 << false;
+        QTest::newRow("spread") << 3 << false;
+    }
+    void linesBelowTheBoxChangeNothing()
+    {
+        QFETCH(int, textAlign);
+        QFETCH(bool, invert);
+        Json shown = textElement(R"({"fontSize": 20, "lineSpacing": 2, "width": 200, "height": 80})");
+        shown["textAlign"] = textAlign;
+        shown["invert"] = invert;
+        const std::string lines = "first words of a line\nsecond line\nthird line of the box\nfourth";
+        shown["content"] = lines;
+        Json big = shown;
+        std::string hidden;
+        for (int i = 0; hidden.size() < 5'000'000; ++i)
+            hidden += "\nhidden line " + std::to_string(i) + " far longer than any line that shows in the box";
+        big["content"] = lines + hidden;
+        QCOMPARE(paintedElement(big), paintedElement(shown));
+        QCOMPARE(labelTextLikeDrawnBlock(big, false), labelTextLikeDrawnBlock(shown, false));
+        // One line wrapped into many: only the lines that show are made.
+        Json wrapped = shown;
+        wrapped["content"] = std::string(5'000'000, 'w');
+        const TextLayoutStyle style = textLabelPainterStyleForElement(wrapped, 20);
+        const QtLaidOutText visible =
+            qtTextEngine().layOutVisible(toQString(wrapped["content"].get<std::string>()), style, 194.0, 74.0);
+        QCOMPARE(visible.metrics().lines.size(), qsizetype(4));
+        QVERIFY(visible.wrapped());
+        QVERIFY(inkedPixelCount(paintedElement(wrapped)) > 0);
+    }
+
     void spreadTextReachesBothEdges()
     {
         const QImage image = paintedElement(

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray content(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<OpenedLabelFile> opened = decodeLabelFile(content, QStringLiteral("fuzz.qbl"));
+    const std::optional<OpenedLabelFile> opened = decodeLabelFile(content, QStringLiteral("fuzz.qbl")).value;
     if (!opened)
         return 0;
     // What opens must save: the reader's limits are the writer's.
     const QByteArray saved = encodeLabelFile(opened->data, {});
-    if (!decodeLabelFile(saved, QStringLiteral("fuzz.qbl")))
+    if (!decodeLabelFile(saved, QStringLiteral("fuzz.qbl")).value)
         std::abort();
     try {
         const QImage picture = buildLabelImage(opened->data);

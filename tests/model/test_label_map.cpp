@@ -1,5 +1,6 @@
 #include "helper_label_maps.h"
 
+#include "model/label_limits.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 
@@ -82,7 +83,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("height");
         QTest::newRow("as stored") << R"({"width":12.5,"height":9999})" << 12.5 << 9999.0;
         QTest::newRow("huge") << R"({"width":1e308,"height":3e9})" << 9999.0 << 9999.0;
-        QTest::newRow("negative") << R"({"width":-40,"height":-1e308})" << 0.0 << 0.0;
+        QTest::newRow("negative") << R"({"width":-40,"height":-1e308})" << 10.0 << 10.0;
+        QTest::newRow("below the smallest label") << R"({"width":0,"height":9.5})" << 10.0 << 10.0;
     }
     void labelSidesAreBounded()
     {
@@ -92,6 +94,39 @@ private Q_SLOTS:
         const Json map = jsonFrom(label);
         QCOMPARE(labelWidthMm(map), width);
         QCOMPARE(labelHeightMm(map), height);
+    }
+
+    void sidesBelowTheSmallestLabelAreNamed_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("defaults") << "{}" << QString();
+        QTest::newRow("the smallest label") << R"({"width":10,"height":10.0})" << QString();
+        QTest::newRow("width 0") << R"({"width":0})"
+                                 << "label width 0 mm is below the smallest label, 10 mm";
+        QTest::newRow("height -3.5") << R"({"height":-3.5})"
+                                     << "label height -3.5 mm is below the smallest label, 10 mm";
+    }
+    void sidesBelowTheSmallestLabelAreNamed()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, reason);
+        QCOMPARE(labelSideBelowSmallest(jsonFrom(label)).value_or(QString()), reason);
+    }
+
+    void anEmptyBackgroundPicturePathIsNoPicture()
+    {
+        QVERIFY(!labelBackgroundImagePath(jsonFrom(R"({"bgImagePath":""})")));
+        QVERIFY(!labelBackgroundImagePath(jsonFrom(R"({"bgImagePath":null})")));
+        QCOMPARE(labelBackgroundImagePath(jsonFrom(R"({"bgImagePath":" "})")).value_or(QString()), QStringLiteral(" "));
+    }
+
+    // However negative the spacing, the strip of columns is never narrower than one label.
+    void columnsNeverPassEachOther()
+    {
+        QCOMPARE(labelColumnSpacingMm(jsonFrom(R"({"columnSpacing":-5})")), std::int64_t(-5));
+        QCOMPARE(labelColumnSpacingMm(jsonFrom(R"({"width":40.5,"columnSpacing":-1000})")), std::int64_t(-40));
+        QCOMPARE(labelColumnSpacingMm(jsonFrom(R"({"width":0,"columnSpacing":-3e9})")), std::int64_t(-10));
     }
 
     void readableLabelKeys_data()

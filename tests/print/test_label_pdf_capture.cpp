@@ -396,12 +396,13 @@ private Q_SLOTS:
         QVERIFY(barAt(jpeg, QRect(940, 40, 500, 340)));
     }
 
-    void aLabelWithoutAreaHasNoPdfPage()
+    // A side below the smallest label (a map from elsewhere than a file) is drawn at the smallest label: no
+    // export is ever narrower than a label.
+    void aLabelWithoutAreaIsDrawnAtTheSmallestLabel()
     {
         const Json flat = label(R"({"width":0})");
-        QCOMPARE(captureLabelImage(flat).size(), QSize(1, 1800));
-        // Qt would quietly fall back to an A4 page.
-        QVERIFY_THROWS_EXCEPTION(LabelExportError, buildLabelPdfBytes(flat));
+        QCOMPARE(captureLabelImage(flat).size(), QSize(600, 1800));
+        QVERIFY(buildLabelPdfBytes(flat).startsWith("%PDF"));
     }
 
     void craftedLabelsExportBoundedOrFailAsAPicture_data()

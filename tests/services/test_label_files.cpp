@@ -128,10 +128,24 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const HostileLabelFile file = hostileLabelFiles()[row];
-        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(makeHostileLabelFile(_folder, file));
+        const QString path = makeHostileLabelFile(_folder, file);
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
         QCOMPARE(opened.has_value(), file.opens);
         if (opened)
             QCOMPARE(opened->data, decodeLabelJson(file.content.toStdString()));
+        // The one open routine tells why it refuses.
+        const LabelFileRead read = readLabelFileAt(path);
+        QCOMPARE(read.value.has_value(), file.opens);
+        QCOMPARE(read.error.has_value(), !file.opens);
+        if (read.error)
+            QVERIFY2(read.error->contains(QLatin1String(file.refusal)), qPrintable(*read.error));
+    }
+
+    void aMissingFileOrAFolderIsRefusedWithItsReason()
+    {
+        const QString missing = QDir(_folder).filePath("missing.qbl");
+        QCOMPARE(readLabelFileAt(missing).error, QStringLiteral("no file at ") + missing);
+        QCOMPARE(readLabelFileAt(_folder).error, _folder + QStringLiteral(" is not a regular file"));
     }
 
     void picturePathsAreReadBesideTheLabelFile()

@@ -1,5 +1,7 @@
 #include "support/hostile_label_files.h"
 
+#include "model/label_limits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -40,7 +42,13 @@ std::vector<HostileLabelFile> hostileLabelFiles()
         return "{" + keys + (keys.isEmpty() ? "" : ",") + R"("elements":[)" + elements + "]}";
     };
     return {
-        {"nesting of 100,000 levels", label(R"("width":40.0,"height":30.0)", deepText), false, false, {}, false},
+        {"nesting of 100,000 levels",
+         label(R"("width":40.0,"height":30.0)", deepText),
+         false,
+         false,
+         {},
+         false,
+         "not a label file"},
         {"overflowing row weights", label(R"("width":40.0,"height":30.0)", rowWeights), false, true, {}, true},
         {"overflowing weights of 99 columns",
          label(R"("width":40.0,"height":30.0)", columnWeights),
@@ -53,28 +61,64 @@ std::vector<HostileLabelFile> hostileLabelFiles()
         {"label width 1e308", label(R"("width":1e308,"height":30.0)", ""), false, true, {}, true},
         {"column spacing 3e9", label(R"("width":40.0,"height":30.0,"columns":2,"columnSpacing":3e9)", ""), false, true,
          QByteArray("picture"), true},
-        {"label width infinity", label(R"("width":1e999,"height":30.0)", ""), false, false, {}, false},
-        {"element width infinity", label("", R"({"type":"shape","width":1e999})"), false, false, {}, false},
-        {"negative label sides", label(R"("width":-40.0,"height":-1e308)", ""), false, false, {}, true},
+        {"label width infinity",
+         label(R"("width":1e999,"height":30.0)", ""),
+         false,
+         false,
+         {},
+         false,
+         "not a label file"},
+        {"element width infinity",
+         label("", R"({"type":"shape","width":1e999})"),
+         false,
+         false,
+         {},
+         false,
+         "not a label file"},
+        {"negative label sides",
+         label(R"("width":-40.0,"height":-1e308)", ""),
+         false,
+         false,
+         {},
+         true,
+         "label width -40 mm is below the smallest label, 10 mm"},
+        {"label width 0",
+         label(R"("width":0.0,"height":30.0)", ""),
+         false,
+         false,
+         {},
+         true,
+         "label width 0 mm is below the smallest label, 10 mm"},
+        {"label height 5 mm", label(R"("height":5.0)", ""), false, false, {}, true, "label height 5 mm is below"},
+        {"a JSON array",
+         R"([{"width":40.0,"height":30.0,"elements":[]}])",
+         false,
+         false,
+         {},
+         false,
+         "its top level is not an object"},
         {"elements an object",
          R"({"width":40.0,"height":30.0,"elements":{"a":{"type":"text"}}})",
          false,
          false,
          {},
-         false},
+         false,
+         "not a label file"},
         {"duplicate keys, the last of the wrong kind",
          R"({"width":40.0,"height":30.0,"elements":[],"elements":{}})",
          false,
          false,
          {},
-         false},
+         false,
+         "not a label file"},
         {"duplicate keys, the last readable",
          R"({"width":"wide","height":30.0,"width":50.0,"elements":[]})",
          false,
          true,
          {},
          true},
-        {"a FIFO", {}, true, false, {}, false},
+        {"a FIFO", {}, true, false, {}, false, "is not a regular file"},
+        {"one byte past 64 MiB", {}, false, false, {}, false, "is larger than the 64 MiB a label may hold", true},
     };
 }
 
@@ -95,7 +139,11 @@ QString makeHostileLabelFile(const QString &folder, const HostileLabelFile &row)
         return path;
     }
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(row.content);
+    if (file.open(QIODevice::WriteOnly)) {
+        if (row.oversize)
+            file.resize(labelTextMaxBytes + 1);
+        else
+            file.write(row.content);
+    }
     return path;
 }

@@ -20,6 +20,10 @@ struct HostileLabelFile {
     std::optional<QByteArray> exportFailure;
     // The content after the clip prefix gives a clip (it carries "elements" as an object does in a clip).
     bool clipDecodes = false;
+    // For a file that does not open: a part of the reason the open routine gives.
+    const char *refusal = "";
+    // The file is one byte past the largest label file (sparse: nothing is written); content is unused.
+    bool oversize = false;
 };
 
 std::vector<HostileLabelFile> hostileLabelFiles();

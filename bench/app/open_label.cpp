@@ -1,0 +1,192 @@
+// Opens one label file in the main window as a start with that file does, and prints how long the window's
+// thread left a 10 ms timer unanswered, from the window's first frame until the label is drawn with every
+// picture and text:
+//   bench_open_label label.qbl
+// prints one line "longest stall N ms". Run it on a real X server (QT_QPA_PLATFORM=xcb) or offscreen.
+//   bench_open_label --make-pictures big_pictures.qbl   eight embedded 7900 × 7900 px pictures
+//   bench_open_label --make-text big_text.qbl           one text element of 5 MB
+// write the labels the figures of the README are taken with.
+
+#include "app/qembra_application.h"
+#include "canvas/canvas_area_widget.h"
+#include "elements/label_image_content.h"
+#include "elements/label_picture_store.h"
+#include "model/label_json.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int tickMs = 10;
+constexpr qint64 givingUpMs = 180'000;
+
+// Watches the window from its first frame: the timer's longest silence, and whether the label's canvas has
+// been painted since the last picture settled.
+class StallWatch : public QObject {
+public:
+    explicit StallWatch(QBDesktopHomePage &window) : _window(window)
+    {
+        _ticks.setInterval(tickMs);
+        _ticks.setTimerType(Qt::PreciseTimer);
+        connect(&_ticks, &QTimer::timeout, this, &StallWatch::tick);
+        connect(&window, &QBDesktopHomePage::pendingFilesOpened, this, [this] { _opened = true; });
+        connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this,
+                [this] { _paintedSinceSettled = false; });
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (watched == &_window && !_since.isValid()) {
+                _since.start();
+                _last = 0;
+                _ticks.start();
+            } else if (watched == _canvas) {
+                _paintedSinceSettled = true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = _since.elapsed();
+        _longest = std::max(_longest, now - _last - tickMs);
+        _last = now;
+        if (_opened && !_canvas) {
+            // The label's canvas is the newest one: the tab just opened.
+            const QList<CanvasAreaWidget *> canvases = _window.findChildren<CanvasAreaWidget *>();
+            if (!canvases.isEmpty()) {
+                _canvas = canvases.last();
+                _canvas->installEventFilter(this);
+                _paintedSinceSettled = false;
+                _canvas->update();
+            }
+        }
+        if (_canvas && _paintedSinceSettled && labelPicturesSettled())
+            finish(0);
+        else if (now > givingUpMs)
+            finish(1);
+    }
+
+    void finish(int code)
+    {
+        if (code == 0)
+            std::printf("longest stall %lld ms\n", static_cast<long long>(std::max<qint64>(_longest, 0)));
+        else
+            std::fprintf(stderr, "the label was not drawn within %lld s\n", givingUpMs / 1000);
+        std::fflush(stdout);
+        _ticks.stop();
+        QCoreApplication::exit(code);
+    }
+
+    QBDesktopHomePage &_window;
+    QTimer _ticks;
+    QElapsedTimer _since;
+    qint64 _last = 0;
+    qint64 _longest = 0;
+    bool _opened = false;
+    QWidget *_canvas = nullptr;
+    bool _paintedSinceSettled = false;
+};
+
+// A picture of the given side in soft bands of colour, as a PNG data address.
+std::string bandedPictureAddress(int side, int hue)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        const QRgb colour = QColor::fromHsv(hue, 80 + (y * 170 / side), 255 - (y * 90 / side)).rgb();
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)), side, colour);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return "data:image/png;base64," + png.toBase64().toStdString();
+}
+
+Json bigPicturesLabel()
+{
+    Json label = decodeLabelJson(R"({"width":100.0,"height":150.0,"elements":[]})");
+    for (int i = 0; i < 8; ++i) {
+        Json element = decodeLabelJson(R"({"type":"image","width":700.0,"height":500.0})");
+        element["id"] = "picture-" + std::to_string(i);
+        element["x"] = 50.0 + 750.0 * (i % 2);
+        element["y"] = 50.0 + 550.0 * (i / 2);
+        element["imagePath"] = bandedPictureAddress(7900, i * 45);
+        label["elements"].push_back(element);
+    }
+    return label;
+}
+
+Json bigTextLabel()
+{
+    std::string text;
+    for (int line = 0; text.size() < 5'000'000; ++line)
+        text += "Line " + std::to_string(line) + " of a text far longer than its box, as a pasted log would be\n";
+    Json label = decodeLabelJson(R"({"width":100.0,"height":150.0,"elements":[
+        {"id":"text","type":"text","x":50.0,"y":50.0,"width":1200.0,"height":600.0,"fontSize":28.0}]})");
+    label["elements"][0]["content"] = text;
+    return label;
+}
+
+int writeLabel(const QString &path, const Json &label)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(encodeLabelJson(label))) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qembra"));
+    QApplication::setOrganizationName(QStringLiteral("Qembra"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--make-pictures"))
+        return writeLabel(arguments[2], bigPicturesLabel());
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--make-text"))
+        return writeLabel(arguments[2], bigTextLabel());
+    if (arguments.size() != 2 || !arguments[1].endsWith(QLatin1String(".qbl"), Qt::CaseInsensitive)) {
+        std::fprintf(stderr, "usage: bench_open_label label.qbl | --make-pictures out.qbl | --make-text out.qbl\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
+        qputenv("QEMBRA_ASSETS",
+                QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
+    // A private instance folder, so that a running Qembra does not take this start over.
+    QTemporaryDir instanceFolder;
+    const QString label = QFileInfo(arguments[1]).absoluteFilePath();
+    const std::unique_ptr<QembraSession> session =
+        startQembra({arguments[0], label}, instanceChannelIn(instanceFolder.path()));
+    if (!session)
+        return 1;
+    StallWatch watch(*session->window);
+    const int code = application.exec();
+    // The pictures of the label are hundreds of megabytes: the process ends without freeing them one by one.
+    instanceFolder.remove();
+    std::_Exit(code);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/label_json.h"
+
+#include <QString>
+
+#include <optional>
+
+// The bounds every reader of a label holds it to, wherever it comes from.
+
+// The smallest label the program makes: the new-label dialog and the settings take 10 mm and up. The side
+// readers of model/label_map.h draw a smaller, negative or missing area at this bound, so that every view,
+// export and print of a label has its area; opening a file refuses such a side instead, with the reason.
+inline constexpr double smallestLabelSideMm = 10;
+
+// Why the stored sides cannot make a label ("label width 0 mm is below the smallest label, 10 mm"), or none.
+// A key of the wrong kind raises LabelDataTypeError.
+std::optional<QString> labelSideBelowSmallest(const Json &label);
+
+// The most a label text may hold, a label file or clipboard text alike: a label of thousands of elements is a
+// few megabytes, and anything larger is refused before it is read whole.
+inline constexpr qint64 labelTextMaxBytes = 64LL * 1024 * 1024;
+inline constexpr const char *labelTextMaxName = "64 MiB";
