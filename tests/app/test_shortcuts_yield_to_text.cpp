@@ -109,6 +109,8 @@ private Q_SLOTS:
         keyAtWindow(Qt::Key_Right);
         const double nudged = storedElement(0)["x"].get<double>();
         QVERIFY(nudged > 20.0);
+        // After the nudge the window takes the keyboard back, one frame later.
+        QTRY_COMPARE(QApplication::focusWidget(), _window.get());
         QPlainTextEdit *field = focusBarcodeValue();
         QVERIFY(field);
         keyAtWindow(Qt::Key_End, Qt::ControlModifier);

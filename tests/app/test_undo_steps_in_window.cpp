@@ -8,6 +8,7 @@
 #include "forms/color_picker_field.h"
 #include "forms/colour_picker_control.h"
 #include "forms/form_number_input.h"
+#include "forms/label_form_field_group.h"
 #include "forms/label_settings_form.h"
 #include "forms/popup_layer.h"
 #include "forms/table_label_settings_form.h"
