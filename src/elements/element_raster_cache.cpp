@@ -131,6 +131,18 @@ KeptPictures &keptPictures()
     return kept;
 }
 
+thread_local int oneShotDepth = 0;
+
+// The picture already kept under the plan's key, if any, without waiting for one being drawn.
+std::optional<QImage> alreadyKeptPicture(const KeptPicturePlan &plan)
+{
+    KeptPictures &kept = keptPictures();
+    const QMutexLocker lock(&kept.mutex);
+    if (const QImage *found = kept.pictures.object(plan.key))
+        return *found;
+    return std::nullopt;
+}
+
 QImage keptPicture(const KeptPicturePlan &plan, const std::function<void(QPainter &)> &paint)
 {
     KeptPictures &kept = keptPictures();
@@ -170,13 +182,17 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
     const std::optional<KeptPicturePlan> plan = planKeptPicture(painter.worldTransform(), lookKey, box, reach, turned);
     if (!plan)
         return false;
-    const QImage drawn = keptPicture(*plan, paint);
+    std::optional<QImage> drawn;
+    if (oneShotDepth == 0)
+        drawn = keptPicture(*plan, paint);
+    else if (!(drawn = alreadyKeptPicture(*plan)))
+        return false;
     painter.save();
     painter.setWorldTransform(QTransform());
     // The picture stands at whole device pixels, so smoothing has nothing to do; with the hint on, Qt would
     // blend it span by span over its thread pool instead of in one pass.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(plan->whole, drawn);
+    painter.drawImage(plan->whole, *drawn);
     painter.restore();
     return true;
 }
@@ -186,4 +202,21 @@ void keepRasterCachePicture(const QTransform &toDevice, const QByteArray &lookKe
 {
     if (const std::optional<KeptPicturePlan> plan = planKeptPicture(toDevice, lookKey, box, reach, turned))
         keptPicture(*plan, paint);
+}
+
+OneShotRasterPainting::OneShotRasterPainting()
+{
+    ++oneShotDepth;
+}
+
+OneShotRasterPainting::~OneShotRasterPainting()
+{
+    --oneShotDepth;
+}
+
+qsizetype keptRasterPictureCount()
+{
+    KeptPictures &kept = keptPictures();
+    const QMutexLocker lock(&kept.mutex);
+    return kept.pictures.count();
 }

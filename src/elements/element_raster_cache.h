@@ -29,3 +29,17 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
 // thread that needs one while another thread draws it waits for that drawing.
 void keepRasterCachePicture(const QTransform &toDevice, const QByteArray &lookKey, const QSizeF &box, qreal reach,
                             const std::function<void(QPainter &)> &paint, bool turned = false);
+
+// While one lives on a thread, paintThroughRasterCache there copies a picture already kept but keeps none
+// it would have to draw: the element is drawn straight onto the device. A one-shot output (an export, a
+// print job) reads each picture once, so drawing and keeping it would only cost memory and time.
+class OneShotRasterPainting {
+public:
+    OneShotRasterPainting();
+    ~OneShotRasterPainting();
+    OneShotRasterPainting(const OneShotRasterPainting &) = delete;
+    OneShotRasterPainting &operator=(const OneShotRasterPainting &) = delete;
+};
+
+// How many pictures are kept now.
+qsizetype keptRasterPictureCount();

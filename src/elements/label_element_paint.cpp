@@ -185,22 +185,3 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
         },
         LabelProblemRepeat::onceUntilAnother);
 }
-
-void keepLabelElementPicture(const QTransform &toDevice, const QRectF &visible, const Json &element,
-                             const ElementPaintOptions &options)
-{
-    const TypePainter *row = painterForType(element);
-    if (!row || !row->cachedWithReach)
-        return;
-    // Faults are left to the painting that follows: it meets them again and reports them once, from
-    // the thread that draws.
-    try {
-        const QSizeF box = labelElementBoxSize(element);
-        if (outsideArea(toDevice, visible, box))
-            return;
-        keepRasterCachePicture(
-            toDevice, lookKey(element, options), box, row->cachedWithReach(element),
-            [&](QPainter &target) { row->paint(target, element, options); }, options.turnedFromKeptPicture);
-    } catch (const std::exception &) {
-    }
-}

@@ -9,8 +9,6 @@
 #include <optional>
 
 class QPainter;
-class QRectF;
-class QTransform;
 
 // What the place that shows an element knows about it beyond its map.
 struct ElementPaintOptions {
@@ -45,9 +43,3 @@ bool labelElementDrawnOnCanvas(const Json &element);
 
 bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options);
 
-// Draws ahead the kept picture that paintLabelElement would copy for the element under `toDevice` (a raster
-// device's world transform, the element's box at the origin), when its box reaches into `visible` (device
-// pixels); nothing for an element drawn directly. Safe on worker threads once the label's font families
-// are registered (ensureLabelFamiliesRegisteredFor), so that a capture's elements are drawn side by side.
-void keepLabelElementPicture(const QTransform &toDevice, const QRectF &visible, const Json &element,
-                             const ElementPaintOptions &options);

@@ -2,18 +2,15 @@
 
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
-#include "model/label_fonts.h"
+#include "model/element_kinds.h"
 #include "model/label_guard.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 #include "print/label_element_placement.h"
 
 #include <QPainter>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
@@ -21,12 +18,6 @@ double mmToPoints(double mm)
 {
     return mm * kPointsPerMm;
 }
-
-// Each thread that draws text loads its own font engines, one thread at a time under Qt's font database
-// lock: past three threads beside the painting one, the waiting costs more than the threads save.
-constexpr qsizetype kKeepingThreads = 3;
-// A thread of its own costs more than drawing a few elements: those of a small label are left to the painting.
-constexpr qsizetype kElementsPerKeepingThread = 8;
 
 // What the toolkit shows for a view that cannot be built: a plain grey box.
 const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
@@ -104,64 +95,20 @@ void LabelExportCanvas::paint(QPainter &painter) const
         paintLabelElement(target, element, ElementPaintOptions());
     };
     // A label box that cannot be drawn is found on the first paint; later ones draw the grey box at once.
-    if (stripPlan() && !walkStrip(painter, size, *stripPlan(), true, drawElement))
+    if (stripPlan() && !walkStrip(painter, size, *stripPlan(), drawElement))
         _plan->reset();
     if (!stripPlan())
         painter.fillRect(QRectF(QPointF(), size), kPlaceholderGrey);
 }
 
-struct LabelExportCanvas::PicturesAhead::Work {
-    struct Kept {
-        const Json *element;
-        QTransform toDevice;
-        QRectF visible;
-    };
-    QList<Kept> kept;
-    std::atomic<bool> stop = false;
-    std::atomic<qsizetype> next = 0;
-
-    // Each thread takes the highest element no thread has taken yet.
-    void keepNext()
-    {
-        for (qsizetype i = next++; i < kept.size() && !stop; i = next++)
-            keepLabelElementPicture(kept[i].toDevice, kept[i].visible, *kept[i].element, ElementPaintOptions());
-    }
-};
-
-LabelExportCanvas::PicturesAhead::~PicturesAhead()
+bool LabelExportCanvas::paintsOnAnyThread() const
 {
-    if (_work)
-        _work->stop = true;
-    for (QFuture<void> &worker : _workers)
-        worker.waitForFinished();
-}
-
-LabelExportCanvas::PicturesAhead LabelExportCanvas::keepElementPicturesAhead(QPainter &painter,
-                                                                             const QRectF &visible) const
-{
-    PicturesAhead ahead;
-    if (!stripPlan())
-        return ahead;
-    auto work = std::make_shared<PicturesAhead::Work>();
-    walkStrip(painter, sizeLogicalUnrotated(_labelData), *stripPlan(), false, [&](QPainter &at, const Json &element) {
-        const QTransform toDevice = at.worldTransform();
-        work->kept.append(
-            {&element, toDevice, at.hasClipping() ? visible & toDevice.mapRect(at.clipBoundingRect()) : visible});
-    });
-    // The bands are painted from the top, so the threads draw from the top, ahead of them.
-    std::stable_sort(work->kept.begin(), work->kept.end(), [](const auto &a, const auto &b) {
-        return a.toDevice.map(QPointF()).y() < b.toDevice.map(QPointF()).y();
-    });
-    // One core stays with the caller's painting.
-    const qsizetype threads = std::min<qsizetype>(
-        {QThread::idealThreadCount() - 1, kKeepingThreads, work->kept.size() / kElementsPerKeepingThread});
-    if (threads < 1)
-        return ahead;
-    ensureLabelFamiliesRegisteredFor(_labelData);
-    ahead._work = work;
-    for (qsizetype thread = 0; thread < threads; ++thread)
-        ahead._workers.append(QtConcurrent::run([work] { work->keepNext(); }));
-    return ahead;
+    if (!_plan || !*_plan || labelBackgroundImagePath(_labelData))
+        return false;
+    return std::none_of(_plan->value().placements.cbegin(), _plan->value().placements.cend(),
+                        [](const LabelElementPlacement &placed) {
+                            return labelElementKind(*placed.element) == ElementKind::Image;
+                        });
 }
 
 LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const
@@ -178,13 +125,13 @@ LabelExportCanvas::StripPlan LabelExportCanvas::readStrip() const
     return plan;
 }
 
-bool LabelExportCanvas::walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan, bool drawBoxes,
+bool LabelExportCanvas::walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan,
                                   const ElementStep &step) const
 {
     const auto &[placements, contentScale, offset, box, columnPitch, columns] = plan;
     painter.save();
     painter.translate(offset);
-    for (int column = 0; drawBoxes && column < columns; ++column) {
+    for (int column = 0; column < columns; ++column) {
         painter.save();
         painter.translate(column * columnPitch, 0);
         const bool painted = paintLabelBox(painter, _labelData, box);

@@ -4,14 +4,12 @@
 #include "print/label_element_placement.h"
 #include "print/pdf_page_format.h"
 
-#include <QFuture>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QPainter;
@@ -41,28 +39,9 @@ public:
     // element, once.
     void paint(QPainter &painter) const;
 
-    // Element pictures being drawn on worker threads while the caller paints; the work stops, and is
-    // waited for, when this goes (before the label map does).
-    class PicturesAhead {
-    public:
-        PicturesAhead() = default;
-        PicturesAhead(PicturesAhead &&) = default;
-        PicturesAhead &operator=(PicturesAhead &&) = default;
-        ~PicturesAhead();
-
-    private:
-        friend class LabelExportCanvas;
-        struct Work;
-        std::shared_ptr<Work> _work;
-        QList<QFuture<void>> _workers;
-    };
-
-    // Starts drawing, on worker threads, the kept element pictures that paint() through `painter`'s current
-    // transform would copy onto the part `visible` (device pixels) of a device, highest on the device first,
-    // drawing nothing on `painter`. A capture then paints its bands from the top meanwhile: it copies the
-    // pictures already drawn, waits for those being drawn and draws the others itself. Reads the map as
-    // paint() does.
-    [[nodiscard]] PicturesAhead keepElementPicturesAhead(QPainter &painter, const QRectF &visible) const;
+    // Whether paint() may now run on several threads at once, each with its own painter: the map has been
+    // read (by a first paint) and the strip shows no picture, which only the window thread may load.
+    bool paintsOnAnyThread() const;
 
     // From one column's left edge to the next one's, in export pixels.
     static double columnPitchPx(const Json &labelData);
@@ -89,10 +68,9 @@ private:
     // The plan, read on the first call; none when the strip cannot be built.
     const std::optional<StripPlan> &stripPlan() const;
     using ElementStep = std::function<void(QPainter &, const Json &element)>;
-    // Places the painter at each element's box in turn and runs `step` there; with `drawBoxes` the label
-    // boxes are drawn first. False when the label box cannot be drawn from the map (nothing drawn then).
-    bool walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan, bool drawBoxes,
-                   const ElementStep &step) const;
+    // Draws the label boxes, then places the painter at each element's box in turn and runs `step` there.
+    // False when the label box cannot be drawn from the map (nothing drawn then).
+    bool walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan, const ElementStep &step) const;
 
     const Json &_labelData;
     // Read on the first paint; none inside when the strip cannot be built.

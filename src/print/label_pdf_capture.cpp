@@ -1,5 +1,7 @@
 #include "print/label_pdf_capture.h"
 
+#include "elements/element_raster_cache.h"
+#include "model/label_fonts.h"
 #include "model/label_map.h"
 #include "print/label_capture_pictures.h"
 #include "print/label_export_canvas.h"
@@ -10,6 +12,9 @@
 #include "print/picture_pdf_writer.h"
 
 #include <QPainter>
+#include <QScopeGuard>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +28,9 @@ constexpr double kLongestCaptureSide = 4096.0;
 // fresh pages, and few elements span two bands and are drawn twice.
 constexpr int kCaptureBandRows = 256;
 constexpr int kCaptureBandLeadRows = 8;
+// Bands drawn on worker threads while the one before them is written; each thread that draws text loads its
+// own font engines, one at a time, so a few threads do better than many.
+constexpr int kBandsDrawnAhead = 3;
 
 Json withoutPrintOffsets(const Json &labelData)
 {
@@ -77,41 +85,81 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     // Each band after the first is drawn from a few rows higher up: antialiased edges that begin just
     // above a band's top come out a step lighter or darker than in the picture drawn whole otherwise.
     const int lead = rowsPerBand < size.height() ? kCaptureBandLeadRows : 0;
-    QImage band(size.width(), rowsPerBand + lead, QImage::Format_ARGB32_Premultiplied);
-    if (band.isNull())
-        throw LabelExportError("picture");
-    // Draws from picture row `from` down: a whole-pixel shift keeps every band's pixels what the whole
-    // picture would hold; elements wholly outside the band are not drawn.
-    const auto setUp = [&](QPainter &painter, int from) {
+    const QSize bandSize(size.width(), rowsPerBand + lead);
+    const LabelExportCanvas canvas(labelData);
+    // Draws the band of picture rows from `top` down: a whole-pixel shift keeps every band's pixels what the
+    // whole picture would hold; elements wholly outside the band are not drawn. An export reads what an
+    // element looks like once (twice where it spans two bands): the elements are drawn straight into the
+    // band, and no picture of them is kept.
+    const auto paintBand = [&](QImage &band, int top) {
+        const OneShotRasterPainting oneShot;
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        painter.translate(0, -from);
+        painter.translate(0, -std::max(0, top - lead));
         painter.scale(ratio, ratio);
         // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
         painter.translate(rotated.width() / 2, rotated.height() / 2);
         painter.rotate(90.0 * quarterTurns);
         painter.translate(-unrotated.width() / 2, -unrotated.height() / 2);
-    };
-    const LabelExportCanvas canvas(labelData);
-    // Laying out text and encoding codes is most of a first capture's work: worker threads draw the element
-    // pictures from the top, just ahead of the bands painted meanwhile.
-    const LabelExportCanvas::PicturesAhead ahead = [&] {
-        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&probe);
-        setUp(painter, 0);
-        return canvas.keepElementPicturesAhead(painter, QRectF(QPointF(), size));
-    }();
-    for (int top = 0; top < size.height(); top += rowsPerBand) {
-        const int from = std::max(0, top - lead);
-        band.fill(Qt::transparent);
-        QPainter painter(&band);
-        setUp(painter, from);
         canvas.paint(painter);
-        painter.end();
+    };
+    const auto handOn = [&](const QImage &band, int top) {
+        const int from = std::max(0, top - lead);
         const int rows = std::min(rowsPerBand, size.height() - top);
         if (from == top && rows == band.height())
             onBand(band);
         else
             onBand(QImage(band.constScanLine(top - from), band.width(), rows, band.bytesPerLine(), band.format()));
+    };
+    const auto newBand = [&bandSize] {
+        QImage band(bandSize, QImage::Format_ARGB32_Premultiplied);
+        if (band.isNull())
+            throw LabelExportError("picture");
+        return band;
+    };
+    // The map is read on the first paint; a label without pictures then has its bands drawn side by side.
+    {
+        const OneShotRasterPainting oneShot;
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&probe);
+        canvas.paint(painter);
+    }
+    const int bands = (size.height() + rowsPerBand - 1) / rowsPerBand;
+    if (bands == 1 || !canvas.paintsOnAnyThread()) {
+        QImage band = newBand();
+        for (int top = 0; top < size.height(); top += rowsPerBand) {
+            paintBand(band, top);
+            handOn(band, top);
+        }
+        return;
+    }
+    ensureLabelFamiliesRegisteredFor(labelData);
+    // Worker threads draw the bands after the one this thread draws or hands on, each into a band of the
+    // ring that is reused once handed on.
+    const int bandsAhead = std::min(bands - 1, std::clamp(QThread::idealThreadCount() - 1, 1, kBandsDrawnAhead));
+    QList<QImage> ring;
+    for (int slot = 0; slot <= bandsAhead; ++slot)
+        ring.append(newBand());
+    QList<QFuture<void>> ahead(bands);
+    // Bands still being drawn read the locals above: they are waited for however this ends.
+    const auto waitAhead = qScopeGuard([&ahead] {
+        for (QFuture<void> &band : ahead)
+            band.waitForFinished();
+    });
+    const auto drawAhead = [&](int index) {
+        if (index < bands)
+            ahead[index] = QtConcurrent::run([&, index] { paintBand(ring[index % ring.size()], index * rowsPerBand); });
+    };
+    for (int index = 1; index <= bandsAhead; ++index)
+        drawAhead(index);
+    paintBand(ring[0], 0);
+    handOn(ring[0], 0);
+    drawAhead(bandsAhead + 1);
+    for (int index = 1; index < bands; ++index) {
+        ahead[index].waitForFinished();
+        handOn(ring[index % ring.size()], index * rowsPerBand);
+        drawAhead(index + bandsAhead + 1);
     }
 }
 

@@ -192,6 +192,22 @@ private Q_SLOTS:
         after.waitForFinished();
     }
 
+    // A one-shot output copies a picture already kept but keeps none it would have to draw.
+    void oneShotPaintingKeepsNoPicture()
+    {
+        const QSizeF box(10, 10);
+        const auto red = [&](QPainter &painter) { painter.fillRect(QRectF(QPointF(), box), Qt::red); };
+        const QByteArray kept = "a picture kept before a one-shot output";
+        paintedOnWhite(QSize(10, 10), [&](QPainter &painter) { QVERIFY(paintThroughRasterCache(painter, kept, box, 0, red)); });
+        const qsizetype count = keptRasterPictureCount();
+        const OneShotRasterPainting oneShot;
+        paintedOnWhite(QSize(10, 10), [&](QPainter &painter) {
+            QVERIFY(paintThroughRasterCache(painter, kept, box, 0, red));
+            QVERIFY(!paintThroughRasterCache(painter, "a picture drawn once", box, 0, red));
+        });
+        QCOMPARE(keptRasterPictureCount(), count);
+    }
+
     // Outputs that print keep turned elements exactly where they are.
     void rotatedPaintersDrawDirectly()
     {

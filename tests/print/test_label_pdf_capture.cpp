@@ -1,5 +1,7 @@
 #include "print/label_pdf_capture.h"
 
+#include "elements/element_raster_cache.h"
+#include "elements/label_element_paint.h"
 #include "helper_print.h"
 #include "model/label_element_factory.h"
 #include "model/map_readers.h"
@@ -152,9 +154,9 @@ private Q_SLOTS:
         }
     }
 
-    // Worker threads draw a capture's element pictures ahead of the bands painted meanwhile: each must hold
-    // the pixels the main thread draws for the element, in every family and kind of text.
-    void elementPicturesDrawnOnWorkersEqualThoseDrawnOnTheMainThread()
+    // Worker threads draw an export's bands, elements straight into them: each must hold the pixels the main
+    // thread draws for the label, in every family and kind of text.
+    void bandsDrawnOnWorkersEqualTheLabelDrawnOnTheMainThread()
     {
         Json ahead = benchLabel("busy_100x150.qbl");
         QVERIFY(ahead.is_object());
@@ -182,7 +184,9 @@ private Q_SLOTS:
         for (Json &element : direct["elements"])
             element["note"] = "drawn in place";
 
-        const QImage drawnAhead = captureLabelImage(ahead);
+        const QImage drawnAhead =
+            QImage::fromData(buildLabelPngBytes(ahead), "PNG").convertToFormat(QImage::Format_ARGB32);
+        const OneShotRasterPainting oneShot;
         QImage drawnInPlace(labelCaptureSize(direct), QImage::Format_ARGB32_Premultiplied);
         drawnInPlace.fill(Qt::transparent);
         QPainter painter(&drawnInPlace);
@@ -201,6 +205,27 @@ private Q_SLOTS:
         QVERIFY(drawnAhead == drawnInPlace);
         // The added elements were drawn: the KaiTi text's box is not blank.
         QVERIFY(darkShare(drawnAhead, QRect(QPointF(20, 1900).toPoint() * ratio, QSize(200, 40))) > 0.01);
+    }
+
+    // An export reads what each element looks like once: it keeps no picture of an element, where the
+    // canvas keeps the ones it copies on its next paint.
+    void anExportKeepsNoElementPicture()
+    {
+        Json label = benchLabel("busy_100x150.qbl");
+        QVERIFY(label.is_object());
+        for (Json &element : label["elements"])
+            element["note"] = "exported once";
+        const qsizetype kept = keptRasterPictureCount();
+        QVERIFY(!buildLabelPngBytes(label).isEmpty());
+        QVERIFY(!buildLabelPdfBytes(label).isEmpty());
+        QCOMPARE(keptRasterPictureCount(), kept);
+
+        QImage canvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QVERIFY(paintLabelElement(painter, label["elements"][0], ElementPaintOptions()));
+        painter.end();
+        QCOMPARE(keptRasterPictureCount(), kept + 1);
     }
 
     void backgroundRow()

@@ -14,7 +14,8 @@ namespace {
 
 Json withKeys(Json label, const char *keys)
 {
-    for (const auto &[key, value] : decodeLabelJson(keys).items())
+    const Json extra = decodeLabelJson(keys);
+    for (const auto &[key, value] : extra.items())
         label[key] = value;
     return label;
 }
@@ -23,6 +24,12 @@ Json withKeys(Json label, const char *keys)
 bool sameSizeMm(const QSizeF &points, const QSizeF &mm)
 {
     return qAbs(points.width() - mm.width() * kPt) < 0.01 * kPt && qAbs(points.height() - mm.height() * kPt) < 0.01 * kPt;
+}
+
+// Pictures stored in a PDF, each counted once with its soft mask (the picture's alpha).
+qsizetype storedPictures(const QByteArray &pdf)
+{
+    return pdf.count("/Subtype /Image") - pdf.count("/SMask ");
 }
 
 // The width and height in pixels of the first picture a PDF holds.
@@ -86,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(sizes.size(), 2);
         QVERIFY(sameSizeMm(sizes[1], {42, 30}));
         QVERIFY(service.callsOf("rasterisePdf").isEmpty());
-        QCOMPARE(job.pdf.count("/Subtype /Image"), 1);
+        QCOMPARE(storedPictures(job.pdf), 1);
         const QImage page = renderPdfPage(job.pdf, 1, 254); // 10 px per mm
         QVERIFY(darkShare(page, QRect(0, 0, 20, page.height())) < 0.01);
         QVERIFY(darkShare(page, QRect(30, 10, 380, 50)) > 0.95);
@@ -107,11 +114,11 @@ private Q_SLOTS:
         RecordingPrintingService service;
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError,
                                  buildLabelPrintJobPdf(service, decodeLabelJson(R"({"width":"wide"})"), false, 3));
-        // A label of a hundredth of a millimetre, enlarged to A4, would need a picture past every limit.
-        const Json tiny = decodeLabelJson(R"({"width":0.01,"height":0.01})");
-        const LabelPrintJob job = buildLabelPrintJobPdf(service, tiny, false, 1);
+        // Enlarged onto paper 3.5 m wide, the label would need a picture past every limit.
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), false, 1);
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[composeLabel\\] catch e=.+ st="));
-        QCOMPARE(composeLabelPdfOntoSystemPaper(service, job, tiny, {210 * kPt, 297 * kPt, {}}), job.pdf);
+        QCOMPARE(composeLabelPdfOntoSystemPaper(service, job, labelWithTopBar(), {3500 * kPt, 3500 * kPt, {}}),
+                 job.pdf);
     }
 
     void threeCopiesLandscapeTurnTheLabelClockwise()
@@ -170,7 +177,7 @@ private Q_SLOTS:
             const LabelPrintJob job = buildLabelPrintJobPdf(service, labelWithTopBar(), landscape, 999);
             QCOMPARE(pdfPageSizes(job.pdf).size(), 999);
             QVERIFY2(job.pdf.size() < 2 * 1024 * 1024, QByteArray::number(job.pdf.size()));
-            QCOMPARE(job.pdf.count("/Subtype /Image"), 1);
+            QCOMPARE(storedPictures(job.pdf), 1);
         }
     }
 
@@ -212,7 +219,7 @@ private Q_SLOTS:
         const QList<QSizeF> sizes = pdfPageSizes(out);
         QCOMPARE(sizes.size(), 2);
         QVERIFY(qAbs(sizes[1].width() - paper.width) < 0.01 && qAbs(sizes[1].height() - paper.height) < 0.01);
-        QCOMPARE(out.count("/Subtype /Image"), 1);
+        QCOMPARE(storedPictures(out), 1);
         QVERIFY(service.callsOf("rasterisePdf").isEmpty());
     }
 

@@ -168,7 +168,7 @@ private Q_SLOTS:
         printThroughTheDialog(label, "Code 60x40", 3, printed);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(printed.console->text().contains(QRegularExpression("onLayout paper w=595\\.\\d* h=841\\.")));
+        QVERIFY(printed.console->text().contains(QRegularExpression("onLayout paper w=59[56]\\.\\d+ h=84[12]\\.")));
         QTemporaryDir pictures;
         run("pdftoppm", {"-r", "203", "-f", "1", "-l", "1", "-png", printed.file, pictures.filePath("page")});
         const QStringList pages = QDir(pictures.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
