@@ -221,7 +221,11 @@ void PicturePdfDocument::addPage(const PdfPageFormat &page, const QRectF &pictur
     const QTransform toBox =
         QTransform::fromScale(pictureBox.width() / picture.width, pictureBox.height() / picture.height)
         * QTransform::fromTranslate(pictureBox.left(), pictureBox.top());
-    addPage(page, toBox, addPicture(picture));
+    // These pages come in whole points, as from Qt's writer, so that both roads of a document give the same page.
+    PdfPageFormat wholePoints = page;
+    wholePoints.width = std::round(page.width);
+    wholePoints.height = std::round(page.height);
+    addPage(wholePoints, toBox, addPicture(picture));
 }
 
 QByteArray PicturePdfDocument::finish()

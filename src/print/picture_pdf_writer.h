@@ -78,7 +78,8 @@ public:
     // `pictureHandle` through `pictureToPage` (from picture pixels to points from the page's top-left corner,
     // y down). Raises LabelExportError("pdf") for a page without area.
     void addPage(const PdfPageFormat &page, const QTransform &pictureToPage, int pictureHandle);
-    // Places a picture into `pictureBox` (points from the page's top-left corner) of a page of its own.
+    // Places a picture into `pictureBox` (points from the page's top-left corner) of a page of its own, the page
+    // in whole points as Qt's writer gives it.
     void addPage(const PdfPageFormat &page, const QRectF &pictureBox, const PdfPicture &picture);
     int pageCount() const { return int(_pageObjects.size()); }
     QByteArray finish();

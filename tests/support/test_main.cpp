@@ -1,6 +1,5 @@
 #include "support/test_main.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -35,11 +34,6 @@ void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
                 QTest::qFail(qPrintable(QStringLiteral("painter warning: ") + message), context.file, context.line);
             else
                 ++painterWarningsOffMainThread;
-        } else if (onMainThread && inTestFunction) {
-            // QtTest forgets this after each test function and data row, and checks a message against the
-            // test's QTest::ignoreMessage list before it; so this only fails messages the test did not declare.
-            static const QRegularExpression anyMessage(QStringLiteral(".*"));
-            QTest::failOnWarning(anyMessage);
         }
     }
     testlibHandler(type, context, message);

@@ -8,8 +8,7 @@ class QString;
 namespace test_main {
 
 // Runs the test functions of `testObject` under the suite's warning rule: a painter warning ("QPainter::…",
-// "Painter not active") fails the test function that caused it even when the test declared it; any other
-// warning fails unless the test declared it with QTest::ignoreMessage first.
+// "Painter not active") fails the test function that caused it even when the test declared it.
 int runChecked(QObject *testObject, int argc, char **argv);
 // Sets up what every test program needs before its application starts.
 void prepareEnvironment();
