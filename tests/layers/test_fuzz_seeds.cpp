@@ -1,6 +1,8 @@
 // The shipped fuzz seeds stay small: libFuzzer takes its input limit from the largest seed, and one seed of
 // megabytes makes every input that large and the fuzzers a hundred times slower.
 
+#include "support/test_main.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QtTest>
@@ -23,5 +25,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzzSeeds)
+QEMBRA_TEST_GUILESS_MAIN(TestFuzzSeeds)
 #include "test_fuzz_seeds.moc"

@@ -2,6 +2,7 @@
 // program refuses, the tool refuses with the same reason and writes nothing.
 
 #include "support/hostile_label_files.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QImage>
@@ -75,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabelExportTool)
+QEMBRA_TEST_GUILESS_MAIN(TestLabelExportTool)
 #include "test_label_export_tool.moc"
