@@ -42,6 +42,9 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     arrows->addWidget(up);
     arrows->addWidget(down);
     row->addLayout(arrows);
+    // A click on an arrow keeps the keyboard in the field: the focus would otherwise go to the scrolling form
+    // around it, and that commits the typed text as a change of its own before the step.
+    setFocusProxy(_input);
     setObjectName(QStringLiteral("numberInput"));
     setAttribute(Qt::WA_StyledBackground);
     setDisabledLook(false);
@@ -96,6 +99,7 @@ void FormNumberInput::setDisabledLook(bool disabled)
     _disabled = disabled;
     _input->setReadOnly(disabled);
     _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
+    setFocusPolicy(disabled ? Qt::NoFocus : Qt::ClickFocus);
     static_cast<FormStepArrow *>(_up)->inert = disabled;
     static_cast<FormStepArrow *>(_down)->inert = disabled;
     setStyleSheet(

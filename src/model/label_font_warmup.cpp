@@ -31,6 +31,7 @@ const QHash<QString, WarmupFont> &warmupFonts()
 LabelEditorFontWarmup::LabelEditorFontWarmup(AssetReader readAsset, QObject *parent)
     : QObject(parent), _readAsset(std::move(readAsset))
 {
+    _readers.setMaxThreadCount(1);
 }
 
 LabelEditorFontWarmup &LabelEditorFontWarmup::instance()
@@ -54,7 +55,7 @@ QFuture<void> LabelEditorFontWarmup::ensure(const QString &fontKey)
         return *pending;
     const WarmupFont warmupFont = *font;
     QFuture<void> warmup =
-        QtConcurrent::run(_readAsset, warmupFont.assetFile).then(this, [warmupFont](const QByteArray &bytes) {
+        QtConcurrent::run(&_readers, _readAsset, warmupFont.assetFile).then(this, [warmupFont](const QByteArray &bytes) {
             const QtTextEngine &engine = qtTextEngine(); // registers the shipped fonts first
             if (bytes.isEmpty() || !registerLabelFontData(warmupFont.assetFile, bytes))
                 throw LabelFontWarmupError("cannot load font asset " + warmupFont.assetFile.toStdString());

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <stdexcept>
@@ -31,7 +32,12 @@ public:
 
     static QByteArray readFontAssetFile(const QString &assetFile);
 
+    // Where the font files are read: a pool of its own, because Qt's smooth image scaling on the UI thread
+    // waits for the global pool, and a slow disk must never hold up painting.
+    QThreadPool &readers() { return _readers; }
+
 private:
     AssetReader _readAsset;
+    QThreadPool _readers;
     QHash<QString, QFuture<void>> _warmups;
 };

@@ -44,10 +44,7 @@ private:
 
     void clickElement(int index) const
     {
-        const Json element = storedElement(index);
-        QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {},
-                          canvasAreaPoint(page().canvas(), element["x"].get<double>() + 10,
-                                          element["y"].get<double>() + 10));
+        clickElementMiddle(page().canvas(), storedElement(index));
     }
     void keyAtWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {

@@ -15,6 +15,7 @@
 #include "forms/text_label_settings_form.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
+#include "platform/timer_scheduler.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,10 +57,7 @@ private:
 
     void clickElement(int index) const
     {
-        const Json element = storedElement(index);
-        QTest::mouseClick(area(), Qt::LeftButton, {},
-                          canvasAreaPoint(page().canvas(), element["x"].get<double>() + 10,
-                                          element["y"].get<double>() + 10));
+        clickElementMiddle(page().canvas(), storedElement(index));
     }
     // A click on empty canvas ground: the label's own settings come back.
     void clickGround() const { QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -96,6 +94,9 @@ private Q_SLOTS:
 
     void caretMovesAndSelectionsAreNoSteps()
     {
+        // The program's clock is the test's: clicks a second apart, as a user's, never make a double click.
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
         clickElement(0);
         auto *form = panelForm<TextLabelSettingsForm>();
         QVERIFY(form);
@@ -110,9 +111,12 @@ private Q_SLOTS:
         keyAtWindow(Qt::Key_Home);
         QCOMPARE(form->contentField()->textCursor().position(), 0);
         // The same element clicked again, then the label itself and the element once more: selections only.
+        timers.advance(1000);
         clickElement(0);
+        timers.advance(1000);
         clickGround();
         QTRY_VERIFY(page().propertiesPanel().labelSettingsForm());
+        timers.advance(1000);
         clickElement(0);
         QTRY_VERIFY(panelForm<TextLabelSettingsForm>());
         QCOMPARE(history(), typed);

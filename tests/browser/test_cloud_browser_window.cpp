@@ -339,11 +339,13 @@ private Q_SLOTS:
         QTest::mouseMove(window, onL2 + QPoint(1, 1));
         QTest::mouseRelease(window, Qt::LeftButton, {}, onL2 + QPoint(1, 1));
         QCOMPARE(browser()->state().selectedLabelIds(), QStringList{"L2"});
-        // A press on L1 that moves by the drag distance carries L1: no click, no band (the drag ends at
-        // once on this test platform).
+        // A press on L1 that moves by the drag distance carries L1: no click, no band. The drag ends at once
+        // offscreen; on a real X server it holds the pointer until the server sees a release, so the test ends
+        // it as soon as its loop runs.
         const QPoint onL1 = pointOn(labelTile("L1"), QPoint(40, 50));
         const QPoint moved = onL1 + QPoint(0, QApplication::startDragDistance());
         QTest::mousePress(window, Qt::LeftButton, {}, onL1);
+        QTimer::singleShot(0, [] { QDrag::cancel(); });
         QTest::mouseMove(window, moved);
         QVERIFY(!browser()->band());
         QTest::mouseRelease(window, Qt::LeftButton, {}, moved);

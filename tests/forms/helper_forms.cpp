@@ -22,9 +22,11 @@ std::unique_ptr<QWidget> showHostWindow(QSize size)
     window->setAutoFillBackground(true);
     window->resize(size);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
+    // On a real X server the focus only moves inside an active window: a field left for another reports
+    // nothing until the window has the keyboard.
     window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/assets.h"
 #include "platform/timer_scheduler.h"
 
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include <QToolTip>
@@ -180,14 +181,14 @@ private Q_SLOTS:
         ScopedProgramTimers installed(timers);
         DesktopActionButton *button =
             place({.tooltip = "Bring to front", .label = QStringLiteral("Top"), .iconAsset = icon, .enabled = enabled});
-        QTest::mouseMove(button, button->rect().center());
+        QVERIFY(hoverOver(button, button->rect().center()));
         timers.advance(DesktopActionButton::tooltipWaitMs - 1);
         QVERIFY(!QToolTip::isVisible());
         timers.advance(1);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("Bring to front"));
 
-        QTest::mouseMove(_window.get(), QPoint(5, 295));
+        QVERIFY(hoverOver(_window.get(), QPoint(5, 295)));
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 

@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QSemaphore>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -223,19 +222,18 @@ private Q_SLOTS:
         QCOMPARE(changes[0].fontSize, std::optional<QString>(QStringLiteral("24")));
         QVERIFY(!changes[0].fontFamily);
         QCOMPARE(style->value().fontSize, QStringLiteral("24"));
-        // Keep the font loader's worker busy, so that the load of the family takes as long as the test wants.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
+        // Keep the font reader busy, so that the load of the family takes as long as the test wants.
         QSemaphore gate;
-        pool->start([&gate] { gate.acquire(); });
+        LabelEditorFontWarmup::instance().readers().start([&gate] { gate.acquire(); });
+        // A failed check returns early: the reader is let go then too, or the end of the program waits for it.
+        auto opened = qScopeGuard([&gate] { gate.release(); });
         pickFromDropdown(row->familyDropdown(), QStringLiteral("FangSong"));
         QCoreApplication::processEvents();
         QCOMPARE(changes.size(), 1);
         QCOMPARE(row->familyDropdown()->value(), QStringLiteral("simsun"));
+        opened.dismiss();
         gate.release();
         QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, 60000);
-        pool->setMaxThreadCount(threads);
         QCOMPARE(changes[1].fontFamily, std::optional<QString>(QStringLiteral("fangsong")));
         QVERIFY(!changes[1].fontSize);
         QCOMPARE(row->familyDropdown()->value(), QStringLiteral("fangsong"));

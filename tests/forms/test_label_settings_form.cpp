@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include "forms/color_picker_field.h"
@@ -272,7 +273,7 @@ private Q_SLOTS:
     {
         form("{}");
         HintIcon *hint = _window->findChildren<HintIcon *>().at(0);
-        QTest::mouseMove(hint, QPoint(7, 7));
+        QVERIFY(hoverOver(hint, QPoint(7, 7)));
         _timers->advance(999);
         QVERIFY(!hint->tooltip());
         _timers->advance(1);

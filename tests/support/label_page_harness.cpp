@@ -13,7 +13,9 @@ LabelPageHarness::LabelPageHarness(const Json &label, QSize size, const TextEngi
     page = std::make_unique<QBLabelPage>(pageId, label, nullptr, textEngine);
     page->resize(size);
     page->show();
+    page->activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
 }
 
 LabelPageHarness::~LabelPageHarness()

@@ -56,7 +56,9 @@ std::unique_ptr<QBDesktopHomePage> showFreshMainWindow()
     auto window = std::make_unique<QBDesktopHomePage>();
     window->resize(1280, 800);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    // Focus moves, and the shortcuts that follow it, only reach an active window on a real X server.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitForWindowActive(window.get()))
         return nullptr;
     return window;
 }
@@ -90,4 +92,11 @@ QPoint canvasAreaPoint(const LabelPreviewWidget &canvas, double x, double y)
 {
     const CanvasViewGeometry geometry = canvas.geometry();
     return geometry.innerToArea(geometry.boxToInner(QPointF(x, y))).toPoint();
+}
+
+void clickElementMiddle(LabelPreviewWidget &canvas, const Json &element)
+{
+    QTest::mouseClick(&canvas.canvasArea(), Qt::LeftButton, {},
+                      canvasAreaPoint(canvas, element["x"].get<double>() + element["width"].get<double>() / 2,
+                                      element["y"].get<double>() + element["height"].get<double>() / 2));
 }

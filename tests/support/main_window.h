@@ -33,3 +33,6 @@ void finishFades(QWidget &window);
 QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window);
 // The canvas-area point that shows the label box pixel (x, y).
 QPoint canvasAreaPoint(const LabelPreviewWidget &canvas, double x, double y);
+// Clicks the middle of a stored element map on the canvas, as a user selects it: a selected element's corners
+// are its handles (delete, rotate, resize), so a click near one would act on the element instead.
+void clickElementMiddle(LabelPreviewWidget &canvas, const Json &element);
