@@ -3,6 +3,7 @@
 #include "support/main_window.h"
 #include "support/painting.h"
 #include "support/screen_pixels.h"
+#include "support/pointer.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/test_main.h"
 
@@ -94,9 +95,7 @@ private:
     {
         const QString id = homePageViewModelProvider().read()->addPage(decodeLabelJson(json), QStringLiteral("Shelf"));
         QBLabelPage *page = pageOf(id);
-        if (page)
-            QTest::qWaitForWindowExposed(_window.get());
-        return page;
+        return page && QTest::qWaitForWindowExposed(_window.get()) ? page : nullptr;
     }
 
     static PopupRow *rowTitled(QWidget *within, const QString &text)
@@ -116,7 +115,7 @@ private:
         PopupLayer *layer = _window->findChild<PopupLayer *>();
         PopupRow *saveAs = layer ? rowTitled(layer, trKey(QStringLiteral("label_save_as"))) : nullptr;
         if (saveAs)
-            QTest::mouseMove(saveAs, saveAs->rect().center());
+            hoverOver(saveAs, saveAs->rect().center());
         return saveAs;
     }
 
@@ -202,7 +201,7 @@ private Q_SLOTS:
         QTRY_VERIFY(menu->branchPanel() && menu->branchPanel()->isVisible());
         PopupRow *png = rowTitled(menu->branchPanel(), QStringLiteral("Export as PNG"));
         QVERIFY(png);
-        QTest::mouseMove(png, png->rect().center());
+        QVERIFY(hoverOver(png, png->rect().center()));
         click(png);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
 

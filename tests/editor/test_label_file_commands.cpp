@@ -2,6 +2,7 @@
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/test_main.h"
 
@@ -91,7 +92,7 @@ private:
         if (!branchKey.isEmpty()) {
             PopupRow *branch = rowNamed(layer, trKey(branchKey));
             QVERIFY(branch);
-            QTest::mouseMove(branch, branch->rect().center());
+            QVERIFY(hoverOver(branch, branch->rect().center()));
             QTRY_VERIFY(layer->findChild<FadeCascadeMenuShell *>()->branchPanel());
         }
         click(rowNamed(layer, trKey(entryKey)));

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(_presses, presses);
 
         // Sampled with the pointer away, so no hover tint mixes in.
-        QTest::mouseMove(_window.get(), QPoint(5, 295));
+        QVERIFY(hoverOver(_window.get(), QPoint(5, 295)));
         const QImage picture = grabAndSave(
             _window.get(),
             QStringLiteral("desktop_action_button_%1.png")
@@ -197,9 +197,9 @@ private Q_SLOTS:
         FakeTimerScheduler timers;
         ScopedProgramTimers installed(timers);
         DesktopActionButton *button = place({.tooltip = "Paste", .iconAsset = icon});
-        QTest::mouseMove(button, button->rect().center());
+        QVERIFY(hoverOver(button, button->rect().center()));
         timers.advance(300);
-        QTest::mouseMove(_window.get(), QPoint(5, 295));
+        QVERIFY(hoverOver(_window.get(), QPoint(5, 295)));
         timers.advance(1000);
         QVERIFY(!QToolTip::isVisible());
     }

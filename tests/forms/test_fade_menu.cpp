@@ -8,6 +8,7 @@
 #include "platform/timer_scheduler.h"
 
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include <QLabel>
@@ -44,8 +45,8 @@ private:
         return layer->findChild<FadeCascadeMenuShell *>();
     }
 
-    static void hover(QWidget *widget) { QTest::mouseMove(widget, widget->rect().center()); }
-    void moveOutside() { QTest::mouseMove(_window.get(), QPoint(5, _window->height() - 5)); }
+    static void hover(QWidget *widget) { QVERIFY(hoverOver(widget, widget->rect().center())); }
+    void moveOutside() { QVERIFY(hoverOver(_window.get(), QPoint(5, _window->height() - 5))); }
 
 private Q_SLOTS:
     void init()
@@ -178,8 +179,9 @@ private Q_SLOTS:
 
         // A child answers its value.
         hover(rows.at(2));
+        QVERIFY(menu->branchPanel());
         const QList<PopupRow *> children = menu->branchPanel()->findChildren<PopupRow *>();
-        QTest::mouseMove(children.at(1), children.at(1)->rect().center());
+        hover(children.at(1));
         QTest::mouseClick(children.at(1), Qt::LeftButton);
         deliverQueuedEvents();
         QCOMPARE(*_answer, std::optional<QString>("png"));
