@@ -137,7 +137,11 @@ void FadeCascadeMenuShell::_setState(std::optional<int> openBranch, std::optiona
 
 void FadeCascadeMenuShell::_buildSubPanel()
 {
-    delete _branchPanel.data();
+    // Hidden first: a card deleted while shown leaves its picture (body and shadow) on the window on X11.
+    if (QWidget *old = _branchPanel.data()) {
+        old->hide();
+        delete old;
+    }
     if (!isBranch(_items, _openBranch))
         return;
     _branchPanel = new PopupCard(_layer);

@@ -245,6 +245,24 @@ private Q_SLOTS:
                                        "Export as PDF"}));
         QVERIFY(branchBox.left() >= QRect(saveAs->mapTo(_window.get(), QPoint(0, 0)), saveAs->size()).right());
 
+        // On to "Help": its branch replaces the first, and the screen keeps no trace of the card that closed.
+        PopupRow *help = rowTitled(menu, trKey(QStringLiteral("menu_help")));
+        QVERIFY(help);
+        QVERIFY(hoverOver(help, help->rect().center()));
+        QTRY_VERIFY(menu->branchPanel() && rowTitled(menu->branchPanel(), QStringLiteral("About")));
+        finishFades(*_window);
+        const QImage afterSwap = shownOnScreen(*_window, QStringLiteral("label_bars_file_cascade_help"));
+        const QImage fresh = _window->grab().toImage().convertToFormat(afterSwap.format());
+        const QRect helpBox(menu->branchPanel()->mapTo(_window.get(), QPoint(0, 0)), menu->branchPanel()->size());
+        int stale = 0;
+        for (int y = branchBox.top(); y <= branchBox.bottom(); ++y) {
+            for (int x = branchBox.left(); x <= branchBox.right(); ++x) {
+                if (!helpBox.contains(x, y) && afterSwap.pixel(x, y) != fresh.pixel(x, y))
+                    ++stale;
+            }
+        }
+        QCOMPARE(stale, 0);
+
         // A click beside the menu closes it and changes nothing.
         QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(1200, 700));
         QTRY_VERIFY(!_window->findChild<FadeCascadeMenuShell *>());
