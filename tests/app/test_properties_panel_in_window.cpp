@@ -1,3 +1,4 @@
+#include "support/label_tab_window.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
 
@@ -11,13 +12,10 @@
 #include "forms/serial_number_label_settings_form.h"
 #include "forms/text_label_settings_form.h"
 #include "forms/time_label_settings_form.h"
-#include "model/home_provider.h"
-#include "model/label_undo_provider.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -34,60 +32,17 @@ const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
 
 // A label file opened in the main window; its elements clicked on the canvas and edited in the properties panel
 // with the mouse and the keyboard, as a user would.
-class TestPropertiesPanelInWindow : public QObject {
+class TestPropertiesPanelInWindow : public LabelTabWindowTest {
     Q_OBJECT
+public:
+    TestPropertiesPanelInWindow() : LabelTabWindowTest(QStringLiteral("Panel.qbl"), labelFile) {}
+
 private:
-    QTemporaryDir _folder;
-    std::unique_ptr<QBDesktopHomePage> _window;
-    Observation _history;
-
-    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
     QWidget *panelForm() const { return page().propertiesPanel().form(); }
-    QWindow *native() const { return _window->windowHandle(); }
-    static Json storedElement(int index)
-    {
-        return (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][index];
-    }
-
-    // A click on the middle of the element at `index`; its form then fills the panel.
-    void clickElement(int index) const
-    {
-        const Json element = storedElement(index);
-        const CanvasViewGeometry geometry = page().canvas().geometry();
-        const QPoint at = geometry
-                              .innerToArea(geometry.boxToInner(
-                                  QPointF(element["x"].get<double>() + element["width"].get<double>() / 2,
-                                          element["y"].get<double>() + element["height"].get<double>() / 2)))
-                              .toPoint();
-        QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {}, at);
-    }
-
-    // Keys typed at the window, which hands them to the focused field.
-    void typeAtWindow(const char *text) const
-    {
-        for (const char *key = text; *key; ++key)
-            QTest::keyClick(native(), *key);
-    }
 
 private Q_SLOTS:
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        const QString path = writeLabelFile(_folder.path(), QStringLiteral("Panel.qbl"), labelFile);
-        _window->openFilesByPaths({path});
-        QVERIFY(selectedLabelPage(*_window));
-        // The edit bar keeps the history alive while the tab is selected; this observer stands in for it.
-        _history = labelUndoProvider().observe(page().pageId(), this, [] {});
-        QTRY_VERIFY(labelUndoApplierProvider(page().pageId()).applySnapshot);
-    }
-
-    void cleanup()
-    {
-        _history = Observation();
-        _window.reset();
-        resetTabs();
-    }
+    void init() { openTab(); }
+    void cleanup() { closeTab(); }
 
     void aClickedTextIsTypedIntoThroughItsForm()
     {
@@ -97,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QPlainTextEdit *field = form->contentField();
         QTest::mouseClick(field->viewport(), Qt::LeftButton);
-        QTest::keyClick(native(), Qt::Key_End, Qt::ControlModifier);
+        keyAtWindow(Qt::Key_End, Qt::ControlModifier);
         typeAtWindow(" 9.90");
         QCOMPARE(storedElement(0)["content"], Json("Price 9.90"));
         QCOMPARE(panelForm(), form);
@@ -128,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(serial);
         QLineEdit *prefix = serial->field(SerialNumberLabelSettingsForm::prefix);
         QTest::mouseClick(prefix, Qt::LeftButton);
-        QTest::keyClick(native(), Qt::Key_End);
+        keyAtWindow(Qt::Key_End);
         typeAtWindow("B");
         QCOMPARE(storedElement(3)["prefixCode"], Json("AB"));
         QCOMPARE(storedElement(3)["content"], Json("AB01\nAB02"));

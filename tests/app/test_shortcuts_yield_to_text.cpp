@@ -1,5 +1,6 @@
-#include "support/test_main.h"
+#include "support/label_tab_window.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/global_shortcuts.h"
 #include "app/qb_desktop_home_page.h"
@@ -9,14 +10,12 @@
 #include "forms/code_label_settings_form.h"
 #include "forms/form_number_input.h"
 #include "forms/label_settings_form.h"
-#include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -29,32 +28,13 @@ const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
 
 // The main window's shortcuts while a field of the panel has the keyboard, pressed as a user would: the editing
 // keys work on the field's text, never on the label behind it; save, print and Escape still reach the label.
-class TestShortcutsYieldToText : public QObject {
+class TestShortcutsYieldToText : public LabelTabWindowTest {
     Q_OBJECT
+public:
+    TestShortcutsYieldToText() : LabelTabWindowTest(QStringLiteral("Keys.qbl"), labelFile) {}
+
 private:
-    QTemporaryDir _folder;
-    std::unique_ptr<QBDesktopHomePage> _window;
-    Observation _history;
-
-    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
-    QWindow *native() const { return _window->windowHandle(); }
-    static Json stored() { return *homePageViewModelProvider().read()->getSelectPage()->data; }
-    static Json storedElement(int index) { return stored()["elements"][index]; }
     LabelUndoState history() const { return labelUndoProvider().read(page().pageId())->value(); }
-
-    void clickElement(int index) const
-    {
-        clickElementMiddle(page().canvas(), storedElement(index));
-    }
-    void keyAtWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::keyClick(native(), key, modifiers);
-    }
-    void typeAtWindow(const char *text) const
-    {
-        for (const char *key = text; *key; ++key)
-            QTest::keyClick(native(), *key);
-    }
 
     // The barcode selected and its value field clicked into.
     QPlainTextEdit *focusBarcodeValue() const
@@ -69,22 +49,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        _window->openFilesByPaths({writeLabelFile(_folder.path(), QStringLiteral("Keys.qbl"), labelFile)});
-        QVERIFY(selectedLabelPage(*_window));
-        _history = labelUndoProvider().observe(page().pageId(), this, [] {});
-        QTRY_VERIFY(labelUndoApplierProvider(page().pageId()).applySnapshot);
-    }
-
-    void cleanup()
-    {
-        _history = Observation();
-        _window.reset();
-        resetTabs();
-    }
+    void init() { openTab(); }
+    void cleanup() { closeTab(); }
 
     void selectAllThenTypingReplacesTheValue()
     {

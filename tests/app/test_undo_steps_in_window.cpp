@@ -1,5 +1,6 @@
-#include "support/test_main.h"
+#include "support/label_tab_window.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
@@ -13,13 +14,11 @@
 #include "forms/popup_layer.h"
 #include "forms/table_label_settings_form.h"
 #include "forms/text_label_settings_form.h"
-#include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 #include "platform/timer_scheduler.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -33,18 +32,13 @@ const QByteArray labelFile = R"({"width":40.0,"height":30.0,"paper":"gap","bgCol
 
 // The undo history of a label tab in the main window, edited with real keys and mouse: only what changes the
 // label is a step, and every change made in the panel is one.
-class TestUndoStepsInWindow : public QObject {
+class TestUndoStepsInWindow : public LabelTabWindowTest {
     Q_OBJECT
-private:
-    QTemporaryDir _folder;
-    std::unique_ptr<QBDesktopHomePage> _window;
-    Observation _history;
+public:
+    TestUndoStepsInWindow() : LabelTabWindowTest(QStringLiteral("Steps.qbl"), labelFile) {}
 
-    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
+private:
     QWidget *area() const { return &page().canvas().canvasArea(); }
-    QWindow *native() const { return _window->windowHandle(); }
-    static Json stored() { return *homePageViewModelProvider().read()->getSelectPage()->data; }
-    static Json storedElement(int index) { return stored()["elements"][index]; }
     LabelUndoState history() const { return labelUndoProvider().read(page().pageId())->value(); }
     // How many times Ctrl+Z would undo.
     int steps() const { return history().currentIndex; }
@@ -55,42 +49,14 @@ private:
         return qobject_cast<Form *>(page().propertiesPanel().form());
     }
 
-    void clickElement(int index) const
-    {
-        clickElementMiddle(page().canvas(), storedElement(index));
-    }
     // A click on empty canvas ground: the label's own settings come back.
     void clickGround() const { QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(5, 5)); }
-    void keyAtWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::keyClick(native(), key, modifiers);
-    }
-    void typeAtWindow(const char *text) const
-    {
-        for (const char *key = text; *key; ++key)
-            QTest::keyClick(native(), *key);
-    }
     void undo() const { keyAtWindow(Qt::Key_Z, Qt::ControlModifier); }
     void redo() const { keyAtWindow(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
 private Q_SLOTS:
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        _window->openFilesByPaths({writeLabelFile(_folder.path(), QStringLiteral("Steps.qbl"), labelFile)});
-        QVERIFY(selectedLabelPage(*_window));
-        // The edit bar keeps the history alive while the tab is selected; this observer stands in for it.
-        _history = labelUndoProvider().observe(page().pageId(), this, [] {});
-        QTRY_VERIFY(labelUndoApplierProvider(page().pageId()).applySnapshot);
-    }
-
-    void cleanup()
-    {
-        _history = Observation();
-        _window.reset();
-        resetTabs();
-    }
+    void init() { openTab(); }
+    void cleanup() { closeTab(); }
 
     void caretMovesAndSelectionsAreNoSteps()
     {
