@@ -52,14 +52,16 @@ LabelBottomBar::LabelBottomBar(const Json &labelData, const StateHolder<LabelCan
 
 void LabelBottomBar::setLabelData(const Json &labelData)
 {
-    _labelData = labelData;
-    guardedPageStep("label size", [&] { _sizeValue->setText(sizeText(_labelData)); });
+    guardedPageStep("label size", [&] {
+        _sizeValue->setText(sizeText(labelData));
+        _labelOffsetMm = {labelHorizontalOffsetMm(labelData), labelVerticalOffsetMm(labelData)};
+    });
     _showPosition();
 }
 
 void LabelBottomBar::_showPosition()
 {
-    guardedPageStep("label position", [&] { _positionValue->setText(positionText(_labelData, _canvasState.value())); });
+    guardedPageStep("label position", [&] { _positionValue->setText(positionText(_labelOffsetMm, _canvasState.value())); });
 }
 
 QString LabelBottomBar::sizeText(const Json &labelData)
@@ -69,9 +71,9 @@ QString LabelBottomBar::sizeText(const Json &labelData)
              QString::number(labelColumns(labelData)), trKey(QStringLiteral("label_column_unit")));
 }
 
-QString LabelBottomBar::positionText(const Json &labelData, const LabelCanvasState &view)
+QString LabelBottomBar::positionText(QPointF labelOffsetMm, const LabelCanvasState &view)
 {
     return QStringLiteral("%1mm %2mm")
-        .arg(QString::number(labelHorizontalOffsetMm(labelData) + view.panX_mm, 'f', 2),
-             QString::number(labelVerticalOffsetMm(labelData) + view.panY_mm, 'f', 2));
+        .arg(QString::number(labelOffsetMm.x() + view.panX_mm, 'f', 2),
+             QString::number(labelOffsetMm.y() + view.panY_mm, 'f', 2));
 }

@@ -4,6 +4,7 @@
 #include "model/label_json.h"
 #include "platform/observable.h"
 
+#include <QPointF>
 #include <QWidget>
 
 class QLabel;
@@ -22,14 +23,15 @@ public:
 
     // "40x30mm, 1" and the column unit, for the label as last handed over.
     static QString sizeText(const Json &labelData);
-    // "1.50mm -2.00mm": the offsets plus the view's pan in millimetres.
-    static QString positionText(const Json &labelData, const LabelCanvasState &view);
+    // "1.50mm -2.00mm": the label's offsets plus the view's pan in millimetres.
+    static QString positionText(QPointF labelOffsetMm, const LabelCanvasState &view);
 
 private:
     void _showPosition();
 
     const StateHolder<LabelCanvasState> &_canvasState;
-    Json _labelData;
+    // Only the offsets are kept: the label itself (its pictures and texts included) can be megabytes.
+    QPointF _labelOffsetMm;
     QLabel *_sizeValue;
     QLabel *_positionValue;
 };
