@@ -69,7 +69,7 @@ HomeRightSidebar::HomeRightSidebar(int menuIndex, PrintingService *printing, QWi
     setObjectName(QStringLiteral("homeRightSidebar"));
     setFixedWidth(sidebarWidth);
     if (!_printing) {
-        _ownedPrinting = std::make_unique<QtPrintingService>(this);
+        _ownedPrinting = std::make_shared<QtPrintingService>(this);
         _printing = _ownedPrinting.get();
     }
 
@@ -218,6 +218,7 @@ QWidget *HomeRightSidebar::_buildPrinterCard()
     title->addWidget(iconLabel(HomeIcon::PrintImage, 18, QColor(0xFF0670E8)));
     title->addWidget(sidebarText(trKey(QStringLiteral("printer_list_title")), 14, QColor(0xFF1F2329), true), 1);
     _printerSpinner = new BusySpinner(26, 3);
+    _printerSpinner->setObjectName(QStringLiteral("homePrinterSpinner"));
     _printerList = new QWidget;
     _printerTiles = new QVBoxLayout(_printerList);
     _printerTiles->setContentsMargins(0, 0, 0, 0);
@@ -369,9 +370,11 @@ void HomeRightSidebar::_fetchCloudLabelCount(const QString &token)
 
 void HomeRightSidebar::_loadPrinterList()
 {
-    // After the frame, so the home page is on screen while the system is asked.
-    programTimers().schedule(0, this, [this] {
-        const LoadedPrinterList loaded = loadPrinterList(*_printing);
+    // The card shows its spinner (or the last list) until the printers arrive; only the latest listing is shown.
+    const int listing = ++_printerListing;
+    loadPrinterListInBackground(*_printing, _ownedPrinting, this, [this, listing](const LoadedPrinterList &loaded) {
+        if (listing != _printerListing)
+            return;
         _printers = loaded.printers;
         _printersLoading = false;
         _printerHint = loaded.hintWanted;

@@ -78,7 +78,7 @@ private:
     void _forgetAccount();
 
     int _menuIndex;
-    std::unique_ptr<PrintingService> _ownedPrinting;
+    std::shared_ptr<PrintingService> _ownedPrinting;
     PrintingService *_printing;
     bool _started = false;
 
@@ -90,6 +90,7 @@ private:
     std::optional<QString> _countToken;
     QList<PrinterRecord> _printers;
     bool _printersLoading = true;
+    int _printerListing = 0;
     bool _printerHint = false;
 
     QAbstractButton *_aiGenerateButton;

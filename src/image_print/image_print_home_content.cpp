@@ -182,7 +182,7 @@ QWidget *labelled(QLabel *label, QWidget *field)
 } // namespace
 
 ImagePrintHomeContent::ImagePrintHomeContent(PrintingService *service, QWidget *parent)
-    : QWidget(parent), _ownedService(service ? nullptr : std::make_unique<QtPrintingService>(this)),
+    : QWidget(parent), _ownedService(service ? nullptr : std::make_shared<QtPrintingService>(this)),
       _service(service ? *service : *_ownedService), _paperKind(rollPaperKind), _sizeId(QStringLiteral("r56"))
 {
     setObjectName(QStringLiteral("imagePrintHomeContent"));
@@ -200,8 +200,7 @@ ImagePrintHomeContent::ImagePrintHomeContent(PrintingService *service, QWidget *
     column->addWidget(title);
     column->addLayout(body, 1);
     _sync();
-    // The printers arrive after the first frame, so the spinner shows meanwhile.
-    programTimers().schedule(0, this, [this] { _loadPrinters(); });
+    _loadPrinters();
 }
 
 ImagePrintHomeContent::~ImagePrintHomeContent() = default;
@@ -568,11 +567,13 @@ void ImagePrintHomeContent::_syncPrinterRow()
 
 void ImagePrintHomeContent::_loadPrinters()
 {
-    const LoadedPrinterList loaded = loadPrinterList(_service);
-    _printers = loaded.printers;
-    _selectedPrinter = loaded.chosen;
-    _loadingPrinters = false;
-    _syncPrinterRow();
+    // The spinner turns until the printers arrive; the screen takes input meanwhile.
+    loadPrinterListInBackground(_service, _ownedService, this, [this](const LoadedPrinterList &loaded) {
+        _printers = loaded.printers;
+        _selectedPrinter = loaded.chosen;
+        _loadingPrinters = false;
+        _syncPrinterRow();
+    });
 }
 
 void ImagePrintHomeContent::_setPaperKind(const QString &kind)

@@ -88,7 +88,7 @@ private:
     void _openCropDialog();
     void _openAddTextDialog();
 
-    std::unique_ptr<PrintingService> _ownedService;
+    std::shared_ptr<PrintingService> _ownedService;
     PrintingService &_service;
     ImagePrintList _list;
     ScaledPictureCache _pictures;

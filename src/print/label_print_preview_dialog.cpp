@@ -15,7 +15,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,14 +142,7 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     });
 }
 
-LabelPrintPreviewDialog::~LabelPrintPreviewDialog()
-{
-    // A listing that still runs on its worker keeps asking the service: an owned one lives until it ends.
-    if (_ownedService && _printerListing.isRunning()) {
-        (void)_printerListing.then([service = std::shared_ptr<PrintingService>(std::move(_ownedService))](
-                                 const QList<PrinterRecord> &) {});
-    }
-}
+LabelPrintPreviewDialog::~LabelPrintPreviewDialog() = default;
 
 void LabelPrintPreviewDialog::paintEvent(QPaintEvent *)
 {
@@ -410,12 +402,8 @@ QWidget *LabelPrintPreviewDialog::_buildPreviewSide()
 
 void LabelPrintPreviewDialog::_loadPrinters()
 {
-    // Off this thread: a slow or stopped printing system leaves the dialog working, its spinner turning.
-    _printerListing = listPrintersInBackground(_service);
-    auto *watcher = new QFutureWatcher<QList<PrinterRecord>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const LoadedPrinterList loaded = loadedPrinterList(_printerListing.result());
+    // The spinner turns until the printers arrive; the dialog takes input meanwhile.
+    loadPrinterListInBackground(_service, _ownedService, this, [this](const LoadedPrinterList &loaded) {
         _printersLoading = false;
         _printers = loaded.printers;
         _selectedPrinter = loaded.chosen;
@@ -423,7 +411,6 @@ void LabelPrintPreviewDialog::_loadPrinters()
         _syncPrinterField();
         _syncHintBar();
     });
-    watcher->setFuture(_printerListing);
 }
 
 void LabelPrintPreviewDialog::_renderPreviewPages()

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QFuture>
 #include <QList>
 #include <QPushButton>
 
@@ -87,12 +86,11 @@ private:
     const QByteArray _pdfBytes;
     const Json _labelData;
     const QString _labelName;
-    std::unique_ptr<PrintingService> _ownedService;
+    std::shared_ptr<PrintingService> _ownedService;
     PrintingService &_service;
 
     QList<PrinterRecord> _printers;
     bool _printersLoading = true;
-    QFuture<QList<PrinterRecord>> _printerListing;
     QWidget *_printersSpinner = nullptr;
     std::optional<PrinterRecord> _selectedPrinter;
     QString _density = QStringLiteral("2");

@@ -4,6 +4,7 @@
 #include "print/label_physical_printer_filter.h"
 
 #include <QDebug>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 PrinterRecord QbPrinterListHint::layoutOnlyPrinter()
@@ -74,14 +75,17 @@ LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers)
     return loaded;
 }
 
-LoadedPrinterList loadPrinterList(PrintingService &service)
+void loadPrinterListInBackground(PrintingService &service, std::shared_ptr<PrintingService> keptService,
+                                 QObject *context, std::function<void(const LoadedPrinterList &)> loaded)
 {
-    return loadedPrinterList(listedPrinters(service));
-}
-
-QFuture<QList<PrinterRecord>> listPrintersInBackground(PrintingService &service)
-{
-    return QtConcurrent::run([&service] { return listedPrinters(service); });
+    auto *watcher = new QFutureWatcher<QList<PrinterRecord>>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, loaded = std::move(loaded)] {
+        watcher->deleteLater();
+        loaded(loadedPrinterList(watcher->result()));
+    });
+    watcher->setFuture(QtConcurrent::run([&service, keptService = std::move(keptService)] {
+        return listedPrinters(service);
+    }));
 }
 
 std::optional<PrinterRecord> printerNamed(const QList<PrinterRecord> &printers, const QString &name)

@@ -2,9 +2,11 @@
 
 #include "print/printing_service.h"
 
-#include <QFuture>
 #include <QList>
+#include <QObject>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The pseudo printer (printing through the system print dialog) stands for "no usable printer" and is
@@ -31,14 +33,16 @@ struct LoadedPrinterList {
     std::optional<PrinterRecord> chosen;
     bool hintWanted = false;
 };
-// Asks the service for its printers; a list that cannot be read, or an empty one, gives the pseudo
-// printer alone. The hint is wanted when the list needs it and it was not closed for good.
-LoadedPrinterList loadPrinterList(PrintingService &service);
-// What loadPrinterList gives for the printers a service listed (none when they could not be read).
+// What a screen shows for the printers a service listed (none when they could not be read): a list that
+// is empty gives the pseudo printer alone. The hint is wanted when the list needs it and it was not closed
+// for good.
 LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers);
-// The service's printers, asked on a worker thread so that a slow or stopped printing system keeps no window
-// waiting; empty when they cannot be read. The service must live until the future has finished.
-QFuture<QList<PrinterRecord>> listPrintersInBackground(PrintingService &service);
+// The one way a screen lists printers: the service is asked on a worker thread, so that a slow or stopped
+// printing system keeps no window waiting, and `loaded` gets what the screen shows on the thread of
+// `context`, never once `context` is gone. `keptService`, a service the screen owns, lives until the worker
+// has ended; any other service must outlive the listing.
+void loadPrinterListInBackground(PrintingService &service, std::shared_ptr<PrintingService> keptService,
+                                 QObject *context, std::function<void(const LoadedPrinterList &)> loaded);
 
 // The printer field: the name shown, and whether the chosen printer must fall back to the first
 // (none chosen, or no printer of the list holds its name).

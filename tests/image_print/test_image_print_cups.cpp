@@ -56,6 +56,7 @@ private Q_SLOTS:
         auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
         QVERIFY(screen);
         timers.advance(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loadingPrinters(), 30000);
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
 
         const QString first = writePicture(_folder.path(), "imageprintcups.png", QSize(400, 600), Qt::red);

@@ -1,4 +1,5 @@
 #include "helper_image_print.h"
+#include "support/held_cups.h"
 #include "support/main_window.h"
 #include "support/painting.h"
 #include "support/settings_sandbox.h"
@@ -104,14 +105,23 @@ class TestImagePrintScreen : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
     QTemporaryDir _folder;
+    // A print system that answers no one: the screen's printers arrive when the test lets them.
+    HeldCups _cups;
 
 private Q_SLOTS:
-    void initTestCase() { loadEnglishTranslations(); }
+    void initTestCase()
+    {
+        _cups.use(HeldCups::Behind::nothing);
+        loadEnglishTranslations();
+    }
+
+    void cleanup() { _cups.answer(); }
 
     void picturesArePickedDroppedEditedAndShown()
     {
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
+        _cups.hold();
         auto window = showFreshMainWindow();
         QVERIFY(window);
         ImagePrintHomeContent *screen = openImagePrint(*window);
@@ -130,7 +140,8 @@ private Q_SLOTS:
         const QImage empty = screenshot(*window, "image_print_empty");
         QVERIFY(coloursClose(pixelAt(empty, screen->printButton(), {20, 19}, window.get()), QColor(0xFFF0F2F5), 3));
         timers.advance(0);
-        QVERIFY(!screen->loadingPrinters() && !screen->printerSpinner()->isVisible());
+        _cups.answer();
+        QTRY_VERIFY(!screen->loadingPrinters() && !screen->printerSpinner()->isVisible());
         QVERIFY(screen->selectedPrinter());
 
         // Three pictures through the open dialog (one twice); the range reaches the last of them.

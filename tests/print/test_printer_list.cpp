@@ -131,7 +131,11 @@ private Q_SLOTS:
         service.printers = reported;
         service.failListing = fails;
         service.reportedCapabilities.canListPrinters = canList;
-        const LoadedPrinterList loaded = loadPrinterList(service);
+        QObject screen;
+        std::optional<LoadedPrinterList> arrived;
+        loadPrinterListInBackground(service, nullptr, &screen, [&](const LoadedPrinterList &list) { arrived = list; });
+        QTRY_VERIFY(arrived);
+        const LoadedPrinterList &loaded = *arrived;
         QCOMPARE(loaded.printers.size(), count);
         QVERIFY(loaded.chosen);
         QCOMPARE(loaded.chosen->url, chosenUrl);

@@ -1,0 +1,102 @@
+#include "support/held_cups.h"
+#include "support/main_window.h"
+#include "support/settings_sandbox.h"
+#include "support/test_main.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "editor/qb_label_page.h"
+#include "home/home_page.h"
+#include "home/home_right_sidebar.h"
+#include "image_print/busy_spinner.h"
+#include "image_print/image_print_home_content.h"
+#include "image_print/image_print_number_box.h"
+#include "model/home_provider.h"
+#include "print/label_print_preview_dialog.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QtTest>
+
+// The print system is slow: the private CUPS daemon gets no request until the test lets them through. Every
+// screen that lists printers shows its spinner meanwhile and takes the user's input, and the printers appear
+// once the daemon answers. Skipped when the private daemon is not running (scripts/test-services.sh start).
+class TestPrintersWhileCupsWaits : public QObject {
+    Q_OBJECT
+    SettingsSandbox _settings;
+    HeldCups _cups;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!_cups.use())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        loadEnglishTranslations();
+    }
+
+    void cleanup() { _cups.answer(); }
+
+    // The home page's printer card and the image print screen, opened from the home menu.
+    void homeAndImagePrintWaitWorking()
+    {
+        _cups.hold();
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        auto *home = window->findChild<QBHomePage *>();
+        auto *sidebar = window->findChild<HomeRightSidebar *>();
+        QVERIFY(home && sidebar);
+        QTRY_VERIFY(_cups.waitingRequests() > 0);
+        QVERIFY(sidebar->printersLoading());
+        QVERIFY(sidebar->findChild<QWidget *>(QStringLiteral("homePrinterSpinner"))->isVisible());
+
+        // The window answers: the image print screen opens from the menu and its copies count goes up.
+        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isVisible());
+        QVERIFY(screen->loadingPrinters());
+        QVERIFY(screen->printerSpinner()->isVisible());
+        QTest::mouseClick(screen->copiesBox()->upArrow(), Qt::LeftButton);
+        QCOMPARE(screen->copiesBox()->text(), QStringLiteral("2"));
+        QVERIFY(screen->loadingPrinters() && sidebar->printersLoading());
+
+        _cups.answer();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loadingPrinters(), 30000);
+        QVERIFY(!screen->printerSpinner()->isVisible());
+        QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
+        QTRY_VERIFY_WITH_TIMEOUT(!sidebar->printersLoading(), 30000);
+        QVERIFY(!sidebar->printers().isEmpty());
+        QCOMPARE(sidebar->printers().first().name, QStringLiteral("QembraPdf"));
+    }
+
+    // The print preview opened with Ctrl+P on a label tab.
+    void thePreviewWaitsWorking()
+    {
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<HomeRightSidebar *>()->printersLoading(), 30000);
+        const QString id = homePageViewModelProvider().read()->addPage(
+            decodeLabelJson(R"({"width":40.0,"height":30.0,
+            "elements":[{"id":"e1","type":"text","x":0.0,"y":0.0,"width":80.0,"height":24.0}]})"), "Label");
+        QTRY_VERIFY(window->pageOf(id) && window->pageOf(id)->isVisible());
+
+        _cups.hold();
+        QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        LabelPrintPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible());
+        QTRY_VERIFY(_cups.waitingRequests() > 0);
+        QVERIFY(dialog->printersLoading());
+        QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("print_printers_loading"))->isVisible());
+        QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
+        QVERIFY(dialog->orientationButton(1)->isChecked());
+        QVERIFY(dialog->printersLoading());
+
+        _cups.answer();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->printersLoading(), 30000);
+        QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window->findChild<LabelPrintPreviewDialog *>());
+    }
+};
+
+QEMBRA_TEST_MAIN(TestPrintersWhileCupsWaits)
+#include "test_printers_while_cups_waits.moc"
