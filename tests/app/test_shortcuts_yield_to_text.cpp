@@ -1,5 +1,5 @@
-#include "support/test_main.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/global_shortcuts.h"
 #include "app/qb_desktop_home_page.h"
@@ -42,10 +42,7 @@ private:
     static Json storedElement(int index) { return stored()["elements"][index]; }
     LabelUndoState history() const { return labelUndoProvider().read(page().pageId())->value(); }
 
-    void clickElement(int index) const
-    {
-        clickElementMiddle(page().canvas(), storedElement(index));
-    }
+    void clickElement(int index) const { clickElementMiddle(page().canvas(), storedElement(index)); }
     void keyAtWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         QTest::keyClick(native(), key, modifiers);
@@ -132,10 +129,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");      // the field's text afterwards
         QTest::addColumn<QString>("clipboard"); // the system clipboard afterwards
-        QTest::newRow("copy") << int(Qt::Key_C) << "12345678" << "12345678";
-        QTest::newRow("cut") << int(Qt::Key_X) << "" << "12345678";
-        QTest::newRow("paste") << int(Qt::Key_V) << "4242" << "4242";
-        QTest::newRow("ctrl+d") << int(Qt::Key_D) << "12345678" << "4242";
+        QTest::newRow("copy") << int(Qt::Key_C) << "12345678"
+                              << "12345678";
+        QTest::newRow("cut") << int(Qt::Key_X) << ""
+                             << "12345678";
+        QTest::newRow("paste") << int(Qt::Key_V) << "4242"
+                               << "4242";
+        QTest::newRow("ctrl+d") << int(Qt::Key_D) << "12345678"
+                                << "4242";
     }
 
     void clipboardKeysWorkOnTheFieldText()
@@ -150,6 +151,9 @@ private Q_SLOTS:
             keyAtWindow(Qt::Key_End, Qt::ControlModifier);
         else
             keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        // A field cut empty leaves the barcode nothing to encode.
+        if (text.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, "[LabelSymbolGenerator] Code128 refused the data: no data to encode");
         keyAtWindow(Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(field->toPlainText(), text);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);

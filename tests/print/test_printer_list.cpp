@@ -131,6 +131,9 @@ private Q_SLOTS:
         service.printers = reported;
         service.failListing = fails;
         service.reportedCapabilities.canListPrinters = canList;
+        if (fails)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^\\[loadPrinters\\] the printer list cannot be read: "));
         const LoadedPrinterList loaded = loadPrinterList(service);
         QCOMPARE(loaded.printers.size(), count);
         QVERIFY(loaded.chosen);
