@@ -309,6 +309,12 @@ private Q_SLOTS:
 
     void failingPrintShowsPrintFailed()
     {
+        // The damaged width is met by the page as it opens, by its canvas, and by the print preview.
+        const QString damage = QStringLiteral(R"(label key "width" is not a number)");
+        for (const char *step : {"[QBLabelPage] label size refused", "[LabelSettingsForm] default shown",
+                                 "[LabelPreviewWidget] label keys ignored", "[LabelPreviewWidget] label keys ignored",
+                                 "[LabelPreviewWidget] rulers measure the whole label", "[LabelPrint] preview failed"})
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), damage)));
         homePageViewModelProvider().read()->addPage(decodeLabelJson(R"({"width":"wide","height":30.0})"), "Bad");
         QTest::keyClick(native(), Qt::Key_P, Qt::ControlModifier);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Printing failed"));

@@ -193,8 +193,10 @@ private Q_SLOTS:
             qunsetenv("QEMBRA_ACCOUNT_SERVICE_URL");
         }
         const QString id = openLabelWithPicture();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HuboOssUploadApi\\] upload failed: "));
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved on this computer; its pictures were not uploaded"));
+        QTRY_COMPARE(shownToast(_window.get()),
+                     QStringLiteral("Saved on this computer; its pictures were not uploaded"));
         QCOMPARE(_uploads, serviceConfigured ? 1 : 0);
         QCOMPARE(_saves, 0); // the cloud could not show a picture left on this computer
 
@@ -232,10 +234,10 @@ private Q_SLOTS:
     // beside it, and the file ends with the edit.
     void anEditDuringASaveIsSavedByTheRememberedPress()
     {
-        const QString id = homePageViewModelProvider().read()->addPage(
-            decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[
+        const QString id =
+            homePageViewModelProvider().read()->addPage(decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[
                 {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})"),
-            "Shelf");
+                                                        "Shelf");
         QTRY_VERIFY(selectedLabelPage(*_window));
         QList<std::function<void()>> held;
         int started = 0;

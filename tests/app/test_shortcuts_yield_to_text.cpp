@@ -98,10 +98,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");      // the field's text afterwards
         QTest::addColumn<QString>("clipboard"); // the system clipboard afterwards
-        QTest::newRow("copy") << int(Qt::Key_C) << "12345678" << "12345678";
-        QTest::newRow("cut") << int(Qt::Key_X) << "" << "12345678";
-        QTest::newRow("paste") << int(Qt::Key_V) << "4242" << "4242";
-        QTest::newRow("ctrl+d") << int(Qt::Key_D) << "12345678" << "4242";
+        QTest::newRow("copy") << int(Qt::Key_C) << "12345678"
+                              << "12345678";
+        QTest::newRow("cut") << int(Qt::Key_X) << ""
+                             << "12345678";
+        QTest::newRow("paste") << int(Qt::Key_V) << "4242"
+                               << "4242";
+        QTest::newRow("ctrl+d") << int(Qt::Key_D) << "12345678"
+                                << "4242";
     }
 
     void clipboardKeysWorkOnTheFieldText()
@@ -116,6 +120,9 @@ private Q_SLOTS:
             keyAtWindow(Qt::Key_End, Qt::ControlModifier);
         else
             keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        // A field cut empty leaves the barcode nothing to encode.
+        if (text.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, "[LabelSymbolGenerator] Code128 refused the data: no data to encode");
         keyAtWindow(Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(field->toPlainText(), text);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);

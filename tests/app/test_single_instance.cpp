@@ -94,6 +94,7 @@ private Q_SLOTS:
         QFile blocker(folder.filePath("not-a-folder"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         SingleInstanceHandler first(instanceChannelIn(blocker.fileName()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[SingleInstance\\] cannot take the instance lock "));
         QVERIFY(first.becomeFirstInstance());
     }
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
         QVERIFY(first.becomeFirstInstance());
         QSignalSpy received(&first, &SingleInstanceHandler::argumentsReceived);
 
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[SingleInstance\\] hand-over message .*, dropped$"));
         writeRaw(channel.serverName, message);
         // A good message afterwards still arrives, and it is the only one.
         writeRaw(channel.serverName, R"(["ok.qbl"])");

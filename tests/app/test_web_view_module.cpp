@@ -38,13 +38,17 @@ private Q_SLOTS:
         }
         QVERIFY(!webEngineLoaded());
 
+        // Without OpenGL there is no context to share, and the engine says so as it loads.
+        const bool openGl = QOpenGLContext().create();
+        if (!openGl)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Qt WebEngine seems to be initialized from a plugin\\."));
         const std::unique_ptr<CustomerServiceWebView> view =
             newCustomerServiceWebViewFrom(QStringLiteral(QEMBRA_WEB_VIEW_MODULE_DIR));
         QVERIFY(view);
         QVERIFY(webEngineLoaded());
         // The engine shares its textures through the global context, made before it was loaded where the
         // platform has OpenGL.
-        if (QOpenGLContext().create())
+        if (openGl)
             QVERIFY(QOpenGLContext::globalShareContext());
         // The engine itself starts only with the dialog's first step.
         QVERIFY(!view->widget());

@@ -66,6 +66,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const std::optional<Json> data =
             map.isEmpty() ? std::nullopt : std::optional<Json>(decodeLabelJson(map.toStdString()));
+        if (map.contains(QLatin1String("wide")))
+            QTest::ignoreMessage(QtWarningMsg, R"([LabelFileSize] size not shown: label key "width" is not a number)");
         QCOMPARE(labelFileSizeText(data ? &*data : nullptr), expected);
     }
 

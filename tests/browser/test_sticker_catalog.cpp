@@ -233,6 +233,7 @@ private Q_SLOTS:
     {
         _service->server.answerWith(
             [](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":500,"msg":"busy"})", 500); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[StickersListService\\] fetchTagList failed: "));
         const auto panel = newPanel();
         QTRY_COMPARE(shownBody(*panel)->objectName(), QStringLiteral("stickerError"));
         const auto *error = qobject_cast<QLabel *>(shownBody(*panel));

@@ -167,18 +167,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<bool>("unchanged");
+        // What the canvas says of the damage while it draws, selects and resizes.
+        QTest::addColumn<QStringList>("warnings");
         QTest::newRow("scale-mode text with a negative width")
             << R"({"id":"a","type":"text","scaleMode":true,"x":10.0,"y":10.0,"width":-50.0,"height":24.0,"textScaleFactor":1.0})"
-            << false;
+            << false << QStringList();
         QTest::newRow("qr code content as a number")
-            << R"({"id":"a","type":"qrcode","content":5,"x":10.0,"y":10.0,"width":120.0,"height":120.0})" << true;
+            << R"({"id":"a","type":"qrcode","content":5,"x":10.0,"y":10.0,"width":120.0,"height":120.0})" << true
+            << QStringList{R"([LabelElementPaint] skipped element: label key "content" is not a text)",
+                           R"([LabelPreviewWidget] handle gesture: label key "content" is not a text)"};
         QTest::newRow("text font size as text")
-            << R"({"id":"a","type":"text","fontSize":"big","x":10.0,"y":10.0,"width":80.0,"height":24.0})" << true;
+            << R"({"id":"a","type":"text","fontSize":"big","x":10.0,"y":10.0,"width":80.0,"height":24.0})" << true
+            << QStringList{R"([LabelElementPaint] skipped element: label key "fontSize" is not a number)",
+                           R"([LabelPreviewWidget] selection not taken: label key "fontSize" is not a number)",
+                           R"([LabelPreviewWidget] handle gesture: label key "fontSize" is not a number)"};
     }
     void damagedElementsSurviveTheResizeHandle()
     {
         QFETCH(QString, element);
         QFETCH(bool, unchanged);
+        QFETCH(QStringList, warnings);
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         CanvasHarness harness(labelWith(element));
         harness.selectedIds.set({QStringLiteral("a")});
         const Json before = harness.element(0);

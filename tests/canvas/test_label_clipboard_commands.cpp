@@ -221,6 +221,7 @@ private Q_SLOTS:
         MemoryClipboardPort clipboard;
         clipboard.text = R"(qembra_label_clip:{"elements":[{"id":"p","type":"text","x":1.0}]})";
         LabelClipboardCommands commands(clipboard, canvas.target());
+        QTest::ignoreMessage(QtWarningMsg, R"([Clipboard] paste ended: label key "elements" is not a list)");
         commands.performPaste();
         QCOMPARE(canvas.commits, 0);
         QCOMPARE(canvas.label, jsonFrom(R"({"elements":{"a":1}})"));

@@ -4,6 +4,7 @@
 #include "model/label_preview_edit_bridge.h"
 #include "platform/timer_scheduler.h"
 
+#include "support/console_capture.h"
 #include "support/test_main.h"
 
 #include <QClipboard>
@@ -400,14 +401,18 @@ private Q_SLOTS:
 
     void badElementDataEndsTheGestureWithoutCommit()
     {
+        // Each frame, and each step of the gesture, names the damaged key; how many frames fall between the
+        // steps is the machine's, so the lines are read rather than counted.
+        const ConsoleCapture console;
         CanvasHarness harness(labelWith(R"([{"id":"a","type":"shape","x":100.0,"y":100.0,"width":80.0,"height":40.0},
                                             {"id":"b","type":"shape","x":"far"}])"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[LabelPreviewWidget\\] .*")));
         const QPoint from = harness.areaPoint(140, 120);
         harness.drag(from, from + QPoint(40, 0));
         QTest::qWait(50);
         QVERIFY(harness.commits.isEmpty());
         QCOMPARE(harness.element(0)["x"].get<double>(), 100.0);
+        QVERIFY(console.text().contains(QStringLiteral(R"(element 1 not drawn: label key "x" is not a number)")));
+        QVERIFY(console.lines().filter(QStringLiteral("[LabelPreviewWidget]")).size() >= 2);
     }
 };
 

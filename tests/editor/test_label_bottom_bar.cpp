@@ -62,6 +62,7 @@ private Q_SLOTS:
         LabelBottomBar bar(decodeLabelJson(R"({"width":60.0})"), view);
         auto *size = bar.findChild<QLabel *>(QStringLiteral("bottomSizeValue"));
         const QString before = size->text();
+        QTest::ignoreMessage(QtWarningMsg, R"([QBLabelPage] label size refused: label key "width" is not a number)");
         bar.setLabelData(decodeLabelJson(R"({"width":"wide"})"));
         QCOMPARE(size->text(), before);
     }

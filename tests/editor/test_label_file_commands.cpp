@@ -1,6 +1,6 @@
-#include "support/loopback_services.h"
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
+#include "support/loopback_services.h"
 #include "support/main_window.h"
 #include "support/pointer.h"
 #include "support/scripted_file_dialogs.h"
@@ -285,18 +285,26 @@ private Q_SLOTS:
         const QString picturePath = _services->appData.filePath(QStringLiteral("logo.png"));
         QVERIFY(picture.save(picturePath));
         Json label = decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[]})");
-        label["elements"].push_back(Json{{"id", "i1"}, {"type", "image"}, {"imagePath", toStdString(picturePath)},
-                                         {"x", 0.0}, {"y", 0.0}, {"width", 60.0}, {"height", 60.0}});
+        label["elements"].push_back(Json{{"id", "i1"},
+                                         {"type", "image"},
+                                         {"imagePath", toStdString(picturePath)},
+                                         {"x", 0.0},
+                                         {"y", 0.0},
+                                         {"width", 60.0},
+                                         {"height", 60.0}});
         LabelPageHarness page(label, {1280, 800}, qtTextEngine(), QStringLiteral("Logo"));
 
+        QTest::ignoreMessage(QtWarningMsg, "[HuboOssUploadApi] upload failed: the service address is not configured");
         choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_local"));
-        QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saved on this computer; its pictures were not uploaded"));
+        QTRY_COMPARE(shownToast(page.page.get()),
+                     QStringLiteral("Saved on this computer; its pictures were not uploaded"));
         QFile file(QDir(labelFolder()).filePath(QStringLiteral("Logo.qbl")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Json copy = decodeLabelJson(file.readAll().toStdString());
         QCOMPARE(copy["elements"][0]["imagePath"], Json(toStdString(picturePath)));
         QCOMPARE(copy["_sources"], Json(0));
 
+        QTest::ignoreMessage(QtWarningMsg, "[HuboOssUploadApi] upload failed: the service address is not configured");
         choose(page.page->editBar(), QStringLiteral("label_save_as"), QStringLiteral("label_save_to_cloud"));
         QTRY_COMPARE(shownToast(page.page.get()), QStringLiteral("Saving failed"));
         QVERIFY(!requestPaths().contains(savePath));
@@ -385,19 +393,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chosen");
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("toast");
+        // What the page and the render say of a damaged label: opened, then refused.
+        QTest::addColumn<QStringList>("warnings");
         const QString good = QString::fromLatin1(plainLabel);
         // The column count must be a number: the render refuses this label.
         const QString broken = QStringLiteral(R"({"width":40.0,"height":30.0,"columns":"two","elements":[]})");
         QTest::newRow("png written") << "label_save_as_png" << good << true << "Label.png"
-                                     << "Saved";
+                                     << "Saved" << QStringList();
         QTest::newRow("jpg written") << "label_save_as_jpg" << good << true << "Label.jpg"
-                                     << "Saved";
+                                     << "Saved" << QStringList();
         QTest::newRow("pdf written") << "label_save_as_pdf_menu" << good << true << "Label.pdf"
-                                     << "Saved";
+                                     << "Saved" << QStringList();
         QTest::newRow("cancelled") << "label_save_as_png" << good << false << "Label.png"
-                                   << "";
-        QTest::newRow("render fails") << "label_save_as_pdf_menu" << broken << true << ""
-                                      << "Saving failed";
+                                   << "" << QStringList();
+        QTest::newRow("render fails")
+            << "label_save_as_pdf_menu" << broken << true << ""
+            << "Saving failed"
+            << QStringList{R"([QBLabelPage] label size refused: label key "columns" is not a number)",
+                           R"([QBLabelPage] label size refused: label key "columns" is not a number)",
+                           R"([LabelSettingsForm] default shown: label key "columns" is not a number)",
+                           R"([LabelExport] render failed: label key "columns" is not a number)"};
     }
 
     void exportsWriteOrSayWhyNot()
@@ -407,6 +422,9 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         QFETCH(QString, suggested);
         QFETCH(QString, toast);
+        QFETCH(QStringList, warnings);
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         const QString target = _services->appData.filePath(QStringLiteral("export.out"));
         if (chosen)
             _dialogs->saveAnswer = target;

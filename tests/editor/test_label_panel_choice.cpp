@@ -143,16 +143,31 @@ private Q_SLOTS:
     void damagedKeysRaiseAndThePanelShowsTheLabel_data()
     {
         QTest::addColumn<QString>("element");
-        QTest::newRow("type") << R"({"id":"x","type":7})";
-        QTest::newRow("shapeType") << R"({"id":"x","type":"shape","shapeType":false})";
-        QTest::newRow("strokeWidth") << R"({"id":"x","type":"shape","strokeWidth":"wide"})";
+        // What the page says of the damage: the canvas as it draws or selects, the panel as it chooses.
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("type") << R"({"id":"x","type":7})"
+                              << QStringList{
+                                     R"([LabelPreviewWidget] selection not taken: label key "type" is not a text)",
+                                     R"([QBLabelPage] properties panel refused: label key "type" is not a text)"};
+        QTest::newRow("shapeType")
+            << R"({"id":"x","type":"shape","shapeType":false})"
+            << QStringList{R"([LabelElementPaint] skipped element: label key "shapeType" is not a text)",
+                           R"([QBLabelPage] properties panel refused: label key "shapeType" is not a text)"};
+        QTest::newRow("strokeWidth")
+            << R"({"id":"x","type":"shape","strokeWidth":"wide"})"
+            << QStringList{R"([LabelElementPaint] skipped element: label key "strokeWidth" is not a number)",
+                           R"([QBLabelPage] properties panel refused: label key "strokeWidth" is not a number)"};
     }
 
     void damagedKeysRaiseAndThePanelShowsTheLabel()
     {
         QFETCH(QString, element);
-        const Json label = decodeLabelJson((R"({"width":40.0,"height":30.0,"elements":[)" + element + "]}").toStdString());
+        const Json label =
+            decodeLabelJson((R"({"width":40.0,"height":30.0,"elements":[)" + element + "]}").toStdString());
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, chooseLabelPanelForm(label, {"x"}, QStringLiteral("page")));
+        QFETCH(QStringList, warnings);
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         PanelPage page(label);
         page.select({"x"});
         QVERIFY(page.panel().labelSettingsForm());

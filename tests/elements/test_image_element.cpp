@@ -265,6 +265,10 @@ private Q_SLOTS:
         });
         const qint64 keyA = store.picture(a).image.cacheKey();
         const qint64 keyB = store.picture(b).image.cacheKey();
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(QStringLiteral("[LabelPictures] %1 not shown: its 150 MB are past the 512 MB kept for pictures")
+                           .arg(c)));
         QCOMPARE(store.picture(c).state, LabelPicture::State::Failed);
 
         // Once nothing names a or b, c takes the place of the one used least recently.

@@ -232,6 +232,8 @@ private Q_SLOTS:
         EditorWindow shown;
         auto *editor =
             new LabelCanvasInlineTextEditor("x", plainStyle(), Qt::AlignLeft, map, recorded.actions(), &shown.window);
+        // Drawn, then measured, the editor reads the damaged decoration before any key.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[InlineEdit\\] .*fontDecoration"));
         QVERIFY(shown.showAndSettle());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[InlineEdit\\] .*fontDecoration"));
         QTest::keyClick(editor, Qt::Key_U, Qt::ControlModifier);

@@ -101,6 +101,12 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, preview);
         _clock.at = QDateTime(today, QTime(9, 5, 42));
+        if (json.contains(QLatin1String("1.5"))) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 R"([property form] value of dateFormat: label key "dateFormat" is not a text)");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 R"([property form] value of yearDelta: label key "yearDelta" is not an integer)");
+        }
         TimeLabelSettingsForm *made = form(decodeLabelJson(json.toStdString()));
         QCOMPARE(made->previewText(), preview);
     }

@@ -189,6 +189,7 @@ private Q_SLOTS:
         FeedbackPage *feedback = openFeedback(QStringLiteral("tok"));
         pickThree(feedback);
         fill(feedback, "it breaks", "me");
+        QTest::ignoreMessage(QtWarningMsg, "[HuboOssUploadApi] the answer carries no address");
         QTest::mouseClick(feedback->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("A picture could not be uploaded"));
         QCOMPARE(requestsTo(uploadPath).size(), 2);

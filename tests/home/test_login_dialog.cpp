@@ -302,6 +302,7 @@ private Q_SLOTS:
             QTest::mouseClick(page->loginButton(), Qt::LeftButton);
             return page;
         };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[CloudAuthStorage\\] no credential store answers; "));
         DesktopLoginPage *page = logIn();
         QTRY_VERIFY(page->notRememberedNote()->isVisible());
         QCOMPARE(page->notRememberedNote()->text(), trKey(QStringLiteral("login_not_remembered")));

@@ -112,21 +112,26 @@ private Q_SLOTS:
     void damagedElementsAreLeftOut_data()
     {
         QTest::addColumn<QString>("damaged");
-        QTest::newRow("entry not a map") << "3";
-        QTest::newRow("x as text") << R"({"x":"1"})";
-        QTest::newRow("x as true") << R"({"x":true})";
-        QTest::newRow("column as real") << R"({"column":0.0})";
-        QTest::newRow("rotation as text") << R"({"rotation":"90"})";
-        QTest::newRow("id as number") << R"({"id":7})";
+        // The damaged key the placement names in its warning, where it has one.
+        QTest::addColumn<QString>("key");
+        QTest::newRow("entry not a map") << "3" << QString();
+        QTest::newRow("x as text") << R"({"x":"1"})" << "x";
+        QTest::newRow("x as true") << R"({"x":true})" << "x";
+        QTest::newRow("column as real") << R"({"column":0.0})" << "column";
+        QTest::newRow("rotation as text") << R"({"rotation":"90"})" << "rotation";
+        QTest::newRow("id as number") << R"({"id":7})" << "id";
         // As deep as the reader lets an element of a label be (the label and its list take two levels).
         const int levels = labelJsonDepthLimit - 3;
         QTest::newRow("deep nesting")
-            << QStringLiteral(R"({"width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
+            << QStringLiteral(R"({"width":%1%2})").arg(QString(levels, '['), QString(levels, ']')) << "width";
     }
 
     void damagedElementsAreLeftOut()
     {
         QFETCH(QString, damaged);
+        QFETCH(QString, key);
+        if (!key.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[LabelExport\\] element 0 skipped: label key \"%1\" ").arg(key)));
         const Json data =
             decodeLabelJson(QStringLiteral(R"({"elements":[%1,{"id":"good","x":15.0}]})").arg(damaged).toStdString());
         const QList<LabelElementPlacement> placements = placeLabelElements(data);

@@ -305,23 +305,38 @@ private Q_SLOTS:
     void damagedElementsAreLeftOutOfTheDrawing_data()
     {
         QTest::addColumn<QString>("damaged");
-        QTest::newRow("x as true") << R"({"type":"shape","x":true,"width":600.0,"height":450.0})";
-        QTest::newRow("x as text") << R"({"type":"shape","x":"0","width":600.0,"height":450.0})";
-        QTest::newRow("column as real") << R"({"type":"shape","column":0.5,"width":600.0,"height":450.0})";
-        QTest::newRow("list entry 42") << "42";
+        // What the drawing says of the damaged element.
+        QTest::addColumn<QStringList>("warnings");
+        const auto skipped = [](const char *what) {
+            return QStringList{QStringLiteral("[LabelExport] element 0 skipped: label key %1").arg(what)};
+        };
+        QTest::newRow("x as true") << R"({"type":"shape","x":true,"width":600.0,"height":450.0})"
+                                   << skipped(R"("x" is not a number)");
+        QTest::newRow("x as text") << R"({"type":"shape","x":"0","width":600.0,"height":450.0})"
+                                   << skipped(R"("x" is not a number)");
+        QTest::newRow("column as real") << R"({"type":"shape","column":0.5,"width":600.0,"height":450.0})"
+                                        << skipped(R"("column" is not an integer)");
+        QTest::newRow("list entry 42") << "42" << QStringList();
         // As deep as the reader lets an element be.
         const int levels = labelJsonDepthLimit - 1;
         QTest::newRow("deep nesting")
-            << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(levels, '['), QString(levels, ']'));
-        QTest::newRow("imagePath not text") << R"({"type":"image","imagePath":3,"width":600.0,"height":450.0})";
+            << QStringLiteral(R"({"type":"shape","width":%1%2})").arg(QString(levels, '['), QString(levels, ']'))
+            << skipped(R"("width" is not a number)");
+        QTest::newRow("imagePath not text")
+            << R"({"type":"image","imagePath":3,"width":600.0,"height":450.0})"
+            << QStringList{R"([LabelExport] picture not loaded: label key "imagePath" is not a text)",
+                           R"([LabelElementPaint] skipped element: label key "imagePath" is not a text)"};
     }
 
     // What prints is what the editor shows: the damaged element is left out, the rest of the label is drawn.
     void damagedElementsAreLeftOutOfTheDrawing()
     {
         QFETCH(QString, damaged);
+        QFETCH(QStringList, warnings);
         Json data = labelWithTopBar();
         data["elements"].insert(data["elements"].begin(), decodeLabelJson(damaged.toStdString()));
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         const QImage picture = captureLabelImage(data);
         QVERIFY(barAt(picture, QRect(70, 70, 2260, 300)));
         QVERIFY(clearAt(picture, QRect(0, 420, 2400, 1380)));
@@ -338,13 +353,18 @@ private Q_SLOTS:
     void keysOnlyTheCanvasReadsGiveAGreyPlaceholder_data()
     {
         QTest::addColumn<QString>("map");
-        QTest::newRow("bgColor as number") << R"({"bgColor":255})";
-        QTest::newRow("shape as real") << R"({"shape":1.0})";
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("bgColor as number") << R"({"bgColor":255})"
+                                           << R"([LabelBoxPaint] label box not drawn: label key "bgColor" is not a text)";
+        QTest::newRow("shape as real") << R"({"shape":1.0})"
+                                       << R"([LabelBoxPaint] label box not drawn: label key "shape" is not an integer)";
     }
 
     void keysOnlyTheCanvasReadsGiveAGreyPlaceholder()
     {
         QFETCH(QString, map);
+        QFETCH(QString, warning);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         const QImage picture = captureLabelImage(label(map.toUtf8().constData()));
         QCOMPARE(picture.size(), QSize(2400, 1800));
         const QColor corner = picture.pixelColor(5, 1795);

@@ -131,6 +131,9 @@ private Q_SLOTS:
         service.printers = reported;
         service.failListing = fails;
         service.reportedCapabilities.canListPrinters = canList;
+        if (fails)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^\\[loadPrinters\\] the printer list cannot be read: "));
         QObject screen;
         std::optional<LoadedPrinterList> arrived;
         loadPrinterListInBackground(service, nullptr, &screen, [&](const LoadedPrinterList &list) { arrived = list; });

@@ -236,6 +236,9 @@ private Q_SLOTS:
         answerSaves(false);
         Json label = Json::object();
         label["bgImagePath"] = toStdString(_appData.filePath("missing.png"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^\\[HuboOssUploadApi\\] upload failed: not an uploadable picture: .*missing\\.png$"));
         const auto outcome = save({"U", label, "c4", std::nullopt, 3, {}});
         QVERIFY(outcome);
         QVERIFY(!outcome->picturesUploaded);

@@ -122,6 +122,9 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         QFETCH(std::optional<QString>, address);
         _server->answerInOrder({answer});
+        if (!address)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^\\[HuboOssUploadApi\\] (the answer carries no address|upload failed: )"));
         QCOMPARE(upload(picture("a.png")), address);
     }
 
@@ -149,6 +152,7 @@ private Q_SLOTS:
         if (path.endsWith("big.bmp"))
             QVERIFY(QFileInfo(path).size() > pictureDownloadMaxBytes);
         answerWithAddresses();
+        QTest::ignoreMessage(QtWarningMsg, "[HuboOssUploadApi] upload failed: not an uploadable picture: " + path.toUtf8());
         QCOMPARE(upload(path), std::nullopt);
         QVERIFY(_server->requests().isEmpty());
     }
@@ -216,6 +220,7 @@ private Q_SLOTS:
             Json::array({Json{{"type", "image"}, {"imagePath", toStdString(_folder.filePath("gone.png"))}},
                          Json{{"type", "image"}, {"imagePath", toStdString(picture("late.png"))}}});
         answerWithAddresses();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HuboOssUploadApi\\] upload failed: not an uploadable picture: .*gone\\.png$"));
         const PictureSwap result = swap(label);
         QVERIFY(!result.complete);
         QCOMPARE(_server->requests().size(), 1);

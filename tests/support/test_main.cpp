@@ -1,5 +1,8 @@
 #include "support/test_main.h"
 
+#include <QGuiApplication>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -10,12 +13,19 @@ namespace {
 
 QtMessageHandler testlibHandler = nullptr;
 std::atomic<int> painterWarningsOffMainThread{0};
+std::atomic<int> warningsOutsideTestFunctions{0};
+// Testlib's list of failing warnings has no lock of its own: warnings of every thread reach it through here.
+QRecursiveMutex warningRuleLock;
 
-// What a platform says it cannot do (the offscreen platform has no window manager to take size hints): notes,
-// not faults of the program.
+// What a platform says it cannot do (the offscreen platform has no window manager to take size hints or
+// raise a window, and no drag and drop): notes, not faults of the program.
 bool isPlatformNote(const QString &message)
 {
-    return message == QLatin1String("This plugin does not support propagateSizeHints()");
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")
+        || message == QLatin1String("This plugin does not support raise()"))
+        return true;
+    return message == QLatin1String("Unimplemented code.")
+           && QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -24,6 +34,7 @@ void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         testlibHandler(QtInfoMsg, context, message);
         return;
     }
+    const QMutexLocker lock(&warningRuleLock);
     if (type == QtWarningMsg) {
         const bool onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         const bool inTestFunction = QTest::currentTestFunction() != nullptr;
@@ -34,6 +45,13 @@ void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
                 QTest::qFail(qPrintable(QStringLiteral("painter warning: ") + message), context.file, context.line);
             else
                 ++painterWarningsOffMainThread;
+        } else if (inTestFunction) {
+            // Any other warning fails unless the test declared it: testlib matches the declarations
+            // (QTest::ignoreMessage) before the failing warnings, and forgets both after each test function.
+            QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        } else {
+            std::fprintf(stderr, "FAIL: warning outside a test function: %s\n", qPrintable(message));
+            ++warningsOutsideTestFunctions;
         }
     }
     testlibHandler(type, context, message);
@@ -66,5 +84,7 @@ int test_main::runChecked(QObject *testObject, int argc, char **argv)
         std::fprintf(stderr, "FAIL: %d painter warning(s) outside the main thread or a test function\n", strays);
         failed = failed ? failed : 1;
     }
+    if (warningsOutsideTestFunctions.load() > 0)
+        failed = failed ? failed : 1;
     return failed;
 }

@@ -8,7 +8,8 @@ class QString;
 namespace test_main {
 
 // Runs the test functions of `testObject` under the suite's warning rule: a painter warning ("QPainter::…",
-// "Painter not active") fails the test function that caused it even when the test declared it.
+// "Painter not active") fails the test function that caused it even when the test declared it, and any other
+// Qt warning fails it unless the test declared it with QTest::ignoreMessage where it provokes it.
 int runChecked(QObject *testObject, int argc, char **argv);
 // Sets up what every test program needs before its application starts.
 void prepareEnvironment();
