@@ -44,7 +44,7 @@ public:
         _ticks.setInterval(tickMs);
         _ticks.setTimerType(Qt::PreciseTimer);
         connect(&_ticks, &QTimer::timeout, this, &StallWatch::tick);
-        connect(&window, &QBDesktopHomePage::pendingFilesOpened, this, [this] { _opened = true; });
+        connect(&window, &QBDesktopHomePage::filesOpened, this, [this] { _opened = true; });
         connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this,
                 [this] { _paintedSinceSettled = false; });
         window.installEventFilter(this);

@@ -21,7 +21,7 @@ struct BenchLabelPage {
     Json label = twoHundredElementLabel();
     QString pageId = homePageViewModelProvider().read()->addPage(label, QStringLiteral("bench"));
     Observation history = labelUndoProvider().observe(pageId, qApp, [] {});
-    QBLabelPage page{pageId, label};
+    QBLabelPage page{pageId, std::make_shared<const Json>(label)};
 
     BenchLabelPage()
     {

@@ -21,7 +21,11 @@ QSet<QString> picturesNamedBy(const QList<PageItemModel> &tabs)
 
 OpenLabelPictures::OpenLabelPictures()
 {
-    LabelPictureStore::instance().setNamedPictures([this] { return picturesNamedBy(_tabs); });
+    LabelPictureStore::instance().setNamedPictures([this] {
+        if (!_named)
+            _named = picturesNamedBy(_tabs);
+        return *_named;
+    });
 }
 
 OpenLabelPictures::~OpenLabelPictures()
@@ -40,6 +44,7 @@ void OpenLabelPictures::follow(const QList<PageItemModel> &tabs)
             closed.append(tab);
     }
     _tabs = tabs;
+    _named.reset();
     LabelPictureStore &store = LabelPictureStore::instance();
     if (!closed.isEmpty())
         store.forgetPictures(picturesNamedBy(closed).subtract(picturesNamedBy(tabs)));

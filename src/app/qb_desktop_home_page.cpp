@@ -49,7 +49,7 @@ QBDesktopHomePage::~QBDesktopHomePage()
 QWidget *QBDesktopHomePage::getIndexPage(const PageItemModel &tab)
 {
     if (tab.pageType == HomePageType::label)
-        return new QBLabelPage(tab.id, tab.data ? std::optional<Json>(*tab.data) : std::nullopt);
+        return new QBLabelPage(tab.id, tab.data);
     return new QBHomePage;
 }
 
@@ -113,26 +113,23 @@ void QBDesktopHomePage::closeEvent(QCloseEvent *event)
 
 void QBDesktopHomePage::_openPendingFiles()
 {
-    const QStringList paths = std::exchange(pendingQblPaths(), {});
-    openFilesByPaths(paths);
-    Q_EMIT pendingFilesOpened();
+    openFilesByPaths(std::exchange(pendingQblPaths(), {}));
 }
 
 void QBDesktopHomePage::openFilesByPaths(const QStringList &paths)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty()) {
+        Q_EMIT filesOpened();
         return;
-    // Label files are small and read whole; those that cannot be read are named in one toast.
-    QStringList failures;
-    for (const QString &path : paths) {
-        QString failure;
-        if (!openLabelFileAsTab(path, &failure))
-            failures.append(failure);
     }
-    if (!failures.isEmpty())
-        Toast::showOver(this, failures.join(QLatin1Char('\n')));
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            setFocus(Qt::OtherFocusReason);
+    openLabelFilesAsTabs(paths, this, [this](const QStringList &failures) {
+        if (!failures.isEmpty())
+            Toast::showOver(this, failures.join(QLatin1Char('\n')));
+        // The window's shortcuts keep the keyboard once the new tab has settled.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                setFocus(Qt::OtherFocusReason);
+            Q_EMIT filesOpened();
+        });
     });
 }

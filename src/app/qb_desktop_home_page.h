@@ -24,7 +24,8 @@ public:
     // The page of one tab: the label editor for a label tab, the home page otherwise.
     static QWidget *getIndexPage(const PageItemModel &tab);
 
-    // Opens label files as tabs, one after the other; those that cannot be read are named in one toast.
+    // Opens label files as tabs, one after the other, once a worker has read them; those that cannot be read
+    // are named in one toast. filesOpened follows.
     void openFilesByPaths(const QStringList &paths);
 
     TopBar *topBar() const { return _topBar; }
@@ -33,8 +34,8 @@ public:
     GlobalShortcuts &shortcuts() const { return *_shortcuts; }
 
 Q_SIGNALS:
-    // After the first frame's pending files were opened.
-    void pendingFilesOpened();
+    // After the files of an openFilesByPaths (the first frame's pending files too) were read and opened.
+    void filesOpened();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -3,9 +3,13 @@
 #include "model/home_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
+#include "services/label_file_format.h"
 #include "services/label_save_service.h"
 
+#include <QFuture>
+#include <QPointer>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -24,6 +28,29 @@ bool openLabelFileAsTab(const QString &path, QString *failure)
         return false;
     openAsTab(std::move(*file), path);
     return true;
+}
+
+void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
+                          std::function<void(const QStringList &failures)> done)
+{
+    const auto readAll = [paths] {
+        std::vector<LabelFileRead> reads;
+        reads.reserve(std::size_t(paths.size()));
+        for (const QString &path : paths)
+            reads.push_back(readLabelFileAt(path));
+        return reads;
+    };
+    QtConcurrent::run(readAll).then(context, [paths, done = std::move(done)](QFuture<std::vector<LabelFileRead>> read) {
+        std::vector<LabelFileRead> reads = read.takeResult();
+        QStringList failures;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            if (reads[i].value)
+                openAsTab(std::move(*reads[i].value), paths[qsizetype(i)]);
+            else
+                failures.append(labelOpenFailureText(paths[qsizetype(i)], reads[i].reasonKey));
+        }
+        done(failures);
+    });
 }
 
 void openChosenLabelFile(QWidget *context, const QString &dialogTitle)

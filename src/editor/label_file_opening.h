@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
 
 class QWidget;
 
@@ -10,6 +15,12 @@ class QWidget;
 // Opens the label file at `path` as a tab, or selects the tab that shows it (see addPageOrSelectByPath). False
 // when it cannot be read as a label; then `failure` gets the message naming the file and what is wrong.
 bool openLabelFileAsTab(const QString &path, QString *failure);
+
+// Reads the label files at `paths` on a worker thread, so that a big file leaves the window answering, then
+// opens each readable one as a tab, in order, as openLabelFileAsTab does. `done` gets the messages of the files
+// that could not be read; neither happens once `context` is gone.
+void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
+                          std::function<void(const QStringList &failures)> done);
 
 // Asks for a ".qbl" file with the open dialog and opens it as a tab, or toasts over the window of `context`
 // why it cannot be; then the main window's shortcuts get the keyboard back.

@@ -298,12 +298,12 @@ LabelPropertiesPanel::ShownForm LabelPropertiesPanel::_buildForm(const LabelPane
     }
     QBLabelPageState *state = &_state;
     auto *form = new LabelSettingsForm(
-        *_label, [state](const Json &label) { state->_commitLabelData(label); },
+        _label, [state](const Json &label) { state->_commitLabelData(label); },
         [state](const Json &label) { state->_applyLabelDataSyncOnly(label); }, false, LabelFormLayout::singleColumn,
         &_state.canvasStateNotifier(), this);
     // A size being typed or a colour being dragged shows at once and is one undo step when it ends.
     form->onLive = [state](const Json &label) { state->_applyLabelDataLive(label); };
-    return {form, [this, form](const ElementMapRef &) { form->setLabelData(*_label); }};
+    return {form, [this, form](const ElementMapRef &) { form->setLabelData(_label); }};
 }
 
 double LabelPropertiesPanel::_pixelsPerMillimetre() const

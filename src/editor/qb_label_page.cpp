@@ -66,7 +66,7 @@ std::shared_ptr<const Json> shownLabelOf(std::shared_ptr<const Json> stored)
 
 } // namespace
 
-QBLabelPage::QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent,
+QBLabelPage::QBLabelPage(const QString &pageId, std::shared_ptr<const Json> labelData, QWidget *parent,
                          const TextEngine &textEngine)
     : QWidget(parent), _state(pageId, std::move(labelData))
 {

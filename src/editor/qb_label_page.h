@@ -36,7 +36,7 @@ public:
     static constexpr int panelWidth = 250;
 
     // `textEngine` measures the text whose changes the properties panel refits.
-    QBLabelPage(const QString &pageId, std::optional<Json> labelData, QWidget *parent = nullptr,
+    QBLabelPage(const QString &pageId, std::shared_ptr<const Json> labelData, QWidget *parent = nullptr,
                 const TextEngine &textEngine = qtTextEngine());
     ~QBLabelPage() override;
 

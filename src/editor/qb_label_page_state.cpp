@@ -14,10 +14,9 @@
 
 #include <utility>
 
-QBLabelPageState::QBLabelPageState(const QString &pageId, std::optional<Json> givenData, QObject *parent)
+QBLabelPageState::QBLabelPageState(const QString &pageId, std::shared_ptr<const Json> givenData, QObject *parent)
     : QObject(parent), _pageId(pageId),
-      _givenData(
-          std::make_shared<const Json>(givenData && givenData->is_object() ? std::move(*givenData) : Json::object()))
+      _givenData(givenData && givenData->is_object() ? std::move(givenData) : std::make_shared<const Json>(Json::object()))
 {
     connect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
 }

@@ -35,7 +35,7 @@ public:
 
     static constexpr int undoBlockMs = 450;
 
-    QBLabelPageState(const QString &pageId, std::optional<Json> givenData, QObject *parent = nullptr);
+    QBLabelPageState(const QString &pageId, std::shared_ptr<const Json> givenData, QObject *parent = nullptr);
     ~QBLabelPageState() override;
 
     const QString &pageId() const { return _pageId; }

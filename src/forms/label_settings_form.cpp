@@ -105,9 +105,9 @@ private:
 
 } // namespace
 
-LabelSettingsForm::LabelSettingsForm(const Json &labelData, Report onChanged, Report onSyncOnly, bool showName,
+LabelSettingsForm::LabelSettingsForm(std::shared_ptr<const Json> labelData, Report onChanged, Report onSyncOnly, bool showName,
                                      LabelFormLayout layout, StateHolder<LabelCanvasState> *canvasView, QWidget *parent)
-    : QWidget(parent), _labelData(labelData), _onChanged(std::move(onChanged)), _onSyncOnly(std::move(onSyncOnly)),
+    : QWidget(parent), _labelData(std::move(labelData)), _onChanged(std::move(onChanged)), _onSyncOnly(std::move(onSyncOnly)),
       _showName(showName), _canvasView(canvasView)
 {
     auto *outer = new QVBoxLayout(this);
@@ -124,11 +124,11 @@ LabelSettingsForm::LabelSettingsForm(const Json &labelData, Report onChanged, Re
 
 LabelSettingsForm::~LabelSettingsForm() = default;
 
-void LabelSettingsForm::setLabelData(const Json &labelData)
+void LabelSettingsForm::setLabelData(std::shared_ptr<const Json> labelData)
 {
-    if (labelData == _labelData)
+    if (labelData == _labelData || *labelData == *_labelData)
         return;
-    _labelData = labelData;
+    _labelData = std::move(labelData);
     _readFields(true);
     _rebuild();
 }
@@ -145,7 +145,7 @@ LabelCanvasState LabelSettingsForm::_view() const
 
 void LabelSettingsForm::_readFields(bool skipFocused)
 {
-    const Json &map = _labelData;
+    const Json &map = *_labelData;
     const auto fill = [skipFocused](FormNumberInput *input, const QString &text) {
         if (!(skipFocused && input->hasInputFocus()))
             input->setText(text);
@@ -177,8 +177,8 @@ void LabelSettingsForm::_syncOffsetFromCanvas()
         if (!input->hasInputFocus() && input->text() != text)
             input->setText(text);
     };
-    sync(_hOffset, readOr<double>([&] { return labelHorizontalOffsetMm(_labelData); }, 0), view.panX_mm);
-    sync(_vOffset, readOr<double>([&] { return labelVerticalOffsetMm(_labelData); }, 0), view.panY_mm);
+    sync(_hOffset, readOr<double>([&] { return labelHorizontalOffsetMm(*_labelData); }, 0), view.panX_mm);
+    sync(_vOffset, readOr<double>([&] { return labelVerticalOffsetMm(*_labelData); }, 0), view.panY_mm);
 }
 
 void LabelSettingsForm::_onCanvasStateChanged()
@@ -204,7 +204,7 @@ Json LabelSettingsForm::_buildReport() const
     const LabelCanvasState view = _view();
     const int width = canvasDimFromCtrl(_width->text(), 40);
     const int height = canvasDimFromCtrl(_height->text(), 30);
-    Json report = _labelData.is_object() ? _labelData : Json::object();
+    Json report = _labelData->is_object() ? *_labelData : Json::object();
     report["width"] = double(width);
     report["height"] = double(height);
     report["paper"] = toStdString(_paper);

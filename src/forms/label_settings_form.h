@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ColorPickerField;
@@ -31,12 +32,12 @@ public:
     static constexpr int reEmitDelayMs = 200;
     using Report = std::function<void(const Json &)>;
 
-    LabelSettingsForm(const Json &labelData, Report onChanged, Report onSyncOnly, bool showName, LabelFormLayout layout,
+    LabelSettingsForm(std::shared_ptr<const Json> labelData, Report onChanged, Report onSyncOnly, bool showName, LabelFormLayout layout,
                       StateHolder<LabelCanvasState> *canvasView, QWidget *parent = nullptr);
     ~LabelSettingsForm() override;
 
     // The owner's current map. A different map is read again by every field the user is not typing in.
-    void setLabelData(const Json &labelData);
+    void setLabelData(std::shared_ptr<const Json> labelData);
 
     // When set, the reports of a change still being made (a number being typed, a colour being dragged in the
     // picker) come here, and the report that ends it (leaving the field, the end of the drag) to `onChanged`;
@@ -70,7 +71,8 @@ private:
     QWidget *_buildView(LabelFormLayout layout);
     FormNumberInput *_buildNumberInput(const FormNumberInput::Options &options, FocusLossRule rule);
 
-    Json _labelData;
+    // Shared with the page: a label can hold megabytes of text and pictures.
+    std::shared_ptr<const Json> _labelData;
     Report _onChanged;
     Report _onSyncOnly;
     bool _showName;

@@ -122,7 +122,7 @@ NewLabelDialog::NewLabelDialog(QWidget *parent) : QWidget(parent)
     headerBox->setLayout(header);
 
     _form = new LabelSettingsForm(
-        Json::object(),
+        std::make_shared<const Json>(Json::object()),
         [this](const Json &report) {
             _settings = report;
             _preview->setSettings(report);

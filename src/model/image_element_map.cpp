@@ -27,7 +27,6 @@ double ImageSettings::effectiveSaturation() const
 ImageSettings readImageSettings(const Json &element)
 {
     ImageSettings image;
-    image.imagePath = readText(element, "imagePath");
     image.imageSimpleFilter = readText(element, "imageSimpleFilter", QStringLiteral("none"));
     image.brightness = unitSlider(element, "imageBrightness");
     image.contrast = unitSlider(element, "imageContrast");

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// Keys of an "image" element (a sticker too).
+// The colour settings of an "image" element (a sticker too). Its picture's address is read apart: it can be
+// megabytes of embedded data.
 struct ImageSettings {
-    QString imagePath;
     QString imageSimpleFilter;
     // Slider values on 0..1 (0.5 neutral), clamped, before their offsets.
     double brightness = 0.5;

@@ -54,6 +54,7 @@ bool labelNeedsEditorFit(const Json &label)
 
 void writeLabelEditorFit(Json &label, double fitW, double fitH)
 {
+    reserveMembers(label, 3);
     writeNumber(label, "_editorFitScaleW", fitW);
     writeNumber(label, "_editorFitScaleH", fitH);
     writeNumber(label, "_editorFitScale", std::min(fitW, fitH));

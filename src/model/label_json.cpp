@@ -93,6 +93,20 @@ bool sameLabelJson(const Json &a, const Json &b)
     return a == b;
 }
 
+void reserveMembers(Json &object, std::size_t extra)
+{
+    if (!object.is_object())
+        return;
+    Json::object_t &members = object.get_ref<Json::object_t &>();
+    if (members.capacity() >= members.size() + extra)
+        return;
+    Json::object_t grown;
+    grown.reserve(members.size() + extra);
+    for (auto &member : members)
+        grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+}
+
 Json deepCopyLabelData(const Json &map)
 {
     // Equivalent to an encode/decode round trip (the encoder writes the shortest text that reads

@@ -41,6 +41,10 @@ Json decodeLabelJson(std::string_view text);
 // values that JSON cannot carry or that nest past the limit.
 Json deepCopyLabelData(const Json &map);
 
+// Makes room in an object for `extra` more members without copying what it holds. The ordered map's members
+// have const keys, so its vector copies every member, texts and pictures included, each time it grows.
+void reserveMembers(Json &object, std::size_t extra);
+
 // Whether two maps are the same document: the same members in the same order, and numbers equal with an
 // integer never the same as a real (40 and 40.0 are written differently).
 bool sameLabelJson(const Json &a, const Json &b);

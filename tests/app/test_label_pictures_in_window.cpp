@@ -4,7 +4,6 @@
 #include "support/pictures.h"
 #include "support/test_main.h"
 
-#include "app/launch_args.h"
 #include "app/qb_desktop_home_page.h"
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
@@ -84,7 +83,7 @@ private Q_SLOTS:
         const qint64 before = residentBytes();
 
         ConsoleCapture console;
-        publishHandedOverLabelPaths({wide});
+        QVERIFY(handOverLabelFiles(*window, {wide}));
         QCOMPARE(tabCount(), 2);
         QBLabelPage *widePage = selectedLabelPage(*window);
         QVERIFY(widePage);
@@ -101,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(console.lines().filter("not shown").size(), 1);
 
         // The window takes the next hand-over; the second label shares the red picture.
-        publishHandedOverLabelPaths({small});
+        QVERIFY(handOverLabelFiles(*window, {small}));
         QCOMPARE(tabCount(), 3);
         QBLabelPage *smallPage = selectedLabelPage(*window);
         QTRY_VERIFY(smallPage->canvas().width() > 600);
@@ -138,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(window);
         QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
 
-        publishHandedOverLabelPaths({label});
+        QVERIFY(handOverLabelFiles(*window, {label}));
         QCOMPARE(tabCount(), 2);
         QBLabelPage *page = selectedLabelPage(*window);
         QVERIFY(page);

@@ -32,8 +32,7 @@ private:
     bool openFile(const QByteArray &content)
     {
         const QString path = writeLabelFile(_folder.path(), QStringLiteral("Edited.qbl"), content);
-        _window->openFilesByPaths({path});
-        return selectedLabelPage(*_window) != nullptr;
+        return openLabelFiles(*_window, {path}) && selectedLabelPage(*_window) != nullptr;
     }
     static Json storedLabel() { return *homePageViewModelProvider().read()->getSelectPage()->data; }
     static Json storedElement() { return storedLabel()["elements"][0]; }

@@ -34,7 +34,7 @@ private Q_SLOTS:
         const QString missing = _folder.filePath("missing.qbl");
         pendingQblPaths() = {good, missing};
         QBDesktopHomePage window;
-        QSignalSpy opened(&window, &QBDesktopHomePage::pendingFilesOpened);
+        QSignalSpy opened(&window, &QBDesktopHomePage::filesOpened);
         QCOMPARE(tabCount(), 1);
         window.show();
         QVERIFY(opened.wait());
@@ -59,7 +59,7 @@ private Q_SLOTS:
              "x":250.0,"y":120.0,"width":300.0,"height":300.0,"rotation":30.0}]})");
         const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
         QVERIFY(window);
-        window->openFilesByPaths({path});
+        QVERIFY(openLabelFiles(*window, {path}));
         auto *page = qobject_cast<QBLabelPage *>(window->pageStack()->currentWidget());
         QVERIFY(page);
         QTRY_VERIFY(page->canvas().width() > 600);
@@ -72,10 +72,10 @@ private Q_SLOTS:
         const QString path = writeLabelFile(_folder.path(), "Twice.qbl", R"({"width":40.0,"height":30.0})");
         const QString otherSpelling = _folder.path() + "/./Twice.qbl";
         QBDesktopHomePage window;
-        window.openFilesByPaths({path, otherSpelling});
+        QVERIFY(openLabelFiles(window, {path, otherSpelling}));
         QCOMPARE(tabCount(), 2);
         homePageViewModelProvider().read()->selectPage(PageItemModel::homeId);
-        window.openFilesByPaths({path});
+        QVERIFY(openLabelFiles(window, {path}));
         QCOMPARE(tabCount(), 2);
         QCOMPARE(selectedTab().title, QStringLiteral("Twice"));
     }
@@ -116,7 +116,7 @@ private Q_SLOTS:
         }
         const QString good = writeLabelFile(folder.path(), "good.qbl", R"({"width":40.0})");
         QBDesktopHomePage window;
-        window.openFilesByPaths({bad, good});
+        QVERIFY(openLabelFiles(window, {bad, good}));
         QCOMPARE(tabCount(), 2);
         QCOMPARE(selectedTab().title, QStringLiteral("good"));
         QCOMPARE(shownToast(&window), QStringLiteral("Cannot open “bad.qbl”: ") + reason);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
         QVERIFY(window);
         const QString crafted = makeHostileLabelFile(_folder.path(), file);
-        publishHandedOverLabelPaths({crafted});
+        QVERIFY(handOverLabelFiles(*window, {crafted}));
         QCOMPARE(tabCount(), file.opens ? 2 : 1);
         // A file that does not open is named in a toast.
         QCOMPARE(shownToast(window.get()).isEmpty(), file.opens);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(!window->grab().isNull());
         const QString good =
             writeLabelFile(_folder.path(), "After.qbl", R"({"width":40.0,"height":30.0,"elements":[]})");
-        publishHandedOverLabelPaths({good});
+        QVERIFY(handOverLabelFiles(*window, {good}));
         QCOMPARE(tabCount(), file.opens ? 3 : 2);
         QCOMPARE(selectedTab().title, QStringLiteral("After"));
         QVERIFY(!window->grab().isNull());
@@ -150,7 +150,7 @@ private Q_SLOTS:
         const QString first = writeLabelFile(_folder.path(), "One.qbl", R"({"width":40.0})");
         const QString second = writeLabelFile(_folder.path(), "Two.qbl", R"({"width":60.0})");
         QBDesktopHomePage window;
-        publishHandedOverLabelPaths({"--x", first, "readme.txt", second});
+        QVERIFY(handOverLabelFiles(window, {"--x", first, "readme.txt", second}));
         QCOMPARE(tabCount(), 3);
         // The last file that could be opened ends up selected.
         QCOMPARE(selectedTab().title, QStringLiteral("Two"));

@@ -40,8 +40,7 @@ private:
     bool openFile(const QByteArray &content)
     {
         const QString path = writeLabelFile(_folder.path(), QStringLiteral("Media.qbl"), content);
-        _window->openFilesByPaths({path});
-        return selectedLabelPage(*_window) != nullptr;
+        return openLabelFiles(*_window, {path}) && selectedLabelPage(*_window) != nullptr;
     }
     void clickOn(double x, double y) const
     {

@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
         QTRY_COMPARE(tabCount(), 1);
         QVERIFY(!_window->findChild<PopupLayer *>());
-        _window->openFilesByPaths({path});
+        QVERIFY(openLabelFiles(*_window, {path}));
         QTRY_VERIFY(selectedLabelPage(*_window));
         QBLabelPage *page = selectedLabelPage(*_window);
         QTRY_VERIFY(greenPixels(page->canvas().grab().toImage()) > 1000);

@@ -48,8 +48,8 @@ private:
     QString openLabelFile(const QString &name)
     {
         const QString path = writeLabelFile(_folder, name, shelfLabel);
-        _window->openFilesByPaths({path});
-        return path;
+        // No path when the file did not open: what the test then asks of it fails.
+        return openLabelFiles(*_window, {path}) ? path : QString();
     }
 
     // Moves every element of the selected label half a millimetre right, with the keys.

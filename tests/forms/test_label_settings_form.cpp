@@ -35,7 +35,7 @@ private:
                             LabelFormLayout layout = LabelFormLayout::singleColumn, int width = 250)
     {
         auto *made = new LabelSettingsForm(
-            decodeLabelJson(json), [this](const Json &map) { _changes.append(map); },
+            std::make_shared<const Json>(decodeLabelJson(json)), [this](const Json &map) { _changes.append(map); },
             [this](const Json &map) { _syncs.append(map); }, showName, layout, withView ? &_view : nullptr,
             _window.get());
         made->setGeometry(0, 0, width, _window->height());
@@ -190,7 +190,7 @@ private Q_SLOTS:
         typeInto(settings->hOffsetInput()->input(), "-1000");
         leave(settings->widthInput()->input());
         QCOMPARE(_changes.last()["hOffset"], Json(-1000.0));
-        settings->setLabelData(_changes.last());
+        settings->setLabelData(std::make_shared<const Json>(_changes.last()));
         QCOMPARE(settings->hOffsetInput()->text(), QStringLiteral("-995.00"));
         // Only digits, one point and a leading minus get in.
         typeInto(settings->vOffsetInput()->input(), "-1.2.3a");
@@ -221,14 +221,14 @@ private Q_SLOTS:
         LabelSettingsForm *settings = form(R"({"width":40.0,"columns":1,"bgColor":"ffffff","bgAlpha":1.0})");
         typeInto(settings->widthInput()->input(), "50");
         leave(settings->heightInput()->input());
-        settings->setLabelData(_changes.last());
+        settings->setLabelData(std::make_shared<const Json>(_changes.last()));
         // An undo hands back the older map: the width the user left shows it, and the next pick keeps it.
         Json undone = _changes.last();
         undone["width"] = 40.0;
         undone["columns"] = 3;
         undone["bgAlpha"] = 0.5;
         undone["bgColor"] = "00ff00";
-        settings->setLabelData(undone);
+        settings->setLabelData(std::make_shared<const Json>(undone));
         QCOMPARE(settings->widthInput()->text(), QStringLiteral("40"));
         QCOMPARE(settings->columnsInput()->text(), QStringLiteral("3"));
         QCOMPARE(settings->colourField()->texts().alpha, QStringLiteral("50"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         // A field being typed in keeps its text.
         typeInto(settings->heightInput()->input(), "33");
         undone["height"] = 80.0;
-        settings->setLabelData(undone);
+        settings->setLabelData(std::make_shared<const Json>(undone));
         QCOMPARE(settings->heightInput()->text(), QStringLiteral("33"));
     }
 

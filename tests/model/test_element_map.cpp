@@ -214,7 +214,6 @@ private Q_SLOTS:
     void imageSliders()
     {
         const ImageSettings neutral = readImageSettings(Json::object());
-        QCOMPARE(neutral.imagePath, QString());
         QCOMPARE(neutral.imageSimpleFilter, QString("none"));
         QCOMPARE(neutral.effectiveBrightness(), 0.5);
         QVERIFY(!neutral.isSticker);

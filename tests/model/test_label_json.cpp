@@ -29,6 +29,26 @@ private Q_SLOTS:
         QCOMPARE(copy["elements"][0]["x"].get<int>(), 1);
     }
 
+    // Room for new members is made by moving what the members hold: a big text stays where it is.
+    void reservedMembersKeepTheirValuesInPlace()
+    {
+        Json label = decodeLabelJson(R"({"width":40.0,"elements":[{"id":"a","content":""}],"name":"n"})");
+        label["elements"][0]["content"] = std::string(1 << 20, 'x');
+        const char *text = label["elements"][0]["content"].get_ref<const std::string &>().data();
+        reserveMembers(label, 3);
+        QCOMPARE(label["elements"][0]["content"].get_ref<const std::string &>().data(), text);
+        label["_a"] = 1;
+        label["_b"] = 2;
+        label["_c"] = 3;
+        QCOMPARE(label["elements"][0]["content"].get_ref<const std::string &>().data(), text);
+        QCOMPARE(label.size(), std::size_t(6));
+        QCOMPARE(label.items().begin().key(), std::string("width"));
+        QCOMPARE(std::prev(label.end()).key(), std::string("_c"));
+        Json notAnObject = Json::array();
+        reserveMembers(notAnObject, 3);
+        QVERIFY(notAnObject.empty());
+    }
+
     void nonFiniteNumbersAreRefused()
     {
         Json map = Json::object();

@@ -10,7 +10,7 @@ LabelPageHarness::LabelPageHarness(const Json &label, QSize size, const TextEngi
 {
     tabs = homePageViewModelProvider().observe(qApp, [] {});
     pageId = homePageViewModelProvider().read()->addPage(label, title);
-    page = std::make_unique<QBLabelPage>(pageId, label, nullptr, textEngine);
+    page = std::make_unique<QBLabelPage>(pageId, std::make_shared<const Json>(label), nullptr, textEngine);
     page->resize(size);
     page->show();
     page->activateWindow();

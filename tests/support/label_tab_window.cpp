@@ -20,7 +20,7 @@ void LabelTabWindowTest::openTab()
 {
     _window = showFreshMainWindow();
     QVERIFY(_window);
-    _window->openFilesByPaths({writeLabelFile(_folder.path(), _fileName, _labelFile)});
+    QVERIFY(openLabelFiles(*_window, {writeLabelFile(_folder.path(), _fileName, _labelFile)}));
     QVERIFY(selectedLabelPage(*_window));
     _history = labelUndoProvider().observe(page().pageId(), this, [] {});
     QTRY_VERIFY(labelUndoApplierProvider(page().pageId()).applySnapshot);

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app/launch_args.h"
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPropertyAnimation>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWidget>
@@ -61,6 +63,20 @@ std::unique_ptr<QBDesktopHomePage> showFreshMainWindow()
     if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitForWindowActive(window.get()))
         return nullptr;
     return window;
+}
+
+bool openLabelFiles(QBDesktopHomePage &window, const QStringList &paths)
+{
+    QSignalSpy opened(&window, &QBDesktopHomePage::filesOpened);
+    window.openFilesByPaths(paths);
+    return !opened.isEmpty() || opened.wait(10'000);
+}
+
+bool handOverLabelFiles(QBDesktopHomePage &window, const QStringList &arguments)
+{
+    QSignalSpy opened(&window, &QBDesktopHomePage::filesOpened);
+    publishHandedOverLabelPaths(arguments);
+    return !opened.isEmpty() || opened.wait(10'000);
 }
 
 QImage screenshot(QWidget &window, const QString &name)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,6 +26,10 @@ QString writeLabelFile(const QString &folder, const QString &name, const QByteAr
 QString shownToast(QWidget *window);
 // A new main window at 1280 × 800, shown and exposed, over the home tab alone; none when it never showed.
 std::unique_ptr<QBDesktopHomePage> showFreshMainWindow();
+// Opens label files in the window as a start or a hand-over does, and waits until they were read and opened.
+bool openLabelFiles(QBDesktopHomePage &window, const QStringList &paths);
+// Hands label files over to the window as a second start does, and waits until they were read and opened.
+bool handOverLabelFiles(QBDesktopHomePage &window, const QStringList &arguments);
 // The window as shown, written beside the test as "<name>.png" for a look by eye.
 QImage screenshot(QWidget &window, const QString &name);
 // Ends the fades of the window's popup layers at once.
