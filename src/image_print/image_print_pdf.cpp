@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -36,20 +37,83 @@ QRectF pictureTarget(QSizeF picture, int d, int e, bool scaleEqual)
     return QRectF(0, 0, d, ih * (d / iw));
 }
 
-// The picture's channels deflated on workers, a band of rows at a time, without a copy of the picture.
-PdfPicture pdfPicture(const QImage &picture)
+// The picture decoded for a page raster of `raster` pixels, and the rectangle it is drawn into there.
+struct PageDrawing {
+    QImage frame;
+    QRectF target;
+    QSize raster;
+};
+
+std::optional<PageDrawing> decodeForPage(const QByteArray &picture, bool scaleEqual, double heightPt, double widthPt)
 {
-    const bool premultiplied =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage pixels = premultiplied ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    PicturePdfWriter writer(pixels.width(), pixels.height());
+    const std::optional<int> d = rasterSide(widthPt), e = rasterSide(heightPt);
+    if (!d || !e)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(picture);
+    QImageReader reader(&buffer);
+    // A camera picture is decoded straight at the size it takes on the raster (JPEG scales while decoding).
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) {
+        const QSize needed = pictureTarget(full, *d, *e, scaleEqual).size().toSize().expandedTo({1, 1});
+        if (needed.width() < full.width() && needed.height() < full.height())
+            reader.setScaledSize(needed);
+    }
+    PageDrawing drawing{reader.read(), {}, QSize(*d, *e)};
+    if (drawing.frame.isNull() || drawing.frame.width() <= 0 || drawing.frame.height() <= 0)
+        return std::nullopt;
+    drawing.target =
+        pictureTarget(full.isValid() ? QSizeF(full) : QSizeF(drawing.frame.size()), *d, *e, scaleEqual);
+    return drawing;
+}
+
+// The rows of the page raster from `top` down, as many as `band` holds: white, then the picture over it.
+void paintPageRows(QImage &band, int top, const PageDrawing &drawing)
+{
+    band.fill(Qt::white);
+    const QRectF rows(0, top, band.width(), band.height());
+    if (!rows.intersects(drawing.target))
+        return;
+    QPainter painter(&band);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(0, -top);
+    // A frame decoded at its target's size is copied onto whole pixels (at most half a pixel, 0.04 mm, off)
+    // instead of being resampled.
+    if (drawing.frame.size() == drawing.target.size().toSize())
+        painter.drawImage(drawing.target.topLeft().toPoint(), drawing.frame);
+    else
+        painter.drawImage(drawing.target, drawing.frame);
+}
+
+// The page raster deflated a band of rows at a time, so that the whole raster never exists; none when the
+// picture does not decode.
+std::optional<PdfPicture> pagePdfPicture(const QByteArray &picture, bool scaleEqual, double heightPt, double widthPt)
+{
+    const std::optional<PageDrawing> drawing = decodeForPage(picture, scaleEqual, heightPt, widthPt);
+    if (!drawing)
+        return std::nullopt;
+    const QSize raster = drawing->raster;
+    PicturePdfWriter writer(raster.width(), raster.height());
     constexpr int bandRows = 128;
-    for (int y = 0; y < pixels.height(); y += bandRows) {
-        // An opaque picture's pixels read the same as premultiplied ones.
-        const QImage band(pixels.constScanLine(y), pixels.width(), std::min(bandRows, pixels.height() - y),
-                          pixels.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    // Opaque rows in the PDF's own channel order: the writer takes them without converting a pixel.
+    QImage band(raster.width(), std::min(bandRows, raster.height()), QImage::Format_RGB888);
+    if (band.isNull())
+        return std::nullopt;
+    for (int top = 0; top < raster.height(); top += bandRows) {
+        if (raster.height() - top < band.height())
+            band = QImage(raster.width(), raster.height() - top, QImage::Format_RGB888);
+        paintPageRows(band, top, *drawing);
         writer.addRows(band);
     }
+    return writer.finishPicture();
+}
+
+// A picture Qt's reader refused is handed to the writer as it is.
+PdfPicture ownPdfPicture(const QImage &picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    PicturePdfWriter writer(pixels.width(), pixels.height());
+    writer.addRows(pixels);
     return writer.finishPicture();
 }
 
@@ -95,75 +159,55 @@ QList<PdfPageFormat> imagePrintPageFormats(const QString &paperKind, double widt
 
 std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEqual, double heightPt, double widthPt)
 {
-    const std::optional<int> d = rasterSide(widthPt), e = rasterSide(heightPt);
-    if (!d || !e)
-        return std::nullopt;
-    QBuffer buffer;
-    buffer.setData(picture);
-    QImageReader reader(&buffer);
-    // A camera picture is decoded straight at the size it takes on the raster (JPEG scales while decoding).
-    const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty()) {
-        const QSize needed = pictureTarget(full, *d, *e, scaleEqual).size().toSize().expandedTo({1, 1});
-        if (needed.width() < full.width() && needed.height() < full.height())
-            reader.setScaledSize(needed);
-    }
-    const QImage frame = reader.read();
-    if (frame.isNull() || frame.width() <= 0 || frame.height() <= 0)
+    const std::optional<PageDrawing> drawing = decodeForPage(picture, scaleEqual, heightPt, widthPt);
+    if (!drawing)
         return std::nullopt;
     // Opaque: transparent parts of the picture end up on the white ground.
-    QImage raster(*d, *e, QImage::Format_RGB32);
+    QImage raster(drawing->raster, QImage::Format_RGB32);
     if (raster.isNull())
         return std::nullopt;
-    raster.fill(Qt::white);
-    {
-        QPainter painter(&raster);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF target =
-            pictureTarget(full.isValid() ? QSizeF(full) : QSizeF(frame.size()), *d, *e, scaleEqual);
-        // A frame decoded at its target's size is copied onto whole pixels (at most half a pixel, 0.04 mm, off)
-        // instead of being resampled.
-        if (frame.size() == target.size().toSize())
-            painter.drawImage(target.topLeft().toPoint(), frame);
-        else
-            painter.drawImage(target, frame);
-    }
+    paintPageRows(raster, 0, *drawing);
     return raster;
 }
 
 QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<ImagePrintPage> &pages)
 {
     const int count = int(std::min(pages.size(), formats.size()));
-    // The next pages are decoded and rasterised on workers while this thread writes the current one, whose
-    // rows are deflated on workers in turn; a few pages ahead at most, so that the memory stays bounded.
-    constexpr int pagesAhead = 2;
-    std::deque<QFuture<std::optional<QImage>>> rasters;
+    // Pages are decoded, rasterised and written on workers, a few at a time so that the memory stays bounded,
+    // each deflating its rows on workers in turn; this thread only lays the finished pictures into the document.
+    constexpr int pagesInFlight = 3;
+    std::deque<QFuture<std::optional<PdfPicture>>> pictures;
     int next = 0;
-    const auto startRasters = [&] {
-        for (; next < count && int(rasters.size()) <= pagesAhead; ++next) {
-            const PdfPageFormat format = formats[next];
-            rasters.push_back(QtConcurrent::run(rasterImageForPage, pages[next].bytes, pages[next].scaleEqual,
-                                                format.height, format.width));
-        }
-    };
     PicturePdfDocument document;
     for (int i = 0; i < count; ++i) {
-        startRasters();
-        const std::optional<QImage> raster = rasters.front().result();
-        rasters.pop_front();
-        const QByteArray &picture = pages[i].bytes;
-        if (picture.isEmpty())
+        for (; next < count && int(pictures.size()) < pagesInFlight; ++next) {
+            const PdfPageFormat format = formats[next];
+            pictures.push_back(QtConcurrent::run(pagePdfPicture, pages[next].bytes, pages[next].scaleEqual,
+                                                 format.height, format.width));
+        }
+        std::optional<PdfPicture> picture;
+        try {
+            picture = pictures.front().result();
+        } catch (const QUnhandledException &failure) {
+            // The writer's own error, raised on the worker.
+            if (failure.exception())
+                std::rethrow_exception(failure.exception());
+            throw LabelExportError("pdf");
+        }
+        pictures.pop_front();
+        const QByteArray &bytes = pages[i].bytes;
+        if (bytes.isEmpty())
             continue;
         const QRectF page(0, 0, formats[i].width, formats[i].height);
-        if (raster) {
-            document.addPage(formats[i], page, pdfPicture(*raster));
+        if (picture) {
+            document.addPage(formats[i], page, *picture);
             continue;
         }
         // A picture Qt's reader refused: the writer gets the bytes as they are, or the build fails.
-        const QImage own = QImage::fromData(picture);
+        const QImage own = QImage::fromData(bytes);
         if (own.isNull())
             throw LabelExportError("pdf");
-        document.addPage(formats[i], fitPictureTopLeft(own.size(), page), pdfPicture(own));
+        document.addPage(formats[i], fitPictureTopLeft(own.size(), page), ownPdfPicture(own));
     }
     return document.finish();
 }

@@ -54,7 +54,7 @@ std::unique_ptr<ParallelZlibStream> newStream()
 } // namespace
 
 PicturePdfWriter::PicturePdfWriter(int width, int height)
-    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(newStream()), _alpha(newStream())
+    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(newStream())
 {
 }
 
@@ -62,36 +62,85 @@ PicturePdfWriter::~PicturePdfWriter() = default;
 
 void PicturePdfWriter::addRows(const QImage &rows)
 {
-    if (rows.format() != QImage::Format_ARGB32_Premultiplied || rows.width() != _width
+    const bool straightRgb = rows.format() == QImage::Format_RGB888;
+    if ((!straightRgb && rows.format() != QImage::Format_ARGB32_Premultiplied) || rows.width() != _width
         || _rowsAdded + rows.height() > _height)
         throw LabelExportError("pdf");
-    QByteArray alphaRow(_width, Qt::Uninitialized);
     for (int y = 0; y < rows.height(); ++y) {
-        const auto *premultiplied = reinterpret_cast<const QRgb *>(rows.constScanLine(y));
-        std::transform(premultiplied, premultiplied + _width, _straightRow.begin(),
-                       [](QRgb pixel) { return qUnpremultiply(pixel); });
-        const QRgb *pixels = _straightRow.data();
-        if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
-            becomeColoured();
-        const int channels = _coloured ? 3 : 1;
-        _rowBuffer.resize(qsizetype(_width) * channels);
-        auto *out = reinterpret_cast<uchar *>(_rowBuffer.data());
-        auto *alpha = reinterpret_cast<uchar *>(alphaRow.data());
-        for (int x = 0; x < _width; ++x) {
-            const QRgb pixel = pixels[x];
-            if (_coloured) {
-                *out++ = uchar(qRed(pixel));
-                *out++ = uchar(qGreen(pixel));
-                *out++ = uchar(qBlue(pixel));
-            } else {
-                *out++ = uchar(qRed(pixel));
-            }
-            alpha[x] = uchar(qAlpha(pixel));
-            _opaque = _opaque && qAlpha(pixel) == 255;
-        }
-        _colour->add(_rowBuffer.constData(), _rowBuffer.size());
-        _alpha->add(alphaRow.constData(), _width);
+        if (straightRgb)
+            addRgbRow(rows.constScanLine(y));
+        else
+            addPremultipliedRow(reinterpret_cast<const QRgb *>(rows.constScanLine(y)));
         ++_rowsAdded;
+    }
+}
+
+void PicturePdfWriter::addPremultipliedRow(const QRgb *premultiplied)
+{
+    std::transform(premultiplied, premultiplied + _width, _straightRow.begin(),
+                   [](QRgb pixel) { return qUnpremultiply(pixel); });
+    const QRgb *pixels = _straightRow.data();
+    if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
+        becomeColoured();
+    const int channels = _coloured ? 3 : 1;
+    _rowBuffer.resize(qsizetype(_width) * channels);
+    _alphaRow.resize(_width);
+    auto *out = reinterpret_cast<uchar *>(_rowBuffer.data());
+    auto *alpha = reinterpret_cast<uchar *>(_alphaRow.data());
+    for (int x = 0; x < _width; ++x) {
+        const QRgb pixel = pixels[x];
+        if (_coloured) {
+            *out++ = uchar(qRed(pixel));
+            *out++ = uchar(qGreen(pixel));
+            *out++ = uchar(qBlue(pixel));
+        } else {
+            *out++ = uchar(qRed(pixel));
+        }
+        alpha[x] = uchar(qAlpha(pixel));
+    }
+    _colour->add(_rowBuffer.constData(), _rowBuffer.size());
+    addAlphaRow(alpha);
+}
+
+// Opaque rows already in the channels' own order go to the stream as they are once the picture is coloured.
+void PicturePdfWriter::addRgbRow(const uchar *rgb)
+{
+    const auto grey = [rgb](int x) { return rgb[3 * x] == rgb[3 * x + 1] && rgb[3 * x + 1] == rgb[3 * x + 2]; };
+    if (!_coloured) {
+        int x = 0;
+        while (x < _width && grey(x))
+            ++x;
+        if (x < _width)
+            becomeColoured();
+    }
+    if (_coloured) {
+        _colour->add(reinterpret_cast<const char *>(rgb), qsizetype(_width) * 3);
+    } else {
+        _rowBuffer.resize(_width);
+        for (int x = 0; x < _width; ++x)
+            _rowBuffer[x] = char(rgb[3 * x]);
+        _colour->add(_rowBuffer.constData(), _width);
+    }
+    addAlphaRow(nullptr);
+}
+
+// The alpha is deflated only from the first row that is not wholly opaque on, after as many opaque rows as
+// came before it: most pictures have none, and their soft mask is left out.
+void PicturePdfWriter::addAlphaRow(const uchar *alpha)
+{
+    if (!_alpha) {
+        if (!alpha || std::all_of(alpha, alpha + _width, [](uchar value) { return value == 255; }))
+            return;
+        _alpha = newStream();
+        const QByteArray opaqueRows(qsizetype(_width) * 64, char(255));
+        for (qsizetype left = qsizetype(_width) * _rowsAdded; left > 0; left -= opaqueRows.size())
+            _alpha->add(opaqueRows.constData(), std::min(left, opaqueRows.size()));
+    }
+    if (alpha) {
+        _alpha->add(reinterpret_cast<const char *>(alpha), _width);
+    } else {
+        _alphaRow.fill(char(255), _width);
+        _alpha->add(_alphaRow.constData(), _width);
     }
 }
 
@@ -132,9 +181,9 @@ PdfPicture PicturePdfWriter::finishPicture()
     picture.width = _width;
     picture.height = _height;
     picture.coloured = _coloured;
-    picture.opaque = _opaque;
+    picture.opaque = !_alpha;
     picture.colour = _colour->finish();
-    if (!_opaque)
+    if (_alpha)
         picture.alpha = _alpha->finish();
     return picture;
 }

@@ -37,7 +37,8 @@ public:
     PicturePdfWriter(const PicturePdfWriter &) = delete;
     PicturePdfWriter &operator=(const PicturePdfWriter &) = delete;
 
-    // The next rows of the picture, top to bottom (ARGB32_Premultiplied, as wide as the picture).
+    // The next rows of the picture, top to bottom, as wide as the picture: ARGB32_Premultiplied, or RGB888
+    // for opaque rows (written without conversion).
     void addRows(const QImage &rows);
     // The picture, once every row was added; raises LabelExportError("pdf") when the rows were short or
     // deflating failed.
@@ -47,17 +48,20 @@ public:
     QByteArray finish(const PdfPageFormat &page, const QRectF &pictureBox);
 
 private:
+    void addPremultipliedRow(const QRgb *premultiplied);
+    void addRgbRow(const uchar *rgb);
+    void addAlphaRow(const uchar *alpha);
     void becomeColoured();
 
     int _width;
     int _height;
     int _rowsAdded = 0;
     bool _coloured = false;
-    bool _opaque = true;
     std::vector<QRgb> _straightRow;
     std::unique_ptr<ParallelZlibStream> _colour;
-    std::unique_ptr<ParallelZlibStream> _alpha;
+    std::unique_ptr<ParallelZlibStream> _alpha; // none while every row was opaque
     QByteArray _rowBuffer;
+    QByteArray _alphaRow;
 };
 
 // A document of `pageCount` pages of `page` (points, no margins, written to a millionth of a point), each

@@ -127,6 +127,14 @@ QImage pdftoppmPage(const QString &pdfPath, int page, int dpi)
     return QImage(prefix + ".png");
 }
 
+QImage pdfimagesFirstPicture(const QString &pdfPath)
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath("picture");
+    runTool("pdfimages", {"-f", "1", "-l", "1", "-png", pdfPath, prefix});
+    return QImage(prefix + "-000.png");
+}
+
 std::unique_ptr<ScriptedDialogs> pickingDialogs(QStringList files)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>();

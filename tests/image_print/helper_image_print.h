@@ -26,6 +26,8 @@ QString runTool(const QString &program, const QStringList &arguments);
 QList<QSizeF> pdfinfoPageSizes(const QString &pdfPath);
 // A page rendered by pdftoppm at `dpi`.
 QImage pdftoppmPage(const QString &pdfPath, int page, int dpi);
+// The first picture stored in a PDF, as pdfimages takes it out, without resampling.
+QImage pdfimagesFirstPicture(const QString &pdfPath);
 
 // The open dialog of a user who picks the given files.
 std::unique_ptr<ScriptedDialogs> pickingDialogs(QStringList files);

@@ -376,6 +376,47 @@ private Q_SLOTS:
         QCOMPARE(composeImagePdfOntoSystemPaper(service, pdf, {200, 200, {}}), pdf);
     }
 
+    // The page's picture holds the page raster pixel for pixel, though it is drawn and written a band of rows
+    // at a time: a photo decoded at its size on the page, and a transparent picture stretched across bands.
+    void pagePictureIsThePageRaster_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("scaleEqual");
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("photo, A4, kept ratio") << "fold" << "fold_a4" << true << true;
+        QTest::newRow("photo, A4, filled width") << "fold" << "fold_a4" << false << true;
+        QTest::newRow("photo, 56 mm roll") << "roll" << "r56" << true << true;
+        QTest::newRow("stretched, A5, kept ratio") << "fold" << "fold_a5" << true << false;
+        QTest::newRow("stretched, A4, filled width") << "fold" << "fold_a4" << false << false;
+    }
+    void pagePictureIsThePageRaster()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, size);
+        QFETCH(bool, scaleEqual);
+        QFETCH(bool, photo);
+        QString path;
+        if (photo) {
+            path = _folder.filePath("photo.jpg");
+            QVERIFY(patternPicture(QSize(3000, 2000)).save(path, "JPEG", 90));
+        } else {
+            QImage clear(300, 500, QImage::Format_ARGB32);
+            for (int y = 0; y < clear.height(); ++y)
+                for (int x = 0; x < clear.width(); ++x)
+                    clear.setPixel(x, y, qRgba(x % 256, (x + y) % 256, y % 256, (x * 255) / 299));
+            path = writePicture(_folder.path(), "clear.png", clear);
+        }
+        const QList<ImagePrintPage> pages = collectImagePrintPages({slotOf(path, scaleEqual)}, 1, 1);
+        const ImagePrintDocument document = buildImagePrintDocument(kind, size, pages);
+        const std::optional<QImage> raster = rasterImageForPage(pages[0].bytes, scaleEqual, document.formats[0].height,
+                                                                document.formats[0].width);
+        QVERIFY(raster);
+        const QImage stored = pdfimagesFirstPicture(savePdf(_folder, document.pdf)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(stored.size(), raster->size());
+        QCOMPARE(differingShare(stored, *raster), 0.0);
+    }
+
     // The pages look as they did when Qt's writer stored the page pictures: a photo and a transparent picture
     // on sheets and on the roll, rendered by poppler, differ in under 1 % of their pixels.
     void pagesLookAsQtWroteThem_data()

@@ -28,9 +28,9 @@ QImage picture(QColor lower)
 }
 
 // The one-page PDF of the picture on a 200 × 100 point page, its rows handed over in bands of 30.
-QByteArray pdfOf(const QImage &straight)
+QByteArray pdfOf(const QImage &straight, QImage::Format rows = QImage::Format_ARGB32_Premultiplied)
 {
-    const QImage image = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = straight.convertToFormat(rows);
     PicturePdfWriter writer(image.width(), image.height());
     for (int top = 0; top < image.height(); top += 30)
         writer.addRows(image.copy(0, top, image.width(), std::min(30, image.height() - top)));
@@ -48,15 +48,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("colourSpace");
         QTest::addColumn<bool>("softMask");
         QTest::addColumn<QRgb>("lowerOnPaper");
+        QTest::addColumn<QImage::Format>("rows");
+        const QImage::Format premultiplied = QImage::Format_ARGB32_Premultiplied, rgb = QImage::Format_RGB888;
         QTest::newRow("grey and opaque") << QColor(90, 90, 90) << QByteArray("/DeviceGray") << false
-                                         << qRgb(90, 90, 90);
+                                         << qRgb(90, 90, 90) << premultiplied;
         // Colour appears only after the first bands were written as one grey channel.
         QTest::newRow("colour below grey")
-            << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false << qRgb(200, 30, 10);
+            << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false << qRgb(200, 30, 10) << premultiplied;
+        // The soft mask starts with the opaque rows above the first transparent one.
         QTest::newRow("transparent below grey")
-            << QColor(0, 0, 0, 0) << QByteArray("/DeviceGray") << true << qRgb(255, 255, 255);
+            << QColor(0, 0, 0, 0) << QByteArray("/DeviceGray") << true << qRgb(255, 255, 255) << premultiplied;
         QTest::newRow("half transparent colour")
-            << QColor(0, 0, 255, 128) << QByteArray("/DeviceRGB") << true << qRgb(127, 127, 255);
+            << QColor(0, 0, 255, 128) << QByteArray("/DeviceRGB") << true << qRgb(127, 127, 255) << premultiplied;
+        QTest::newRow("RGB rows, grey") << QColor(90, 90, 90) << QByteArray("/DeviceGray") << false
+                                        << qRgb(90, 90, 90) << rgb;
+        QTest::newRow("RGB rows, colour below grey")
+            << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false << qRgb(200, 30, 10) << rgb;
     }
 
     void readsBackAsThePicture()
@@ -65,7 +72,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, colourSpace);
         QFETCH(bool, softMask);
         QFETCH(QRgb, lowerOnPaper);
-        const QByteArray pdf = pdfOf(picture(lower));
+        QFETCH(QImage::Format, rows);
+        const QByteArray pdf = pdfOf(picture(lower), rows);
         QVERIFY(pdf.contains(colourSpace));
         QCOMPARE(pdf.contains("/SMask"), softMask);
         QCOMPARE(pdfPageSizes(pdf), QList<QSizeF>{QSizeF(200, 100)});
