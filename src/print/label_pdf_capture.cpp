@@ -108,6 +108,7 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     // band, and no picture of them is kept.
     const auto paintBand = [&](QImage &band, int top) {
         const OneShotRasterPainting oneShot;
+        mapPictureMemoryForWriting(band.bits(), band.sizeInBytes());
         band.fill(Qt::transparent);
         QPainter painter(&band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

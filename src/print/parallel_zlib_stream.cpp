@@ -1,6 +1,7 @@
 #include "print/parallel_zlib_stream.h"
 
 #include "print/label_export_error.h"
+#include "print/picture_memory.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -72,8 +73,10 @@ ParallelZlibStream::~ParallelZlibStream()
 void ParallelZlibStream::add(const char *data, qsizetype length)
 {
     while (length > 0) {
-        if (_pending.capacity() < kPieceBytes)
+        if (_pending.capacity() < kPieceBytes) {
             _pending.reserve(kPieceBytes);
+            mapPictureMemoryForWriting(_pending.data(), kPieceBytes);
+        }
         const qsizetype taken = std::min(length, kPieceBytes - _pending.size());
         _pending.append(data, taken);
         data += taken;
