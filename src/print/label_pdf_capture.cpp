@@ -11,9 +11,11 @@
 #include "print/picture_memory.h"
 #include "print/picture_pdf_writer.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -31,6 +33,19 @@ constexpr int kCaptureBandLeadRows = 8;
 // Bands drawn on worker threads while the one before them is written; each thread that draws text loads its
 // own font engines, one at a time, so a few threads do better than many.
 constexpr int kBandsDrawnAhead = 3;
+
+// The threads that draw bands ahead, the same few for every capture of the process: each thread that draws
+// text loads its own font engines and glyphs, which bands drawn on whichever thread of the global pool was
+// free (most of them busy deflating) loaded anew on nearly every one of its threads.
+QThreadPool &bandThreads()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool(QCoreApplication::instance());
+        threads->setMaxThreadCount(kBandsDrawnAhead);
+        return threads;
+    }();
+    return *pool;
+}
 
 Json withoutPrintOffsets(const Json &labelData)
 {
@@ -93,6 +108,7 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     // band, and no picture of them is kept.
     const auto paintBand = [&](QImage &band, int top) {
         const OneShotRasterPainting oneShot;
+        mapPictureMemoryForWriting(band.bits(), band.sizeInBytes());
         band.fill(Qt::transparent);
         QPainter painter(&band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -118,11 +134,14 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
             throw LabelExportError("picture");
         return band;
     };
-    // The map is read on the first paint; a label without pictures then has its bands drawn side by side.
+    // The map is read on the first paint, here one that shows nothing, so that the first text this thread
+    // draws is that of its band, its font engines loaded while the other threads load theirs; a label
+    // without pictures then has its bands drawn side by side.
     {
         const OneShotRasterPainting oneShot;
         QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&probe);
+        painter.setClipRect(QRect());
         canvas.paint(painter);
     }
     const int bands = (size.height() + rowsPerBand - 1) / rowsPerBand;
@@ -149,7 +168,9 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     });
     const auto drawAhead = [&](int index) {
         if (index < bands)
-            ahead[index] = QtConcurrent::run([&, index] { paintBand(ring[index % ring.size()], index * rowsPerBand); });
+            ahead[index] = QtConcurrent::run(&bandThreads(), [&, index] {
+                paintBand(ring[index % ring.size()], index * rowsPerBand);
+            });
     };
     for (int index = 1; index <= bandsAhead; ++index)
         drawAhead(index);

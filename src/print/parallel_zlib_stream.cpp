@@ -1,6 +1,7 @@
 #include "print/parallel_zlib_stream.h"
 
 #include "print/label_export_error.h"
+#include "print/picture_memory.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,6 +21,8 @@ constexpr qsizetype kWindowBytes = 32 * 1024;
 ParallelZlibStream::Piece deflatePiece(const QByteArray &raw, const QByteArray &primer, int level, bool finish)
 {
     ParallelZlibStream::Piece piece;
+    // Shared, not copied.
+    piece.raw = raw;
     piece.length = raw.size();
     piece.adler = adler32_z(adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(raw.constData()),
                             size_t(raw.size()));
@@ -44,6 +47,8 @@ ParallelZlibStream::Piece deflatePiece(const QByteArray &raw, const QByteArray &
         piece.deflated.resize(used + room - qsizetype(zip.avail_out));
     } while (result == Z_OK && (zip.avail_in > 0 || zip.avail_out == 0 || finish));
     deflateEnd(&zip);
+    // Kept until the stream ends: only what it holds, not the room it was deflated into.
+    piece.deflated.squeeze();
     piece.failed = finish ? result != Z_STREAM_END : result != Z_OK && result != Z_BUF_ERROR;
     return piece;
 }
@@ -68,8 +73,10 @@ ParallelZlibStream::~ParallelZlibStream()
 void ParallelZlibStream::add(const char *data, qsizetype length)
 {
     while (length > 0) {
-        if (_pending.capacity() < kPieceBytes)
+        if (_pending.capacity() < kPieceBytes) {
             _pending.reserve(kPieceBytes);
+            mapPictureMemoryForWriting(_pending.data(), kPieceBytes);
+        }
         const qsizetype taken = std::min(length, kPieceBytes - _pending.size());
         _pending.append(data, taken);
         data += taken;
@@ -85,24 +92,28 @@ void ParallelZlibStream::_startPiece()
     const auto most = std::size_t(std::max(1, QThread::idealThreadCount()));
     while (_running.size() >= most)
         _collectOldest();
-    QByteArray raw = std::exchange(_pending, QByteArray());
+    QByteArray raw = std::exchange(_pending, std::exchange(_spare, QByteArray()));
     QByteArray primer = std::exchange(_primer, raw.right(kWindowBytes));
     _running.push_back(QtConcurrent::run(deflatePiece, std::move(raw), std::move(primer), _level, false));
 }
 
 void ParallelZlibStream::_collectOldest()
 {
-    const Piece piece = _running.front().result();
+    Piece piece = _running.front().takeResult();
     _running.pop_front();
-    _collect(piece);
+    _collect(std::move(piece));
 }
 
-void ParallelZlibStream::_collect(const Piece &piece)
+void ParallelZlibStream::_collect(Piece piece)
 {
     if (piece.failed)
         throw LabelExportError(_step);
-    _bytes.append(piece.deflated);
+    _deflatedBytes += piece.deflated.size();
+    _deflated.append(std::move(piece.deflated));
     _adler = adler32_combine(_adler, piece.adler, z_off_t(piece.length));
+    // Emptied, it keeps its room for the next piece (unless the thread that deflated it still holds it).
+    piece.raw.resize(0);
+    _spare = std::move(piece.raw);
 }
 
 QByteArray ParallelZlibStream::finish()
@@ -111,6 +122,10 @@ QByteArray ParallelZlibStream::finish()
         _collectOldest();
     // The rest (less than a piece) ends the stream with the final block.
     _collect(deflatePiece(std::exchange(_pending, QByteArray()), _primer, _level, true));
+    _bytes.reserve(_bytes.size() + _deflatedBytes + 4);
+    for (const QByteArray &deflated : std::as_const(_deflated))
+        _bytes.append(deflated);
+    _deflated.clear();
     for (int shift = 24; shift >= 0; shift -= 8)
         _bytes.append(char((_adler >> shift) & 0xFF));
     return std::move(_bytes);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QList>
 
 #include <deque>
 
@@ -22,6 +23,9 @@ public:
 
     struct Piece {
         QByteArray deflated;
+        // The bytes it was deflated from, handed back to take the next piece's: a first export in a process
+        // touches fresh memory for each buffer it allocates, at a cost far above deflating into it.
+        QByteArray raw;
         unsigned long adler = 0;
         qsizetype length = 0;
         bool failed = false;
@@ -30,13 +34,17 @@ public:
 private:
     void _startPiece();
     void _collectOldest();
-    void _collect(const Piece &piece);
+    void _collect(Piece piece);
 
     const int _level;
     const char *_step;
     QByteArray _pending;
+    QByteArray _spare;
     QByteArray _primer;
     std::deque<QFuture<Piece>> _running;
+    // The deflated pieces in order, joined once at the end rather than grown piece by piece.
+    QList<QByteArray> _deflated;
+    qsizetype _deflatedBytes = 0;
     QByteArray _bytes;
     unsigned long _adler;
 };

@@ -5,6 +5,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 void keepLargePictureMemoryForReuse()
 {
@@ -16,5 +20,20 @@ void keepLargePictureMemoryForReuse()
         mallopt(M_MMAP_THRESHOLD, 128 << 20);
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
     });
+#endif
+}
+
+void mapPictureMemoryForWriting(void *data, qsizetype bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    // Only whole pages inside the buffer; a kernel without this advice refuses it, and nothing changes.
+    static const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(data) + page - 1) & ~(page - 1);
+    const quintptr to = (quintptr(data) + quintptr(bytes)) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
 #endif
 }
