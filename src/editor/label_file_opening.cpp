@@ -4,6 +4,7 @@
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
 #include "services/label_file_format.h"
+#include "services/file_picker_helper.h"
 #include "services/label_save_service.h"
 
 #include <QFuture>
@@ -20,15 +21,6 @@ void openAsTab(OpenedLabelFile file, const QString &path)
 }
 
 } // namespace
-
-bool openLabelFileAsTab(const QString &path, QString *failure)
-{
-    std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(path, failure);
-    if (!file)
-        return false;
-    openAsTab(std::move(*file), path);
-    return true;
-}
 
 void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
                           std::function<void(const QStringList &failures)> done)
@@ -55,13 +47,15 @@ void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
 
 void openChosenLabelFile(QWidget *context, const QString &dialogTitle)
 {
-    ServiceResult<OpenedLabelFile> chosen = LabelSaveService::open(dialogTitle);
-    if (chosen.value) {
-        const QString path = chosen.value->filePath;
-        openAsTab(std::move(*chosen.value), path);
-    } else if (chosen.error && context) {
-        Toast::showOver(context, *chosen.error);
+    const std::optional<QString> path = FilePickerHelper::pickFile({QStringLiteral("qbl")}, dialogTitle);
+    if (!path) {
+        // The dialog took the keyboard: the main window's shortcuts get it back after the next frame.
+        focusSaveShortcutNodeAfterFrame();
+        return;
     }
-    // The dialog took the keyboard: the main window's shortcuts get it back after the next frame.
-    focusSaveShortcutNodeAfterFrame();
+    openLabelFilesAsTabs({*path}, context, [context](const QStringList &failures) {
+        if (!failures.isEmpty())
+            Toast::showOver(context, failures.first());
+        focusSaveShortcutNodeAfterFrame();
+    });
 }

@@ -251,11 +251,20 @@ void QBHomePage::openRecentEntry(const QString &entryPath, const std::optional<Q
                                  std::optional<qint64> entryCloudVersion)
 {
     const QString path = entryPath.trimmed();
-    QString failure;
-    if (!isCloudLabelPath(path) && openLabelFileAsTab(path, &failure)) {
-        focusSaveShortcutNodeAfterFrame();
-        return;
-    }
+    if (isCloudLabelPath(path))
+        return _openRecentCloudLabel(path, {}, entryCloudId, entryCloudVersion);
+    openLabelFilesAsTabs({path}, this, [this, path, entryCloudId, entryCloudVersion](const QStringList &failures) {
+        if (failures.isEmpty())
+            focusSaveShortcutNodeAfterFrame();
+        else
+            _openRecentCloudLabel(path, failures.first(), entryCloudId, entryCloudVersion);
+    });
+}
+
+void QBHomePage::_openRecentCloudLabel(const QString &path, const QString &failure,
+                                       const std::optional<QString> &entryCloudId,
+                                       std::optional<qint64> entryCloudVersion)
+{
     // An unreadable file may still name its cloud label, which is opened instead.
     const QString cloudId = recentEntryCloudId(path, entryCloudId);
     if (cloudId.isEmpty()) {

@@ -27,7 +27,8 @@ public:
     QAbstractButton *shortcutsButton() const { return _shortcutsButton; }
     HomeRightSidebar *sidebar() const { return _sidebar; }
 
-    // Opens a recent entry as a label tab: the local file when it reads, else the cloud label it names.
+    // Opens a recent entry as a label tab: the local file when it reads (on a worker thread, the tab opens once
+    // it is read), else the cloud label it names.
     void openRecentEntry(const QString &path, const std::optional<QString> &cloudId,
                          std::optional<qint64> cloudVersion);
 
@@ -36,6 +37,10 @@ private:
     void _selectMenu(int index);
     void _showContent();
     void _openLabelFile();
+    // The cloud label a recent entry names, when its file could not be read (`failure` says why) or it is a
+    // cloud address; the failure is shown when it names none.
+    void _openRecentCloudLabel(const QString &path, const QString &failure, const std::optional<QString> &entryCloudId,
+                               std::optional<qint64> entryCloudVersion);
 
     int _menuIndex = 0;
     QAbstractButton *_newLabelButton;

@@ -45,17 +45,6 @@ std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path,
     return std::move(read.value);
 }
 
-ServiceResult<OpenedLabelFile> LabelSaveService::open(const QString &dialogTitle)
-{
-    const std::optional<QString> path = FilePickerHelper::pickFile({QStringLiteral("qbl")}, dialogTitle);
-    if (!path)
-        return ServiceResult<OpenedLabelFile>::nothing();
-    QString failure;
-    if (std::optional<OpenedLabelFile> opened = openByPath(*path, &failure))
-        return ServiceResult<OpenedLabelFile>::success(std::move(*opened));
-    return ServiceResult<OpenedLabelFile>::failure(failure);
-}
-
 QString labelOpenFailureText(const QString &path, const QString &reasonKey)
 {
     const QString name = QFileInfo(path).fileName();

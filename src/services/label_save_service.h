@@ -27,10 +27,6 @@ public:
     // label, and then `failure` (when given) gets the message that names the file and what is wrong with it.
     static std::optional<OpenedLabelFile> openByPath(const QString &path, QString *failure = nullptr);
 
-    // Asks for a ".qbl" file with the open dialog and reads it; nothing without an error when the dialog
-    // is cancelled, the message of openByPath when the file cannot be read.
-    static ServiceResult<OpenedLabelFile> open(const QString &dialogTitle);
-
     // Writes the map and its bookkeeping to `path` atomically; on failure the old file stays and
     // `error` tells why.
     static bool writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,

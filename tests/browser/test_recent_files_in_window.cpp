@@ -75,9 +75,9 @@ private Q_SLOTS:
         QCOMPARE(titles(), QStringList{"Beta"});
         view()->topBar()->searchEdit()->clear();
 
-        // A tap opens the file as a tab.
+        // A tap opens the file as a tab once a worker has read it.
         QTest::mouseClick(tileTitled(view(), "Alpha"), Qt::LeftButton, {}, QPoint(40, 40));
-        QCOMPARE(tabCount(), 2);
+        QTRY_COMPARE(tabCount(), 2);
         QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->title, QStringLiteral("Alpha"));
         homePageViewModelProvider().read()->selectPage(PageItemModel::homeId);
 

@@ -212,6 +212,29 @@ private Q_SLOTS:
                               << "menu_exit" << none << 0 << 0 << "";
     }
 
+    // The chosen file is read on a worker and opens as a tab; one that is no label is named in a toast.
+    void theOpenEntryOpensTheChosenFile()
+    {
+        QTemporaryDir folder;
+        const QString path = writeLabelFile(folder.path(), "shop.qbl", R"({"width":40.0,"_cloudId":"c3"})");
+        LabelPageHarness page(jsonFrom(plainLabel));
+        const int tabsBefore = tabCount();
+        _dialogs->openAnswer = path;
+        choose(page.page->editBar(), {}, QStringLiteral("label_open"));
+        QTRY_COMPARE(tabCount(), tabsBefore + 1);
+        QCOMPARE(_dialogs->requests.last().extensions, QStringList("qbl"));
+        const PageItemModel shown = *homePageViewModelProvider().read()->getSelectPage();
+        QCOMPARE(shown.title, QStringLiteral("shop"));
+        QCOMPARE(shown.filePath, std::optional<QString>(path));
+        QCOMPARE(shown.cloudId, std::optional<QString>("c3"));
+
+        _dialogs->openAnswer = writeLabelFile(folder.path(), "notes.qbl", "# Read me");
+        choose(page.page->editBar(), {}, QStringLiteral("label_open"));
+        QTRY_COMPARE(shownToast(page.page.get()),
+                     QStringLiteral("Cannot open “notes.qbl”: it is not a label file (its content is not JSON)"));
+        QCOMPARE(tabCount(), tabsBefore + 1);
+    }
+
     void fileMenuEntriesDoTheirCommand()
     {
         QFETCH(QString, branch);

@@ -103,9 +103,13 @@ private Q_SLOTS:
             path.startsWith(' ') ? "  " + _folder.filePath(path.trimmed()) + "  " : _folder.filePath(path);
         page()->openRecentEntry(full, entryCloudId.isEmpty() ? std::nullopt : std::optional<QString>(entryCloudId),
                                 qint64(9));
-        QCOMPARE(tabCount(), tabsAfter);
-        if (tabsAfter == 1)
+        if (tabsAfter == 1) {
+            // The file is read on a worker; what is wrong with it is named once the read ends.
+            QTRY_VERIFY(!shownToast(_window.get()).isEmpty());
+            QCOMPARE(tabCount(), 1);
             return;
+        }
+        QTRY_COMPARE(tabCount(), tabsAfter);
         QCOMPARE(selectedTab().title, title);
         QCOMPARE(selectedTab().cloudId, std::optional<QString>(cloudId));
         QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(cloudVersion));
@@ -118,12 +122,13 @@ private Q_SLOTS:
         ScopedProgramTimers installed(timers);
         const QString path = writeLabelFile(_folder.path(), "Twice.qbl", R"({"width":40.0,"height":30.0})");
         page()->openRecentEntry(path, {}, {});
+        QTRY_COMPARE(tabCount(), 2);
         const QString first = selectedTab().id;
         homePageViewModelProvider().read()->selectPage(PageItemModel::homeId);
         page()->newLabelButton()->setFocus();
         page()->openRecentEntry(path, {}, {});
+        QTRY_COMPARE(selectedTab().id, first);
         QCOMPARE(tabCount(), 2);
-        QCOMPARE(selectedTab().id, first);
         QWidget *node = saveShortcutFocusNodeProvider().value();
         QCOMPARE(node, static_cast<QWidget *>(_window.get()));
         QVERIFY(!node->hasFocus());

@@ -168,7 +168,7 @@ private Q_SLOTS:
     void aMissingFileWithoutAnIdDoesNothing()
     {
         page()->openRecentEntry(_folder.filePath("gone.qbl"), {}, qint64(2));
-        QTest::qWait(0);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Cannot open “gone.qbl”: the file does not exist"));
         QCOMPARE(openRequests().size(), 0);
         QCOMPARE(tabCount(), 1);
     }

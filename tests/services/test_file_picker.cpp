@@ -67,37 +67,6 @@ private Q_SLOTS:
         QVERIFY(!FilePickerHelper::pickFile({"qbl"}, "Open label"));
     }
 
-    void openReadsTheChosenLabelFile()
-    {
-        const QString path = _folder->filePath("shop.qbl");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"width":40.0,"_cloudId":"c3"})");
-        file.close();
-        _dialogs->openAnswer = path;
-        const ServiceResult<OpenedLabelFile> opened = LabelSaveService::open("Open label");
-        QVERIFY(opened.value);
-        QCOMPARE(opened.value->filePath, path);
-        QCOMPARE(opened.value->title, QStringLiteral("shop"));
-        QCOMPARE(opened.value->cloudId, std::optional<QString>("c3"));
-        QCOMPARE(_dialogs->requests.last().extensions, QStringList("qbl"));
-        QCOMPARE(_dialogs->requests.last().title, QStringLiteral("Open label"));
-        _dialogs->openAnswer.reset();
-        const ServiceResult<OpenedLabelFile> cancelled = LabelSaveService::open("Open label");
-        QVERIFY(!cancelled.value);
-        QVERIFY(!cancelled.error);
-
-        // A chosen file that is no label gives the message naming it, and no label.
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("# Read me");
-        file.close();
-        _dialogs->openAnswer = path;
-        const ServiceResult<OpenedLabelFile> refused = LabelSaveService::open("Open label");
-        QVERIFY(!refused.value);
-        QVERIFY(refused.error);
-        QCOMPARE(*refused.error, QStringLiteral("Cannot open “shop.qbl”: it is not a label file (its content is not JSON)"));
-    }
-
     void pickImageUsesThePictureFilter()
     {
         FilePickerHelper::pickImage("Background");
