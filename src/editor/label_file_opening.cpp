@@ -3,12 +3,11 @@
 #include "model/home_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
-#include "services/label_file_format.h"
 #include "services/file_picker_helper.h"
+#include "services/label_file_format.h"
 #include "services/label_save_service.h"
 
 #include <QFuture>
-#include <QPointer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 

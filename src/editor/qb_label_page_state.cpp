@@ -16,7 +16,8 @@
 
 QBLabelPageState::QBLabelPageState(const QString &pageId, std::shared_ptr<const Json> givenData, QObject *parent)
     : QObject(parent), _pageId(pageId),
-      _givenData(givenData && givenData->is_object() ? std::move(givenData) : std::make_shared<const Json>(Json::object()))
+      _givenData(givenData && givenData->is_object() ? std::move(givenData)
+                                                     : std::make_shared<const Json>(Json::object()))
 {
     connect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
 }

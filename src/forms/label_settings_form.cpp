@@ -105,10 +105,11 @@ private:
 
 } // namespace
 
-LabelSettingsForm::LabelSettingsForm(std::shared_ptr<const Json> labelData, Report onChanged, Report onSyncOnly, bool showName,
-                                     LabelFormLayout layout, StateHolder<LabelCanvasState> *canvasView, QWidget *parent)
-    : QWidget(parent), _labelData(std::move(labelData)), _onChanged(std::move(onChanged)), _onSyncOnly(std::move(onSyncOnly)),
-      _showName(showName), _canvasView(canvasView)
+LabelSettingsForm::LabelSettingsForm(std::shared_ptr<const Json> labelData, Report onChanged, Report onSyncOnly,
+                                     bool showName, LabelFormLayout layout, StateHolder<LabelCanvasState> *canvasView,
+                                     QWidget *parent)
+    : QWidget(parent), _labelData(std::move(labelData)), _onChanged(std::move(onChanged)),
+      _onSyncOnly(std::move(onSyncOnly)), _showName(showName), _canvasView(canvasView)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -32,8 +32,8 @@ public:
     static constexpr int reEmitDelayMs = 200;
     using Report = std::function<void(const Json &)>;
 
-    LabelSettingsForm(std::shared_ptr<const Json> labelData, Report onChanged, Report onSyncOnly, bool showName, LabelFormLayout layout,
-                      StateHolder<LabelCanvasState> *canvasView, QWidget *parent = nullptr);
+    LabelSettingsForm(std::shared_ptr<const Json> labelData, Report onChanged, Report onSyncOnly, bool showName,
+                      LabelFormLayout layout, StateHolder<LabelCanvasState> *canvasView, QWidget *parent = nullptr);
     ~LabelSettingsForm() override;
 
     // The owner's current map. A different map is read again by every field the user is not typing in.

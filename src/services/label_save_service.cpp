@@ -2,7 +2,6 @@
 
 #include "platform/translations.h"
 #include "services/atomic_file_write.h"
-#include "services/file_picker_helper.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
 #include "services/picture_address_swap.h"

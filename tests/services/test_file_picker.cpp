@@ -4,7 +4,6 @@
 
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
-#include "services/label_save_service.h"
 
 #include <QDir>
 #include <QFile>
