@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPromise>
 #include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
@@ -106,10 +107,12 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     // whole picture would hold; elements wholly outside the band are not drawn. An export reads what an
     // element looks like once (twice where it spans two bands): the elements are drawn straight into the
     // band, and no picture of them is kept.
-    const auto paintBand = [&](QImage &band, int top) {
-        const OneShotRasterPainting oneShot;
+    const auto clearBand = [](QImage &band) {
         mapPictureMemoryForWriting(band.bits(), band.sizeInBytes());
         band.fill(Qt::transparent);
+    };
+    const auto paintBand = [&](QImage &band, int top) {
+        const OneShotRasterPainting oneShot;
         QPainter painter(&band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         painter.translate(0, -std::max(0, top - lead));
@@ -148,32 +151,45 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     if (bands == 1 || !canvas.paintsOnAnyThread()) {
         QImage band = newBand();
         for (int top = 0; top < size.height(); top += rowsPerBand) {
+            clearBand(band);
             paintBand(band, top);
             handOn(band, top);
         }
         return;
     }
-    ensureLabelFamiliesRegisteredFor(labelData);
     // Worker threads draw the bands after the one this thread draws or hands on, each into a band of the
-    // ring that is reused once handed on.
+    // ring that is reused once handed on. They clear their bands (fresh memory in a first export) while this
+    // thread registers the label's families (fontconfig starts then in a fresh process), and lay out no text
+    // before that is done.
     const int bandsAhead = std::min(bands - 1, std::clamp(QThread::idealThreadCount() - 1, 1, kBandsDrawnAhead));
     QList<QImage> ring;
     for (int slot = 0; slot <= bandsAhead; ++slot)
         ring.append(newBand());
+    QPromise<void> registering;
+    QFuture<void> registered = registering.future();
+    registering.start();
     QList<QFuture<void>> ahead(bands);
-    // Bands still being drawn read the locals above: they are waited for however this ends.
-    const auto waitAhead = qScopeGuard([&ahead] {
+    // Bands still being drawn read the locals above: they are waited for however this ends, after letting
+    // them past a registration that threw.
+    const auto waitAhead = qScopeGuard([&] {
+        registering.finish();
         for (QFuture<void> &band : ahead)
             band.waitForFinished();
     });
     const auto drawAhead = [&](int index) {
         if (index < bands)
-            ahead[index] = QtConcurrent::run(&bandThreads(), [&, index] {
-                paintBand(ring[index % ring.size()], index * rowsPerBand);
+            ahead[index] = QtConcurrent::run(&bandThreads(), [&, index, registered]() mutable {
+                QImage &band = ring[index % ring.size()];
+                clearBand(band);
+                registered.waitForFinished();
+                paintBand(band, index * rowsPerBand);
             });
     };
     for (int index = 1; index <= bandsAhead; ++index)
         drawAhead(index);
+    ensureLabelFamiliesRegisteredFor(labelData);
+    registering.finish();
+    clearBand(ring[0]);
     paintBand(ring[0], 0);
     handOn(ring[0], 0);
     drawAhead(bandsAhead + 1);
