@@ -2,10 +2,11 @@
 // export and when the first file was written (monotonic clock, ms):
 //   bench_print_export [label.qbl] --out label.png|.jpg|.pdf [--repeat N]
 // Without --out it runs the export benchmarks on bench/print/labels/busy_100x150.qbl. With --bare it only
-// starts, reports when it could begin to export (monotonic clock, ms) and ends: the floor under the
-// whole-process time of a first export.
+// starts as the program does, reports when it could begin to export (monotonic clock, ms) and ends: the
+// floor under the whole-process time of a first export.
 
 #include "bench_labels.h"
+#include "model/label_fonts.h"
 #include "model/map_readers.h"
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
@@ -102,6 +103,9 @@ int main(int argc, char **argv)
 {
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
+    // The program sets its interface fonts before its window shows, so no export there pays for the font
+    // system's start; neither does this one.
+    interfaceFontFamilies();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.contains("--bare")) {
         printMonotonicMark("ready to export");

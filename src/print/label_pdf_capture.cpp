@@ -6,6 +6,7 @@
 #include "print/label_capture_pictures.h"
 #include "print/label_export_canvas.h"
 #include "print/label_export_error.h"
+#include "print/layout_only_device.h"
 #include "print/pdf_document_writer.h"
 #include "print/picture_encoding.h"
 #include "print/picture_memory.h"
@@ -37,12 +38,14 @@ constexpr int kBandsDrawnAhead = 3;
 
 // The threads that draw bands ahead, the same few for every capture of the process: each thread that draws
 // text loads its own font engines and glyphs, which bands drawn on whichever thread of the global pool was
-// free (most of them busy deflating) loaded anew on nearly every one of its threads.
+// free (most of them busy deflating) loaded anew on nearly every one of its threads. They stay when idle:
+// threads ended after the pool's default half minute left the next export to load everything again.
 QThreadPool &bandThreads()
 {
     static QThreadPool *pool = [] {
         auto *threads = new QThreadPool(QCoreApplication::instance());
         threads->setMaxThreadCount(kBandsDrawnAhead);
+        threads->setExpiryTimeout(-1);
         return threads;
     }();
     return *pool;
@@ -111,7 +114,7 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
         mapPictureMemoryForWriting(band.bits(), band.sizeInBytes());
         band.fill(Qt::transparent);
     };
-    const auto paintBand = [&](QImage &band, int top) {
+    const auto paintBand = [&](QPaintDevice &band, int top) {
         const OneShotRasterPainting oneShot;
         QPainter painter(&band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -127,9 +130,9 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
         const int from = std::max(0, top - lead);
         const int rows = std::min(rowsPerBand, size.height() - top);
         if (from == top && rows == band.height())
-            onBand(band);
+            onBand.take(band);
         else
-            onBand(QImage(band.constScanLine(top - from), band.width(), rows, band.bytesPerLine(), band.format()));
+            onBand.take(QImage(band.constScanLine(top - from), band.width(), rows, band.bytesPerLine(), band.format()));
     };
     const auto newBand = [&bandSize] {
         QImage band(bandSize, QImage::Format_ARGB32_Premultiplied);
@@ -137,8 +140,7 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
             throw LabelExportError("picture");
         return band;
     };
-    // The map is read on the first paint, here one that shows nothing, so that the first text this thread
-    // draws is that of its band, its font engines loaded while the other threads load theirs; a label
+    // The map is read on the first paint, here one that shows nothing, before any band is drawn; a label
     // without pictures then has its bands drawn side by side.
     {
         const OneShotRasterPainting oneShot;
@@ -157,10 +159,11 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
         }
         return;
     }
-    // Worker threads draw the bands after the one this thread draws or hands on, each into a band of the
-    // ring that is reused once handed on. They clear their bands (fresh memory in a first export) while this
-    // thread registers the label's families (fontconfig starts then in a fresh process), and lay out no text
-    // before that is done.
+    // Worker threads draw every band, each into a band of the ring that is reused once handed on; this
+    // thread hands them on in order, and takes its writer's memory while the first is drawn. In a first
+    // export each drawing thread takes fresh memory and loads its own font engines before its first band
+    // is done: this thread drawing the first band as well put that wait in front of all the writing. No
+    // text is laid out before this thread has registered the label's families.
     const int bandsAhead = std::min(bands - 1, std::clamp(QThread::idealThreadCount() - 1, 1, kBandsDrawnAhead));
     QList<QImage> ring;
     for (int slot = 0; slot <= bandsAhead; ++slot)
@@ -180,20 +183,30 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
         if (index < bands)
             ahead[index] = QtConcurrent::run(&bandThreads(), [&, index, registered]() mutable {
                 QImage &band = ring[index % ring.size()];
-                clearBand(band);
-                registered.waitForFinished();
-                paintBand(band, index * rowsPerBand);
+                const int top = index * rowsPerBand;
+                // A thread's first band: its font engines load as the band's text is laid out, while another
+                // thread takes the band's memory.
+                thread_local bool drawnBefore = false;
+                if (!std::exchange(drawnBefore, true)) {
+                    QFuture<void> cleared = QtConcurrent::run([&] { clearBand(band); });
+                    const auto waitCleared = qScopeGuard([&] { cleared.waitForFinished(); });
+                    registered.waitForFinished();
+                    LayoutOnlyDevice layout(band.size());
+                    paintBand(layout, top);
+                } else {
+                    clearBand(band);
+                    registered.waitForFinished();
+                }
+                paintBand(band, top);
             });
     };
-    for (int index = 1; index <= bandsAhead; ++index)
+    for (int index = 0; index <= bandsAhead; ++index)
         drawAhead(index);
     ensureLabelFamiliesRegisteredFor(labelData);
     registering.finish();
-    clearBand(ring[0]);
-    paintBand(ring[0], 0);
-    handOn(ring[0], 0);
-    drawAhead(bandsAhead + 1);
-    for (int index = 1; index < bands; ++index) {
+    if (onBand.prepare)
+        onBand.prepare();
+    for (int index = 0; index < bands; ++index) {
         ahead[index].waitForFinished();
         handOn(ring[index % ring.size()], index * rowsPerBand);
         drawAhead(index + bandsAhead + 1);
@@ -217,7 +230,8 @@ QSize labelPictureSize(const Json &labelData, double ratio)
 QImage captureLabelImage(const Json &labelData)
 {
     QImage picture;
-    paintLabelCaptureInBands(labelData, std::numeric_limits<int>::max(), [&](const QImage &whole) { picture = whole; });
+    paintLabelCaptureInBands(labelData, std::numeric_limits<int>::max(),
+                             {[&](const QImage &whole) { picture = whole; }});
     // Straight alpha, converted in place.
     picture.convertTo(QImage::Format_ARGB32);
     return picture;
@@ -233,7 +247,8 @@ QByteArray buildLabelPngBytes(const Json &labelData)
     const Json flat = withoutPrintOffsets(labelData);
     const QSize size = labelCaptureSize(flat);
     PngRowWriter png(size.width(), size.height());
-    paintLabelCaptureInBands(flat, kCaptureBandRows, [&](const QImage &band) { png.addRows(band); });
+    paintLabelCaptureInBands(flat, kCaptureBandRows,
+                             {[&](const QImage &band) { png.addRows(band); }, [&] { png.prepare(); }});
     return png.finish();
 }
 
@@ -242,7 +257,8 @@ PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio)
     const Json flat = withoutPrintOffsets(labelData);
     const QSize size = labelPictureSize(flat, ratio);
     PicturePdfWriter pdf(size.width(), size.height());
-    paintLabelInBands(flat, ratio, kCaptureBandRows, [&](const QImage &band) { pdf.addRows(band); });
+    paintLabelInBands(flat, ratio, kCaptureBandRows,
+                      {[&](const QImage &band) { pdf.addRows(band); }, [&] { pdf.prepare(); }});
     return pdf.finishPicture();
 }
 

@@ -22,8 +22,12 @@ QSize labelCaptureSize(const Json &labelData);
 // The capture, ARGB32 with a transparent ground.
 QImage captureLabelImage(const Json &labelData);
 // Receives the capture's rows top to bottom, a band at a time (ARGB32_Premultiplied); the picture is
-// only valid during the call.
-using CaptureBandSink = std::function<void(const QImage &band)>;
+// only valid during the call. `prepare`, where given, may run once while the first band is drawn on
+// another thread: the receiver takes the memory it will need in that wait.
+struct CaptureBandSink {
+    std::function<void(const QImage &band)> take;
+    std::function<void()> prepare = {};
+};
 // Draws the capture `bandRows` rows at a time into one reused picture, so that the whole capture never
 // exists at once.
 void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand);

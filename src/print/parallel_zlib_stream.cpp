@@ -16,6 +16,21 @@ constexpr qsizetype kPieceBytes = 256 * 1024;
 // Deflate looks back at most this far: a piece primed with it compresses as if it followed the one before.
 constexpr qsizetype kWindowBytes = 32 * 1024;
 
+// No more pieces in memory than there are cores to deflate them.
+std::size_t mostPiecesRunning()
+{
+    return std::size_t(std::max(1, QThread::idealThreadCount()));
+}
+
+QByteArray pieceBuffer(QByteArray buffer = QByteArray())
+{
+    if (buffer.capacity() < kPieceBytes) {
+        buffer.reserve(kPieceBytes);
+        mapPictureMemoryForWriting(buffer.data(), kPieceBytes);
+    }
+    return buffer;
+}
+
 // Raw deflate of `raw` ending on a byte boundary (a sync flush), so that pieces can be laid end to end;
 // or, with `finish`, the final block.
 ParallelZlibStream::Piece deflatePiece(const QByteArray &raw, const QByteArray &primer, int level, bool finish)
@@ -73,10 +88,8 @@ ParallelZlibStream::~ParallelZlibStream()
 void ParallelZlibStream::add(const char *data, qsizetype length)
 {
     while (length > 0) {
-        if (_pending.capacity() < kPieceBytes) {
-            _pending.reserve(kPieceBytes);
-            mapPictureMemoryForWriting(_pending.data(), kPieceBytes);
-        }
+        if (_pending.capacity() < kPieceBytes)
+            _pending = pieceBuffer(_spares.isEmpty() ? QByteArray() : _spares.takeLast());
         const qsizetype taken = std::min(length, kPieceBytes - _pending.size());
         _pending.append(data, taken);
         data += taken;
@@ -88,11 +101,9 @@ void ParallelZlibStream::add(const char *data, qsizetype length)
 
 void ParallelZlibStream::_startPiece()
 {
-    // No more pieces in memory than there are cores to deflate them.
-    const auto most = std::size_t(std::max(1, QThread::idealThreadCount()));
-    while (_running.size() >= most)
+    while (_running.size() >= mostPiecesRunning())
         _collectOldest();
-    QByteArray raw = std::exchange(_pending, std::exchange(_spare, QByteArray()));
+    QByteArray raw = std::exchange(_pending, QByteArray());
     QByteArray primer = std::exchange(_primer, raw.right(kWindowBytes));
     _running.push_back(QtConcurrent::run(deflatePiece, std::move(raw), std::move(primer), _level, false));
 }
@@ -113,7 +124,15 @@ void ParallelZlibStream::_collect(Piece piece)
     _adler = adler32_combine(_adler, piece.adler, z_off_t(piece.length));
     // Emptied, it keeps its room for the next piece (unless the thread that deflated it still holds it).
     piece.raw.resize(0);
-    _spare = std::move(piece.raw);
+    _spares.append(std::move(piece.raw));
+}
+
+void ParallelZlibStream::prepare(qsizetype expectedBytes)
+{
+    const auto pieces =
+        qsizetype(std::min(std::size_t((expectedBytes + kPieceBytes - 1) / kPieceBytes), mostPiecesRunning() + 1));
+    while (_spares.size() < pieces)
+        _spares.append(pieceBuffer());
 }
 
 QByteArray ParallelZlibStream::finish()

@@ -18,6 +18,10 @@ public:
     ParallelZlibStream &operator=(const ParallelZlibStream &) = delete;
 
     void add(const char *data, qsizetype length);
+    // Takes now the buffers of the first pieces of a stream of about `expectedBytes`, at most as many as
+    // can be in memory at once: a writer waiting for its first rows then does not take that memory, fresh
+    // in a process's first export, a piece at a time as the rows arrive.
+    void prepare(qsizetype expectedBytes);
     // The whole stream: header, the pieces in order, the end block and the checksum.
     QByteArray finish();
 
@@ -39,7 +43,8 @@ private:
     const int _level;
     const char *_step;
     QByteArray _pending;
-    QByteArray _spare;
+    // Buffers of pieces deflated, and of those prepared, to take the next pieces' bytes.
+    QList<QByteArray> _spares;
     QByteArray _primer;
     std::deque<QFuture<Piece>> _running;
     // The deflated pieces in order, joined once at the end rather than grown piece by piece.

@@ -86,6 +86,13 @@ void PngRowWriter::addRows(const QImage &rows)
     _rowsAdded += rows.height();
 }
 
+void PngRowWriter::prepare()
+{
+    const qsizetype rowBytes = 1 + qsizetype(_width) * 4;
+    _row.reserve(rowBytes);
+    _rows.prepare(rowBytes * _height);
+}
+
 QByteArray PngRowWriter::finish()
 {
     if (_rowsAdded != _height)

@@ -20,6 +20,8 @@ public:
 
     // The next rows, top to bottom (ARGB32_Premultiplied, as wide as the picture).
     void addRows(const QImage &rows);
+    // Takes the memory that the first rows will need, ahead of them.
+    void prepare();
     // The bytes, once every row was added.
     QByteArray finish();
 

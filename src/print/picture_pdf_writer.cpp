@@ -173,6 +173,11 @@ void PicturePdfWriter::becomeColoured()
     _coloured = true;
 }
 
+void PicturePdfWriter::prepare()
+{
+    _colour->prepare(qsizetype(_width) * _height);
+}
+
 PdfPicture PicturePdfWriter::finishPicture()
 {
     if (_rowsAdded != _height)

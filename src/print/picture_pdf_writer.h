@@ -40,6 +40,8 @@ public:
     // The next rows of the picture, top to bottom, as wide as the picture: ARGB32_Premultiplied, or RGB888
     // for opaque rows (written without conversion).
     void addRows(const QImage &rows);
+    // Takes the memory that the first rows will need, ahead of them (as long as they hold no colour).
+    void prepare();
     // The picture, once every row was added; raises LabelExportError("pdf") when the rows were short or
     // deflating failed.
     PdfPicture finishPicture();

@@ -51,22 +51,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("addedAtOnce");
+        // Bytes the stream was told to expect before the first was added; none when negative.
+        QTest::addColumn<qlonglong>("prepared");
         constexpr qsizetype piece = 256 * 1024;
-        QTest::newRow("nothing") << QByteArray() << 1;
-        QTest::newRow("one byte") << QByteArray("x") << 1;
-        QTest::newRow("one piece exactly") << textLike(piece) << 4096;
-        QTest::newRow("a piece and a byte") << textLike(piece + 1) << 4096;
-        QTest::newRow("many pieces, row by row") << textLike(40 * piece + 123) << 9601;
-        QTest::newRow("many pieces at once") << textLike(40 * piece + 123) << 64 * 1024 * 1024;
-        QTest::newRow("noise") << noise(3 * piece + 5) << 1000;
-        QTest::newRow("white picture rows") << QByteArray(20 * piece, char(0xFF)) << 9601;
+        QTest::newRow("nothing") << QByteArray() << 1 << -1LL;
+        QTest::newRow("one byte") << QByteArray("x") << 1 << -1LL;
+        QTest::newRow("one piece exactly") << textLike(piece) << 4096 << -1LL;
+        QTest::newRow("a piece and a byte") << textLike(piece + 1) << 4096 << -1LL;
+        QTest::newRow("many pieces, row by row") << textLike(40 * piece + 123) << 9601 << -1LL;
+        QTest::newRow("many pieces at once") << textLike(40 * piece + 123) << 64 * 1024 * 1024 << -1LL;
+        QTest::newRow("noise") << noise(3 * piece + 5) << 1000 << -1LL;
+        QTest::newRow("white picture rows") << QByteArray(20 * piece, char(0xFF)) << 9601 << -1LL;
+        QTest::newRow("prepared for what it gets") << textLike(40 * piece + 123) << 9601 << qlonglong(40 * piece + 123);
+        QTest::newRow("prepared for far more") << QByteArray("x") << 1 << qlonglong(40 * piece);
+        QTest::newRow("prepared for less") << textLike(5 * piece + 7) << 9601 << qlonglong(piece / 2);
+        QTest::newRow("prepared for nothing") << textLike(piece + 1) << 4096 << 0LL;
     }
 
     void inflatesToWhatWasAdded()
     {
         QFETCH(QByteArray, input);
         QFETCH(int, addedAtOnce);
+        QFETCH(qlonglong, prepared);
         ParallelZlibStream stream(Z_BEST_SPEED, "png");
+        if (prepared >= 0)
+            stream.prepare(prepared);
         for (qsizetype from = 0; from < input.size(); from += addedAtOnce)
             stream.add(input.constData() + from, std::min<qsizetype>(addedAtOnce, input.size() - from));
         const QByteArray deflated = stream.finish();
