@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -162,48 +163,63 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     // Worker threads draw every band, each into a band of the ring that is reused once handed on; this
     // thread hands them on in order, and takes its writer's memory while the first is drawn. In a first
     // export each drawing thread takes fresh memory and loads its own font engines before its first band
-    // is done: this thread drawing the first band as well put that wait in front of all the writing. No
-    // text is laid out before this thread has registered the label's families.
+    // is done: this thread drawing the first band as well put that wait in front of all the writing.
     const int bandsAhead = std::min(bands - 1, std::clamp(QThread::idealThreadCount() - 1, 1, kBandsDrawnAhead));
     QList<QImage> ring;
     for (int slot = 0; slot <= bandsAhead; ++slot)
         ring.append(newBand());
-    QPromise<void> registering;
-    QFuture<void> registered = registering.future();
-    registering.start();
+    // Turn 0 ends when this thread has registered the label's families; turn i + 1 when the band i has been
+    // laid out, for a thread's first band. Qt loads each thread's font engines under one lock: threads
+    // loading theirs side by side all end late, while one after another in band order the first band is
+    // ready soonest.
+    std::vector<QPromise<void>> turns(bandsAhead + 2);
+    QList<QFuture<void>> turnsEnded;
+    for (QPromise<void> &turn : turns) {
+        turn.start();
+        turnsEnded.append(turn.future());
+    }
     QList<QFuture<void>> ahead(bands);
     // Bands still being drawn read the locals above: they are waited for however this ends, after letting
-    // them past a registration that threw.
+    // them past every turn.
     const auto waitAhead = qScopeGuard([&] {
-        registering.finish();
+        for (QPromise<void> &turn : turns)
+            turn.finish();
         for (QFuture<void> &band : ahead)
             band.waitForFinished();
     });
     const auto drawAhead = [&](int index) {
-        if (index < bands)
-            ahead[index] = QtConcurrent::run(&bandThreads(), [&, index, registered]() mutable {
-                QImage &band = ring[index % ring.size()];
-                const int top = index * rowsPerBand;
-                // A thread's first band: its font engines load as the band's text is laid out, while another
-                // thread takes the band's memory.
-                thread_local bool drawnBefore = false;
-                if (!std::exchange(drawnBefore, true)) {
-                    QFuture<void> cleared = QtConcurrent::run([&] { clearBand(band); });
-                    const auto waitCleared = qScopeGuard([&] { cleared.waitForFinished(); });
-                    registered.waitForFinished();
-                    LayoutOnlyDevice layout(band.size());
-                    paintBand(layout, top);
-                } else {
-                    clearBand(band);
-                    registered.waitForFinished();
-                }
-                paintBand(band, top);
-            });
+        if (index >= bands)
+            return;
+        const int turn = std::min(index, bandsAhead + 1);
+        ahead[index] = QtConcurrent::run(&bandThreads(), [&, index, turn, myTurn = turnsEnded[turn]]() mutable {
+            QImage &band = ring[index % ring.size()];
+            const int top = index * rowsPerBand;
+            // A thread's first band: its font engines load as the band's text is laid out, while another
+            // thread takes the band's memory.
+            thread_local bool drawnBefore = false;
+            if (!std::exchange(drawnBefore, true)) {
+                QFuture<void> cleared = QtConcurrent::run([&] { clearBand(band); });
+                const auto waitCleared = qScopeGuard([&] { cleared.waitForFinished(); });
+                const auto endTurn = qScopeGuard([&] {
+                    if (turn <= bandsAhead)
+                        turns[turn + 1].finish();
+                });
+                myTurn.waitForFinished();
+                LayoutOnlyDevice layout(band.size());
+                paintBand(layout, top);
+            } else {
+                clearBand(band);
+                myTurn.waitForFinished();
+                if (turn <= bandsAhead)
+                    turns[turn + 1].finish();
+            }
+            paintBand(band, top);
+        });
     };
     for (int index = 0; index <= bandsAhead; ++index)
         drawAhead(index);
     ensureLabelFamiliesRegisteredFor(labelData);
-    registering.finish();
+    turns[0].finish();
     if (onBand.prepare)
         onBand.prepare();
     for (int index = 0; index < bands; ++index) {
