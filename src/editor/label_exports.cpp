@@ -4,6 +4,7 @@
 #include "platform/loading_overlay.h"
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
+#include "services/label_file_name.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -44,14 +45,7 @@ void offerSaveDialog(const QPointer<QWidget> &view, LabelExportFormat format, co
 
 QString exportFileNameBase(const QString &title)
 {
-    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
-    QString base = title;
-    for (QChar &character : base) {
-        if (character.unicode() < 0x20 || forbidden.contains(character))
-            character = QLatin1Char('_');
-    }
-    base = base.trimmed();
-    return base.isEmpty() ? QStringLiteral("label") : base;
+    return labelFileBaseName(title, QStringLiteral("label"));
 }
 
 void exportSelectedLabel(QWidget *context, LabelExportFormat format)

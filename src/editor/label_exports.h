@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// The file-name base of an export: every character a file name cannot hold (< > : " / \ | ? * and the
-// controls U+0000..U+001F) becomes "_", blanks are trimmed, and an empty result is "label".
+// The file-name base of an export: the title made a file name as every name the program makes, "label" when
+// nothing of it is left.
 QString exportFileNameBase(const QString &title);
 
 // Exports the selected label's working copy: renders it behind the busy overlay, then offers the save dialog

@@ -60,7 +60,7 @@ static QString cutToUtf8Bytes(const QString &name, int maxBytes)
     return name.left(end);
 }
 
-QString labelFileBaseName(const QString &title)
+QString labelFileBaseName(const QString &title, const QString &emptyName)
 {
     QString name = QString::fromUtf8(title.toUtf8()); // a lone surrogate becomes U+FFFD
     for (QChar &ch : name) {
@@ -69,7 +69,7 @@ QString labelFileBaseName(const QString &title)
     }
     name = trimmedName(cutToUtf8Bytes(trimmedName(name), maxBaseNameUtf8Bytes));
     if (name.isEmpty())
-        return QStringLiteral("untitled");
+        return emptyName;
     if (isWindowsDeviceName(name))
         name.prepend(QLatin1Char('_'));
     return name;

@@ -9,8 +9,8 @@
 // that file names cannot hold, control characters and bidirectional controls become "_", the name is trimmed of blanks
 // and of dots (Windows drops trailing ones; leading ones would hide the file), Windows device names ("con", "lpt1") get
 // a leading "_", the name is cut to a length every file system takes, and an empty result, "." or ".." becomes
-// "untitled".
-QString labelFileBaseName(const QString &title);
+// `emptyName`.
+QString labelFileBaseName(const QString &title, const QString &emptyName = QStringLiteral("untitled"));
 
 // The path of the title's ".qbl" file directly inside `folder`; nothing when the result would lie
 // anywhere else.

@@ -400,6 +400,14 @@ private Q_SLOTS:
                                                   << "a_b_c";
         QTest::newRow("non-Latin kept") << "价格 标签"
                                         << "价格 标签";
+        // Exports make names as every other file the program writes.
+        QTest::newRow("only dots") << "..."
+                                   << "label";
+        QTest::newRow("device name") << "con"
+                                     << "_con";
+        QTest::newRow("bidirectional override")
+            << QString::fromUtf8("a\u202Egnp.exe") << QString::fromUtf8("a_gnp.exe");
+        QTest::newRow("long title cut") << QString(300, QLatin1Char('x')) << QString(200, QLatin1Char('x'));
     }
 
     void exportNamesAreSafeFileNames()
