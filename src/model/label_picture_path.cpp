@@ -49,33 +49,26 @@ bool labelImagePathIsRelativeFile(const QString &path)
            && QDir::isRelativePath(trimmed);
 }
 
+bool isLabelImageElement(const Json &entry, ElementTypeReading reading)
+{
+    if (!entry.is_object())
+        return false;
+    const ElementKind kind = reading == ElementTypeReading::Strict ? labelElementKind(entry)
+                                                                   : elementKindOfValue(findMapValue(entry, "type"));
+    return kind == ElementKind::Image;
+}
+
 void resolveLabelPicturePaths(Json &label, const QString &folder)
 {
-    if (!label.is_object())
-        return;
     const QDir base(folder);
-    resolveTextKey(label, "bgImagePath", base);
-    const auto elements = label.find("elements");
-    if (elements == label.end() || !elements->is_array())
-        return;
-    for (Json &element : *elements) {
-        if (element.is_object() && elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
-            resolveTextKey(element, "imagePath", base);
-    }
+    forEachLabelPictureKey(label, ElementTypeReading::Lenient,
+                           [&base](Json &map, const char *key) { resolveTextKey(map, key, base); });
 }
 
 QSet<QString> labelPicturePaths(const Json &label)
 {
     QSet<QString> paths;
-    if (!label.is_object())
-        return paths;
-    addTextKey(paths, label, "bgImagePath");
-    const auto elements = label.find("elements");
-    if (elements == label.end() || !elements->is_array())
-        return paths;
-    for (const Json &element : *elements) {
-        if (element.is_object() && elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
-            addTextKey(paths, element, "imagePath");
-    }
+    forEachLabelPictureKey(label, ElementTypeReading::Lenient,
+                           [&paths](const Json &map, const char *key) { addTextKey(paths, map, key); });
     return paths;
 }

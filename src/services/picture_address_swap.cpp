@@ -1,5 +1,6 @@
 #include "services/picture_address_swap.h"
 
+#include "model/label_picture_path.h"
 #include "model/map_readers.h"
 #include "services/hubo_oss_upload_api.h"
 
@@ -9,31 +10,29 @@
 
 namespace {
 
-const char *const backgroundKey = "bgImagePath";
-const char *const imagePathKey = "imagePath";
-
-bool isImageElement(const Json &element)
-{
-    const Json *type = findMapValue(element, "type");
-    return type && *type == "image";
-}
-
 // The distinct paths that need an upload, background first; raises on a reference of the wrong kind.
 QStringList pathsToUpload(const Json &label)
 {
     QStringList paths;
-    const auto add = [&paths](const std::optional<QString> &reference) {
+    forEachLabelPictureKey(label, ElementTypeReading::Strict, [&paths](const Json &map, const char *key) {
+        const std::optional<QString> reference = readOptionalText(map, key);
         if (imagePathNeedsOssUpload(reference) && !paths.contains(*reference))
             paths << *reference;
-    };
-    add(readOptionalText(label, backgroundKey));
-    if (const Json *elements = findMapValue(label, "elements"); elements && elements->is_array()) {
-        for (const Json &element : *elements) {
-            if (element.is_object() && readOptionalText(element, "type") == QLatin1String("image"))
-                add(readOptionalText(element, imagePathKey));
-        }
-    }
+    });
     return paths;
+}
+
+// Puts the table's address in place of the text under `key`; true when it did.
+bool swapAddress(Json &map, const char *key, const PictureAddressTable &addresses)
+{
+    const Json *path = findMapValue(map, key);
+    if (!path || !path->is_string())
+        return false;
+    const auto address = addresses.constFind(toQString(path->get_ref<const std::string &>()));
+    if (address == addresses.constEnd())
+        return false;
+    map[key] = toStdString(*address);
+    return true;
 }
 
 struct SwapRun {
@@ -47,10 +46,8 @@ struct SwapRun {
 void finish(SwapRun &run, bool complete)
 {
     run.swap.complete = complete;
-    if (const std::optional<QString> background = readOptionalText(run.swap.label, backgroundKey);
-        background && run.swap.addresses.contains(*background))
-        run.swap.label[backgroundKey] = toStdString(run.swap.addresses.value(*background));
-    applyImageElementAddresses(run.swap.label, run.swap.addresses);
+    forEachLabelPictureKey(run.swap.label, ElementTypeReading::Lenient,
+                           [&run](Json &map, const char *key) { swapAddress(map, key, run.swap.addresses); });
     run.done(run.swap);
 }
 
@@ -81,19 +78,8 @@ void applyHuboOssUrlsToLabelPayload(Json label, QObject *context, std::function<
 
 bool applyImageElementAddresses(Json &label, const PictureAddressTable &addresses)
 {
-    Json *elements = label.is_object() && label.contains("elements") ? &label["elements"] : nullptr;
-    if (!elements || !elements->is_array())
-        return false;
     bool changed = false;
-    for (Json &element : *elements) {
-        const Json *path = isImageElement(element) ? findMapValue(element, imagePathKey) : nullptr;
-        if (!path || !path->is_string())
-            continue;
-        const QString text = toQString(path->get_ref<const std::string &>());
-        if (addresses.contains(text)) {
-            element[imagePathKey] = toStdString(addresses.value(text));
-            changed = true;
-        }
-    }
+    forEachLabelImageElement(label, ElementTypeReading::Lenient,
+                             [&](Json &element) { changed = swapAddress(element, "imagePath", addresses) || changed; });
     return changed;
 }
