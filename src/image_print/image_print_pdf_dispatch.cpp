@@ -1,13 +1,13 @@
 #include "image_print/image_print_pdf_dispatch.h"
 
 #include "print/label_pdf_copies.h"
-#include "print/label_print_confirm.h"
 #include "print/pdf_document_writer.h"
-#include "print/qb_printer_list_hint.h"
+#include "print/print_route.h"
 #include "services/label_file_name.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,10 +24,10 @@ QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteA
         if (!service.capabilities().canRaster)
             return pdf;
         const QMarginsF &m = paper.margins;
-        const double aw = paper.width - m.left() - m.right();
-        const double ah = paper.height - m.top() - m.bottom();
-        if (!(aw > 0) || !(ah > 0))
+        const QRectF area = paper.printableArea();
+        if (!area.isValid())
             return pdf;
+        const double aw = area.width(), ah = area.height();
         PdfDocumentWriter writer;
         service.rasterisePdf(pdf, kPrintRasterDpi, std::nullopt, [&](const QImage &raster) {
             const double rw = raster.width(), rh = raster.height();
@@ -49,7 +49,7 @@ QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteA
                 painter.drawImage(QRectF(0, 0, ah, aw), raster);
                 painter.restore();
             } else {
-                painter.drawImage(fitPictureTopLeft(raster.size(), QRectF(m.left(), m.top(), aw, ah)), raster);
+                painter.drawImage(fitPictureTopLeft(raster.size(), area), raster);
             }
             return true;
         });
@@ -67,27 +67,31 @@ void runImagePrintDispatch(PrintingService &service, const QList<PrinterRecord> 
 {
     if (!jobName.toLower().endsWith(QLatin1String(".pdf")))
         jobName += QStringLiteral(".pdf");
-    const PrintingCapabilities can = service.capabilities();
     const PdfLayoutCallback layout = [&service, pdf](const PdfPageFormat &paper) {
         return PdfPrintJob(composeImagePdfOntoSystemPaper(service, pdf, paper));
     };
-    const bool layoutOnly = QbPrinterListHint::isLayoutOnly(selected);
-    if (selected && !layoutOnly && isVirtualPdfSinkPrinter(*selected) && can.canShare) {
-        service.sharePdf(pdf, labelFileBaseName(jobName));
-        return;
+    // The document holds one copy: more copies are more jobs. A direct job that fails leaves the rest to the
+    // system print dialog.
+    copies = std::clamp(copies, 1, 999);
+    switch (choosePrintRoute(selected, printers, service.capabilities(), false, copies)) {
+    case PrintRoute::shareVirtual: service.sharePdf(pdf, labelFileBaseName(jobName)); return;
+    case PrintRoute::wpsToMicrosoft:
+        if (service.directPrintPdf(*microsoftPrintToPdfPrinter(printers), firstFormat, jobName, layout))
+            return;
+        break;
+    case PrintRoute::multiCopy:
+    case PrintRoute::single: {
+        bool printed = true;
+        for (int copy = 0; copy < copies && printed; ++copy)
+            printed = service.directPrintPdf(*selected, firstFormat, jobName, layout);
+        if (printed)
+            return;
+        break;
     }
-    if (selected && !layoutOnly) {
-        if (isWpsPdfPrinter(*selected)) {
-            const std::optional<PrinterRecord> microsoft = microsoftPrintToPdfPrinter(printers);
-            if (microsoft && can.directPrint && service.directPrintPdf(*microsoft, firstFormat, jobName, layout))
-                return;
-        } else if (can.directPrint) {
-            bool printed = true;
-            for (int copy = 0; copy < std::clamp(copies, 1, 999) && printed; ++copy)
-                printed = service.directPrintPdf(*selected, firstFormat, jobName, layout);
-            if (printed)
-                return;
-        }
+    case PrintRoute::layoutOnly:
+    case PrintRoute::wpsFallback:
+    case PrintRoute::notDirect:
+    case PrintRoute::noPrinter: break;
     }
     service.layoutPdf(firstFormat, jobName, layout);
 }

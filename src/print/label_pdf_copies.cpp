@@ -133,12 +133,13 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
             return pdf;
         }
         const QMarginsF &m = paper.margins;
-        const double aw = paper.width - m.left() - m.right();
-        const double ah = paper.height - m.top() - m.bottom();
+        const QRectF area = paper.printableArea();
+        const double aw = area.width();
+        const double ah = area.height();
         printLogLine(QStringLiteral("[composeLabel] paper w=%1 h=%2 mLTRB=%3,%4,%5,%6 aw=%7 ah=%8")
                          .arg(logReal(paper.width), logReal(paper.height), logReal(m.left()), logReal(m.top()),
                               logReal(m.right()), logReal(m.bottom()), logReal(aw), logReal(ah)));
-        if (!(aw > 0) || !(ah > 0)) {
+        if (!area.isValid()) {
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: aw/ah invalid"));
             return pdf;
         }
@@ -161,7 +162,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         // Each job page as large as fits into the printable area, from its top-left corner.
         const LabelJobPages &pages = *job.pages;
         const double fit = std::min(aw / pages.page.width, ah / pages.page.height);
-        const QTransform onPaper = QTransform::fromScale(fit, fit) * QTransform::fromTranslate(m.left(), m.top());
+        const QTransform onPaper = QTransform::fromScale(fit, fit) * QTransform::fromTranslate(area.left(), area.top());
         // A label enlarged past its picture's resolution is drawn anew at the size it prints.
         const double needed = ratioForDpi(kLabelPrintDpi * fit);
         const PdfPicture picture =

@@ -4,7 +4,6 @@
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
 #include "print/print_log.h"
-#include "print/qb_printer_list_hint.h"
 #include "services/label_file_name.h"
 
 #include <algorithm>
@@ -43,9 +42,7 @@ double parsePrintOffsetMm(const QString &text)
 
 QString labelPrintFileName(const QString &labelName)
 {
-    if (labelName.isEmpty())
-        return QStringLiteral("label.pdf");
-    return labelFileBaseName(labelName) + QStringLiteral(".pdf");
+    return labelFileBaseName(labelName, QStringLiteral("label")) + QStringLiteral(".pdf");
 }
 
 Json labelPrintData(const LabelPrintSettings &settings)
@@ -73,15 +70,6 @@ PdfPageFormat labelPrintPageFormat(const Json &printData, bool landscape)
 
 namespace {
 
-bool nameHolds(const PrinterRecord &printer, std::initializer_list<const char *> parts)
-{
-    const QString name = printer.name.toLower();
-    for (const char *part : parts)
-        if (!name.contains(QLatin1String(part)))
-            return false;
-    return true;
-}
-
 void logConfirm(const QString &text)
 {
     printNoticeLine(QStringLiteral("[LabelPrintConfirm] ") + text);
@@ -90,70 +78,29 @@ void logConfirm(const QString &text)
 enum class RouteAction { share, systemDialog, directToMicrosoftPdf, directToChosen, singleCopies };
 
 struct RouteTraits {
-    LabelPrintRoute route;
+    PrintRoute route;
     const char *logLine;
     RouteAction action;
 };
 
 constexpr RouteTraits kRoutes[] = {
-    {LabelPrintRoute::shareVirtual, "path=sharePdf virtual", RouteAction::share},
-    {LabelPrintRoute::layoutOnly, "path=layoutPdf layoutOnly", RouteAction::systemDialog},
-    {LabelPrintRoute::wpsFallback, "path=layoutPdf wps fallback", RouteAction::systemDialog},
-    {LabelPrintRoute::wpsToMicrosoft, "path=directPrintPdf wps->ms", RouteAction::directToMicrosoftPdf},
-    {LabelPrintRoute::notDirect, "path=layoutPdf default", RouteAction::systemDialog},
-    {LabelPrintRoute::noPrinter, "path=layoutPdf default", RouteAction::systemDialog},
-    {LabelPrintRoute::multiCopy, "path=directPrintPdf multiCopy singleLen=", RouteAction::singleCopies},
-    {LabelPrintRoute::single, "path=directPrintPdf single", RouteAction::directToChosen},
+    {PrintRoute::shareVirtual, "path=sharePdf virtual", RouteAction::share},
+    {PrintRoute::layoutOnly, "path=layoutPdf layoutOnly", RouteAction::systemDialog},
+    {PrintRoute::wpsFallback, "path=layoutPdf wps fallback", RouteAction::systemDialog},
+    {PrintRoute::wpsToMicrosoft, "path=directPrintPdf wps->ms", RouteAction::directToMicrosoftPdf},
+    {PrintRoute::notDirect, "path=layoutPdf default", RouteAction::systemDialog},
+    {PrintRoute::noPrinter, "path=layoutPdf default", RouteAction::systemDialog},
+    {PrintRoute::multiCopy, "path=directPrintPdf multiCopy singleLen=", RouteAction::singleCopies},
+    {PrintRoute::single, "path=directPrintPdf single", RouteAction::directToChosen},
 };
 
-const RouteTraits &traitsOf(LabelPrintRoute route)
+const RouteTraits &traitsOf(PrintRoute route)
 {
     return *std::find_if(std::begin(kRoutes), std::end(kRoutes),
                          [route](const RouteTraits &t) { return t.route == route; });
 }
 
 } // namespace
-
-bool isVirtualPdfSinkPrinter(const PrinterRecord &printer)
-{
-    return nameHolds(printer, {"print to pdf"}) || nameHolds(printer, {"microsoft", "pdf"})
-           || nameHolds(printer, {"wps", "pdf"}) || nameHolds(printer, {"save as pdf"});
-}
-
-bool isWpsPdfPrinter(const PrinterRecord &printer)
-{
-    return nameHolds(printer, {"wps", "pdf"});
-}
-
-std::optional<PrinterRecord> microsoftPrintToPdfPrinter(const QList<PrinterRecord> &printers)
-{
-    for (const PrinterRecord &printer : printers)
-        if (!QbPrinterListHint::isLayoutOnly(printer) && nameHolds(printer, {"microsoft", "pdf"}))
-            return printer;
-    return std::nullopt;
-}
-
-LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const PrintingCapabilities &capabilities,
-                                      bool mergedOk, int copies)
-{
-    const std::optional<PrinterRecord> &printer = settings.printer;
-    const bool layoutOnly = QbPrinterListHint::isLayoutOnly(printer);
-    if (printer && !layoutOnly && isVirtualPdfSinkPrinter(*printer) && capabilities.canShare)
-        return LabelPrintRoute::shareVirtual;
-    if (layoutOnly)
-        return LabelPrintRoute::layoutOnly;
-    if (printer && isWpsPdfPrinter(*printer))
-        return microsoftPrintToPdfPrinter(settings.printers) && capabilities.directPrint
-                   ? LabelPrintRoute::wpsToMicrosoft
-                   : LabelPrintRoute::wpsFallback;
-    if (!capabilities.directPrint)
-        return LabelPrintRoute::notDirect;
-    if (!printer)
-        return LabelPrintRoute::noPrinter;
-    if (!mergedOk && copies > 1)
-        return LabelPrintRoute::multiCopy;
-    return LabelPrintRoute::single;
-}
 
 bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
                        const std::function<bool()> &stillOpen)
@@ -185,7 +132,8 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         return PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job, printData, paper),
                            job.identicalPages.has_value());
     };
-    const RouteTraits &route = traitsOf(chooseLabelPrintRoute(settings, capabilities, job.mergedOk, copies));
+    const RouteTraits &route =
+        traitsOf(choosePrintRoute(settings.printer, settings.printers, capabilities, job.mergedOk, copies));
     const QString routeLine = QString::fromLatin1(route.logLine);
     if (route.action != RouteAction::singleCopies) // its line carries the single PDF's length
         logConfirm(routeLine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/print_route.h"
 #include "print/printing_service.h"
 
 #include <QList>
@@ -27,31 +28,14 @@ struct LabelPrintSettings {
 int parsePrintCopies(const QString &text);
 // Millimetres as a real number; 0 when unreadable.
 double parsePrintOffsetMm(const QString &text);
-// The job's file name, a bare file name whatever the label's name holds; "label.pdf" for no name.
+// The job's file name, a bare file name whatever the label's name holds; "label.pdf" when nothing of the name
+// is left.
 QString labelPrintFileName(const QString &labelName);
 // The label with the dialog's offsets added to its own; the custom layout prints at its content scale,
 // the adaptive one at scale 1 whatever the label carries.
 Json labelPrintData(const LabelPrintSettings &settings);
 // The page format sent with the job: landscape exchanges the sides, portrait is never wider than tall.
 PdfPageFormat labelPrintPageFormat(const Json &printData, bool landscape);
-
-bool isVirtualPdfSinkPrinter(const PrinterRecord &printer);
-bool isWpsPdfPrinter(const PrinterRecord &printer);
-std::optional<PrinterRecord> microsoftPrintToPdfPrinter(const QList<PrinterRecord> &printers);
-
-// The seven ways a job reaches the printing service, in the order they are tested.
-enum class LabelPrintRoute {
-    shareVirtual,
-    layoutOnly,
-    wpsFallback,
-    wpsToMicrosoft,
-    notDirect,
-    noPrinter,
-    multiCopy,
-    single
-};
-LabelPrintRoute chooseLabelPrintRoute(const LabelPrintSettings &settings, const PrintingCapabilities &capabilities,
-                                      bool mergedOk, int copies);
 
 // Builds the job and sends it by its route, logging each decision. True when the service reported
 // success; false when it did not, or when `stillOpen` turns false between the long steps. Raises what

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QRectF>
 #include <QSizeF>
 
 // A PDF page or a printer's paper: size in points (1/72 inch) and the four margins in points.
@@ -11,6 +12,8 @@ struct PdfPageFormat {
 
     QSizeF size() const { return {width, height}; }
     PdfPageFormat transposed() const { return {height, width, margins}; }
+    // The part of the paper a printer prints on; not valid when the margins leave nothing.
+    QRectF printableArea() const { return QRectF(0, 0, width, height).marginsRemoved(margins); }
 };
 
 inline constexpr double kPointsPerMm = 72.0 / 25.4;

@@ -133,6 +133,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("no name") << ""
                                  << "label.pdf";
+        QTest::newRow("only blanks") << "   "
+                                     << "label.pdf";
         QTest::newRow("Box A") << "Box A"
                                << "Box A.pdf";
         QTest::newRow("a path") << "../x" << labelFileBaseName("../x") + ".pdf";
