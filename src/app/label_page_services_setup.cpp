@@ -2,9 +2,9 @@
 
 #include "browser/sticker_catalog_sidebar.h"
 #include "editor/label_page_services.h"
+#include "home/ai_generate_dialog.h"
 #include "home/desktop_login_page.h"
 #include "home/new_dialog_label.h"
-#include "home/voice_input_dialog.h"
 
 void setUpLabelPageServices()
 {

@@ -3,15 +3,17 @@
 #include "browser/cloud_browser_state.h"
 #include "browser/mycloud_kind_tab_bar.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class CloudBrowserContent;
+class CloudBrowserMenus;
 class CloudLabelFrame;
+class CloudMarquee;
 class LabelFilesTopBar;
 class PullToRefresh;
-class QFrame;
 struct LabelFileTileFields;
 class QScrollArea;
 class QVBoxLayout;
@@ -25,7 +27,8 @@ struct CloudBrowserActions {
 };
 
 // The cloud label browser (home menu entry 1): the top bar, the path bar and the body with the folder strip
-// and the labels, drawn from a CloudBrowserState that holds everything.
+// and the labels, drawn from a CloudBrowserState that holds everything. The page routes the presses in its
+// body: to the band (CloudMarquee), the menus (CloudBrowserMenus) and the state.
 class CloudLabelListPage : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +36,9 @@ public:
     ~CloudLabelListPage() override;
 
     CloudBrowserState &state() { return *_state; }
-    QScrollArea *body() const;
+    QScrollArea *body() const { return _body; }
     // The band of a running marquee, or null.
-    QWidget *band() const { return _band; }
+    QWidget *band() const;
     MyCloudKindTabBar *kindTabBar() const { return _kindTabs; }
     PullToRefresh *pullToRefresh() const { return _pull; }
 
@@ -44,17 +47,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Marquee;
-
+    CloudBrowserHooks _hooks();
+    QWidget *_buildTopBar();
+    QWidget *_buildBody();
     void _scheduleRebuild();
     void _rebuild();
-    QWidget *_buildPathBar();
-    QWidget *_buildFolderStrip(const QList<LocalFolderEntry> &folders);
-    // The label area: the strip of `folders` over the label tiles.
-    QWidget *_buildLabels(const QList<CloudLabelItem> &labels, const QList<LocalFolderEntry> &folders);
-    QWidget *_buildEmpty(const QString &key);
-    // The tile of one label, with its callbacks and its drag source.
-    QWidget *_buildLabelTile(const CloudLabelItem &item);
+    // The spinner until the first load, then the bars and the body; the path bar inside a folder.
+    void _showChrome();
     // Builds the tiles of the label places near the visible part of the body.
     void _fillTilesInView();
     // Shows the selections on the tiles in place, without building anything.
@@ -62,19 +61,15 @@ private:
     // Carries a label tile (blocks until the drop or the cancel).
     void _dragLabel(CloudLabelFrame *frame, QWidget *tile, const CloudLabelItem &item,
                     const LabelFileTileFields &fields, QPoint grab);
-    void _showLabelMenu(const CloudLabelItem &item, QPoint globalPos);
-    void _showFolderMenu(const LocalFolderEntry &entry, QPoint globalPos);
-    void _openSortMenu();
-    void _openFilterMenu();
     // A mouse press in the body, with the regions under it (innermost first) and whether it lies on a tile.
     void _onContentPress(QMouseEvent *event, const QStringList &regions, bool onTile);
     void _startMarquee(bool folders, QMouseEvent *event);
     void _endMarquee();
-    void _updateMarquee(QPoint globalPos);
 
-    std::unique_ptr<CloudBrowserState> _state;
     CloudBrowserActions _actions;
-    bool _gridMode = true;
+    std::unique_ptr<CloudBrowserState> _state;
+    std::unique_ptr<CloudBrowserMenus> _menus;
+    std::unique_ptr<CloudBrowserContent> _content;
     MyCloudContentKind _contentKind = MyCloudContentKind::tag;
     bool _rebuildQueued = false;
     bool _labelDragRunning = false;
@@ -88,8 +83,5 @@ private:
     QWidget *_pathBar = nullptr;
     QWidget *_spinner;
     QScrollArea *_body;
-    QPointer<QWidget> _folderStrip;
-    QPointer<QWidget> _labelArea;
-    QPointer<QWidget> _band;
-    std::unique_ptr<Marquee> _marquee;
+    std::unique_ptr<CloudMarquee> _marquee;
 };

@@ -159,10 +159,7 @@ PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, c
     column->addLayout(body);
     card->adjustSize();
 
-    const auto place = [card](PopupLayer *layer) {
-        card->move((layer->width() - card->width()) / 2, (layer->height() - card->height()) / 2);
-    };
-    PopupLayer *layer = openDimmedLayer(context, card, 0.4, std::move(answered), place);
+    PopupLayer *layer = openCentredDialog(context, card, 0.4, std::move(answered));
     layer->setAccessibleName(QStringLiteral("confirm_dialog"));
     QObject::connect(card->closeButton(), &QAbstractButton::clicked, layer,
                      [layer] { layer->closeWith(std::nullopt); });

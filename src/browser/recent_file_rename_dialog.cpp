@@ -64,13 +64,12 @@ PopupLayer *RecentFileRenameDialog::show(QWidget *context, const QString &title,
 {
     auto *dialog = new RecentFileRenameDialog(title);
     dialog->adjustSize();
-    const auto place = [dialog](PopupLayer *layer) {
+    const auto fit = [dialog](QSize area) {
         // At least 40 px from the window's left and right edges.
-        dialog->setFixedWidth(std::min(cardWidth, layer->width() - 80));
+        dialog->setFixedWidth(std::min(cardWidth, area.width() - 80));
         dialog->adjustSize();
-        dialog->move((layer->width() - dialog->width()) / 2, (layer->height() - dialog->height()) / 2);
     };
-    PopupLayer *layer = openDimmedLayer(context, dialog, 0.4, std::move(done), place);
+    PopupLayer *layer = openCentredDialog(context, dialog, 0.4, std::move(done), fit);
     layer->setAccessibleName(QStringLiteral("rename_dialog"));
     connect(dialog, &RecentFileRenameDialog::cancelRequested, layer, [layer] { layer->closeWith(std::nullopt); });
     connect(dialog, &RecentFileRenameDialog::confirmRequested, layer, [layer, dialog] {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 // Paints the dim over the window; presses pass through it to the layer, which closes on them.
@@ -64,6 +66,23 @@ PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity
     card->show();
     place(layer);
     return layer;
+}
+
+PopupLayer *openCentredDialog(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
+                              FitDialog fit, int fadeMs)
+{
+    const auto place = [card, fit = std::move(fit)](PopupLayer *layer) {
+        const QSize area = layer->area();
+        if (fit)
+            fit(area);
+        card->move((area.width() - card->width()) / 2, std::max(0, (area.height() - card->height()) / 2));
+    };
+    return openDimmedLayer(anyWidget, card, dimOpacity, std::move(done), place, fadeMs);
+}
+
+QSize dialogSizeWithin(QSize area, QSize largest, QSize inset)
+{
+    return largest.boundedTo(area - 2 * inset).expandedTo(QSize(0, 0));
 }
 
 QAbstractButton *makeCloseCross(QWidget *parent, int size)

@@ -14,6 +14,18 @@ class QPainter;
 PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
                             std::function<void(PopupLayer *)> place, int fadeMs = PopupLayer::defaultFadeMs);
 
+// Gives a dialog its size for the window's area; runs before each centring.
+using FitDialog = std::function<void(QSize area)>;
+
+// Shows `card` centred on a dimmed layer (see openDimmedLayer), sized first by `fit` when one is given. A card
+// taller than the window keeps its top, with its header, inside it.
+PopupLayer *openCentredDialog(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
+                              FitDialog fit = {}, int fadeMs = PopupLayer::defaultFadeMs);
+
+// The size of a dialog of at most `largest` that keeps `inset` clear of each of the window's edges; never
+// negative.
+QSize dialogSizeWithin(QSize area, QSize largest, QSize inset = QSize(48, 40));
+
 // The cross of a dialog's header: a flat button of `size` pixels with a hand cursor.
 QAbstractButton *makeCloseCross(QWidget *parent, int size);
 

@@ -231,16 +231,11 @@ void CustomerServiceDialog::paintEvent(QPaintEvent *)
 PopupLayer *showCustomerServiceH5Dialog(QWidget *context, std::function<void()> closed)
 {
     auto *dialog = new CustomerServiceDialog;
-    const auto place = [dialog](PopupLayer *layer) {
-        dialog->move((layer->width() - dialog->width()) / 2, (layer->height() - dialog->height()) / 2);
-    };
-    PopupLayer *layer = openDimmedLayer(
-        context, dialog, 0.4,
-        [closed = std::move(closed)](const std::optional<QString> &) {
+    PopupLayer *layer =
+        openCentredDialog(context, dialog, 0.4, [closed = std::move(closed)](const std::optional<QString> &) {
             if (closed)
                 closed();
-        },
-        place);
+        });
     layer->setAccessibleName(QStringLiteral("customer_service_dialog"));
     QObject::connect(dialog, &CustomerServiceDialog::closeRequested, layer,
                      [layer] { layer->closeWith(std::nullopt); });

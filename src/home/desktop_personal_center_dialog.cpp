@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maxWidth = 520;
@@ -139,22 +141,19 @@ void showDesktopPersonalCenterDialog(QWidget *context, const QString &nickName, 
         return;
     }
     auto *dialog = new DesktopPersonalCenterDialog(nickName);
-    const auto place = [dialog](PopupLayer *layer) {
-        const int width = qMin(maxWidth, layer->width() - 2 * 48);
-        dialog->setFixedWidth(qMax(0, width));
-        const int height =
-            qMin(dialog->heightForWidth(width) > 0 ? dialog->heightForWidth(width) : dialog->sizeHint().height(),
-                 layer->height() - 2 * 40);
-        dialog->setFixedHeight(qMax(0, height));
-        dialog->move((layer->width() - dialog->width()) / 2, (layer->height() - dialog->height()) / 2);
+    const auto fit = [dialog](QSize area) {
+        const QSize room = dialogSizeWithin(area, QSize(maxWidth, QWIDGETSIZE_MAX));
+        dialog->setFixedWidth(room.width());
+        const int wanted = dialog->heightForWidth(room.width());
+        dialog->setFixedHeight(std::min(wanted > 0 ? wanted : dialog->sizeHint().height(), room.height()));
     };
-    PopupLayer *layer = openDimmedLayer(
+    PopupLayer *layer = openCentredDialog(
         context, dialog, 0.4,
         [closed = std::move(closed)](const std::optional<QString> &) {
             if (closed)
                 closed();
         },
-        place);
+        fit);
     QObject::connect(dialog->closeButton(), &QAbstractButton::clicked, layer,
                      [layer] { layer->closeWith(std::nullopt); });
 }

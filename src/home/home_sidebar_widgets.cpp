@@ -1,6 +1,7 @@
 #include "home/home_sidebar_widgets.h"
 
 #include "forms/dimmed_layer.h"
+#include "forms/pixel_text.h"
 #include "home/home_icons.h"
 #include "image_print/busy_spinner.h"
 
@@ -15,6 +16,23 @@ namespace {
 const QColor accentBlue(0xFF0670E8);
 
 } // namespace
+
+QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semiBold)
+{
+    QLabel *label = pixelText(text, px, colour, semiBold);
+    label->setMinimumWidth(0);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+QLabel *sidebarIcon(HomeIcon icon, int size, const QColor &colour)
+{
+    auto *label = new QLabel;
+    label->setPixmap(homeIcon(icon, size, colour).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
 
 AiGenerateButton::AiGenerateButton(QWidget *parent) : QAbstractButton(parent)
 {

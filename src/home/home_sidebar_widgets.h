@@ -6,7 +6,15 @@
 
 #include <optional>
 
+enum class HomeIcon;
+
 // The painted parts of the home sidebar.
+
+// A text of the narrow column: it wraps onto further lines rather than lose its end.
+QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semiBold = false);
+
+// A home icon of `size` pixels in `colour` as a fixed-size label.
+QLabel *sidebarIcon(HomeIcon icon, int size, const QColor &colour);
 
 // The AI button: a gradient pill with a sparkle and "AI", 36 px high.
 class AiGenerateButton : public QAbstractButton {

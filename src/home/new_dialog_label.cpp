@@ -80,16 +80,12 @@ void NewLabelDialog::show(QWidget *context, std::function<void(std::optional<Jso
 {
     auto result = std::make_shared<std::optional<Json>>();
     auto *card = new NewLabelDialog;
-    const auto place = [card](PopupLayer *layer) {
-        card->adjustSize();
-        card->move((layer->width() - card->width()) / 2, qMax(0, (layer->height() - card->height()) / 2));
-    };
-    PopupLayer *layer = openDimmedLayer(
+    PopupLayer *layer = openCentredDialog(
         context, card, 0.4,
         [result, done = std::move(done)](const std::optional<QString> &answer) {
             done(answer == confirmed ? *result : std::nullopt);
         },
-        place);
+        [card](QSize) { card->adjustSize(); });
     connect(card->_close, &QAbstractButton::clicked, layer, [layer] { layer->closeWith(std::nullopt); });
     connect(card->_confirm, &QPushButton::clicked, layer, [layer, card, result] {
         *result = newLabelResult(card->_settings);

@@ -157,11 +157,8 @@ void ShortcutKeysView::paintEvent(QPaintEvent *)
 void ShortcutHelpDialog::show(QWidget *context)
 {
     auto *panel = new ShortcutHelpDialog;
-    const auto place = [panel](PopupLayer *layer) {
-        panel->setFixedSize(qMin(1080, layer->width()), qMin(720, layer->height()));
-        panel->move((layer->width() - panel->width()) / 2, (layer->height() - panel->height()) / 2);
-    };
-    PopupLayer *layer = openDimmedLayer(context, panel, 0.35, {}, place, fadeMs);
+    const auto fit = [panel](QSize area) { panel->setFixedSize(dialogSizeWithin(area, QSize(1080, 720), QSize())); };
+    PopupLayer *layer = openCentredDialog(context, panel, 0.35, {}, fit, fadeMs);
     layer->setAccessibleName(QStringLiteral("shortcut_overlay"));
     connect(panel, &ShortcutHelpDialog::closeRequested, layer, [layer] { layer->closeWith(std::nullopt); });
 }

@@ -115,18 +115,13 @@ void AddTextPreview::paintEvent(QPaintEvent *)
 ImageAddTextDialog *ImageAddTextDialog::open(QWidget *anyWidget, const PickedImageRef &ref, Done done)
 {
     auto *dialog = new ImageAddTextDialog(ref);
-    dialog->_layer = openDimmedLayer(
+    dialog->_layer = openCentredDialog(
         anyWidget, dialog, 0.45,
         [dialog, done = std::move(done)](const std::optional<QString> &closedWith) {
             // Only the confirm closes with a value; the close button, cancel and a click outside give none.
             done(closedWith ? dialog->_result : std::nullopt);
         },
-        [dialog](PopupLayer *layer) {
-            const QSize area = layer->area();
-            const QSize size(std::min(782, area.width() - 96), std::min(540, area.height() - 80));
-            dialog->setGeometry(
-                QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size));
-        });
+        [dialog](QSize area) { dialog->resize(dialogSizeWithin(area, QSize(782, 540))); });
     return dialog;
 }
 

@@ -49,15 +49,9 @@ ImageCropSplitDialog *ImageCropSplitDialog::open(QWidget *anyWidget, const Picke
                                                  Split split)
 {
     auto *dialog = new ImageCropSplitDialog(ref, std::move(cropped), std::move(split));
-    dialog->_layer = openDimmedLayer(anyWidget, dialog, 0.45, [](const std::optional<QString> &) {},
-                                     [dialog](PopupLayer *layer) {
-                                         const QSize area = layer->area();
-                                         const QSize size(std::min(880, area.width() - 96),
-                                                          std::min(520, area.height() - 80));
-                                         dialog->setGeometry(QRect(QPoint((area.width() - size.width()) / 2,
-                                                                          (area.height() - size.height()) / 2),
-                                                                   size));
-                                     });
+    dialog->_layer = openCentredDialog(
+        anyWidget, dialog, 0.45, [](const std::optional<QString> &) {},
+        [dialog](QSize area) { dialog->resize(dialogSizeWithin(area, QSize(880, 520))); });
     return dialog;
 }
 

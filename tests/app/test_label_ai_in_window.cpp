@@ -8,7 +8,7 @@
 #include "editor/label_edit_bar.h"
 #include "editor/label_toolbar_extras.h"
 #include "editor/qb_label_page.h"
-#include "home/voice_input_dialog.h"
+#include "home/ai_generate_dialog.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 #include "platform/timer_scheduler.h"

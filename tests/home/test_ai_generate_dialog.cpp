@@ -5,7 +5,7 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "forms/popup_layer.h"
-#include "home/voice_input_dialog.h"
+#include "home/ai_generate_dialog.h"
 #include "services/http_exchange.h"
 
 #include <QAbstractButton>

@@ -6,9 +6,9 @@
 #include "helper_service_window.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "home/ai_generate_dialog.h"
 #include "home/home_page.h"
 #include "home/home_right_sidebar.h"
-#include "home/voice_input_dialog.h"
 #include "model/home_provider.h"
 
 #include <QAbstractButton>

@@ -8,6 +8,7 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "home/desktop_login_page.h"
+#include "home/login_checks.h"
 #include "model/home_provider.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"

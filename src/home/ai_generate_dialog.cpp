@@ -1,4 +1,4 @@
-#include "home/voice_input_dialog.h"
+#include "home/ai_generate_dialog.h"
 
 #include "forms/dimmed_layer.h"
 #include "forms/pixel_text.h"
@@ -155,13 +155,35 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     _gradientCtrl->setEndValue(1.0);
     _gradientCtrl->setDuration(gradientMs);
 
+    _error = pixelText(QString(), 12, QColor(0xFFE5484D));
+    _error->setObjectName(QStringLiteral("aiErrorText"));
+    _error->setWordWrap(true);
+    _error->hide();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
+    column->addLayout(_buildHeader());
+    column->addWidget(_buildInputCard());
+    _addTemplates(column);
+    column->addWidget(_error);
+    column->addStretch(1);
+    _fitHeight();
+}
+
+QLayout *AiGenerateDialog::_buildHeader()
+{
     _close = makeCloseCross(this, 20);
     connect(_close, &QAbstractButton::clicked, this, &AiGenerateDialog::closeRequested);
     auto *header = new QHBoxLayout;
     header->addWidget(pixelText(trKey(QStringLiteral("ai_dialog_title")), 15, darkText, true));
     header->addStretch(1);
     header->addWidget(_close);
+    return header;
+}
 
+QWidget *AiGenerateDialog::_buildInputCard()
+{
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("aiInputCard"));
     card->setFixedHeight(125);
@@ -197,7 +219,11 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     cardColumn->addLayout(inputRow, 1);
     cardColumn->addLayout(controls);
     cardColumn->addWidget(_strip);
+    return card;
+}
 
+void AiGenerateDialog::_addTemplates(QVBoxLayout *column)
+{
     auto *templatesHeader = new QHBoxLayout;
     templatesHeader->setSpacing(8);
     templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_title")), 13, darkText, true));
@@ -222,24 +248,12 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     tileScroll->setFixedHeight(75 + 4); // the tiles and the thin scroll bar
     tileScroll->viewport()->setAutoFillBackground(false);
     tileRow->setAutoFillBackground(false);
-    _error = pixelText(QString(), 12, QColor(0xFFE5484D));
-    _error->setObjectName(QStringLiteral("aiErrorText"));
-    _error->setWordWrap(true);
-    _error->hide();
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 10, 16, 10);
-    column->setSpacing(8);
-    column->addLayout(header);
-    column->addWidget(card);
-    column->addLayout(templatesHeader);
     auto *templatesNote = pixelText(trKey(QStringLiteral("ai_templates_note")), 12, QColor(0xFF8A8F99));
     templatesNote->setWordWrap(true);
+
+    column->addLayout(templatesHeader);
     column->addWidget(templatesNote);
     column->addWidget(tileScroll);
-    column->addWidget(_error);
-    column->addStretch(1);
-    _fitHeight();
 }
 
 AiGenerateDialog::~AiGenerateDialog() = default;

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QLayout;
 class QLabel;
 class QPlainTextEdit;
 class QVariantAnimation;
+class QVBoxLayout;
 class RequestCancellation;
 
 // The AI generation panel: a description, the deep-thinking choice and a send button that stops the running
@@ -42,6 +44,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QLayout *_buildHeader();
+    QWidget *_buildInputCard();
+    // The template header, its note and the row of template tiles.
+    void _addTemplates(QVBoxLayout *column);
     bool _hasInputText() const;
     void _onInputTextChanged();
     void _onSendOrCancelTap();
