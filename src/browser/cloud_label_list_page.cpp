@@ -4,14 +4,14 @@
 #include "browser/cloud_label_drag.h"
 #include "browser/cloud_label_frame.h"
 #include "browser/label_file_size_text.h"
-#include "browser/elided_label.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
 #include "browser/mycloud_kind_tab_bar.h"
 #include "browser/pull_to_refresh.h"
-#include "browser/tile_grid_layout.h"
+#include "forms/elided_label.h"
 #include "forms/fade_menu.h"
+#include "forms/tile_grid_layout.h"
 #include "model/label_size_presets.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -38,9 +38,6 @@
 
 namespace {
 
-constexpr int gridTileMaxWidth = 210;
-constexpr int gridGap = 20;
-constexpr qreal gridAspect = 0.85;
 constexpr int sideInset = 24;
 constexpr int pathSegmentMaxWidth = 200; // a longer folder name is cut with an ellipsis
 
@@ -409,11 +406,10 @@ QWidget *CloudLabelListPage::_buildLabels(const QList<CloudLabelItem> &labels, c
     if (!folders.isEmpty())
         column->addWidget(_buildFolderStrip(folders));
     auto *tileBox = new QWidget;
-    QLayout *tiles = _gridMode
-                         ? static_cast<QLayout *>(new TileGridLayout(gridTileMaxWidth, gridGap, gridAspect, tileBox))
-                         : static_cast<QLayout *>(new QVBoxLayout(tileBox));
+    QLayout *tiles = _gridMode ? static_cast<QLayout *>(TileGridLayout::forLabelTiles(tileBox))
+                               : static_cast<QLayout *>(new QVBoxLayout(tileBox));
     tiles->setContentsMargins(sideInset, sideInset, sideInset, 0);
-    tiles->setSpacing(gridGap);
+    tiles->setSpacing(TileGridLayout::LabelTiles::spacing);
     // Each label gets its place now and its tile once the place comes near the view (_fillTilesInView).
     QSize emptySize;
     if (!_gridMode && !labels.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "home/home_right_sidebar.h"
 
+#include "forms/busy_spinner.h"
 #include "forms/fade_menu.h"
 #include "forms/pixel_text.h"
 #include "home/desktop_login_page.h"
@@ -8,7 +9,6 @@
 #include "home/home_icons.h"
 #include "home/home_sidebar_widgets.h"
 #include "home/voice_input_dialog.h"
-#include "image_print/busy_spinner.h"
 #include "model/home_provider.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
