@@ -9,7 +9,7 @@
 #include "browser/label_file_size_text.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
-#include "browser/tile_grid_layout.h"
+#include "forms/tile_grid_layout.h"
 #include "platform/translations.h"
 #include "services/service_texts.h"
 
@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int gridTileMaxWidth = 210;
-constexpr int gridGap = 20;
-constexpr qreal gridAspect = 0.85;
 constexpr int sideInset = 24;
 
 } // namespace
@@ -113,11 +110,10 @@ QWidget *CloudBrowserContent::_buildLabels(const QList<CloudLabelItem> &labels, 
 QWidget *CloudBrowserContent::_buildLabelPlaces(const QList<CloudLabelItem> &labels)
 {
     auto *tileBox = new QWidget;
-    QLayout *tiles = _gridMode
-                         ? static_cast<QLayout *>(new TileGridLayout(gridTileMaxWidth, gridGap, gridAspect, tileBox))
-                         : static_cast<QLayout *>(new QVBoxLayout(tileBox));
+    QLayout *tiles = _gridMode ? static_cast<QLayout *>(TileGridLayout::forLabelTiles(tileBox))
+                               : static_cast<QLayout *>(new QVBoxLayout(tileBox));
     tiles->setContentsMargins(sideInset, sideInset, sideInset, 0);
-    tiles->setSpacing(gridGap);
+    tiles->setSpacing(TileGridLayout::LabelTiles::spacing);
     // A list row's place asks for the row's size before the row is made.
     QSize emptySize;
     if (!_gridMode && !labels.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "browser/cloud_label_drag.h"
 
 #include "browser/cloud_browser_state.h"
+#include "forms/tile_grid_layout.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -18,8 +19,9 @@ CloudLabelDragImage cloudLabelDragImage(const LabelFileTileFields &fields, bool 
                                         qreal pixelRatio)
 {
     using Image = CloudLabelDragImage;
+    using Grid = TileGridLayout::LabelTiles;
     const QSize box = list ? QSize(Image::listWidth, rowHeight)
-                           : QSize(Image::gridWidth, int(std::lround(Image::gridWidth / Image::gridAspect)));
+                           : QSize(Grid::maxTileWidth, int(std::lround(Grid::maxTileWidth / Grid::aspectRatio)));
     // A tile of its own at the box's size, whatever the size of the one on screen.
     std::unique_ptr<LabelFileTile> tile(list ? static_cast<LabelFileTile *>(new LabelFileListRow(fields))
                                              : static_cast<LabelFileTile *>(new LabelFileGridCard(fields)));

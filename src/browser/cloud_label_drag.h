@@ -14,11 +14,9 @@
 class QDrag;
 
 // The image under the pointer while a label tile is carried: the tile at 85 % opacity over a soft drop
-// shadow, in a box 210 px wide and as high as the grid's aspect asks (grid), or 320 px wide and as high as
+// shadow, in a box of the label grid's widest tile (grid), or 320 px wide and as high as
 // the row (list), held at the point where the tile was grabbed.
 struct CloudLabelDragImage {
-    static constexpr int gridWidth = 210;
-    static constexpr qreal gridAspect = 0.85;
     static constexpr int listWidth = 320;
     static constexpr int shadowMargin = 10;
     static constexpr qreal opacity = 0.85;

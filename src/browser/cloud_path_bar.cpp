@@ -2,7 +2,7 @@
 
 #include "browser/cloud_browser_state.h"
 #include "browser/cloud_text_button.h"
-#include "browser/elided_label.h"
+#include "forms/elided_label.h"
 #include "platform/translations.h"
 
 #include <QFrame>

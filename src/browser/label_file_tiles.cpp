@@ -1,8 +1,8 @@
 #include "browser/label_file_tiles.h"
 
 #include "browser/browser_icons.h"
-#include "browser/elided_label.h"
 #include "browser/label_thumbnail_widget.h"
+#include "forms/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "browser/label_files_top_bar.h"
 #include "browser/pull_to_refresh.h"
 #include "browser/recent_file_rename_dialog.h"
-#include "browser/tile_grid_layout.h"
 #include "forms/fade_menu.h"
 #include "forms/pixel_text.h"
+#include "forms/tile_grid_layout.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -176,7 +176,7 @@ void RecentFilesContent::_rebuildTiles()
         column->addWidget(_emptyMessage, 0, Qt::AlignHCenter);
         column->addStretch(_files.isEmpty() ? 1 : 2);
     } else if (_mode == ViewMode::Grid) {
-        auto *grid = new TileGridLayout(210, 20, 0.85, content);
+        auto *grid = TileGridLayout::forLabelTiles(content);
         grid->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
         for (const RecentLabelFile &file : shown)
             grid->addWidget(_tileFor(file));

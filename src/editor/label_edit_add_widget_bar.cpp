@@ -1,5 +1,6 @@
 #include "editor/label_edit_add_widget_bar.h"
 
+#include "forms/elided_two_lines.h"
 #include "forms/fade_menu.h"
 #include "forms/scroll_row.h"
 #include "model/label_insert_image_size.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,20 +142,7 @@ const QStringList &LabelEditAddEntry::_captionLines(const QFont &caption, int li
 {
     if (_linesWidth == lineWidth && _linesText == text() && _linesFont == caption)
         return _lines;
-    const QFontMetrics metrics(caption);
-    QTextLayout layout(text(), caption);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        if (lines.size() == 1) {
-            lines.append(metrics.elidedText(text().mid(line.textStart()), Qt::ElideRight, lineWidth));
-            break;
-        }
-        lines.append(text().mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    _lines = std::move(lines);
+    _lines = elidedTwoLines(text(), caption, lineWidth);
     _linesText = text();
     _linesFont = caption;
     _linesWidth = lineWidth;

@@ -1,7 +1,7 @@
 #include "home/desktop_personal_center_dialog.h"
 
-#include "browser/elided_label.h"
 #include "forms/dimmed_layer.h"
+#include "forms/elided_label.h"
 #include "home/home_avatar.h"
 #include "home/home_icons.h"
 #include "platform/translations.h"

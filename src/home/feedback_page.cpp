@@ -1,8 +1,8 @@
 #include "home/feedback_page.h"
 
+#include "forms/busy_spinner.h"
 #include "home/desktop_login_page.h"
 #include "home/home_sidebar_widgets.h"
-#include "image_print/busy_spinner.h"
 #include "model/text_engine.h"
 #include "platform/toast.h"
 #include "platform/translations.h"

@@ -1,5 +1,6 @@
 #include "home/home_right_sidebar.h"
 
+#include "forms/busy_spinner.h"
 #include "forms/fade_menu.h"
 #include "home/ai_generate_dialog.h"
 #include "home/desktop_login_page.h"

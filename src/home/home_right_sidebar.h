@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/elided_label.h"
 #include "editor/label_page_services.h"
+#include "forms/elided_label.h"
 #include "print/printing_service.h"
 
 #include <QList>

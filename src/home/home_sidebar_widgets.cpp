@@ -1,15 +1,15 @@
 #include "home/home_sidebar_widgets.h"
 
+#include "forms/busy_spinner.h"
 #include "forms/dimmed_layer.h"
+#include "forms/elided_two_lines.h"
 #include "forms/pixel_text.h"
 #include "home/home_icons.h"
-#include "image_print/busy_spinner.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
-#include <QTextLayout>
 
 namespace {
 
@@ -154,20 +154,5 @@ PrinterTile::PrinterTile(const QString &name, QWidget *parent) : QLabel(parent)
     // Two lines at most: the rest is cut with an ellipsis.
     QFont tileFont = font();
     tileFont.setPixelSize(13);
-    const QFontMetrics metrics(tileFont);
-    const int width = 230 - 2 * 12 - 2 * 14 - 20;
-    QTextLayout layout(name, tileFont);
-    layout.beginLayout();
-    QString shown;
-    for (int line = 0; line < 2; ++line) {
-        QTextLine row = layout.createLine();
-        if (!row.isValid())
-            break;
-        row.setLineWidth(width);
-        const QString part = name.mid(row.textStart(), row.textLength());
-        const bool last = line == 1 && row.textStart() + row.textLength() < name.size();
-        shown += last ? metrics.elidedText(name.mid(row.textStart()), Qt::ElideRight, width) : part;
-    }
-    layout.endLayout();
-    setText(shown);
+    setText(elidedTwoLines(name, tileFont, 230 - 2 * 12 - 2 * 14 - 20).join(QLatin1Char('\n')));
 }

@@ -1,8 +1,8 @@
 #include "home/home_user_card.h"
 
-#include "browser/elided_label.h"
+#include "forms/elided_label.h"
 #include "home/home_avatar.h"
-#include "image_print/busy_spinner.h"
+#include "forms/busy_spinner.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "image_print/image_print_left_panel.h"
 #include "image_print/image_print_list.h"
+#include "image_print/image_print_preview_column.h"
+#include "image_print/image_print_printer_row.h"
 #include "image_print/image_print_views.h"
 #include "print/printing_service.h"
 
@@ -14,14 +17,12 @@ class BusySpinner;
 class FadeDropdown;
 class ImagePrintNumberBox;
 class QAbstractButton;
-class QBoxLayout;
 class QLabel;
 class QPushButton;
-class QScrollArea;
-class QToolButton;
 
 // The image print screen of the home tab: picture list, paper and size, range, copies and printer on the left,
-// the picture preview and the thumb strip on the right; the print button prints one picture per page.
+// the picture preview and the thumb strip on the right; the print button prints one picture per page. The screen
+// keeps the choices and the printers, the two regions show them.
 class ImagePrintHomeContent : public QWidget {
     Q_OBJECT
 public:
@@ -30,34 +31,34 @@ public:
     ~ImagePrintHomeContent() override;
 
     const ImagePrintList &list() const { return _list; }
-    const QString &paperKind() const { return _paperKind; }
-    const QString &sizeId() const { return _sizeId; }
-    std::optional<double> rollHeightMm() const { return _rollHeightMm; }
+    const QString &paperKind() const { return _paper.kind; }
+    const QString &sizeId() const { return _paper.sizeId; }
+    std::optional<double> rollHeightMm() const { return _paper.rollHeightMm; }
     bool loadingPrinters() const { return _loadingPrinters; }
     const QList<PrinterRecord> &printers() const { return _printers; }
     const std::optional<PrinterRecord> &selectedPrinter() const { return _selectedPrinter; }
 
     // The controls, for a look from outside.
-    QPushButton *printButton() const { return _printButton; }
-    QAbstractButton *uploadButton() const { return _uploadButton; }
-    QAbstractButton *cropTile() const { return _cropTile; }
-    QAbstractButton *addTextTile() const { return _addTextTile; }
-    QAbstractButton *segment(const QString &key) const;
-    FadeDropdown *paperDropdown() const { return _paperDropdown; }
-    FadeDropdown *sizeDropdown() const { return _sizeDropdown; }
-    FadeDropdown *printerDropdown() const { return _printerDropdown; }
-    QPushButton *printerSettingsLink() const { return _settingsLink; }
-    BusySpinner *printerSpinner() const { return _printerSpinner; }
-    QLabel *widthBox() const { return _widthBox; }
-    QLabel *heightBox() const { return _heightBox; }
-    QLabel *pickLabel() const { return _pickLabel; }
-    QLabel *pageStatus() const { return _pageStatus; }
-    ImagePrintNumberBox *rangeStartBox() const { return _rangeStart; }
-    ImagePrintNumberBox *rangeEndBox() const { return _rangeEnd; }
-    ImagePrintNumberBox *copiesBox() const { return _copiesBox; }
-    ImageThumbStrip *thumbStrip() const { return _thumbStrip; }
-    TightCropDashPreview *preview() const { return _preview; }
-    QWidget *dropRegion() const { return _rightColumn; }
+    QPushButton *printButton() const { return _left->printButton(); }
+    QAbstractButton *uploadButton() const { return _left->uploadButton(); }
+    QAbstractButton *cropTile() const { return _left->cropTile(); }
+    QAbstractButton *addTextTile() const { return _left->addTextTile(); }
+    QAbstractButton *segment(const QString &key) const { return _left->segment(key); }
+    FadeDropdown *paperDropdown() const { return _left->paperDropdown(); }
+    FadeDropdown *sizeDropdown() const { return _left->sizeDropdown(); }
+    FadeDropdown *printerDropdown() const { return _left->printerRow()->dropdown(); }
+    QPushButton *printerSettingsLink() const { return _left->printerRow()->settingsLink(); }
+    BusySpinner *printerSpinner() const { return _left->printerRow()->spinner(); }
+    QLabel *widthBox() const { return _left->widthBox(); }
+    QLabel *heightBox() const { return _left->heightBox(); }
+    QLabel *pickLabel() const { return _left->pickLabel(); }
+    QLabel *pageStatus() const { return _right->pageStatus(); }
+    ImagePrintNumberBox *rangeStartBox() const { return _left->numberBox(ImagePrintLeftPanel::NumberBox::RangeStart); }
+    ImagePrintNumberBox *rangeEndBox() const { return _left->numberBox(ImagePrintLeftPanel::NumberBox::RangeEnd); }
+    ImagePrintNumberBox *copiesBox() const { return _left->numberBox(ImagePrintLeftPanel::NumberBox::Copies); }
+    ImageThumbStrip *thumbStrip() const { return _right->thumbStrip(); }
+    TightCropDashPreview *preview() const { return _right->preview(); }
+    QWidget *dropRegion() const { return _right; }
 
     // Adds pictures as the open dialog names them (duplicates dropped).
     void addPictures(const QList<PickedImageRef> &refs);
@@ -67,20 +68,18 @@ public:
     PrintingService &printingService() const { return _service; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *_buildLeftPanel();
-    QWidget *_buildRightColumn();
-    QWidget *_buildPrinterRow();
+    ImagePrintLeftPanel::Handlers _leftHandlers();
+    ImagePrintPreviewColumn::Handlers _rightHandlers();
     void _sync();
-    // What follows the screen's size: the picked name's elision and the thumb strip's height.
-    void _syncSizes();
     void _syncPrinterRow();
     void _loadPrinters();
     void _setPaperKind(const QString &kind);
     void _setSizeId(const QString &id);
+    void _commitNumber(ImagePrintLeftPanel::NumberBox box, const QString &text);
+    void _stepNumber(ImagePrintLeftPanel::NumberBox box, int step);
     void _pickWithSystemDialog();
     // Walks the dropped files and folders on a worker and adds their pictures when it is done.
     void _addDropped(const QList<QUrl> &urls);
@@ -92,40 +91,13 @@ private:
     PrintingService &_service;
     ImagePrintList _list;
     ScaledPictureCache _pictures;
-    QString _paperKind;
-    QString _sizeId;
-    std::optional<double> _rollHeightMm;
+    ImagePrintLeftPanel::Paper _paper;
     bool _dropHovering = false;
     QList<PrinterRecord> _printers;
     bool _loadingPrinters = true;
     std::optional<PrinterRecord> _selectedPrinter;
     bool _printing = false;
 
-    QLabel *_pickLabel = nullptr;
-    QAbstractButton *_uploadButton = nullptr;
-    QAbstractButton *_cropTile = nullptr;
-    QAbstractButton *_addTextTile = nullptr;
-    QList<QAbstractButton *> _scaleSegments;
-    QList<QAbstractButton *> _dirSegments;
-    FadeDropdown *_paperDropdown = nullptr;
-    FadeDropdown *_sizeDropdown = nullptr;
-    QLabel *_widthBox = nullptr;
-    QLabel *_heightBox = nullptr;
-    QWidget *_printerRow = nullptr;
-    BusySpinner *_printerSpinner = nullptr;
-    QLabel *_printerPlaceholder = nullptr;
-    FadeDropdown *_printerDropdown = nullptr;
-    QPushButton *_settingsLink = nullptr;
-    ImagePrintNumberBox *_rangeStart = nullptr;
-    ImagePrintNumberBox *_rangeEnd = nullptr;
-    ImagePrintNumberBox *_copiesBox = nullptr;
-    QPushButton *_printButton = nullptr;
-    QWidget *_rightColumn = nullptr;
-    QWidget *_uploadCard = nullptr;
-    QWidget *_emptyHint = nullptr;
-    TightCropDashPreview *_preview = nullptr;
-    QWidget *_footer = nullptr;
-    QLabel *_pageStatus = nullptr;
-    QScrollArea *_thumbScroll = nullptr;
-    ImageThumbStrip *_thumbStrip = nullptr;
+    ImagePrintLeftPanel *_left = nullptr;
+    ImagePrintPreviewColumn *_right = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <functional>
 
 class QLineEdit;
-class QToolButton;
+class FormStepArrow;
 
 // A white box for a whole number: digits only, with stacked up and down arrows at its right. The owner keeps
 // the number: `commit` runs with the text when editing ends (Enter or leaving the box), `step` with +1 or −1
@@ -20,14 +20,14 @@ public:
     QString text() const;
     void setBoxEnabled(bool enabled);
     QLineEdit *input() const { return _input; }
-    QToolButton *upArrow() const { return _up; }
-    QToolButton *downArrow() const { return _down; }
+    FormStepArrow *upArrow() const { return _up; }
+    FormStepArrow *downArrow() const { return _down; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLineEdit *_input;
-    QToolButton *_up;
-    QToolButton *_down;
+    FormStepArrow *_up;
+    FormStepArrow *_down;
 };

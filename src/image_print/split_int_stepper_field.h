@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/form_step_arrow.h"
+
 #include <QValidator>
 #include <QWidget>
 
@@ -7,7 +9,6 @@
 #include <optional>
 
 class QLineEdit;
-class QToolButton;
 
 // Lets an edit through only when the text stays a whole number being typed: empty, "-" alone when negatives
 // are allowed, or digits with an optional leading minus. A refused edit keeps the text before it.
@@ -19,6 +20,9 @@ public:
 private:
     bool _negativesAllowed;
 };
+
+// The arrows of the image screens' number fields: `width` by 14 px, each an 8 × 5 px triangle in its middle.
+FormStepArrow::Look imagePrintStepArrowLook(int width, const QColor &colour, const QColor &inertColour);
 
 // What the stepper reports for a text as it is typed (none: nothing), and when the entry is finished.
 std::optional<int> stepperTypedValue(const QString &text, int value, int minimum);
@@ -37,8 +41,8 @@ public:
     void setValue(int value);
     int value() const { return _value; }
     QLineEdit *input() const { return _input; }
-    QToolButton *upArrow() const { return _up; }
-    QToolButton *downArrow() const { return _down; }
+    FormStepArrow *upArrow() const { return _up; }
+    FormStepArrow *downArrow() const { return _down; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,6 +55,6 @@ private:
     int _minimum;
     std::function<void(int)> _onChanged;
     QLineEdit *_input;
-    QToolButton *_up;
-    QToolButton *_down;
+    FormStepArrow *_up;
+    FormStepArrow *_down;
 };

@@ -1,5 +1,6 @@
 #include "print/printer_list_top_hint.h"
 
+#include "forms/pixel_text.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
 #include "services/desktop_api_config.h"
@@ -18,14 +19,6 @@ namespace {
 const QColor kAccent(0x06, 0x70, 0xE8);
 const QColor kBarGround(0xE8, 0xF2, 0xFE);
 const QColor kTipsGround(0xFF, 0xF6, 0xEA);
-
-QFont pixelFont(double pixels, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(qRound(pixels));
-    font.setBold(bold);
-    return font;
-}
 
 } // namespace
 
@@ -94,10 +87,10 @@ QWidget *PrinterListTopHintBar::_driverBody(double bodyFontSize, bool leftAlign)
     auto *body = new QWidget(this);
     auto *lead = new QLabel(trKey(QStringLiteral("print_printer_list_hint_driver_lead")), body);
     lead->setWordWrap(true);
-    lead->setFont(pixelFont(bodyFontSize));
+    lead->setFont(pixelFont(qRound(bodyFontSize)));
     auto *link = new QPushButton(trKey(QStringLiteral("print_printer_list_hint_driver_link")), body);
     link->setObjectName(QStringLiteral("printer_hint_link"));
-    QFont linkFont = pixelFont(bodyFontSize);
+    QFont linkFont = pixelFont(qRound(bodyFontSize));
     linkFont.setUnderline(true);
     link->setFont(linkFont);
     link->setFlat(true);

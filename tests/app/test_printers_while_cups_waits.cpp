@@ -5,9 +5,9 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "editor/qb_label_page.h"
+#include "forms/busy_spinner.h"
 #include "home/home_page.h"
 #include "home/home_right_sidebar.h"
-#include "image_print/busy_spinner.h"
 #include "image_print/image_print_home_content.h"
 #include "image_print/image_print_number_box.h"
 #include "model/home_provider.h"

@@ -6,12 +6,12 @@
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "forms/busy_spinner.h"
 #include "forms/desktop_action_button.h"
 #include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "home/home_page.h"
-#include "image_print/busy_spinner.h"
 #include "image_print/dropped_pictures.h"
 #include "image_print/editable_crop_preview.h"
 #include "image_print/image_add_text_dialog.h"

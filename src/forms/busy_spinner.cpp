@@ -1,4 +1,4 @@
-#include "image_print/busy_spinner.h"
+#include "forms/busy_spinner.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -8,7 +8,15 @@
 // follows the width, so a scroll area around it scrolls the rows.
 class TileGridLayout : public QLayout {
 public:
+    // The grid the label browsers lay their tiles in: at most 210 px wide, 20 px apart, 0.85 as wide as high.
+    struct LabelTiles {
+        static constexpr int maxTileWidth = 210;
+        static constexpr int spacing = 20;
+        static constexpr double aspectRatio = 0.85;
+    };
+
     TileGridLayout(int maxTileWidth, int spacing, double aspectRatio, QWidget *parent = nullptr);
+    static TileGridLayout *forLabelTiles(QWidget *parent);
     ~TileGridLayout() override;
 
     void addItem(QLayoutItem *item) override;

@@ -1,4 +1,4 @@
-#include "browser/tile_grid_layout.h"
+#include "forms/tile_grid_layout.h"
 
 #include <QWidget>
 
@@ -7,6 +7,11 @@
 TileGridLayout::TileGridLayout(int maxTileWidth, int spacing, double aspectRatio, QWidget *parent)
     : QLayout(parent), _maxTileWidth(maxTileWidth), _spacing(spacing), _aspectRatio(aspectRatio)
 {
+}
+
+TileGridLayout *TileGridLayout::forLabelTiles(QWidget *parent)
+{
+    return new TileGridLayout(LabelTiles::maxTileWidth, LabelTiles::spacing, LabelTiles::aspectRatio, parent);
 }
 
 TileGridLayout::~TileGridLayout()

@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A text cut with an ellipsis on one line, however long; the whole text is its tooltip.
+// A text cut with an ellipsis on one line to the width inside its margins, however long; the whole text is its
+// tooltip.
 class ElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -13,7 +14,7 @@ public:
         refresh();
     }
     const QString &fullText() const { return _full; }
-    void refresh() { setText(fontMetrics().elidedText(_full, Qt::ElideRight, qMax(0, width()))); }
+    void refresh() { setText(fontMetrics().elidedText(_full, Qt::ElideRight, qMax(0, contentsRect().width()))); }
     QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
 
 protected:
