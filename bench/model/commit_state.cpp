@@ -4,26 +4,53 @@
 
 #include <benchmark/benchmark.h>
 
-// One editor commit as the page does it: store the map in its tab among ten open tabs, then record the
-// undo step into a full history of 80.
-static void BM_CommitIntoTabsAndFullHistory(benchmark::State &state)
-{
+namespace {
+
+// Ten open tabs and a full history of 80 steps of a 200-element label.
+struct CommitScene {
     Json label = twoHundredElementLabel();
     HomePageViewModel tabs;
     QString pageId;
-    for (int i = 0; i < 10; ++i)
-        pageId = tabs.addPage(label, QStringLiteral("tab"));
     LabelUndo history;
-    for (int i = 0; i < LabelUndoState::maxSnapshots; ++i)
-        history.recordAfter(label, {});
+
+    CommitScene()
+    {
+        for (int i = 0; i < 10; ++i)
+            pageId = tabs.addPage(label, QStringLiteral("tab"));
+        for (int i = 0; i < LabelUndoState::maxSnapshots; ++i)
+            history.recordAfter(label, {});
+    }
+};
+
+} // namespace
+
+// One commit with a copy for the tab and another for the history: store the map in its tab among ten open
+// tabs, then record the undo step into a full history of 80.
+static void BM_CommitIntoTabsAndFullHistory(benchmark::State &state)
+{
+    CommitScene scene;
     double x = 0;
     for (auto _ : state) {
-        label["elements"][199]["x"] = ++x;
-        tabs.updateLabelData(deepCopyLabelData(label), pageId);
-        history.recordAfter(label, {});
+        scene.label["elements"][199]["x"] = ++x;
+        scene.tabs.updateLabelData(deepCopyLabelData(scene.label), scene.pageId);
+        scene.history.recordAfter(scene.label, {});
     }
 }
 BENCHMARK(BM_CommitIntoTabsAndFullHistory)->Unit(benchmark::kMicrosecond);
+
+// The same commit as the page makes it: one copy, shared by the tab and the history.
+static void BM_CommitSharedIntoTabsAndFullHistory(benchmark::State &state)
+{
+    CommitScene scene;
+    double x = 0;
+    for (auto _ : state) {
+        scene.label["elements"][199]["x"] = ++x;
+        const auto stored = std::make_shared<const Json>(deepCopyLabelData(scene.label));
+        scene.tabs.updateLabelData(stored, scene.pageId);
+        scene.history.recordAfter(stored, {});
+    }
+}
+BENCHMARK(BM_CommitSharedIntoTabsAndFullHistory)->Unit(benchmark::kMicrosecond);
 
 static void BM_UndoRedoStep(benchmark::State &state)
 {

@@ -12,7 +12,20 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 
+#include <QHash>
+
 #include <utility>
+
+namespace {
+
+// The page states by page id, for the writers that reach a tab's commit door from outside its page.
+QHash<QString, QBLabelPageState *> &pageStates()
+{
+    static QHash<QString, QBLabelPageState *> states;
+    return states;
+}
+
+} // namespace
 
 QBLabelPageState::QBLabelPageState(const QString &pageId, std::shared_ptr<const Json> givenData, QObject *parent)
     : QObject(parent), _pageId(pageId),
@@ -20,6 +33,7 @@ QBLabelPageState::QBLabelPageState(const QString &pageId, std::shared_ptr<const 
                                                      : std::make_shared<const Json>(Json::object()))
 {
     connect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
+    pageStates().insert(_pageId, this);
 }
 
 QBLabelPageState::~QBLabelPageState()
@@ -40,10 +54,17 @@ void QBLabelPageState::dispose()
     if (_disposed)
         return;
     _disposed = true;
+    if (pageStates().value(_pageId) == this)
+        pageStates().remove(_pageId);
     _undoApplyTimer.stop();
     if (_undoApplierHolder)
         _undoApplierHolder->applySnapshot = nullptr;
     disconnect(&_canvasStateNotifier, &ObservableBase::changed, this, &QBLabelPageState::_syncCanvasToProvider);
+}
+
+QBLabelPageState *QBLabelPageState::ofPage(const QString &pageId)
+{
+    return pageStates().value(pageId);
 }
 
 std::shared_ptr<const Json> QBLabelPageState::_storedLabelData() const
@@ -72,12 +93,20 @@ Json QBLabelPageState::_withCanvasFit(const Json &labelData) const
     return canvasLabel ? withEditorFitOf(labelData, *canvasLabel) : labelData;
 }
 
-void QBLabelPageState::_store(Json labelData, StoreKind kind)
+std::shared_ptr<const Json> QBLabelPageState::_sharedLabelDataSnapshot() const
+{
+    std::shared_ptr<const Json> stored = _storedLabelData();
+    if (!labelNeedsEditorFit(*stored))
+        return stored;
+    return std::make_shared<const Json>(_withCanvasFit(*stored));
+}
+
+void QBLabelPageState::_store(std::shared_ptr<const Json> labelData, StoreKind kind)
 {
     // A map stored again as it is, or with only the canvas's fit added, changes nothing to save.
     const std::shared_ptr<const Json> stored = _storedLabelData();
-    if (kind == StoreKind::change && labelData != *stored
-        && (!labelNeedsEditorFit(*stored) || labelData != _withCanvasFit(*stored)))
+    if (kind == StoreKind::change && *labelData != *stored
+        && (!labelNeedsEditorFit(*stored) || *labelData != _withCanvasFit(*stored)))
         ++labelTabChangesProvider(_pageId).changes;
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
@@ -91,26 +120,30 @@ bool QBLabelPageState::_storesAllowed()
     return !_isApplyingUndo;
 }
 
-void QBLabelPageState::_commitLabelData(const Json &labelData)
+void QBLabelPageState::_commitLabelData(Json labelData)
 {
     if (!_storesAllowed())
         return;
     guardedPageStep("change", [&] {
-        Json stored = deepCopyLabelData(labelData);
+        // The page's own copy (the caller's map was copied into the argument, or handed over): the one check a
+        // deep copy makes, then the tab and the history share it unchanged.
+        requireFiniteNumbers(labelData);
+        const auto label = std::make_shared<const Json>(std::move(labelData));
         // A report that changes nothing (a caret moved, a selection, the same value again) is no change at all,
         // unless it ends a change stored while it was being made.
-        const bool alreadyStored = sameLabelJson(stored, *_storedLabelData());
+        const bool alreadyStored = sameLabelJson(*label, *_storedLabelData());
         const bool endsLiveChange = std::exchange(_changeUnderWay, false);
         if (alreadyStored && !endsLiveChange)
             return;
-        const std::shared_ptr<LabelUndo> history = _bootstrappedHistory();
+        const LabelCanvasState view = _canvasStateNotifier.value();
+        const std::shared_ptr<LabelUndo> history = _bootstrappedHistory(view);
         // Back at the step the editor shows (a change that ended where it began, the editor fit stored for the
         // first time): no step of its own.
         const LabelEditSnapshot *shown = history->value().shown();
-        if (!shown || !sameLabelJson(stored, shown->labelSnapshot()))
-            history->recordAfter(stored, _canvasStateNotifier.value());
+        if (!shown || !sameLabelJson(*label, shown->labelSnapshot()))
+            history->recordAfter(label, view);
         if (!alreadyStored)
-            _store(std::move(stored), StoreKind::change);
+            _store(label, StoreKind::change);
     });
 }
 
@@ -119,21 +152,21 @@ void QBLabelPageState::_applyLabelDataLive(const Json &labelData)
     if (!_storesAllowed())
         return;
     guardedPageStep("change", [&] {
-        Json stored = deepCopyLabelData(labelData);
-        if (sameLabelJson(stored, *_storedLabelData()))
+        auto label = std::make_shared<const Json>(deepCopyLabelData(labelData));
+        if (sameLabelJson(*label, *_storedLabelData()))
             return;
         // The history holds the state before the change as its shown step, for the commit that ends it.
-        _bootstrappedHistory();
+        _bootstrappedHistory(_canvasStateNotifier.value());
         _changeUnderWay = true;
-        _store(std::move(stored), StoreKind::change);
+        _store(std::move(label), StoreKind::change);
     });
 }
 
-std::shared_ptr<LabelUndo> QBLabelPageState::_bootstrappedHistory()
+std::shared_ptr<LabelUndo> QBLabelPageState::_bootstrappedHistory(const LabelCanvasState &view)
 {
     const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
     if (history->value().snapshots.isEmpty())
-        history->bootstrap(_labelDataSnapshot(), _canvasStateNotifier.value());
+        history->bootstrap(_sharedLabelDataSnapshot(), view);
     return history;
 }
 
@@ -141,7 +174,8 @@ void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
 {
     if (!_storesAllowed())
         return;
-    guardedPageStep("settings", [&] { _store(deepCopyLabelData(labelData), StoreKind::syncOnly); });
+    guardedPageStep("settings",
+                    [&] { _store(std::make_shared<const Json>(deepCopyLabelData(labelData)), StoreKind::syncOnly); });
 }
 
 void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
@@ -153,7 +187,7 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
         _isApplyingUndo = false;
         Q_EMIT undoBlockEnded();
     });
-    _store(snapshot.labelSnapshot(), StoreKind::change);
+    _store(snapshot.sharedLabelSnapshot(), StoreKind::change);
     _canvasStateNotifier.set(snapshot.canvasState());
     _afterNextFrame([this, snapshot] {
         guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(snapshot.labelSnapshot()); });
@@ -164,12 +198,8 @@ void QBLabelPageState::_onCanvasUserCommitted(const LabelCanvasState &previous, 
 {
     if (_isApplyingUndo || _disposed)
         return;
-    guardedPageStep("view step", [&] {
-        const Json label = _labelDataSnapshot();
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(_pageId);
-        history->bootstrap(label, previous);
-        history->recordAfter(label, current);
-    });
+    guardedPageStep("view step",
+                    [&] { _bootstrappedHistory(previous)->recordAfter(_sharedLabelDataSnapshot(), current); });
 }
 
 void QBLabelPageState::_syncCanvasToProvider()

@@ -21,10 +21,11 @@ class LabelUndo;
 struct LabelUndoApplierHolder;
 
 // The state of one label tab's editor page and the three doors through which every change of its label
-// reaches the tab list: the commit (stores a deep copy into the page's own tab and records an undo step), the
-// sync-only commit (stores without a step) and the undo apply (stores a snapshot and blocks the other two, and
-// the step of a settled pan or zoom, for 450 ms after the latest apply). Element changes go copy-on-write
-// through the patch engine, which leaves locked elements alone; the selection and the toolbar style follow.
+// reaches the tab list: the commit (stores the label into the page's own tab and records it as one undo step),
+// the sync-only commit (stores without a step) and the undo apply (stores a snapshot and blocks the other two,
+// and the step of a settled pan or zoom, for 450 ms after the latest apply). Writers outside the page reach its
+// commit by the page id (editor/label_commit_door.h). Element changes go copy-on-write through the patch
+// engine, which leaves locked elements alone; the selection and the toolbar style follow.
 //
 // The members named with a leading underscore are the editor's own operations, for the page, its commands and
 // its bars; nothing outside src/editor calls them.
@@ -37,6 +38,9 @@ public:
 
     QBLabelPageState(const QString &pageId, std::shared_ptr<const Json> givenData, QObject *parent = nullptr);
     ~QBLabelPageState() override;
+
+    // The state of the page that shows the tab with this page id; none before it is made and after disposal.
+    static QBLabelPageState *ofPage(const QString &pageId);
 
     const QString &pageId() const { return _pageId; }
     StateHolder<LabelCanvasState> &canvasStateNotifier() { return _canvasStateNotifier; }
@@ -64,7 +68,9 @@ public:
     Json _labelDataOrDefault() const;
     // The own tab's label as stored, without the canvas's fit (else the given label, else an empty map).
     std::shared_ptr<const Json> _storedLabelData() const;
-    void _commitLabelData(const Json &labelData);
+    // The commit door. The label is copied once, when the caller keeps its own; the tab and the undo history
+    // then share that copy, which nothing changes.
+    void _commitLabelData(Json labelData);
     void _applyLabelDataSyncOnly(const Json &labelData);
     // A change still being made (a size being typed, a colour being dragged): stored at once without a step;
     // the commit that ends it records the whole change as one step.
@@ -93,13 +99,16 @@ Q_SIGNALS:
 
 private:
     Json _withCanvasFit(const Json &labelData) const;
+    // _labelDataSnapshot() as an immutable map: the stored one itself unless the canvas's fit is added.
+    std::shared_ptr<const Json> _sharedLabelDataSnapshot() const;
     // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
     bool _storesAllowed();
     // A sync-only store follows the canvas view and is no change of the label the user would save.
     enum class StoreKind { change, syncOnly };
-    void _store(Json labelData, StoreKind kind);
-    // The page's history, holding the state before the first change once the page changes anything.
-    std::shared_ptr<LabelUndo> _bootstrappedHistory();
+    void _store(std::shared_ptr<const Json> labelData, StoreKind kind);
+    // The page's history, holding the state before the first change (with the given view) once the page
+    // changes anything.
+    std::shared_ptr<LabelUndo> _bootstrappedHistory(const LabelCanvasState &view);
     void _syncCanvasToProvider();
 
     QString _pageId;

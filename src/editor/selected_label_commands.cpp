@@ -1,5 +1,6 @@
 #include "editor/selected_label_commands.h"
 
+#include "editor/label_commit_door.h"
 #include "elements/label_picture_store.h"
 #include "model/clock.h"
 #include "model/home_provider.h"
@@ -173,16 +174,9 @@ void rotateSelectedLabelView()
     if (!tab || !tab->data)
         return;
     guardedLabelStep(QStringLiteral("LabelEditBar"), QStringLiteral("rotate view"), [&] {
-        const std::optional<LabelCanvasState> held = labelCanvasStateByPageProvider().entry(tab->id);
-        const LabelCanvasState view = held.value_or(LabelCanvasState{});
         Json rotated = labelWorkingCopy(*tab);
         rotated["viewRotationQuarterTurns"] = (readWholeNumber(rotated, "viewRotationQuarterTurns", 0) + 1) & 3;
-        const Json stored = deepCopyLabelData(rotated);
-        const std::shared_ptr<LabelUndo> history = labelUndoProvider().read(tab->id);
-        history->bootstrap(deepCopyLabelData(*tab->data), view);
-        homePageViewModelProvider().read()->updateLabelData(stored, tab->id);
-        history->recordAfter(stored, view);
-        ++labelTabChangesProvider(tab->id).changes;
+        commitTabLabel(tab->id, std::move(rotated));
     });
 }
 

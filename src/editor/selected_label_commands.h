@@ -51,8 +51,8 @@ void saveLabelTab(QWidget *context, const QString &tabId, const SaveLabel &saveL
 // store lets go of the uploaded paths.
 void takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses);
 
-// Turns the selected label's view a quarter turn further, one undo step (the history gains its first
-// snapshot before when it is empty); the stored map then carries the view keys.
+// Turns the selected label's view a quarter turn further through the tab's commit door: one undo step, dropped
+// during the undo block like every change; the stored map then carries the view keys.
 void rotateSelectedLabelView();
 
 // The print preview of the selected label's working copy; a preview that cannot be prepared toasts

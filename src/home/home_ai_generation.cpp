@@ -1,5 +1,6 @@
 #include "home/home_right_sidebar.h"
 
+#include "editor/label_commit_door.h"
 #include "model/home_provider.h"
 #include "platform/save_shortcut_focus.h"
 #include "services/ai_label_generation.h"
@@ -16,15 +17,6 @@ PageItemModel requestedTab(const QList<PageItemModel> &tabs)
             return tab;
     }
     return tabs.first();
-}
-
-bool tabIsOpen(const QString &pageId)
-{
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.id == pageId)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -54,19 +46,21 @@ void HomeRightSidebar::_homeAiGenerate(const QString &prompt, RequestCancellatio
                 return;
             }
             if (continues) {
-                if (!tabIsOpen(pageId)) {
+                if (!labelTabTakesCommits(pageId)) {
                     done({}); // the tab was closed meanwhile: nothing to change
                     return;
                 }
-                homePageViewModelProvider().read()->updateLabelData(*answer.label, pageId);
                 aiLastPromptProvider().setPrompt(pageId, chainedAiPrompt(storedPrompt, prompt));
-            } else {
-                const QString title =
-                    QStringLiteral("ai_label_") + QString::number(QDateTime::currentMSecsSinceEpoch());
-                const QString newId = homePageViewModelProvider().read()->addPage(*answer.label, title);
-                aiLastPromptProvider().setPrompt(newId, prompt);
-                focusSaveShortcutNodeAfterFrame();
+                // Through the tab's commit: one undo step, like the editor's own AI answers.
+                commitTabLabelOnceTaken(pageId, *answer.label, [done, result = answer.result](bool stored) {
+                    done(stored ? result : AiGenerateResult{});
+                });
+                return;
             }
+            const QString title = QStringLiteral("ai_label_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+            const QString newId = homePageViewModelProvider().read()->addPage(*answer.label, title);
+            aiLastPromptProvider().setPrompt(newId, prompt);
+            focusSaveShortcutNodeAfterFrame();
             done(answer.result);
         });
 }

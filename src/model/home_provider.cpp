@@ -78,9 +78,13 @@ void HomePageViewModel::addPageOrSelectByPath(Json data, const QString &title, c
 {
     if (cloudId && !cloudId->isEmpty()) {
         const QString wanted = *cloudId;
-        const bool refreshed = refreshAndSelectFirstLabel(
-            [&](const PageItemModel &tab) { return tab.cloudId == wanted; },
-            {.title = title, .data = data, .filePath = filePath, .cloudId = cloudId, .cloudVersion = cloudVersion});
+        const bool refreshed =
+            refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.cloudId == wanted; },
+                                       {.title = title,
+                                        .data = std::make_shared<const Json>(data),
+                                        .filePath = filePath,
+                                        .cloudId = cloudId,
+                                        .cloudVersion = cloudVersion});
         if (refreshed)
             return;
     }
@@ -96,7 +100,7 @@ void HomePageViewModel::addPageOrSelectByCloudId(Json data, const QString &title
 {
     const bool refreshed = refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.cloudId == cloudId; },
                                                       {.title = title,
-                                                       .data = data,
+                                                       .data = std::make_shared<const Json>(data),
                                                        .filePath = cloudPath(cloudId),
                                                        .cloudId = cloudId,
                                                        .cloudVersion = cloudVersion});
@@ -161,6 +165,11 @@ int HomePageViewModel::getPageIndex() const
 }
 
 void HomePageViewModel::updateLabelData(Json data, const std::optional<QString> &pageId)
+{
+    updateLabelData(std::make_shared<const Json>(std::move(data)), pageId);
+}
+
+void HomePageViewModel::updateLabelData(std::shared_ptr<const Json> data, const std::optional<QString> &pageId)
 {
     QString targetId;
     if (pageId) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The open tabs: the home tab first, then the label tabs in the order they were opened, with which one is
@@ -38,6 +39,8 @@ public:
     int getPageIndex() const;
     // Without a page id the selected tab takes the map, when it is a label tab.
     void updateLabelData(Json data, const std::optional<QString> &pageId = {});
+    // The same map shared, not copied: nothing may change it any more.
+    void updateLabelData(std::shared_ptr<const Json> data, const std::optional<QString> &pageId = {});
     void updatePageFilePath(const QString &id, std::optional<QString> filePath);
     void updatePageCloudId(const QString &id, std::optional<QString> cloudId);
     void updatePageCloudVersion(const QString &id, std::optional<qint64> cloudVersion);

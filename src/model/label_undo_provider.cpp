@@ -5,16 +5,40 @@ LabelEditSnapshot::LabelEditSnapshot(const Json &labelData, const LabelCanvasSta
 {
 }
 
+LabelEditSnapshot::LabelEditSnapshot(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState)
+    : _labelSnapshot(std::move(labelData)), _canvasState(canvasState)
+{
+}
+
 void LabelUndo::bootstrap(const Json &labelData, const LabelCanvasState &canvasState)
 {
-    if (!value().snapshots.isEmpty())
-        return;
-    set({{LabelEditSnapshot(labelData, canvasState)}, 0});
+    if (value().snapshots.isEmpty())
+        _bootstrap(LabelEditSnapshot(labelData, canvasState));
+}
+
+void LabelUndo::bootstrap(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState)
+{
+    if (value().snapshots.isEmpty())
+        _bootstrap(LabelEditSnapshot(std::move(labelData), canvasState));
+}
+
+void LabelUndo::_bootstrap(LabelEditSnapshot snapshot)
+{
+    set({{std::move(snapshot)}, 0});
 }
 
 void LabelUndo::recordAfter(const Json &labelData, const LabelCanvasState &canvasState)
 {
-    LabelEditSnapshot snapshot(labelData, canvasState);
+    _recordAfter(LabelEditSnapshot(labelData, canvasState));
+}
+
+void LabelUndo::recordAfter(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState)
+{
+    _recordAfter(LabelEditSnapshot(std::move(labelData), canvasState));
+}
+
+void LabelUndo::_recordAfter(LabelEditSnapshot snapshot)
+{
     LabelUndoState next = value();
     if (next.snapshots.isEmpty()) {
         set({{std::move(snapshot)}, 0});

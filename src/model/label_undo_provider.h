@@ -13,14 +13,18 @@
 #include <memory>
 #include <optional>
 
-// One undo step: the label as it was and the canvas view at that moment. The label is a deep copy made
-// when the step is made, held by nothing else and never changed.
+// One undo step: the label as it was and the canvas view at that moment. The label is never changed: either a
+// deep copy made when the step is made, or an immutable map that the step shares with its tab.
 class LabelEditSnapshot {
 public:
     // Raises LabelJsonError when the map holds a number that is not finite.
     LabelEditSnapshot(const Json &labelData, const LabelCanvasState &canvasState);
+    // Shares a map that nothing changes any more and that holds only finite numbers: no copy is made.
+    LabelEditSnapshot(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState);
 
     const Json &labelSnapshot() const { return *_labelSnapshot; }
+    // The same map, for a tab to hold without a copy.
+    const std::shared_ptr<const Json> &sharedLabelSnapshot() const { return _labelSnapshot; }
     const LabelCanvasState &canvasState() const { return _canvasState; }
 
     // Steps are immutable, so the same step is the same recording; comparing documents is not needed.
@@ -55,11 +59,17 @@ class LabelUndo : public Observable<LabelUndoState> {
 public:
     // Records the state before the first change; nothing happens once the history has snapshots.
     void bootstrap(const Json &labelData, const LabelCanvasState &canvasState);
+    void bootstrap(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState);
     // Records the state after a change: the redo tail is dropped and the oldest steps beyond 80 go.
     void recordAfter(const Json &labelData, const LabelCanvasState &canvasState);
+    void recordAfter(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState);
     // The snapshot to show, or none at the oldest (undo) or newest (redo) step.
     std::optional<LabelEditSnapshot> undo();
     std::optional<LabelEditSnapshot> redo();
+
+private:
+    void _bootstrap(LabelEditSnapshot snapshot);
+    void _recordAfter(LabelEditSnapshot snapshot);
 };
 
 // The history of a page id. Only the editor bar observes it (for the selected label tab), so the history

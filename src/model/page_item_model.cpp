@@ -8,7 +8,7 @@ PageItemModel PageItemModel::copyWith(Changes changes) const
     if (changes.isSelected)
         copy.isSelected = *changes.isSelected;
     if (changes.data)
-        copy.data = std::make_shared<const Json>(std::move(*changes.data));
+        copy.data = std::move(changes.data);
     if (changes.filePath)
         copy.filePath = std::move(changes.filePath);
     if (changes.cloudId)

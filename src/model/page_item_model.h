@@ -19,7 +19,7 @@ struct PageItemModel {
     struct Changes {
         std::optional<QString> title = {};
         std::optional<bool> isSelected = {};
-        std::optional<Json> data = {};
+        std::shared_ptr<const Json> data = {};
         std::optional<QString> filePath = {};
         std::optional<QString> cloudId = {};
         std::optional<qint64> cloudVersion = {};

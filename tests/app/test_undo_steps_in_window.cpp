@@ -4,10 +4,12 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
+#include "editor/label_edit_bar.h"
 #include "editor/label_properties_panel.h"
 #include "editor/qb_label_page.h"
 #include "forms/color_picker_field.h"
 #include "forms/colour_picker_control.h"
+#include "forms/desktop_action_button.h"
 #include "forms/form_number_input.h"
 #include "forms/label_form_field_group.h"
 #include "forms/label_settings_form.h"
@@ -145,6 +147,31 @@ private Q_SLOTS:
         redo();
         QCOMPARE(stored()["width"], Json(55.0));
         QCOMPARE(form.widthInput()->text(), QStringLiteral("55"));
+    }
+
+    // A turn of the view is one step for the keys; one pressed while an undo still settles is dropped, as every
+    // change of the label then is.
+    void aViewTurnIsOneStep()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        DesktopActionButton *rotate = page().editBar().commandButton(LabelEditBarType::label_rotate);
+        const int before = steps();
+        QTest::mouseClick(rotate, Qt::LeftButton);
+        QCOMPARE(stored()["viewRotationQuarterTurns"], Json(1));
+        QCOMPARE(steps(), before + 1);
+        undo();
+        QVERIFY(!stored().contains("viewRotationQuarterTurns"));
+        QTest::mouseClick(rotate, Qt::LeftButton);
+        QVERIFY(!stored().contains("viewRotationQuarterTurns"));
+        redo();
+        QCOMPARE(stored()["viewRotationQuarterTurns"], Json(1));
+        timers.advance(QBLabelPageState::undoBlockMs);
+        QTest::mouseClick(rotate, Qt::LeftButton);
+        QCOMPARE(stored()["viewRotationQuarterTurns"], Json(2));
+        QCOMPARE(steps(), before + 2);
+        undo();
+        QCOMPARE(stored()["viewRotationQuarterTurns"], Json(1));
     }
 
     void rowsTypedOverKeepTheCellsInOneStep()

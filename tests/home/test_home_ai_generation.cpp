@@ -10,6 +10,7 @@
 #include "home/home_page.h"
 #include "home/home_right_sidebar.h"
 #include "model/home_provider.h"
+#include "model/label_undo_provider.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -102,6 +103,37 @@ private Q_SLOTS:
                  QStringLiteral(R"([{"type":"rect","id":"r1","locked":false,"column":0}])"));
         QCOMPARE(aiLastPromptProvider().entry(created.id), std::optional<QString>(QStringLiteral("P1。P2")));
         QCOMPARE(tabs().getSelectPage()->id, other);
+    }
+
+    // The answer that continues a tab is one step of its history: the keys of the window take it back and
+    // bring it again.
+    void aContinuationIsOneUndoStep()
+    {
+        _server->answerWith([this](const RecordedRequest &) {
+            return payloadAnswer(aiRequests().size() == 1 ? firstPayload : secondPayload);
+        });
+        QVERIFY(openWindow(std::nullopt));
+        AiGenerateDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        sendPrompt(dialog, "P1");
+        QTRY_VERIFY(!dialog->isLoading());
+        const QString created = tabs().getSelectPage()->id;
+        QTRY_VERIFY(labelUndoApplierProvider(created).applySnapshot);
+        const auto elementsShown = [] { return jsonText((*tabs().getSelectPage()->data)["elements"]); };
+        const QString first = elementsShown();
+        sendPrompt(dialog, "P2");
+        QTRY_COMPARE(aiRequests().size(), 2);
+        QTRY_VERIFY(!dialog->isLoading());
+        const QString second = elementsShown();
+        QCOMPARE(second, QStringLiteral(R"([{"type":"rect","id":"r1","locked":false,"column":0}])"));
+
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        finishFades(*_window);
+        QTRY_VERIFY(!_window->findChild<AiGenerateDialog *>());
+        QTest::keyClick(_window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(elementsShown(), first);
+        QTest::keyClick(_window->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(elementsShown(), second);
     }
 
     void aContinuedTabClosedMeanwhileChangesNothing()
