@@ -11,8 +11,6 @@
 
 // One of the step arrows of a number field: a small up or down triangle with a hand cursor. A release over it
 // runs `onTap` unless it is inert; inert, it is drawn in its own colour and opacity.
-class QLineEdit;
-
 class FormStepArrow : public QWidget {
 public:
     struct Look {
@@ -35,16 +33,4 @@ protected:
 private:
     FormIcon _icon;
     Look _look;
-};
-
-// The up and down arrows stacked at the right end of a number field, beside its text input; `step` hears +1
-// or -1.
-struct FormStepArrowPair {
-    FormStepArrow *up;
-    FormStepArrow *down;
-
-    // Lays out `field` as `input` and the two arrows.
-    static FormStepArrowPair attach(QWidget *field, QLineEdit *input, const FormStepArrow::Look &look,
-                                    const std::function<void(int)> &step);
-    void setInert(bool inert);
 };

@@ -5,7 +5,7 @@
 #include <functional>
 
 class QLineEdit;
-class FormStepArrow;
+class QToolButton;
 
 // A white box for a whole number: digits only, with stacked up and down arrows at its right. The owner keeps
 // the number: `commit` runs with the text when editing ends (Enter or leaving the box), `step` with +1 or −1
@@ -20,14 +20,14 @@ public:
     QString text() const;
     void setBoxEnabled(bool enabled);
     QLineEdit *input() const { return _input; }
-    FormStepArrow *upArrow() const { return _up; }
-    FormStepArrow *downArrow() const { return _down; }
+    QToolButton *upArrow() const { return _up; }
+    QToolButton *downArrow() const { return _down; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLineEdit *_input;
-    FormStepArrow *_up;
-    FormStepArrow *_down;
+    QToolButton *_up;
+    QToolButton *_down;
 };

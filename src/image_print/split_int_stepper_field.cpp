@@ -1,9 +1,12 @@
 #include "image_print/split_int_stepper_field.h"
 
+#include "image_print/stepper_arrows.h"
+
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace {
 
@@ -28,13 +31,6 @@ QValidator::State SignedIntInputFormatter::validate(QString &text, int &) const
     static const QRegularExpression signedDigits(QStringLiteral("^-?[0-9]+$"));
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     return (_negativesAllowed ? signedDigits : digits).match(text).hasMatch() ? Acceptable : Invalid;
-}
-
-FormStepArrow::Look imagePrintStepArrowLook(int width, const QColor &colour, const QColor &inertColour)
-{
-    // The form triangle spans 0.6 of its box's width and 0.35 of its height.
-    const qreal side = (width - 8 / 0.6) / 2;
-    return {QSize(width, 14), QMarginsF(side, 0, side, 0), colour, inertColour};
 }
 
 std::optional<int> stepperTypedValue(const QString &text, int value, int minimum)
@@ -66,10 +62,7 @@ SplitIntStepperField::SplitIntStepperField(int value, int minimum, std::function
     _input->setValidator(new SignedIntInputFormatter(minimum < 0, _input));
     _input->setFrame(false);
     _input->setStyleSheet(QStringLiteral("background: transparent; color: #1E1D1D; font-size: 12px;"));
-    const QColor arrowColour(0x99, 0x99, 0x99, 230);
-    const FormStepArrowPair arrows =
-        FormStepArrowPair::attach(this, _input, imagePrintStepArrowLook(20, arrowColour, arrowColour),
-                                  [this](int step) { _report(std::clamp(_value + step, _minimum, maximum)); });
+    const StepperArrows arrows = StepperArrows::attach(this, _input, QSize(20, 14), QColor(0x99, 0x99, 0x99, 230));
     _up = arrows.up;
     _down = arrows.down;
 
@@ -83,6 +76,10 @@ SplitIntStepperField::SplitIntStepperField(int value, int minimum, std::function
         if (committed != _value)
             _report(committed);
     });
+    connect(_up, &QToolButton::clicked, this,
+            [this] { _report(std::clamp(_value + 1, _minimum, maximum)); });
+    connect(_down, &QToolButton::clicked, this,
+            [this] { _report(std::clamp(_value - 1, _minimum, maximum)); });
 }
 
 void SplitIntStepperField::setValue(int value)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "forms/form_step_arrow.h"
-
 #include <QValidator>
 #include <QWidget>
 
@@ -9,6 +7,7 @@
 #include <optional>
 
 class QLineEdit;
+class QToolButton;
 
 // Lets an edit through only when the text stays a whole number being typed: empty, "-" alone when negatives
 // are allowed, or digits with an optional leading minus. A refused edit keeps the text before it.
@@ -20,9 +19,6 @@ public:
 private:
     bool _negativesAllowed;
 };
-
-// The arrows of the image screens' number fields: `width` by 14 px, each an 8 × 5 px triangle in its middle.
-FormStepArrow::Look imagePrintStepArrowLook(int width, const QColor &colour, const QColor &inertColour);
 
 // What the stepper reports for a text as it is typed (none: nothing), and when the entry is finished.
 std::optional<int> stepperTypedValue(const QString &text, int value, int minimum);
@@ -41,8 +37,8 @@ public:
     void setValue(int value);
     int value() const { return _value; }
     QLineEdit *input() const { return _input; }
-    FormStepArrow *upArrow() const { return _up; }
-    FormStepArrow *downArrow() const { return _down; }
+    QToolButton *upArrow() const { return _up; }
+    QToolButton *downArrow() const { return _down; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,6 +51,6 @@ private:
     int _minimum;
     std::function<void(int)> _onChanged;
     QLineEdit *_input;
-    FormStepArrow *_up;
-    FormStepArrow *_down;
+    QToolButton *_up;
+    QToolButton *_down;
 };
