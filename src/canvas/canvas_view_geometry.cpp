@@ -19,8 +19,9 @@ CanvasFit fitWithScales(double viewW, double viewH, double widthMm, double heigh
     fit.fitW = fitW;
     fit.fitH = fitH;
     fit.viewFactor = viewFactor;
-    fit.labelDisplayW = widthMm * canvasPixelsPerMillimetre * fitW;
-    fit.labelDisplayH = heightMm * canvasPixelsPerMillimetre * fitH;
+    const QSizeF display = LabelEditorFit{fitW, fitH}.canvasPixels({widthMm, heightMm});
+    fit.labelDisplayW = display.width();
+    fit.labelDisplayH = display.height();
     fit.topInset = std::max(fit.labelDisplayH - (fit.viewportH - fitMargin) / viewFactor, 0.0);
     return fit;
 }
@@ -54,10 +55,8 @@ CanvasFit canvasFitForLabel(const Json &label, double viewW, double viewH)
     // Elements already placed without a recorded fit were placed at fit 1: the missing fit reads as 1.
     if (labelNeedsEditorFit(label) && !holdsElements(label))
         return windowFit;
-    const bool recorded = !labelNeedsEditorFit(label);
-    const double fitW = recorded ? effectiveEditorFit(labelEditorFitScaleW(label)) : 1.0;
-    const double fitH = recorded ? effectiveEditorFit(labelEditorFitScaleH(label)) : 1.0;
-    return fitWithScales(viewW, viewH, widthMm, heightMm, fitW, fitH, windowFit.fitW / std::max(fitW, fitH));
+    const LabelEditorFit fit = labelNeedsEditorFit(label) ? LabelEditorFit() : labelEffectiveEditorFit(label);
+    return fitWithScales(viewW, viewH, widthMm, heightMm, fit.w, fit.h, windowFit.fitW / std::max(fit.w, fit.h));
 }
 
 QPointF rotateQuarterTurns(QPointF vector, int quarterTurns)

@@ -3,6 +3,7 @@
 #include "elements/label_code_element.h"
 #include "model/code_element_layout.h"
 #include "model/code_element_map.h"
+#include "model/code_symbology.h"
 #include "model/text_element_map.h"
 
 void LabelBarcodeElement::paint(QPainter &painter, const Json &element)
@@ -18,15 +19,6 @@ void LabelBarcodeElement::paint(QPainter &painter, const Json &element)
 
 LabelSymbology LabelBarcodeElement::_getBarcode(const QString &barcodeType)
 {
-    if (barcodeType == QLatin1String("ean13"))
-        return LabelSymbology::Ean13;
-    if (barcodeType == QLatin1String("ean8"))
-        return LabelSymbology::Ean8;
-    if (barcodeType == QLatin1String("code39"))
-        return LabelSymbology::Code39;
-    if (barcodeType == QLatin1String("upca"))
-        return LabelSymbology::UpcA;
-    if (barcodeType == QLatin1String("itf"))
-        return LabelSymbology::Itf;
-    return LabelSymbology::Code128;
+    const SymbologyTraits *row = findBarcodeSymbology(barcodeType);
+    return row ? row->symbology : LabelSymbology::Code128;
 }

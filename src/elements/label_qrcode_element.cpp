@@ -2,6 +2,7 @@
 
 #include "elements/label_code_element.h"
 #include "model/code_element_map.h"
+#include "model/code_symbology.h"
 #include "model/text_element_map.h"
 
 void LabelQrCodeElement::paint(QPainter &painter, const Json &element)
@@ -15,13 +16,9 @@ void LabelQrCodeElement::paint(QPainter &painter, const Json &element)
 
 LabelSymbolOptions LabelQrCodeElement::_getBarcode(const QString &qrCodeType, QrErrorCorrection level)
 {
-    const QString name = qrCodeType.toLower();
-    if (name == QLatin1String("pdf417"))
-        return {LabelSymbology::Pdf417};
-    if (name == QLatin1String("data_matrix"))
-        return {LabelSymbology::DataMatrix};
-    if (name == QLatin1String("aztec"))
-        return {LabelSymbology::Aztec};
+    const SymbologyTraits *row = findQrCodeSymbology(qrCodeType);
+    if (row && row->symbology != LabelSymbology::QrCode)
+        return {row->symbology};
     return {LabelSymbology::QrCode, level};
 }
 

@@ -35,17 +35,6 @@ ZXing::BarcodeFormat zxingFormat(LabelSymbology symbology)
     return ZXing::BarcodeFormat::Code128;
 }
 
-bool isLinear(LabelSymbology symbology)
-{
-    switch (symbology) {
-    case LabelSymbology::QrCode:
-    case LabelSymbology::Pdf417:
-    case LabelSymbology::DataMatrix:
-    case LabelSymbology::Aztec: return false;
-    default: return true;
-    }
-}
-
 // The writer's error-correction scale runs 0..8; QR reads it as pairs (1-2 L, 3-4 M, 5-6 Q, 7-8 H).
 int qrEccLevel(QrErrorCorrection level)
 {
@@ -169,7 +158,7 @@ LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QS
     LabelSymbolModules symbol;
     symbol.columns = matrix.width();
     symbol.rows = matrix.height();
-    symbol.linear = isLinear(options.symbology);
+    symbol.linear = symbologyTraits(options.symbology).kind == ElementKind::Barcode;
     symbol.darkAreas = mergedDarkAreas(matrix);
     symbol.darkOutline = outlineOf(symbol.darkAreas);
     return symbol;

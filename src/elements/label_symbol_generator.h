@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/code_symbology.h"
+
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -9,9 +11,6 @@
 #include <stdexcept>
 
 class QPainter;
-
-// The symbologies that barcode and 2-D code elements draw.
-enum class LabelSymbology { Code128, Code39, Ean13, Ean8, UpcA, Itf, QrCode, Pdf417, DataMatrix, Aztec };
 
 enum class QrErrorCorrection { Low, Medium, Quartile, High };
 

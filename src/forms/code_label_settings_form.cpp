@@ -3,6 +3,7 @@
 #include "forms/fade_dropdown.h"
 #include "forms/field_value_watch.h"
 #include "forms/label_form_field_group.h"
+#include "model/code_symbology.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,15 @@ const QString defaultContent = QStringLiteral("123456");
 const QString defaultTextPosition = QStringLiteral("below");
 const QString defaultLevel = QStringLiteral("M");
 
+// The type items of one kind's symbologies, in the table's order.
+QList<FadeDropdownItem> symbologyItems(ElementKind kind)
+{
+    QList<FadeDropdownItem> items;
+    for (const SymbologyTraits &row : labelSymbologiesOf(kind))
+        items.append({QLatin1String(row.name), QLatin1String(row.shownName), {}});
+    return items;
+}
+
 CodeLabelSettingsForm::Traits barcodeTraits()
 {
     return {trKey(QStringLiteral("barcode_label_content")),
@@ -22,13 +32,8 @@ CodeLabelSettingsForm::Traits barcodeTraits()
             trKey(QStringLiteral("barcode_label_symbology")),
             trKey(QStringLiteral("barcode_label_text_position")),
             "barcodeType",
-            QStringLiteral("code128"),
-            {{QStringLiteral("code128"), QStringLiteral("CODE128"), {}},
-             {QStringLiteral("code39"), QStringLiteral("CODE39"), {}},
-             {QStringLiteral("ean8"), QStringLiteral("EAN8"), {}},
-             {QStringLiteral("ean13"), QStringLiteral("EAN13"), {}},
-             {QStringLiteral("upca"), QStringLiteral("UPC-A"), {}},
-             {QStringLiteral("itf"), QStringLiteral("ITF"), {}}},
+            defaultSymbologyName(ElementKind::Barcode),
+            symbologyItems(ElementKind::Barcode),
             {{QStringLiteral("below"), trKey(QStringLiteral("barcode_text_position_below")), {}},
              {QStringLiteral("above"), trKey(QStringLiteral("barcode_text_position_above")), {}},
              {QStringLiteral("none"), trKey(QStringLiteral("barcode_text_position_none")), {}}},
@@ -42,11 +47,8 @@ CodeLabelSettingsForm::Traits qrCodeTraits()
             trKey(QStringLiteral("qr_code_label_type")),
             trKey(QStringLiteral("qr_code_label_text_position")),
             "qrCodeType",
-            QStringLiteral("qr_code"),
-            {{QStringLiteral("qr_code"), QStringLiteral("QR_CODE"), {}},
-             {QStringLiteral("pdf417"), QStringLiteral("PDF417"), {}},
-             {QStringLiteral("data_matrix"), QStringLiteral("DATA_MATRIX"), {}},
-             {QStringLiteral("aztec"), QStringLiteral("AZTEC"), {}}},
+            defaultSymbologyName(ElementKind::QrCode),
+            symbologyItems(ElementKind::QrCode),
             {{QStringLiteral("above"), trKey(QStringLiteral("qr_text_position_above")), {}},
              {QStringLiteral("below"), trKey(QStringLiteral("qr_text_position_below")), {}},
              {QStringLiteral("none"), trKey(QStringLiteral("qr_text_position_none")), {}}},

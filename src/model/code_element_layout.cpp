@@ -1,14 +1,13 @@
 #include "model/code_element_layout.h"
 
 #include "model/code_element_map.h"
+#include "model/code_symbology.h"
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_fonts.h"
 #include "model/label_italic_slant.h"
 #include "model/map_readers.h"
 #include "model/text_element_map.h"
-
-#include <QHash>
 
 #include <algorithm>
 
@@ -68,10 +67,8 @@ TextLayoutStyle codeCaptionLayoutStyle(const LabelTextStyle &keys)
 
 QString normalizeBarcodeElementData(const QString &content, const QString &barcodeType)
 {
-    static const QHash<QString, qsizetype> fixedCounts = {
-        {QStringLiteral("ean8"), 7}, {QStringLiteral("ean13"), 12}, {QStringLiteral("upca"), 11}};
-    const bool fixed = fixedCounts.contains(barcodeType);
-    if (!fixed && barcodeType != QLatin1String("itf"))
+    const SymbologyTraits *row = findBarcodeSymbology(barcodeType);
+    if (!row || row->caption == SymbologyCaption::Content)
         return content;
     QString digits;
     for (const QChar c : content)
@@ -79,8 +76,8 @@ QString normalizeBarcodeElementData(const QString &content, const QString &barco
             digits.append(c);
     if (digits.isEmpty())
         digits = QStringLiteral("0");
-    if (fixed)
-        return keptDigits(digits, fixedCounts.value(barcodeType));
+    if (row->caption == SymbologyCaption::FixedDigits)
+        return keptDigits(digits, row->digits);
     const qsizetype even = std::max<qsizetype>(digits.size() + digits.size() % 2, 2);
     return keptDigits(digits, std::min(even, kLongestItfDigits));
 }
@@ -88,8 +85,8 @@ QString normalizeBarcodeElementData(const QString &content, const QString &barco
 QString barcodeCaptionText(const QString &content, const QString &barcodeType)
 {
     const QString data = normalizeBarcodeElementData(content, barcodeType);
-    if (barcodeType != QLatin1String("ean8") && barcodeType != QLatin1String("ean13")
-        && barcodeType != QLatin1String("upca"))
+    const SymbologyTraits *row = findBarcodeSymbology(barcodeType);
+    if (!row || row->caption != SymbologyCaption::FixedDigits)
         return data;
     // The GS1 check digit: the digits weighted 3, 1, 3, … from the right, and what takes the sum to a ten.
     int sum = 0;
@@ -155,18 +152,17 @@ void fitQrCodeOuterHeightToSymbology(Json &element, const QString &content)
     const double band = hasCaption(settings.textPosition)
                             ? codeCaptionBandHeight(settings.textPosition, readLabelTextStyle(element).fontSize)
                             : 0.0;
-    const QString symbology = settings.qrCodeType.toLower();
-    double height = 0.0;
-    if (symbology == QLatin1String("qr_code") || symbology == QLatin1String("qr")) {
-        height = width;
-    } else {
-        double symbolHeight = symbolWidth;
-        if (symbology == QLatin1String("pdf417")) {
+    // An unknown name gets a symbol as high as it is wide, with the caption band on top.
+    const SymbologyTraits *row = findQrCodeSymbology(settings.qrCodeType);
+    const SymbologyHeight rule = row ? row->height : SymbologyHeight::SymbolRatio;
+    double height = width;
+    if (rule != SymbologyHeight::OuterSquare) {
+        double symbolHeight = (row ? row->leastSymbolShare : 1.0) * symbolWidth;
+        if (rule == SymbologyHeight::ContentRows) {
             const double characters = std::max<qsizetype>(content.isEmpty() ? 6 : content.size(), 1);
             const double rows = std::clamp(characters / 42.0, 0.0, 5.5);
-            symbolHeight = std::clamp(symbolWidth / (rows + 3.75), 0.11 * symbolWidth, 0.42 * symbolWidth);
-        } else if (symbology == QLatin1String("aztec")) {
-            symbolHeight = 0.98 * symbolWidth;
+            symbolHeight = std::clamp(symbolWidth / (rows + 3.75), row->leastSymbolShare * symbolWidth,
+                                      row->mostSymbolShare * symbolWidth);
         }
         height = band + symbolHeight + paddings;
     }

@@ -220,8 +220,7 @@ std::optional<QSizeF> labelCanvasSizeForNewElement(const Json &labelData)
     const auto height = readOptionalNumber(labelData, "height");
     if (!width || !height)
         return std::nullopt;
-    return QSizeF(*width * canvasPixelsPerMillimetre * labelEditorFitScaleW(labelData),
-                  *height * canvasPixelsPerMillimetre * labelEditorFitScaleH(labelData));
+    return labelStoredEditorFit(labelData).canvasPixels({*width, *height});
 }
 
 QPointF computeNewElementPosition(qsizetype count, const Json &elements, std::optional<double> canvasHeight,

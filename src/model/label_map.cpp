@@ -122,9 +122,15 @@ double effectiveEditorFit(double editorFitScale)
     return editorFitScale > 0.01 ? editorFitScale : 1.0;
 }
 
-double labelEffectiveEditorFit(const Json &label)
+LabelEditorFit labelStoredEditorFit(const Json &label)
 {
-    return effectiveEditorFit(labelEditorFitScale(label));
+    return {labelEditorFitScaleW(label), labelEditorFitScaleH(label)};
+}
+
+LabelEditorFit labelEffectiveEditorFit(const Json &label)
+{
+    const LabelEditorFit stored = labelStoredEditorFit(label);
+    return {effectiveEditorFit(stored.w), effectiveEditorFit(stored.h)};
 }
 
 double pixelsPerMillimetreAtFit(double editorFitScale)

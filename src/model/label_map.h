@@ -43,7 +43,24 @@ double labelElementContentScale(const Json &label);
 
 // The fit wherever element geometry turns into millimetres or back: 0.01 and below count as 1.
 double effectiveEditorFit(double editorFitScale);
-double labelEffectiveEditorFit(const Json &label);
+
+// The fit element geometry was laid out at, along x and y.
+struct LabelEditorFit {
+    double w = 1;
+    double h = 1;
+
+    // A size in label millimetres in canvas pixels at this fit: 15 × the fit per millimetre on each axis.
+    QSizeF canvasPixels(const QSizeF &millimetres) const
+    {
+        return {millimetres.width() * canvasPixelsPerMillimetre * w,
+                millimetres.height() * canvasPixelsPerMillimetre * h};
+    }
+    bool operator==(const LabelEditorFit &) const = default;
+};
+// The recorded fit of each axis as stored, without a floor: new elements are placed in the box it gives.
+LabelEditorFit labelStoredEditorFit(const Json &label);
+// The recorded fit of each axis wherever geometry is drawn at it or undone: 0.01 and below count as 1.
+LabelEditorFit labelEffectiveEditorFit(const Json &label);
 // Canvas pixels per millimetre in the editor: 15 × the effective fit.
 double pixelsPerMillimetreAtFit(double editorFitScale);
 double labelPixelsPerMillimetre(const Json &label);

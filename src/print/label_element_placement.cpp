@@ -34,8 +34,9 @@ QList<LabelElementPlacement> placeLabelElements(const Json &labelData, LabelColu
     const int columns = firstLabel ? 1 : labelColumns(labelData);
     const double columnPitch = LabelExportCanvas::columnPitchPx(labelData);
     // The editor shrank large labels by its fit when it stored element geometry; export undoes it.
-    const double sx = 1.0 / effectiveEditorFit(labelEditorFitScaleW(labelData));
-    const double sy = 1.0 / effectiveEditorFit(labelEditorFitScaleH(labelData));
+    const LabelEditorFit fit = labelEffectiveEditorFit(labelData);
+    const double sx = 1.0 / fit.w;
+    const double sy = 1.0 / fit.h;
 
     QList<LabelElementPlacement> placements;
     const Json *elements = findMapValue(labelData, "elements");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/label_map.h"
 #include "print/label_element_placement.h"
 #include "print/pdf_page_format.h"
 
@@ -29,7 +30,8 @@ struct PdfPrintLayout {
 // LabelDataTypeError from the geometry routines.
 class LabelExportCanvas {
 public:
-    static constexpr double kPixelsPerMm = 15.0;
+    // Export pixels are canvas pixels at an editor fit of 1.
+    static constexpr double kPixelsPerMm = canvasPixelsPerMillimetre;
 
     explicit LabelExportCanvas(const Json &labelData);
 

@@ -228,6 +228,36 @@ private Q_SLOTS:
         QCOMPARE(labelCanvasSizePx(map), canvasSize);
     }
 
+    // Placing new elements reads the fit as stored; drawing at it or undoing it floors each axis on its own.
+    void recordedFitPerAxis_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QPointF>("stored");
+        QTest::addColumn<QPointF>("effective");
+        QTest::newRow("absent") << R"({})" << QPointF(1, 1) << QPointF(1, 1);
+        QTest::newRow("axes default to the fit")
+            << R"({"_editorFitScale":0.5,"_editorFitScaleW":0.2})" << QPointF(0.2, 0.5) << QPointF(0.2, 0.5);
+        QTest::newRow("floor on both") << R"({"_editorFitScale":0.001})" << QPointF(0.001, 0.001) << QPointF(1, 1);
+        QTest::newRow("floor on one axis")
+            << R"({"_editorFitScaleW":0.01,"_editorFitScaleH":0.4})" << QPointF(0.01, 0.4) << QPointF(1, 0.4);
+        QTest::newRow("negative") << R"({"_editorFitScale":-2})" << QPointF(-2, -2) << QPointF(1, 1);
+    }
+    void recordedFitPerAxis()
+    {
+        QFETCH(QString, label);
+        QFETCH(QPointF, stored);
+        QFETCH(QPointF, effective);
+        const Json map = jsonFrom(label);
+        QCOMPARE(labelStoredEditorFit(map), (LabelEditorFit{stored.x(), stored.y()}));
+        QCOMPARE(labelEffectiveEditorFit(map), (LabelEditorFit{effective.x(), effective.y()}));
+    }
+
+    void fitTurnsMillimetresIntoCanvasPixels()
+    {
+        QCOMPARE((LabelEditorFit{0.5, 0.2}.canvasPixels({40, 30})), QSizeF(300, 90));
+        QCOMPARE(LabelEditorFit().canvasPixels({40, 30}), QSizeF(600, 450));
+    }
+
     void elementsSkipNullEntries()
     {
         const Json label = jsonFrom(R"({"elements":[null,{"id":"a"},null,{"id":"b"}]})");
