@@ -1,6 +1,7 @@
 #include "browser/cloud_folder_tile.h"
 
 #include "browser/cloud_browser_state.h"
+#include "platform/brand_palette.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 } // namespace
 
@@ -35,8 +36,9 @@ CloudFolderTile::CloudFolderTile(CloudBrowserState &state, LocalFolderEntry entr
         _editor->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::folderNameField));
         _editor->setObjectName(QStringLiteral("cloudFolderNameEditor"));
         _editor->setAlignment(Qt::AlignCenter);
-        _editor->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #0670E8; padding: 6px "
-                                              "8px; font-size: 12px; color: #2F3133; }"));
+        _editor->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; padding: 6px "
+                                              "8px; font-size: 12px; color: %2; }")
+                                   .arg(brand::css(brand::blue), brand::css(brand::text)));
         connect(_editor, &QLineEdit::textEdited, this,
                 [this](const QString &text) { _state.setFolderNameText(_entry.id, text); });
         connect(_editor, &QLineEdit::returnPressed, this,
@@ -50,7 +52,7 @@ CloudFolderTile::CloudFolderTile(CloudBrowserState &state, LocalFolderEntry entr
         _name->setWordWrap(true);
         _name->setFixedHeight(44);
         _name->setCursor(Qt::PointingHandCursor);
-        _name->setStyleSheet(QStringLiteral("color: #2F3133; font-size: 12px;"));
+        _name->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(brand::css(brand::text)));
         _name->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(_name);
     }

@@ -1,5 +1,7 @@
 #include "browser/cloud_label_frame.h"
 
+#include "platform/brand_palette.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <QVBoxLayout>
@@ -43,6 +45,6 @@ void CloudLabelFrame::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF0670E8), 1));
+    painter.setPen(QPen(QColor(brand::blue), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

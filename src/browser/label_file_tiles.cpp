@@ -3,6 +3,7 @@
 #include "browser/browser_icons.h"
 #include "browser/label_thumbnail_widget.h"
 #include "forms/elided_label.h"
+#include "platform/brand_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,8 @@ namespace {
 
 constexpr qreal cardRadius = 8;
 constexpr int shadowReach = 3; // the soft shadow below the card
-const QColor titleColour(0xFF2F3133);
-const QColor captionColour(0xFF8A8F99);
+const QColor titleColour(brand::text);
+const QColor captionColour(brand::textSecondary);
 
 // The card's outline in a tile of this size, above its shadow.
 QPainterPath cardOutline(QSizeF size, qreal drop = 0)
@@ -98,8 +99,8 @@ LabelFileMoreButton::LabelFileMoreButton(QWidget *parent) : QAbstractButton(pare
 void LabelFileMoreButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QPixmap icon =
-        cachedAssetIcon(BrowserIcon::more, size(), QColor(underMouse() ? 0xFF0670E8 : 0xFF424C55), devicePixelRatioF());
+    const QPixmap icon = cachedAssetIcon(BrowserIcon::more, size(),
+                                         QColor(underMouse() ? brand::blue : brand::iconGrey), devicePixelRatioF());
     painter.drawPixmap(0, 0, icon);
 }
 

@@ -2,6 +2,7 @@
 
 #include "browser/browser_icons.h"
 #include "forms/dimmed_layer.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QEvent>
@@ -17,15 +18,17 @@ const QString okResult = QStringLiteral("ok");
 
 QString filledButtonStyle()
 {
-    return QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 6px; "
-                          "padding: 0 18px; font-size: 14px; } QPushButton:hover { background: #1A7EEB; }");
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
+                          "padding: 0 18px; font-size: 14px; } QPushButton:hover { background: #1A7EEB; }")
+        .arg(brand::css(brand::blue));
 }
 
 QString plainButtonStyle()
 {
-    return QStringLiteral("QPushButton { background: white; color: #2F3133; border: 1px solid #DCDFE4; "
+    return QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid #DCDFE4; "
                           "border-radius: 6px; padding: 0 18px; font-size: 14px; } "
-                          "QPushButton:hover { background: #F5F6F8; }");
+                          "QPushButton:hover { background: %2; }")
+        .arg(brand::css(brand::text), brand::css(brand::groundGrey));
 }
 
 // A picture that keeps its aspect ratio at the width it is given.
@@ -92,7 +95,7 @@ void LabelFilesQaFloatButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(underMouse() ? 0xFF1A7EEB : 0xFF0670E8));
+    painter.setBrush(QColor(underMouse() ? 0xFF1A7EEB : brand::blue));
     painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     const QPixmap icon = cachedAssetIcon(BrowserIcon::help, QSize(28, 28), Qt::white, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 28) / 2.0, (height() - 28) / 2.0), icon);
@@ -118,7 +121,7 @@ void LabelFilesDialogCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintDialogCard(painter, this, 8);
-    painter.fillRect(QRect(0, 0, width(), 48), QColor(0xFFF5F6F8));
+    painter.fillRect(QRect(0, 0, width(), 48), QColor(brand::groundGrey));
 }
 
 PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, const QString &question,

@@ -1,6 +1,7 @@
 #include "browser/label_files_top_bar.h"
 
 #include "browser/browser_icons.h"
+#include "platform/brand_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,15 +11,16 @@
 
 namespace {
 
-const QColor accent(0xFF0670E8);
-const QColor iconGrey(0xFF424C55);
+const QColor accent(brand::blue);
+const QColor iconGrey(brand::iconGrey);
 
 QFrame *iconGroup()
 {
     auto *group = new QFrame;
     group->setObjectName(QStringLiteral("labelFilesIconGroup"));
-    group->setStyleSheet(QStringLiteral(
-        "QFrame#labelFilesIconGroup { background: white; border: 1px solid #E6E8EB; border-radius: 6px; }"));
+    group->setStyleSheet(
+        QStringLiteral("QFrame#labelFilesIconGroup { background: white; border: 1px solid %1; border-radius: 6px; }")
+            .arg(brand::css(brand::frameGrey)));
     auto *row = new QHBoxLayout(group);
     row->setContentsMargins(6, 5, 6, 5);
     row->setSpacing(4);
@@ -31,11 +33,13 @@ LabelFilesSearchField::LabelFilesSearchField(const QString &hint, QWidget *paren
 {
     setObjectName(QStringLiteral("labelFilesSearchField"));
     setFixedHeight(38);
-    setStyleSheet(QStringLiteral("QFrame#labelFilesSearchField { background: white; border: 1px solid #E6E8EB; "
+    setStyleSheet(QStringLiteral("QFrame#labelFilesSearchField { background: white; border: 1px solid %1; "
                                  "border-radius: 18px; }"
-                                 "QLineEdit { border: none; background: transparent; font-size: 14px; }"));
+                                 "QLineEdit { border: none; background: transparent; font-size: 14px; }")
+                      .arg(brand::css(brand::frameGrey)));
     auto *icon = new QLabel;
-    icon->setPixmap(cachedAssetIcon(BrowserIcon::search, QSize(16, 16), QColor(0xFF8A8F99), devicePixelRatioF()));
+    icon->setPixmap(
+        cachedAssetIcon(BrowserIcon::search, QSize(16, 16), QColor(brand::textSecondary), devicePixelRatioF()));
     _edit = new QLineEdit;
     _edit->setObjectName(QStringLiteral("labelFilesSearchEdit"));
     _edit->setPlaceholderText(hint);
@@ -133,5 +137,5 @@ void LabelFilesTopBar::setFilterActive(bool active)
 
 void LabelFilesTopBar::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0xFFF5F6F8));
+    QPainter(this).fillRect(rect(), QColor(brand::groundGrey));
 }

@@ -1,6 +1,7 @@
 #include "browser/mycloud_kind_tab_bar.h"
 
 #include "browser/browser_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ MyCloudKindTabBar::MyCloudKindTabBar(MyCloudContentKind kind, std::function<void
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 4, 24, 8);
     _tag = new TabSegment(kind == MyCloudContentKind::tag, BrowserIcon::cloudTag,
-                          trKey(QStringLiteral("cloud_tab_tag")), QColor(0xFF0670E8));
+                          trKey(QStringLiteral("cloud_tab_tag")), QColor(brand::blue));
     _tag->setObjectName(QStringLiteral("cloudTabTag"));
     connect(_tag, &QAbstractButton::clicked, this, [onChanged = std::move(onChanged)] {
         if (onChanged)

@@ -1,5 +1,7 @@
 #include "browser/pull_to_refresh.h"
 
+#include "platform/brand_palette.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int side = 40;
 constexpr int restingTop = 12; // where the spinning disc stays while the refresh runs
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 bool isTouch(const QMouseEvent *event)
 {

@@ -1,6 +1,7 @@
 #include "browser/recent_file_rename_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>
@@ -22,9 +23,11 @@ RecentFileRenameDialog::RecentFileRenameDialog(const QString &title, QWidget *pa
     // The toolkit's clear button: a small round grey button with a white cross, shown while there is text.
     _field->setClearButtonEnabled(true);
     _field->setFixedHeight(38);
-    _field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6F8; border: 1px solid #E6E8EB; "
-                                         "border-radius: 6px; padding: 0 8px; font-size: 14px; } "
-                                         "QLineEdit:focus { border-color: #0670E8; }"));
+    _field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
+                       "border-radius: 6px; padding: 0 8px; font-size: 14px; } "
+                       "QLineEdit:focus { border-color: %3; }")
+            .arg(brand::css(brand::groundGrey), brand::css(brand::frameGrey), brand::css(brand::blue)));
     connect(_field, &QLineEdit::returnPressed, this, [this] {
         if (!_field->text().trimmed().isEmpty())
             Q_EMIT confirmRequested();
@@ -39,10 +42,12 @@ RecentFileRenameDialog::RecentFileRenameDialog(const QString &title, QWidget *pa
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(false);
     }
-    _cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #2F3133; border: 1px solid "
-                                          "#DCDFE4; border-radius: 6px; padding: 0 18px; font-size: 14px; }"));
-    _ok->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; "
-                                      "border-radius: 6px; padding: 0 18px; font-size: 14px; }"));
+    _cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid "
+                                          "#DCDFE4; border-radius: 6px; padding: 0 18px; font-size: 14px; }")
+                               .arg(brand::css(brand::text)));
+    _ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                      "border-radius: 6px; padding: 0 18px; font-size: 14px; }")
+                           .arg(brand::css(brand::blue)));
     connect(_cancel, &QAbstractButton::clicked, this, &RecentFileRenameDialog::cancelRequested);
     connect(_ok, &QAbstractButton::clicked, this, &RecentFileRenameDialog::confirmRequested);
     auto *buttons = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "forms/pixel_text.h"
 #include "forms/tile_grid_layout.h"
 #include "model/home_provider.h"
+#include "platform/brand_palette.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/label_print_service.h"
@@ -171,7 +172,7 @@ void RecentFilesContent::_rebuildTiles()
         else
             column->addSpacing(80);
         column->addWidget(new LabelFilesNotagsEmpty, 0, Qt::AlignHCenter);
-        _emptyMessage = pixelText(trKey(QStringLiteral("home_recent_empty")), 14, QColor(0xFF8A8F99));
+        _emptyMessage = pixelText(trKey(QStringLiteral("home_recent_empty")), 14, QColor(brand::textSecondary));
         _emptyMessage->setObjectName(QStringLiteral("recentFilesEmptyMessage"));
         column->addWidget(_emptyMessage, 0, Qt::AlignHCenter);
         column->addStretch(_files.isEmpty() ? 1 : 2);

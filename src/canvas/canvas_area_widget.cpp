@@ -5,6 +5,7 @@
 #include "elements/label_image_content.h"
 #include "elements/label_picture_store.h"
 #include "model/map_readers.h"
+#include "platform/brand_palette.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr QRgb areaBackground = 0xFFF2F2F2;
-constexpr QRgb bandFill = 0x400670E8;
-constexpr QRgb bandOutline = 0x800670E8;
+constexpr QRgb areaBackground = brand::paleGrey;
+constexpr QRgb bandFill = brand::withAlpha(brand::blue, 0x40);
+constexpr QRgb bandOutline = brand::withAlpha(brand::blue, 0x80);
 
 bool isDragHandle(SelectionHandleKind kind)
 {

@@ -6,6 +6,7 @@
 #include "model/element_map.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/brand_palette.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -18,7 +19,7 @@ namespace {
 
 // How far past the canvas area the kept pictures reach, so that a pan need not draw them again.
 constexpr int layerMargin = 256;
-constexpr QRgb selectionFrameColour = 0xFF0670E8;
+constexpr QRgb selectionFrameColour = brand::blue;
 constexpr qreal selectionFrameWidth = 1.5;
 constexpr qreal selectionFrameRadius = 2;
 

@@ -1,6 +1,7 @@
 #include "canvas/canvas_rulers.h"
 
 #include "canvas/canvas_view_geometry.h"
+#include "platform/brand_palette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr QRgb bandColour = 0xFFD6E8FF;
-constexpr QRgb baseLineColour = 0xFFE0E0E0;
+constexpr QRgb baseLineColour = brand::borderGrey;
 constexpr QRgb minorTickColour = 0xFFB0B0B0;
 constexpr QRgb majorTickColour = 0xFF666666;
 constexpr QRgb labelColour = 0xFF444444;

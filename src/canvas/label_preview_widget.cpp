@@ -10,6 +10,7 @@
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/brand_palette.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr QRgb viewBackground = 0xFFF2F2F2;
+constexpr QRgb viewBackground = brand::paleGrey;
 constexpr int zoomControlsMargin = 12;
 
 } // namespace

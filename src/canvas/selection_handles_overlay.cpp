@@ -1,6 +1,7 @@
 #include "canvas/selection_handles_overlay.h"
 
 #include "platform/assets.h"
+#include "platform/brand_palette.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr QRgb standInColour = 0xFF0670E8;
-constexpr QRgb lockBadgeColour = 0xFFE0E0E0;
+constexpr QRgb standInColour = brand::blue;
+constexpr QRgb lockBadgeColour = brand::borderGrey;
 constexpr qreal lockBadgeRadius = 12;
 
 void paintIcon(QPainter &painter, const QString &asset, const QPointF &centre, double size)

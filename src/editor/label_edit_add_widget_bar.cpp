@@ -5,6 +5,7 @@
 #include "forms/scroll_row.h"
 #include "model/label_insert_image_size.h"
 #include "platform/assets.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
 
@@ -53,7 +54,7 @@ QIcon shapeIcon(K kind)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF2F3133), 3));
+    painter.setPen(QPen(QColor(brand::text), 3));
     switch (kind) {
     case K::shape_line: painter.drawLine(QPointF(6, 20), QPointF(34, 20)); break;
     case K::shape_rect: painter.drawRect(QRectF(7, 10, 26, 20)); break;
@@ -128,7 +129,7 @@ void LabelEditAddEntry::paintEvent(QPaintEvent *)
     QFont caption = font();
     caption.setPixelSize(captionPixelSize);
     painter.setFont(caption);
-    painter.setPen(QColor(0xFF2F3133));
+    painter.setPen(QColor(brand::text));
     const QFontMetrics metrics(caption);
     const int top = iconBox.bottom() + 3;
     const int lineWidth = width() - 4;

@@ -8,6 +8,7 @@
 #include "model/label_editor_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr QRgb dividerColour = 0xFFE6EBF0;
+constexpr QRgb dividerColour = brand::lineGrey;
 constexpr int fileButtonMargin = 8;
 constexpr int aiPillMargin = 12;
 constexpr int scrollFrameMs = 16;

@@ -1,5 +1,6 @@
 #include "editor/label_toolbar_extras.h"
 
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QLinearGradient>
@@ -13,7 +14,7 @@ constexpr int chevronSize = 22;
 constexpr int sidePadding = 2;
 constexpr QRgb chevronOn = 0xFF444444;
 constexpr QRgb chevronOff = 0xFFBDBDBD;
-constexpr QRgb dividerColour = 0xFFE6EBF0;
+constexpr QRgb dividerColour = brand::lineGrey;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "forms/form_step_arrow.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QGraphicsOpacityEffect>
@@ -54,7 +55,7 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     QFont small = caption->font();
     small.setPixelSize(10);
     caption->setFont(small);
-    caption->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(brand::css(brand::mutedGrey)));
     // Never narrower than its text: where the bar is short of room, its row scrolls instead.
     caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(caption);
@@ -63,9 +64,9 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     box->setObjectName(QStringLiteral("mmFieldBox"));
     box->setFixedSize(boxWidth, boxHeight);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(
-        QStringLiteral("#mmFieldBox { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                       "#mmArrows { border-left: 1px solid #E0E0E0; }"));
+    box->setStyleSheet(QStringLiteral("#mmFieldBox { background: white; border: 1px solid %1; border-radius: 4px; }"
+                                      "#mmArrows { border-left: 1px solid %1; }")
+                           .arg(brand::css(brand::borderGrey)));
     auto *inside = new QHBoxLayout(box);
     inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(2);

@@ -12,6 +12,7 @@
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
+#include "platform/brand_palette.h"
 #include "platform/save_shortcut_focus.h"
 #include "services/sticker_recent_store.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr QRgb dividerColour = 0xFFE6EBF0;
+constexpr QRgb dividerColour = brand::lineGrey;
 constexpr QRgb pageColour = 0xFFFFFFFF;
 
 void paintBackground(QWidget *widget, QRgb colour)

@@ -4,6 +4,7 @@
 #include "forms/form_inputs.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "platform/brand_palette.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int textPx = 12;
 constexpr int cardGap = 8;
-const QColor textColour(0xFF2F3133);
+const QColor textColour(brand::text);
 const QColor borderColour(0xFFDDDDDD);
 
 QFont pixelFont(const QWidget *widget, int px)
@@ -33,7 +34,8 @@ QLineEdit *cardInput(QWidget *parent)
     input->setFixedHeight(24);
     input->setFont(pixelFont(input, textPx));
     input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: 3px; padding: 0 2px;"
-                                        " background: white; color: #2F3133; }"));
+                                        " background: white; color: %1; }")
+                             .arg(brand::css(brand::text)));
     return input;
 }
 

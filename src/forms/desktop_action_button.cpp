@@ -1,6 +1,7 @@
 #include "forms/desktop_action_button.h"
 
 #include "forms/asset_icon_picture.h"
+#include "platform/brand_palette.h"
 
 #include <QEnterEvent>
 #include <QPainter>
@@ -10,9 +11,9 @@
 
 namespace {
 
-constexpr QRgb disabledGrey = 0xFF9E9E9E;
-constexpr QRgb activeBlue = 0xFF0670E8;
-constexpr QRgb hoverTint = 0xFF9E9E9E;
+constexpr QRgb disabledGrey = brand::mutedGrey;
+constexpr QRgb activeBlue = brand::blue;
+constexpr QRgb hoverTint = brand::mutedGrey;
 constexpr double hoverOpacity = 0.12;
 constexpr double pressOpacity = 0.18;
 constexpr double cornerRadius = 6;

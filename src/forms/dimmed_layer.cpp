@@ -1,6 +1,7 @@
 #include "forms/dimmed_layer.h"
 
 #include "forms/form_icons.h"
+#include "platform/brand_palette.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -43,7 +44,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintFormIcon(painter, FormIcon::Close, rect(), underMouse() ? QColor(0xFF2F3133) : QColor(0xFF8A8F99));
+        paintFormIcon(painter, FormIcon::Close, rect(),
+                      underMouse() ? QColor(brand::text) : QColor(brand::textSecondary));
     }
 };
 

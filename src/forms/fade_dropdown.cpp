@@ -3,6 +3,7 @@
 #include "forms/form_icons.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "platform/brand_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,9 +14,9 @@ namespace {
 constexpr int textPx = 12;
 constexpr int sidePadding = 10;
 constexpr int arrowSize = 12;
-const QColor textColour(0xFF2F3133);
-const QColor openBorder(0xFF0670E8);
-const QColor closedBorder(0xFFE0E0E0);
+const QColor textColour(brand::text);
+const QColor openBorder(brand::blue);
+const QColor closedBorder(brand::borderGrey);
 
 } // namespace
 

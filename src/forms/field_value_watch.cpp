@@ -1,6 +1,7 @@
 #include "forms/field_value_watch.h"
 
 #include "forms/form_inputs.h"
+#include "platform/brand_palette.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -79,8 +80,9 @@ QPlainTextEdit *makeFormContentField(const QString &text, const QString &hint, Q
     const int margins = int(field->document()->documentMargin() * 2) + field->frameWidth() * 2 + 4;
     field->setFixedHeight(QFontMetrics(font).lineSpacing() * lines + margins);
     field->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; background: white; }"
-                       " QPlainTextEdit:focus { border: 1px solid #0670E8; }"));
+        QStringLiteral("QPlainTextEdit { border: 0.6px solid %1; border-radius: 4px; background: white; }"
+                       " QPlainTextEdit:focus { border: 1px solid %2; }")
+            .arg(brand::css(brand::lineGrey), brand::css(brand::blue)));
     return field;
 }
 
@@ -92,9 +94,10 @@ QLineEdit *makeFormLineField(const QString &text, const QString &hint, QWidget *
     QFont font = field->font();
     font.setPixelSize(12);
     field->setFont(font);
-    field->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; padding-left: 6px; background: white; }"
-        " QLineEdit:focus { border: 1px solid #0670E8; }"));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 0.6px solid %1; border-radius: 4px; padding-left: 6px; background: white; }"
+                       " QLineEdit:focus { border: 1px solid %2; }")
+            .arg(brand::css(brand::lineGrey), brand::css(brand::blue)));
     leaveOnEnter(field);
     return field;
 }

@@ -1,5 +1,7 @@
 #include "forms/form_icons.h"
 
+#include "platform/brand_palette.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -23,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintFormIcon(painter, _icon, QRectF(rect()), QColor(0xFF424C55));
+        paintFormIcon(painter, _icon, QRectF(rect()), QColor(brand::iconGrey));
     }
 
 private:

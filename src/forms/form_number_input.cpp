@@ -3,6 +3,7 @@
 #include "forms/form_icons.h"
 #include "forms/form_inputs.h"
 #include "forms/form_step_arrow.h"
+#include "platform/brand_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     if (!options.unit.isEmpty()) {
         _unit = new QLabel(options.unit, this);
         _unit->setFont(font);
-        _unit->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        _unit->setStyleSheet(QStringLiteral("color: %1;").arg(brand::css(brand::mutedGrey)));
         row->addWidget(_unit);
     }
     auto *arrows = new QVBoxLayout;
@@ -102,11 +103,10 @@ void FormNumberInput::setDisabledLook(bool disabled)
     setFocusPolicy(disabled ? Qt::NoFocus : Qt::ClickFocus);
     static_cast<FormStepArrow *>(_up)->inert = disabled;
     static_cast<FormStepArrow *>(_down)->inert = disabled;
-    setStyleSheet(
-        disabled ? QStringLiteral("#numberInput { background: #F2F2F2; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                  " QLineEdit { background: transparent; color: #9E9E9E; padding-left: 8px; }")
-                 : QStringLiteral("#numberInput { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                  " QLineEdit { background: transparent; color: #2F3133; padding-left: 8px; }"));
+    setStyleSheet(QStringLiteral("#numberInput { background: %1; border: 1px solid %2; border-radius: 4px; }"
+                                 " QLineEdit { background: transparent; color: %3; padding-left: 8px; }")
+                      .arg(disabled ? brand::css(brand::paleGrey) : QStringLiteral("white"),
+                           brand::css(brand::borderGrey), brand::css(disabled ? brand::mutedGrey : brand::text)));
     _up->update();
     _down->update();
 }

@@ -1,6 +1,7 @@
 #include "forms/hint_icon.h"
 
 #include "forms/form_icons.h"
+#include "platform/brand_palette.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -47,7 +48,7 @@ QLabel *HintIcon::tooltip() const
 void HintIcon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintFormIcon(painter, FormIcon::Help, rect(), QColor(0xFF9E9E9E));
+    paintFormIcon(painter, FormIcon::Help, rect(), QColor(brand::mutedGrey));
 }
 
 void HintIcon::enterEvent(QEnterEvent *event)
@@ -72,9 +73,9 @@ void HintIcon::_showTooltip()
     _tooltip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _tooltip->setWordWrap(true);
     _tooltip->setMaximumWidth(280);
-    _tooltip->setStyleSheet(
-        QStringLiteral("QLabel#hintTooltip { background: white; border: 1px solid #E0E0E0;"
-                       " border-radius: 4px; padding: 6px 8px; color: #2F3133; font-size: 12px; }"));
+    _tooltip->setStyleSheet(QStringLiteral("QLabel#hintTooltip { background: white; border: 1px solid %1;"
+                                           " border-radius: 4px; padding: 6px 8px; color: %2; font-size: 12px; }")
+                                .arg(brand::css(brand::borderGrey), brand::css(brand::text)));
     auto *shadow = new QGraphicsDropShadowEffect(_tooltip);
     shadow->setBlurRadius(10);
     shadow->setOffset(0, 2);

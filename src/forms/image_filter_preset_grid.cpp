@@ -5,6 +5,7 @@
 #include "elements/label_image_filter_presets.h"
 #include "elements/label_picture_store.h"
 #include "forms/form_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QPainter>
@@ -22,10 +23,10 @@ constexpr int radioSize = 12;
 constexpr double previewRadius = 4;
 constexpr int placeholderIconSize = 28;
 const QColor placeholderColour(0xFFE8E8E8);
-const QColor placeholderIconColour(0xFF9E9E9E);
-const QColor radioOnColour(0xFF0670E8);
+const QColor placeholderIconColour(brand::mutedGrey);
+const QColor radioOnColour(brand::blue);
 const QColor radioOffColour(0xFFB5BDC6);
-const QColor captionColour(0xFF2F3133);
+const QColor captionColour(brand::text);
 
 int tileWidth(int gridWidth)
 {

@@ -5,6 +5,7 @@
 #include "forms/label_form_field_group.h"
 #include "forms/label_text_rows.h"
 #include "forms/pivot_slider.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
 
@@ -35,7 +36,7 @@ QLabel *fixedWidthLabel(const QString &text, int width, Qt::Alignment alignment)
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #424C55;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(brand::css(brand::iconGrey)));
     if (width > 0)
         label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -58,9 +59,11 @@ ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, LiveThumbH
     _replaceButton->setFocusPolicy(Qt::NoFocus);
     _replaceButton->setEnabled(bool(_reports.onPatch));
     _replaceButton->setStyleSheet(
-        QStringLiteral("QPushButton#replaceImageButton { background: white; color: #2F3133; border: 1px solid #E0E0E0;"
+        QStringLiteral("QPushButton#replaceImageButton { background: white; color: %1; border: 1px solid %2;"
                        " border-radius: 4px; } QPushButton#replaceImageButton:hover { background: #F5F5F5; }"
-                       " QPushButton#replaceImageButton:disabled { color: #9E9E9E; background: #F2F2F2; }"));
+                       " QPushButton#replaceImageButton:disabled { color: %3; background: %4; }")
+            .arg(brand::css(brand::text), brand::css(brand::borderGrey), brand::css(brand::mutedGrey),
+                 brand::css(brand::paleGrey)));
     connect(_replaceButton, &QPushButton::clicked, this, &ImageLabelSettingsForm::_pickReplacement);
     column->addWidget(_replaceButton);
 

@@ -1,6 +1,7 @@
 #include "forms/label_direction_row.h"
 
 #include "forms/form_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>
@@ -39,11 +40,11 @@ protected:
         QPainterPath inner;
         inner.addRect(_leftHalf ? box.adjusted(box.width() / 2, 0, 0, 0) : box.adjusted(0, 0, -box.width() / 2, 0));
         path = path.united(inner);
-        painter.setPen(QPen(active ? QColor(0xFF0670E8) : QColor(0xFFE6EBF0), border));
-        painter.setBrush(active ? QColor(Qt::white) : QColor(0xFFF5F7FA));
+        painter.setPen(QPen(active ? QColor(brand::blue) : QColor(brand::lineGrey), border));
+        painter.setBrush(active ? QColor(Qt::white) : QColor(brand::fieldGrey));
         painter.drawPath(path);
         paintFormIcon(painter, _icon, QRectF(width() / 2.0 - 10, 6, 20, 20),
-                      active ? QColor(0xFF0670E8) : QColor(0xFF424C55));
+                      active ? QColor(brand::blue) : QColor(brand::iconGrey));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "forms/label_form_field_group.h"
 
 #include "forms/form_inputs.h"
+#include "platform/brand_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,7 @@ LabelFormFieldGroup::LabelFormFieldGroup(const QString &label, QWidget *child, Q
     QFont font = caption->font();
     font.setPixelSize(12);
     caption->setFont(font);
-    caption->setStyleSheet(QStringLiteral("color: #424C55;"));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(brand::css(brand::iconGrey)));
     column->addWidget(caption, 0, Qt::AlignLeft);
     child->setParent(this);
     column->addWidget(child);
@@ -40,7 +41,7 @@ QLabel *labelFormSectionCaption(const QString &text, QWidget *parent)
     font.setPixelSize(14);
     font.setBold(true);
     caption->setFont(font);
-    caption->setStyleSheet(QStringLiteral("color: #2F3133;"));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(brand::css(brand::text)));
     return caption;
 }
 

@@ -9,6 +9,7 @@
 #include "model/label_map.h"
 #include "model/label_size_presets.h"
 #include "model/map_readers.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
 
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr int dropdownHeight = 28;
-const QColor accentBlue(0xFF0670E8);
+const QColor accentBlue(brand::blue);
 const QColor lightGrey(0xFFDDDDDD);
 const QColor darkGrey(0xFF616161);
 
@@ -51,7 +52,7 @@ QLabel *textLabel(const QString &text, int px, QWidget *parent)
     QFont font = label->font();
     font.setPixelSize(px);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #2F3133;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(brand::css(brand::text)));
     return label;
 }
 
@@ -68,7 +69,7 @@ QIcon drawnIcon(FormIcon glyph)
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintFormIcon(painter, glyph, QRectF(4, 4, 24, 24), QColor(0xFF2F3133));
+    paintFormIcon(painter, glyph, QRectF(4, 4, 24, 24), QColor(brand::text));
     return QIcon(pixmap);
 }
 
@@ -320,8 +321,9 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     _imageButton->setIconSize(QSize(16, 16));
     _imageButton->setFocusPolicy(Qt::NoFocus);
     _imageButton->setStyleSheet(
-        QStringLiteral("QPushButton#bgImageButton { background: white; border: 1px solid #E0E0E0;"
-                       " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }"));
+        QStringLiteral("QPushButton#bgImageButton { background: white; border: 1px solid %1;"
+                       " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }")
+            .arg(brand::css(brand::borderGrey)));
     connect(_imageButton, &QPushButton::clicked, this, &LabelSettingsForm::_pickBackgroundImage);
 
     auto *shapes = new QWidget;

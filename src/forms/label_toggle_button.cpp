@@ -1,5 +1,7 @@
 #include "forms/label_toggle_button.h"
 
+#include "platform/brand_palette.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -27,11 +29,11 @@ void LabelToggleButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = _selected ? 1.5 : 0.6;
-    painter.setPen(QPen(_selected ? QColor(0xFF0670E8) : QColor(0xFFE6EBF0), border));
+    painter.setPen(QPen(_selected ? QColor(brand::blue) : QColor(brand::lineGrey), border));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 3, 3);
     paintFormIcon(painter, _icon, QRectF(rect()).adjusted(6, 6, -6, -6),
-                  _selected ? QColor(0xFF0670E8) : QColor(0xFF424C55));
+                  _selected ? QColor(brand::blue) : QColor(brand::iconGrey));
 }
 
 void addEqualShares(QHBoxLayout *row, const QList<QWidget *> &widgets)

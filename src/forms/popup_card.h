@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/brand_palette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ private:
 // hover and press highlight kept inside the rounded card it lies on.
 struct PopupRowLook {
     int textPx = 14;
-    QColor textColour = QColor(0xFF2F3133);
+    QColor textColour = QColor(brand::text);
     int leftPadding = 16;
     QColor hover = QColor(0, 0, 0, 10);
     QColor pressed = QColor(0, 0, 0, 26);

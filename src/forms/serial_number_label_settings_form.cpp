@@ -7,6 +7,7 @@
 #include "model/label_guard.h"
 #include "model/map_readers.h"
 #include "model/serial_number_content.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QGridLayout>
@@ -107,8 +108,9 @@ SerialNumberLabelSettingsForm::SerialNumberLabelSettingsForm(ElementMapRef eleme
     _makeSequence = new QPushButton(trKey(QStringLiteral("serial_number_make_sequence")));
     _makeSequence->setFixedHeight(32);
     _makeSequence->setEnabled(bool(_reports.onMakeSequence));
-    _makeSequence->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border-radius: 4px; }"
-                                                " QPushButton:disabled { background: #B4B9BF; }"));
+    _makeSequence->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; }"
+                                                " QPushButton:disabled { background: #B4B9BF; }")
+                                     .arg(brand::css(brand::blue)));
     connect(_makeSequence, &QPushButton::clicked, this, &SerialNumberLabelSettingsForm::_onMakeSequencePressed);
     column->addWidget(_makeSequence);
 

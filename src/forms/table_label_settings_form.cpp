@@ -6,6 +6,7 @@
 #include "forms/label_text_rows.h"
 #include "model/label_table_data.h"
 #include "model/label_table_editing.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ void TableIconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFFE0E0E0), 0.6));
+    painter.setPen(QPen(QColor(brand::borderGrey), 0.6));
     painter.setBrush(QColor(0xFFF5F5F5));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.3, 0.3, -0.3, -0.3), 4, 4);
     const QPointF centre = QRectF(rect()).center();
@@ -74,8 +75,9 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
     column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("table_label_content"))));
     _cellContentCtrl = makeFormContentField(_strCellContent(), trKey(QStringLiteral("table_label_content_hint")));
     _cellContentCtrl->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: 0.6px solid #E6EBF0; border-radius: 4px; background: #F5F7FA; }"
-                       " QPlainTextEdit:focus { border: 1px solid #0670E8; }"));
+        QStringLiteral("QPlainTextEdit { border: 0.6px solid %1; border-radius: 4px; background: %2; }"
+                       " QPlainTextEdit:focus { border: 1px solid %3; }")
+            .arg(brand::css(brand::lineGrey), brand::css(brand::fieldGrey), brand::css(brand::blue)));
     // Its height follows its lines; an expanding field would spread the whole column over the panel.
     _cellContentCtrl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(_cellContentCtrl);

@@ -4,6 +4,7 @@
 #include "forms/form_inputs.h"
 #include "forms/label_form_field_group.h"
 #include "model/time_content.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -62,8 +63,8 @@ TimeLabelSettingsForm::TimeLabelSettingsForm(ElementMapRef element, Reports repo
     _preview = new QLabel;
     _preview->setMinimumHeight(36);
     _preview->setAlignment(Qt::AlignCenter);
-    _preview->setStyleSheet(
-        QStringLiteral("background: #F5F7FA; border-radius: 4px; color: #2F3133; font-size: 14px;"));
+    _preview->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; color: %2; font-size: 14px;")
+                                .arg(brand::css(brand::fieldGrey), brand::css(brand::text)));
     column->addWidget(_preview);
     _formatDropdown = new FadeDropdown(
         _dateFormat, FadeDropdownItem::fromStrings(formats()),

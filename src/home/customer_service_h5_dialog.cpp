@@ -1,6 +1,7 @@
 #include "home/customer_service_h5_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "platform/brand_palette.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
 #include "services/desktop_api_config.h"
@@ -142,7 +143,7 @@ void CustomerServiceWebHost::_fail(const QString &error)
     _spinner->hide();
     setAutoFillBackground(true);
     QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor(0xFFF5F6F8));
+    ground.setColor(QPalette::Window, QColor(brand::groundGrey));
     setPalette(ground);
 
     _errorText = new QLabel(error);
@@ -155,8 +156,9 @@ void CustomerServiceWebHost::_fail(const QString &error)
     _openBrowser->setObjectName(QStringLiteral("customerServiceOpenBrowser"));
     _openBrowser->setCursor(Qt::PointingHandCursor);
     _openBrowser->setFixedHeight(36);
-    _openBrowser->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; "
-                                               "border-radius: 6px; padding: 0 18px; font-size: 14px; }"));
+    _openBrowser->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                               "border-radius: 6px; padding: 0 18px; font-size: 14px; }")
+                                    .arg(brand::css(brand::blue)));
     connect(_openBrowser, &QAbstractButton::clicked, this, &CustomerServiceWebHost::_openExternal);
 
     auto *column = static_cast<QVBoxLayout *>(layout());

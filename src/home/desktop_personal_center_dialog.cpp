@@ -4,6 +4,7 @@
 #include "forms/elided_label.h"
 #include "home/home_avatar.h"
 #include "home/home_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>
@@ -41,14 +42,14 @@ protected:
 QLabel *iconLabel(HomeIcon icon)
 {
     auto *label = new QLabel;
-    label->setPixmap(homeIcon(icon, 18, QColor(0xFF8A8F99)).pixmap(18, 18));
+    label->setPixmap(homeIcon(icon, 18, QColor(brand::textSecondary)).pixmap(18, 18));
     return label;
 }
 
 QLabel *caption(const char *key)
 {
     auto *label = new QLabel(trKey(QString::fromLatin1(key)));
-    label->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 14px;"));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(brand::css(brand::textSecondary)));
     return label;
 }
 

@@ -4,6 +4,7 @@
 #include "home/desktop_login_page.h"
 #include "home/home_sidebar_widgets.h"
 #include "model/text_engine.h"
+#include "platform/brand_palette.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -63,13 +64,13 @@ protected:
         painter.setPen(dashed);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter.setPen(QPen(QColor(0xFF8A8F99), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(QColor(brand::textSecondary), 2, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(60, 30), QPointF(60, 62));
         painter.drawLine(QPointF(44, 46), QPointF(76, 46));
         QFont small = font();
         small.setPixelSize(12);
         painter.setFont(small);
-        painter.setPen(QColor(0xFF8A8F99));
+        painter.setPen(QColor(brand::textSecondary));
         painter.drawText(QRectF(0, 74, width(), 24), Qt::AlignCenter, text());
     }
 };
@@ -117,9 +118,11 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
         chip->setFixedHeight(38);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; border: 1px solid white; border-radius: 4px; color: #1F2329; }"
-            "QPushButton:checked { border-color: #0670E8; color: #0670E8; }"));
+        chip->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; border: 1px solid white; border-radius: 4px; color: #1F2329; }"
+                "QPushButton:checked { border-color: %1; color: %1; }")
+                .arg(brand::css(brand::blue)));
         connect(chip, &QAbstractButton::clicked, this, [this, i] { _selectType(i); });
         _chips << chip;
         chips->addWidget(chip, 1);
@@ -134,7 +137,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     connect(_description, &QPlainTextEdit::textChanged, this, &FeedbackPage::_onDescriptionChanged);
     _counter = new QLabel(QStringLiteral("0/%1").arg(maxDescription));
     _counter->setObjectName(QStringLiteral("feedbackCounter"));
-    _counter->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
+    _counter->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(brand::css(brand::textSecondary)));
     auto *descColumn = new QVBoxLayout(descBox);
     descColumn->setContentsMargins(12, 10, 12, 8);
     descColumn->addWidget(_description);
@@ -147,7 +150,7 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     _addTile = new AddPictureTile;
     connect(_addTile, &QAbstractButton::clicked, this, &FeedbackPage::_pickImages);
     auto *imageHint = new QLabel(trKey(QStringLiteral("feedback_image_hint")));
-    imageHint->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 12px;"));
+    imageHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(brand::css(brand::textSecondary)));
 
     auto *contactBox = new WhiteCard(QStringLiteral("feedbackContactBox"));
     _contact = new QLineEdit;
@@ -162,9 +165,10 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     submit->setObjectName(QStringLiteral("feedbackSubmit"));
     submit->setFixedSize(200, 44);
     submit->setCursor(Qt::PointingHandCursor);
-    submit->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; "
+    submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                          "border-radius: 6px; font-size: 15px; }"
-                                         "QPushButton:disabled { background: #DCEBFD; }"));
+                                         "QPushButton:disabled { background: #DCEBFD; }")
+                              .arg(brand::css(brand::blue)));
     auto *spinner = new BusySpinner(20, 2, submit);
     spinner->move((submit->width() - spinner->width()) / 2, (submit->height() - spinner->height()) / 2);
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -203,7 +207,8 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     scroll->setWidget(centred);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #F5F6F8; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                              .arg(brand::css(brand::groundGrey)));
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);

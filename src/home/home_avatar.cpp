@@ -1,6 +1,7 @@
 #include "home/home_avatar.h"
 
 #include "home/home_icons.h"
+#include "platform/brand_palette.h"
 
 #include <QPainter>
 
@@ -24,5 +25,5 @@ void HomeAvatar::paintEvent(QPaintEvent *)
     painter.drawEllipse(rect());
     const double s = width() / 72.0;
     paintHomeIcon(painter, HomeIcon::Person, QRectF(rect()).adjusted(16 * s, 14 * s, -16 * s, -18 * s),
-                  _loggedIn ? QColor(0xFF0670E8) : QColor(0xFF9AA3AF));
+                  _loggedIn ? QColor(brand::blue) : QColor(0xFF9AA3AF));
 }

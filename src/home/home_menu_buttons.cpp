@@ -1,11 +1,13 @@
 #include "home/home_menu_buttons.h"
 
+#include "platform/brand_palette.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
 
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 const QColor selectedEntry(0xFFEFF7FF);
 
 void paintIconAndText(QPainter &painter, const QRect &box, HomeIcon icon, const QString &text, const QColor &colour,
@@ -77,5 +79,5 @@ void HomeMenuEntry::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(_background);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    paintIconAndText(painter, rect(), _icon, text(), QColor(0xFF2F3133), false);
+    paintIconAndText(painter, rect(), _icon, text(), QColor(brand::text), false);
 }

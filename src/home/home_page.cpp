@@ -13,6 +13,7 @@
 #include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/map_readers.h"
+#include "platform/brand_palette.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -52,7 +53,7 @@ QWidget *divider()
     line->setFixedSize(184, 1);
     line->setAutoFillBackground(true);
     QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, QColor(0xFFE6E8EB));
+    grey.setColor(QPalette::Window, QColor(brand::frameGrey));
     line->setPalette(grey);
     return line;
 }
@@ -63,7 +64,7 @@ QWidget *inDevelopment()
     auto *text = new QLabel(trKey(QStringLiteral("feature_in_development")));
     text->setObjectName(QStringLiteral("homeContentInDevelopment"));
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 16px;"));
+    text->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(brand::css(brand::textSecondary)));
     return text;
 }
 
@@ -141,7 +142,7 @@ QBHomePage::QBHomePage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("homePage"));
     setAutoFillBackground(true);
     QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor(0xFFF5F6F8));
+    ground.setColor(QPalette::Window, QColor(brand::groundGrey));
     setPalette(ground);
 
     _newLabelButton = new HomeActionButton(true, HomeIcon::Add, trKey(QStringLiteral("label_new")));

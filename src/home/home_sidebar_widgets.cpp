@@ -5,6 +5,7 @@
 #include "forms/elided_two_lines.h"
 #include "forms/pixel_text.h"
 #include "home/home_icons.h"
+#include "platform/brand_palette.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QColor accentBlue(0xFF0670E8);
+const QColor accentBlue(brand::blue);
 
 } // namespace
 
@@ -93,7 +94,7 @@ void DropArrow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF8A8F99), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QColor(brand::textSecondary), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(6, 8), QPointF(10, 4)}));
 }
 
@@ -149,8 +150,9 @@ PrinterTile::PrinterTile(const QString &name, QWidget *parent) : QLabel(parent)
     setObjectName(QStringLiteral("homePrinterTile"));
     setWordWrap(true);
     setToolTip(name);
-    setStyleSheet(QStringLiteral("#homePrinterTile { background: #F5F7FA; border-radius: 6px; padding: 8px 10px; "
-                                 "color: #1F2329; font-size: 13px; }"));
+    setStyleSheet(QStringLiteral("#homePrinterTile { background: %1; border-radius: 6px; padding: 8px 10px; "
+                                 "color: #1F2329; font-size: 13px; }")
+                      .arg(brand::css(brand::fieldGrey)));
     // Two lines at most: the rest is cut with an ellipsis.
     QFont tileFont = font();
     tileFont.setPixelSize(13);

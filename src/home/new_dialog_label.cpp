@@ -4,6 +4,7 @@
 #include "forms/label_settings_form.h"
 #include "forms/dimmed_layer.h"
 #include "home/new_label_preview.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -141,8 +142,9 @@ NewLabelDialog::NewLabelDialog(QWidget *parent) : QWidget(parent)
     _confirm->setObjectName(QStringLiteral("newLabelConfirm"));
     _confirm->setFixedSize(362, 32);
     _confirm->setCursor(Qt::PointingHandCursor);
-    _confirm->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none;"
-                                           " border-radius: 4px; font-size: 14px; }"));
+    _confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                           " border-radius: 4px; font-size: 14px; }")
+                                .arg(brand::css(brand::blue)));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 16);

@@ -1,6 +1,7 @@
 #include "home/new_label_preview.h"
 
 #include "elements/label_box_painter.h"
+#include "platform/brand_palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,7 +12,7 @@ namespace {
 
 constexpr double fitWidth = 260;
 constexpr double fitHeight = 280;
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 double numberOr(const Json &map, const char *key, double fallback)
 {

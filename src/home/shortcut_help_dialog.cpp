@@ -1,6 +1,7 @@
 #include "home/shortcut_help_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>
@@ -148,7 +149,7 @@ void ShortcutKeysView::paintEvent(QPaintEvent *)
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0xFFF0F1F3));
             painter.drawRoundedRect(boxes[i], 4, 4);
-            painter.setPen(QColor(0xFF2F3133));
+            painter.setPen(QColor(brand::text));
         }
         painter.drawText(boxes[i], Qt::AlignCenter, _pieces[i]);
     }
@@ -203,5 +204,5 @@ void ShortcutHelpDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintDialogCard(painter, this, 8);
-    painter.fillRect(QRect(0, 0, width(), 50), QColor(0xFFF5F6F8));
+    painter.fillRect(QRect(0, 0, width(), 50), QColor(brand::groundGrey));
 }

@@ -2,6 +2,7 @@
 
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_views.h"
+#include "platform/brand_palette.h"
 #include "print/pdf_document_writer.h"
 
 #include <QMouseEvent>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr double minimumSpan = 0.06;
 constexpr double targetSize = 36;
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 QPointF handlePoint(CropHandleKind handle, const QRectF &r)
 {

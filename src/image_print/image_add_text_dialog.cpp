@@ -5,6 +5,7 @@
 #include "image_print/image_print_paper.h"
 #include "image_print/split_int_stepper_field.h"
 #include "model/label_bar_model.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 #include "print/pdf_document_writer.h"
 
@@ -143,7 +144,7 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
     headerRow->addWidget(_close);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E6E8EB;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(brand::css(brand::frameGrey)));
 
     _text = new QPlainTextEdit;
     _text->setObjectName(QStringLiteral("imagePrintAddTextInput"));
@@ -160,10 +161,12 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
     _slider->setValue(int(_caption.fontSize * sliderScale));
     _slider->setSingleStep(sliderScale / 10);
     _slider->setPageStep(sliderScale);
-    _slider->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 4px; background: #E6EBF0; border-radius: 2px; }"
-        "QSlider::sub-page:horizontal { background: #0670E8; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: #0670E8; width: 14px; margin: -5px 0; border-radius: 7px; }"));
+    _slider->setStyleSheet(
+        QStringLiteral(
+            "QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }"
+            "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
+            "QSlider::handle:horizontal { background: %2; width: 14px; margin: -5px 0; border-radius: 7px; }")
+            .arg(brand::css(brand::lineGrey), brand::css(brand::blue)));
     connect(_slider, &QSlider::valueChanged, this, [this](int value) {
         _caption.fontSize = double(value) / sliderScale;
         _sync();
@@ -217,9 +220,11 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
     _confirm->setFixedHeight(32);
     _cancel->setFixedHeight(32);
     _confirm->setStyleSheet(
-        QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 4px; }"));
-    _cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #2F3133; border: 1px solid #CED4DB; border-radius: 4px; }"));
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
+            .arg(brand::css(brand::blue)));
+    _cancel->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid #CED4DB; border-radius: 4px; }")
+            .arg(brand::css(brand::text)));
     connect(_confirm, &QPushButton::clicked, this, &ImageAddTextDialog::_confirmPressed);
     connect(_cancel, &QPushButton::clicked, this, [this] {
         if (_layer)

@@ -6,6 +6,7 @@
 #include "image_print/image_edit_processing.h"
 #include "image_print/image_print_icons.h"
 #include "image_print/split_int_stepper_field.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 QToolButton *modeChip(const QString &key, ImagePrintIcon icon)
 {
@@ -37,10 +38,11 @@ void showChip(QAbstractButton *chip, bool selected)
 {
     chip->setIcon(imagePrintIconOf(ImagePrintIcon(chip->property("chipIcon").toInt()),
                                    selected ? accent : QColor(0xFF6B7280), 18));
-    chip->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 6px; background: white;"
-                                       " color: #2F3133; font-size: 13px; font-weight: %2; }")
-                            .arg(selected ? "#0670E8" : "#D0D5DD")
-                            .arg(selected ? 600 : 400));
+    chip->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 6px; background: white;"
+                       " color: %2; font-size: 13px; font-weight: %3; }")
+            .arg(selected ? brand::css(brand::blue) : QStringLiteral("#D0D5DD"), brand::css(brand::text))
+            .arg(selected ? 600 : 400));
 }
 
 } // namespace
@@ -67,7 +69,7 @@ ImageCropSplitDialog::ImageCropSplitDialog(const PickedImageRef &ref, Cropped cr
     header->addWidget(_close);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E6E8EB;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(brand::css(brand::frameGrey)));
 
     _cropChip = modeChip(QStringLiteral("image_print_mode_crop"), ImagePrintIcon::Scissors);
     _segmentChip = modeChip(QStringLiteral("image_print_mode_segment"), ImagePrintIcon::Segments);
@@ -100,7 +102,8 @@ ImageCropSplitDialog::ImageCropSplitDialog(const PickedImageRef &ref, Cropped cr
     _confirm->setObjectName(QStringLiteral("imagePrintEditConfirm"));
     _confirm->setFixedHeight(40);
     _confirm->setStyleSheet(
-        QStringLiteral("QPushButton { background: #0670E8; color: white; border: none; border-radius: 4px; }"));
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
+            .arg(brand::css(brand::blue)));
     connect(_confirm, &QPushButton::clicked, this, &ImageCropSplitDialog::_confirmPressed);
 
     auto *left = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "image_print/split_int_stepper_field.h"
 #include "image_print/stepper_arrows.h"
+#include "platform/brand_palette.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -49,7 +50,7 @@ void ImagePrintNumberBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFFE6EBF0), 1));
+    painter.setPen(QPen(QColor(brand::lineGrey), 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }

@@ -2,6 +2,7 @@
 
 #include "image_print/image_print_icons.h"
 #include "image_print/image_print_paper.h"
+#include "platform/brand_palette.h"
 #include "print/pdf_document_writer.h"
 
 #include <QImageReader>
@@ -17,7 +18,7 @@ constexpr int removeSize = 22;
 // The remove button overlaps the tile's top right corner by this much; the strip keeps room for it.
 constexpr int removeOverlap = 4;
 constexpr int stripInset = removeSize - removeOverlap;
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 } // namespace
 
@@ -163,7 +164,7 @@ void ImageThumbStrip::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap cross = imagePrintPixmap(ImagePrintIcon::Close, QColor(0xFF2F3133), 14);
+    const QPixmap cross = imagePrintPixmap(ImagePrintIcon::Close, QColor(brand::text), 14);
     const QSize thumbPixels = (_thumb * devicePixelRatioF()).toSize();
     for (int i = 0; i < _slots.size(); ++i) {
         QRectF tile = tileRect(i);

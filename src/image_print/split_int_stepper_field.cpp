@@ -1,6 +1,7 @@
 #include "image_print/split_int_stepper_field.h"
 
 #include "image_print/stepper_arrows.h"
+#include "platform/brand_palette.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -112,7 +113,7 @@ void SplitIntStepperField::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 8));
     painter.drawRoundedRect(box.translated(0, 1), 6, 6);
-    painter.setPen(QPen(QColor(0xFFE6EBF0), 1));
+    painter.setPen(QPen(QColor(brand::lineGrey), 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(box, 6, 6);
 }
