@@ -1,5 +1,6 @@
 #include "services/picture_address_swap.h"
 
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 #include "services/hubo_oss_upload_api.h"
 
@@ -14,8 +15,7 @@ const char *const imagePathKey = "imagePath";
 
 bool isImageElement(const Json &element)
 {
-    const Json *type = findMapValue(element, "type");
-    return type && *type == "image";
+    return elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image;
 }
 
 // The distinct paths that need an upload, background first; raises on a reference of the wrong kind.
@@ -29,7 +29,7 @@ QStringList pathsToUpload(const Json &label)
     add(readOptionalText(label, backgroundKey));
     if (const Json *elements = findMapValue(label, "elements"); elements && elements->is_array()) {
         for (const Json &element : *elements) {
-            if (element.is_object() && readOptionalText(element, "type") == QLatin1String("image"))
+            if (element.is_object() && labelElementKind(element) == ElementKind::Image)
                 add(readOptionalText(element, imagePathKey));
         }
     }

@@ -1,3 +1,5 @@
+#include "helper_source_tree.h"
+
 #include "support/test_main.h"
 
 #include <QDir>
@@ -103,11 +105,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, violations);
         QTemporaryDir src;
-        QVERIFY(QDir(src.path()).mkpath(QFileInfo(file).path()));
-        QFile written(QDir(src.path()).filePath(file));
-        QVERIFY(written.open(QIODevice::WriteOnly));
-        written.write(text);
-        written.close();
+        QVERIFY(writeSourceFile(src.path(), file, text));
         QCOMPARE(layerViolations(src.path()), violations);
     }
 };
