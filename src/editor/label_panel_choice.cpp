@@ -1,19 +1,19 @@
 #include "editor/label_panel_choice.h"
 
 #include "editor/label_element_patch.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_table_editing.h"
 #include "model/map_readers.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace {
 
 bool isShape(const Json *element)
 {
-    return element && readText(*element, "type") == QLatin1String("shape");
+    return element && labelElementKind(*element) == ElementKind::Shape;
 }
 
 // A key part: a text as it is, anything else in its JSON form, a missing value as "null".
@@ -58,29 +58,30 @@ const std::array<FormKeyRow, 7> formKeyRows{{
     {LabelPanelForm::serialNumber, {"id"}},
 }};
 
-LabelPanelForm formOfType(const Json &element)
+struct KindForm {
+    ElementKind kind;
+    LabelPanelForm form;
+};
+
+// In the order of ElementKind; the label settings stand for a kind without a form of its own.
+constexpr KindForm kindForms[] = {
+    {ElementKind::Text, LabelPanelForm::text},       {ElementKind::TextBox, LabelPanelForm::labelSettings},
+    {ElementKind::Time, LabelPanelForm::time},       {ElementKind::SerialNumber, LabelPanelForm::serialNumber},
+    {ElementKind::Barcode, LabelPanelForm::barcode}, {ElementKind::QrCode, LabelPanelForm::qrCode},
+    {ElementKind::Image, LabelPanelForm::image},     {ElementKind::Shape, LabelPanelForm::shape},
+    {ElementKind::Table, LabelPanelForm::table},     {ElementKind::Unknown, LabelPanelForm::labelSettings},
+};
+
+static_assert(rowsFollowElementKinds(kindForms));
+
+LabelPanelForm formOfKind(const Json &element)
 {
-    static const std::array<std::pair<std::string_view, LabelPanelForm>, 8> forms{{
-        {"barcode", LabelPanelForm::barcode},
-        {"text", LabelPanelForm::text},
-        {"table", LabelPanelForm::table},
-        {"qrcode", LabelPanelForm::qrCode},
-        {"shape", LabelPanelForm::shape},
-        {"image", LabelPanelForm::image},
-        {"serial_number", LabelPanelForm::serialNumber},
-        {"time", LabelPanelForm::time},
-    }};
-    const std::string type = readText(element, "type").toStdString();
-    for (const auto &[name, form] : forms) {
-        if (name != type)
-            continue;
-        // Only the boolean true makes an image a sticker.
-        const Json *sticker = findMapValue(element, "isSticker");
-        if (form == LabelPanelForm::image && sticker && sticker->is_boolean() && sticker->get<bool>())
-            return LabelPanelForm::sticker;
-        return form;
-    }
-    return LabelPanelForm::labelSettings;
+    const LabelPanelForm form = kindForms[std::size_t(labelElementKind(element))].form;
+    // Only the boolean true makes an image a sticker.
+    const Json *sticker = findMapValue(element, "isSticker");
+    if (form == LabelPanelForm::image && sticker && sticker->is_boolean() && sticker->get<bool>())
+        return LabelPanelForm::sticker;
+    return form;
 }
 
 void summariseShapes(LabelPanelChoice &choice, const Json &elements, const ElementIdSet &selected)
@@ -139,7 +140,7 @@ LabelPanelChoice chooseLabelPanelForm(const Json &label, const ElementIdSet &sel
     }
     if (!shown)
         return choice;
-    const LabelPanelForm form = formOfType(*shown);
+    const LabelPanelForm form = formOfKind(*shown);
     if (form == LabelPanelForm::labelSettings)
         return choice;
     choice.form = form;

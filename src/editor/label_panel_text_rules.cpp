@@ -1,6 +1,7 @@
 #include "editor/label_panel_text_rules.h"
 
 #include "forms/label_form_values.h"
+#include "model/element_kinds.h"
 #include "model/map_readers.h"
 #include "model/serial_number_content.h"
 #include "model/text_label_text_metrics.h"
@@ -14,7 +15,7 @@ std::string text(const QString &value)
 
 bool isText(const Json &element)
 {
-    return readText(element, "type") == QLatin1String("text");
+    return labelElementKind(element) == ElementKind::Text;
 }
 
 // The refit of the element's own type: text height, time or serial-number bounds.

@@ -4,6 +4,7 @@
 #include "forms/fade_dropdown.h"
 #include "forms/label_font_row.h"
 #include "forms/scroll_row.h"
+#include "model/element_kinds.h"
 #include "model/label_font_warmup.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/translations.h"
@@ -178,11 +179,8 @@ bool LabelWidgetEditBar::_isToolEnabled(LabelWidgetEditType type) const
         return false;
     if (type == T::algin_all_horizontal || type == T::algin_all_vertical)
         return style.selectionCount >= 3;
-    if (type == T::text_fill) {
-        static const QStringList invertible{QStringLiteral("text"), QStringLiteral("time"),
-                                            QStringLiteral("serial_number")};
-        return style.isTextLike && invertible.contains(style.type.value_or(QString()));
-    }
+    if (type == T::text_fill)
+        return style.isTextLike && elementTypeTraits(style.type.value_or(QString())).textLike;
     if (isTextTool(type))
         return style.isTextLike;
     return true;

@@ -7,6 +7,7 @@
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
 #include "elements/label_text_like_paint.h"
+#include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_guard.h"
 #include "model/map_readers.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
@@ -72,39 +72,34 @@ qreal tableReach(const Json &element)
 
 using ReachPastBox = qreal (*)(const Json &);
 
-struct TypePainter {
-    std::string_view type;
+struct KindPainter {
+    ElementKind kind;
     ElementPainter paint;
-    // Set for types whose look depends only on their map and the paint options, never on where the box
+    // Set for kinds whose look depends only on their map and the paint options, never on where the box
     // stands, its id or the clock: they are drawn through the raster cache.
     ReachPastBox cachedWithReach = nullptr;
-    // The editor canvas leaves the text box "rect" out; export and thumbnails draw it as a text.
-    bool onCanvas = true;
 };
 
-// One row per element type this program draws; any other type is stored but not drawn.
-const TypePainter typePainters[] = {
-    {"text", paintTextLike, edgeReach},
-    {"rect", paintTextLike, edgeReach, false},
-    {"time", paintTextLike}, // follows the clock
-    {"serial_number", paintTextLike, edgeReach},
-    {"barcode", paintBarcode, edgeReach},
-    {"qrcode", paintQrCode, edgeReach},
-    {"image", paintImage},
-    {"shape", paintShape, shapeReach},
-    {"table", paintTable, tableReach},
+// In the order of ElementKind; a kind without a painter is stored but not drawn.
+constexpr KindPainter kindPainters[] = {
+    {ElementKind::Text, paintTextLike, edgeReach},
+    {ElementKind::TextBox, paintTextLike, edgeReach},
+    {ElementKind::Time, paintTextLike}, // follows the clock
+    {ElementKind::SerialNumber, paintTextLike, edgeReach},
+    {ElementKind::Barcode, paintBarcode, edgeReach},
+    {ElementKind::QrCode, paintQrCode, edgeReach},
+    {ElementKind::Image, paintImage},
+    {ElementKind::Shape, paintShape, shapeReach},
+    {ElementKind::Table, paintTable, tableReach},
+    {ElementKind::Unknown, nullptr},
 };
 
-const TypePainter *painterForType(const Json &element)
+static_assert(rowsFollowElementKinds(kindPainters));
+
+// A `type` that is not text draws nothing, like an unknown one.
+ElementKind kindToPaint(const Json &element)
 {
-    const Json *type = findMapValue(element, "type");
-    if (!type || !type->is_string())
-        return nullptr;
-    for (const TypePainter &row : typePainters) {
-        if (row.type == type->get_ref<const std::string &>())
-            return &row;
-    }
-    return nullptr;
+    return elementKindOfValue(findMapValue(element, "type"));
 }
 
 // Strokes, caps and borders may reach a little past the box; the margin is generous so that nothing
@@ -156,8 +151,7 @@ private:
 
 bool labelElementDrawnOnCanvas(const Json &element)
 {
-    const TypePainter *row = painterForType(element);
-    return row && row->onCanvas;
+    return elementKindTraits(kindToPaint(element)).drawnOnCanvas;
 }
 
 QSizeF labelElementBoxSize(const Json &element)
@@ -167,8 +161,8 @@ QSizeF labelElementBoxSize(const Json &element)
 
 bool paintLabelElement(QPainter &painter, const Json &element, const ElementPaintOptions &options)
 {
-    const TypePainter *row = painterForType(element);
-    if (!row || !row->paint)
+    const KindPainter &row = kindPainters[std::size_t(kindToPaint(element))];
+    if (!row.paint)
         return false;
     PainterStateKeeper keeper(painter);
     return guardedLabelStep(
@@ -177,9 +171,9 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
             const QSizeF box = labelElementBoxSize(element);
             if (outsideVisibleArea(painter, box))
                 return;
-            const auto paint = [&](QPainter &target) { row->paint(target, element, options); };
-            if (!row->cachedWithReach
-                || !paintThroughRasterCache(painter, lookKey(element, options), box, row->cachedWithReach(element),
+            const auto paint = [&](QPainter &target) { row.paint(target, element, options); };
+            if (!row.cachedWithReach
+                || !paintThroughRasterCache(painter, lookKey(element, options), box, row.cachedWithReach(element),
                                             paint, options.turnedFromKeptPicture))
                 paint(painter);
         },

@@ -19,11 +19,14 @@ namespace {
 
 struct SequenceField {
     const char *key;
-    const char *shownWhenEmpty;
+    // The setting's default, shown when the stored one is empty.
+    QString SerialNumberSettings::*shownWhenEmpty;
 };
 
-const SequenceField sequenceFields[] = {{"prefixCode", "123456"}, {"startCode", "1"}, {"endCode", "10"},
-                                        {"suffixCode", "7"},      {"interval", "1"},  {"repeatCount", "1"}};
+using S = SerialNumberSettings;
+const SequenceField sequenceFields[] = {{"prefixCode", &S::prefixCode}, {"startCode", &S::startCode},
+                                        {"endCode", &S::endCode},       {"suffixCode", &S::suffixCode},
+                                        {"interval", &S::interval},     {"repeatCount", &S::repeatCount}};
 
 } // namespace
 
@@ -147,7 +150,7 @@ void SerialNumberLabelSettingsForm::setElement(ElementMapRef element)
 QString SerialNumberLabelSettingsForm::_display(Field field) const
 {
     const SequenceField &sequence = sequenceFields[field];
-    const QString fallback = QString::fromLatin1(sequence.shownWhenEmpty);
+    const QString &fallback = serialNumberDefaults().*sequence.shownWhenEmpty;
     if (field == prefix) {
         // The prefix is shown as stored, an empty one included; a value of another kind shows the default.
         return formOptionalText(*_element, sequence.key).value_or(fallback);
@@ -162,7 +165,7 @@ QString SerialNumberLabelSettingsForm::_display(Field field) const
 QString SerialNumberLabelSettingsForm::_storedPadZero() const
 {
     const QString stored = formOptionalText(*_element, "padZero").value_or(QString());
-    return stored.isEmpty() ? QStringLiteral("yes") : stored;
+    return stored.isEmpty() ? serialNumberDefaults().padZero : stored;
 }
 
 void SerialNumberLabelSettingsForm::_onMakeSequencePressed()

@@ -2,8 +2,6 @@
 
 #include "model/element_map.h"
 
-#include <iterator>
-
 namespace {
 
 using Resize = ElementResize;
@@ -11,25 +9,20 @@ using Editor = ElementInlineEditor;
 
 // In the order of ElementKind.
 constexpr ElementKindTraits kinds[] = {
-    // kind, type, default box, text-like, code, text style, resize, inline editor
-    {ElementKind::Text, "text", {80, 24}, true, false, true, Resize::TextLike, Editor::Text},
-    {ElementKind::TextBox, "rect", {80, 24}, false, false, false, Resize::Free, Editor::None},
-    {ElementKind::Time, "time", {160, 24}, true, false, true, Resize::TextLike, Editor::Text},
-    {ElementKind::SerialNumber, "serial_number", {160, 24}, true, false, true, Resize::TextLike, Editor::Text},
-    {ElementKind::Barcode, "barcode", {120, 40}, false, true, true, Resize::WideBarcode, Editor::None},
-    {ElementKind::QrCode, "qrcode", {120, 120}, false, true, true, Resize::Proportional, Editor::None},
-    {ElementKind::Image, "image", {120, 120}, false, false, false, Resize::Proportional, Editor::None},
-    {ElementKind::Shape, "shape", {80, 60}, false, false, false, Resize::Free, Editor::None},
-    {ElementKind::Table, "table", {80, 60}, false, false, true, Resize::Free, Editor::TableCell},
-    {ElementKind::Unknown, "", {80, 24}, false, false, false, Resize::Free, Editor::None},
+    // kind, type, default box, text-like, code, text style, on canvas, resize, inline editor
+    {ElementKind::Text, "text", {80, 24}, true, false, true, true, Resize::TextLike, Editor::Text},
+    {ElementKind::TextBox, "rect", {80, 24}, false, false, false, false, Resize::Free, Editor::None},
+    {ElementKind::Time, "time", {160, 24}, true, false, true, true, Resize::TextLike, Editor::Text},
+    {ElementKind::SerialNumber, "serial_number", {160, 24}, true, false, true, true, Resize::TextLike, Editor::Text},
+    {ElementKind::Barcode, "barcode", {120, 40}, false, true, true, true, Resize::WideBarcode, Editor::None},
+    {ElementKind::QrCode, "qrcode", {120, 120}, false, true, true, true, Resize::Proportional, Editor::None},
+    {ElementKind::Image, "image", {120, 120}, false, false, false, true, Resize::Proportional, Editor::None},
+    {ElementKind::Shape, "shape", {80, 60}, false, false, false, true, Resize::Free, Editor::None},
+    {ElementKind::Table, "table", {80, 60}, false, false, true, true, Resize::Free, Editor::TableCell},
+    {ElementKind::Unknown, "", {80, 24}, false, false, false, false, Resize::Free, Editor::None},
 };
 
-static_assert([] {
-    for (std::size_t i = 0; i < std::size(kinds); ++i)
-        if (std::size_t(kinds[i].kind) != i)
-            return false;
-    return std::size(kinds) == std::size_t(ElementKind::Unknown) + 1;
-}());
+static_assert(rowsFollowElementKinds(kinds));
 
 } // namespace
 

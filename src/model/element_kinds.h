@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstddef>
 #include <string_view>
 
 // Every element type this program knows. An element of any other type, or of none, stays in the label and is
@@ -35,9 +36,22 @@ struct ElementKindTraits {
     bool code;
     // Bold, italic and underline of the style bar apply to it.
     bool carriesTextStyle;
+    // The editor canvas draws it; the text box "rect" is drawn only by exports and thumbnails.
+    bool drawnOnCanvas;
     ElementResize resize;
     ElementInlineEditor inlineEditor;
 };
+
+// Whether a table with one row per kind (a `kind` member each) lists every kind once, in the order of
+// ElementKind, so that the kind indexes it; each such table asserts this where it is written.
+template <typename Row, std::size_t count>
+constexpr bool rowsFollowElementKinds(const Row (&rows)[count])
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::size_t(rows[i].kind) != i)
+            return false;
+    return count == std::size_t(ElementKind::Unknown) + 1;
+}
 
 const ElementKindTraits &elementKindTraits(ElementKind kind);
 // The kind of a `type` text; Unknown for any other text.

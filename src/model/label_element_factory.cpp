@@ -1,5 +1,6 @@
 #include "model/label_element_factory.h"
 
+#include "model/element_kind_defaults.h"
 #include "model/element_map.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
@@ -15,78 +16,70 @@ std::optional<double> positive(std::optional<double> value)
     return value && *value > 0.0 ? value : std::nullopt;
 }
 
-// The text keys every text-like kind shares.
-void addTextKeys(Json &element)
-{
-    element["fontFamily"] = "simsun";
-    element["fontColor"] = "000000";
-    element["lineSpacing"] = 2.0;
-    element["letterSpacing"] = 0.0;
-}
-
-void addShapeKeys(Json &element, const char *shapeType, bool cornerRadius, bool rotation)
-{
-    element["shapeType"] = shapeType;
-    element["strokeColor"] = "000000";
-    element["strokeWidth"] = 2.0;
-    if (cornerRadius)
-        element["cornerRadius"] = 0.0;
-    if (rotation)
-        element["rotation"] = 0.0;
-    element["lineStyle"] = "solid";
-    element["fillMode"] = "none";
-}
-
-QSizeF boxFor(LabelEditAddType kind, const NewLabelElementOptions &options)
+// The element kind an insert kind makes; stickers and anything unknown make a text.
+ElementKind elementKindFor(LabelEditAddType kind)
 {
     switch (kind) {
-    case LabelEditAddType::image: {
-        const auto width = positive(options.imageInitialWidth);
-        const auto height = positive(options.imageInitialHeight);
-        if (!options.isSticker && width && height)
-            return {*width, *height};
-        return {180.0, 180.0};
-    }
-    case LabelEditAddType::qrcode: return {200.0, 200.0};
-    case LabelEditAddType::barcode: return {240.0, 80.0};
-    case LabelEditAddType::rect: return {160.0, 44.0};
-    case LabelEditAddType::time: return {200.0, 44.0};
-    case LabelEditAddType::form: {
-        const auto width = positive(options.canvasWidth);
-        const auto height = positive(options.canvasHeight);
-        return {width ? 0.5 * *width : 240.0, height ? 0.5 * *height : 180.0};
-    }
-    case LabelEditAddType::serial_number: return {200.0, 24.0};
-    case LabelEditAddType::shape_line: return {160.0, 16.0};
-    case LabelEditAddType::shape_rect:
-    case LabelEditAddType::shape_ellipse: return {160.0, 120.0};
-    case LabelEditAddType::shape_circle:
-    case LabelEditAddType::shape_triangle: return {120.0, 120.0};
-    case LabelEditAddType::text:
-    case LabelEditAddType::stickers: break;
-    }
-    return {210.0, 60.0};
-}
-
-const char *typeFor(LabelEditAddType kind)
-{
-    switch (kind) {
-    case LabelEditAddType::image: return "image";
-    case LabelEditAddType::qrcode: return "qrcode";
-    case LabelEditAddType::barcode: return "barcode";
-    case LabelEditAddType::rect: return "rect";
-    case LabelEditAddType::time: return "time";
-    case LabelEditAddType::form: return "table";
-    case LabelEditAddType::serial_number: return "serial_number";
+    case LabelEditAddType::image: return ElementKind::Image;
+    case LabelEditAddType::qrcode: return ElementKind::QrCode;
+    case LabelEditAddType::barcode: return ElementKind::Barcode;
+    case LabelEditAddType::rect: return ElementKind::TextBox;
+    case LabelEditAddType::time: return ElementKind::Time;
+    case LabelEditAddType::form: return ElementKind::Table;
+    case LabelEditAddType::serial_number: return ElementKind::SerialNumber;
     case LabelEditAddType::shape_line:
     case LabelEditAddType::shape_rect:
     case LabelEditAddType::shape_circle:
     case LabelEditAddType::shape_ellipse:
-    case LabelEditAddType::shape_triangle: return "shape";
+    case LabelEditAddType::shape_triangle: return ElementKind::Shape;
     case LabelEditAddType::text:
     case LabelEditAddType::stickers: break;
     }
-    return "text";
+    return ElementKind::Text;
+}
+
+// The shape kind starts as a rectangle; the other outlines differ in box and in the keys they go without.
+struct ShapeInsert {
+    LabelEditAddType kind;
+    const char *shapeType;
+    QSizeF box;
+    bool cornerRadius;
+    bool rotation;
+};
+
+constexpr ShapeInsert shapeInserts[] = {
+    {LabelEditAddType::shape_line, "line", {160, 16}, false, true},
+    {LabelEditAddType::shape_rect, "rect", {160, 120}, true, true},
+    {LabelEditAddType::shape_circle, "circle", {120, 120}, false, false},
+    {LabelEditAddType::shape_ellipse, "ellipse", {160, 120}, false, false},
+    {LabelEditAddType::shape_triangle, "triangle", {120, 120}, false, true},
+};
+
+const ShapeInsert *shapeInsertFor(LabelEditAddType kind)
+{
+    for (const ShapeInsert &shape : shapeInserts) {
+        if (shape.kind == kind)
+            return &shape;
+    }
+    return nullptr;
+}
+
+QSizeF boxFor(LabelEditAddType kind, const NewLabelElementOptions &options)
+{
+    const QSizeF box = elementKindDefaults(elementKindFor(kind)).newBox;
+    if (kind == LabelEditAddType::image) {
+        const auto width = positive(options.imageInitialWidth);
+        const auto height = positive(options.imageInitialHeight);
+        if (!options.isSticker && width && height)
+            return {*width, *height};
+    } else if (kind == LabelEditAddType::form) {
+        const auto width = positive(options.canvasWidth);
+        const auto height = positive(options.canvasHeight);
+        return {width ? 0.5 * *width : box.width(), height ? 0.5 * *height : box.height()};
+    } else if (const ShapeInsert *shape = shapeInsertFor(kind)) {
+        return shape->box;
+    }
+    return box;
 }
 
 // The id, type, position and box every new element starts with, in this key order.
@@ -96,7 +89,7 @@ Json buildElement(LabelEditAddType kind, const Json &elements, const NewLabelEle
                                                        options.canvasWidth, box.height(), box.width());
     Json element = Json::object();
     element["id"] = toStdString(newLabelElementId());
-    element["type"] = typeFor(kind);
+    element["type"] = std::string(elementKindType(elementKindFor(kind)));
     element["x"] = position.x();
     element["y"] = position.y();
     element["column"] = 0;
@@ -106,110 +99,35 @@ Json buildElement(LabelEditAddType kind, const Json &elements, const NewLabelEle
     return element;
 }
 
+// The kind's keys, with the values that depend on this insertion in their places.
 void addKindKeys(Json &element, LabelEditAddType kind, const NewLabelElementOptions &options)
 {
-    const std::string hint = toStdString(trKey(QStringLiteral("text_label_edit_hint")));
-    switch (kind) {
-    case LabelEditAddType::image:
+    const ElementKind elementKind = elementKindFor(kind);
+    for (const auto &[key, value] : elementKindDefaults(elementKind).newKeys)
+        element[key] = value; // a copy: a list default is never shared between elements
+    switch (elementKind) {
+    case ElementKind::Text:
+    case ElementKind::TextBox: element["content"] = toStdString(trKey(QStringLiteral("text_label_edit_hint"))); break;
+    case ElementKind::Image:
         element["imagePath"] = toStdString(options.picturePath.value_or(QString()));
-        element["opacity"] = 100;
-        element["imageSimpleFilter"] = "none";
-        element["imageBrightness"] = 0.5;
-        element["imageContrast"] = 0.5;
-        element["imageSaturation"] = 0.5;
-        element["imageBcsOffsetB"] = 0.0;
-        element["imageBcsOffsetC"] = 0.0;
-        element["imageBcsOffsetS"] = 0.0;
         if (options.isSticker)
             element["isSticker"] = true;
-        return;
-    case LabelEditAddType::qrcode:
-        element["content"] = "123456";
-        element["qrCodeType"] = "qr_code";
-        element["textPosition"] = "none";
-        element["errorCorrectionLevel"] = "M";
-        element["opacity"] = 100;
-        element["fontFamily"] = "simsun";
-        element["fontSize"] = 36.0;
-        element["textAlign"] = 1;
-        return;
-    case LabelEditAddType::barcode:
-        element["content"] = "123456";
-        element["barcodeType"] = "code128";
-        element["textPosition"] = "below";
-        element["opacity"] = 100;
-        element["fontFamily"] = "simsun";
-        element["fontSize"] = 36.0;
-        element["textAlign"] = 1;
-        return;
-    case LabelEditAddType::rect:
-        element["content"] = hint;
-        element["fontSize"] = 14.0;
-        addTextKeys(element);
-        element["textAlign"] = 0;
-        element["scaleMode"] = false;
-        return;
-    case LabelEditAddType::time:
-        element["dateFormat"] = "YYYY-MM-DD";
-        element["yearDelta"] = 0;
-        element["monthDelta"] = 0;
-        element["dayDelta"] = 0;
-        element["fontSize"] = 48.0;
-        addTextKeys(element);
-        element["textAlign"] = 1;
-        element["scaleMode"] = true;
-        element["opacity"] = 100;
-        return;
-    case LabelEditAddType::form: {
-        const double width = element["width"].get<double>();
-        const double height = element["height"].get<double>();
-        element["fontSize"] = 24.0;
-        addTextKeys(element);
-        element["textAlign"] = 1;
-        element["scaleMode"] = false;
-        element["textReversed"] = false;
-        element["tableRows"] = 2;
-        element["tableCols"] = 2;
-        element["tableBorderWidth"] = 3.0;
-        element["tableCellWidth"] = width / 2.0;
-        element["tableCellHeight"] = height / 2.0;
-        element["tableColWeights"] = Json::array({1.0, 1.0});
-        element["tableRowWeights"] = Json::array({1.0, 1.0});
-        element["tableCellContents"] = Json::array({Json::array({"", ""}), Json::array({"", ""})});
-        element["tableCellRowSpan"] = Json::array({Json::array({1, 1}), Json::array({1, 1})});
-        element["tableCellColSpan"] = Json::array({Json::array({1, 1}), Json::array({1, 1})});
-        element["tableCellSelection"] = Json::array();
-        return;
+        break;
+    case ElementKind::Table:
+        element["tableCellWidth"] = element["width"].get<double>() / 2.0;
+        element["tableCellHeight"] = element["height"].get<double>() / 2.0;
+        break;
+    case ElementKind::Shape:
+        if (const ShapeInsert *shape = shapeInsertFor(kind)) {
+            element["shapeType"] = shape->shapeType;
+            if (!shape->cornerRadius)
+                element.erase("cornerRadius");
+            if (!shape->rotation)
+                element.erase("rotation");
+        }
+        break;
+    default: break;
     }
-    case LabelEditAddType::serial_number:
-        element["prefixCode"] = "123456";
-        element["startCode"] = "1";
-        element["endCode"] = "10";
-        element["suffixCode"] = "7";
-        element["interval"] = "1";
-        element["repeatCount"] = "1";
-        element["padZero"] = "yes";
-        element["content"] = "123456";
-        element["fontSize"] = 48.0;
-        addTextKeys(element);
-        element["textAlign"] = 1;
-        element["scaleMode"] = true;
-        element["textReversed"] = false;
-        element["opacity"] = 100;
-        return;
-    case LabelEditAddType::shape_line: addShapeKeys(element, "line", false, true); return;
-    case LabelEditAddType::shape_rect: addShapeKeys(element, "rect", true, true); return;
-    case LabelEditAddType::shape_circle: addShapeKeys(element, "circle", false, false); return;
-    case LabelEditAddType::shape_ellipse: addShapeKeys(element, "ellipse", false, false); return;
-    case LabelEditAddType::shape_triangle: addShapeKeys(element, "triangle", false, true); return;
-    case LabelEditAddType::text:
-    case LabelEditAddType::stickers: break;
-    }
-    element["content"] = hint;
-    element["fontSize"] = 48.0;
-    addTextKeys(element);
-    element["textAlign"] = 1;
-    element["scaleMode"] = true;
 }
 
 } // namespace
@@ -252,7 +170,7 @@ Json createLabelElement(LabelEditAddType kind, const Json &elements, const NewLa
         recalcTimeLabelElementBounds(element, engine);
     } else if (kind == LabelEditAddType::serial_number) {
         recalcSerialNumberLabelElementBounds(element, engine);
-    } else if (element["type"] == "text") {
+    } else if (elementKindFor(kind) == ElementKind::Text) {
         // The default text is shown whole: the box is measured to it, and placed by its measured size.
         applyTextLabelContentChange(element, readText(element, "content"), engine);
         const QPointF position =

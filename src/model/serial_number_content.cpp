@@ -6,32 +6,46 @@
 
 #include <algorithm>
 
-static const QString defaultPrefix = QStringLiteral("123456");
-
-static qint64 wholeNumberOr(const QString &text, qint64 fallback, qint64 lowest, qint64 highest)
+static qint64 wholeNumberOr(const QString &text, const QString &fallback, qint64 lowest, qint64 highest)
 {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
-    return std::clamp(ok ? value : fallback, lowest, highest);
+    return std::clamp(ok ? value : fallback.toLongLong(), lowest, highest);
+}
+
+const SerialNumberSettings &serialNumberDefaults()
+{
+    static const SerialNumberSettings defaults{
+        .prefixCode = QStringLiteral("123456"),
+        .startCode = QStringLiteral("1"),
+        .endCode = QStringLiteral("10"),
+        .interval = QStringLiteral("1"),
+        .repeatCount = QStringLiteral("1"),
+        .suffixCode = QStringLiteral("7"),
+        .padZero = QStringLiteral("yes"),
+    };
+    return defaults;
 }
 
 SerialNumberSettings readSerialNumberSettings(const Json &element)
 {
-    return {readText(element, "prefixCode", defaultPrefix),
-            readWholeNumberText(element, "startCode", QStringLiteral("1")),
-            readWholeNumberText(element, "endCode", QStringLiteral("10")),
-            readWholeNumberText(element, "interval", QStringLiteral("1")),
-            readWholeNumberText(element, "repeatCount", QStringLiteral("1")),
-            readText(element, "suffixCode", QStringLiteral("7")),
-            readText(element, "padZero", QStringLiteral("yes"))};
+    const SerialNumberSettings &defaults = serialNumberDefaults();
+    return {readText(element, "prefixCode", defaults.prefixCode),
+            readWholeNumberText(element, "startCode", defaults.startCode),
+            readWholeNumberText(element, "endCode", defaults.endCode),
+            readWholeNumberText(element, "interval", defaults.interval),
+            readWholeNumberText(element, "repeatCount", defaults.repeatCount),
+            readText(element, "suffixCode", defaults.suffixCode),
+            readText(element, "padZero", defaults.padZero)};
 }
 
 QString buildSerialNumberSequenceContent(const SerialSequenceRequest &request)
 {
-    const qint64 start = wholeNumberOr(request.start, 1, 1, 99);
-    const qint64 end = wholeNumberOr(request.end, 10, 1, 99);
-    const qint64 step = wholeNumberOr(request.interval, 1, 1, 999);
-    const qint64 repeat = wholeNumberOr(request.repeatCount, 1, 1, 999);
+    const SerialNumberSettings &defaults = serialNumberDefaults();
+    const qint64 start = wholeNumberOr(request.start, defaults.startCode, 1, 99);
+    const qint64 end = wholeNumberOr(request.end, defaults.endCode, 1, 99);
+    const qint64 step = wholeNumberOr(request.interval, defaults.interval, 1, 999);
+    const qint64 repeat = wholeNumberOr(request.repeatCount, defaults.repeatCount, 1, 999);
     const auto line = [&](qint64 value) {
         const int width = request.padZero ? 2 : 1;
         return request.prefix + QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')) + request.suffix;
@@ -61,7 +75,7 @@ QString serialNumberShownText(const Json &element)
     const QString content = readText(element, "content");
     if (!content.isEmpty())
         return content;
-    return readText(element, "prefixCode", defaultPrefix);
+    return readText(element, "prefixCode", serialNumberDefaults().prefixCode);
 }
 
 QString serialNumberMeasuredText(const Json &element)
@@ -69,5 +83,5 @@ QString serialNumberMeasuredText(const Json &element)
     const QString content = readText(element, "content").trimmed();
     if (!content.isEmpty())
         return content;
-    return readText(element, "prefixCode", defaultPrefix);
+    return readText(element, "prefixCode", serialNumberDefaults().prefixCode);
 }

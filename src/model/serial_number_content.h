@@ -16,6 +16,9 @@ struct SerialNumberSettings {
     QString padZero;
 };
 
+// What a new serial number starts with, and what a missing setting reads as.
+const SerialNumberSettings &serialNumberDefaults();
+
 SerialNumberSettings readSerialNumberSettings(const Json &element);
 
 // Inputs of a sequence as typed; unreadable whole numbers take their defaults.

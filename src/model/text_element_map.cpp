@@ -3,6 +3,7 @@
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/map_readers.h"
+#include "model/serial_number_content.h"
 
 LabelTextStyle readLabelTextStyle(const Json &element)
 {
@@ -32,7 +33,7 @@ std::optional<QString> labelElementContent(const Json &element)
     if (kind.kind == ElementKind::Time)
         return QString();
     if (kind.kind == ElementKind::SerialNumber)
-        return readText(element, "prefixCode", QStringLiteral("123456"));
+        return readText(element, "prefixCode", serialNumberDefaults().prefixCode);
     if (kind.code)
         return QStringLiteral("123456");
     return std::nullopt;

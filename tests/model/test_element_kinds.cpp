@@ -37,7 +37,7 @@ private Q_SLOTS:
 
     void textLikeKindsAreTheTypedTexts()
     {
-        QStringList textLike, styled, inlineEdited;
+        QStringList textLike, styled, inlineEdited, onCanvas;
         for (int i = 0; i <= int(ElementKind::Unknown); ++i) {
             const ElementKindTraits &traits = elementKindTraits(ElementKind(i));
             const QString type = QString::fromUtf8(traits.type.data(), qsizetype(traits.type.size()));
@@ -47,10 +47,14 @@ private Q_SLOTS:
                 styled << type;
             if (traits.inlineEditor != ElementInlineEditor::None)
                 inlineEdited << type;
+            if (traits.drawnOnCanvas)
+                onCanvas << type;
         }
         QCOMPARE(textLike, QStringList({"text", "time", "serial_number"}));
         QCOMPARE(styled, QStringList({"text", "time", "serial_number", "barcode", "qrcode", "table"}));
         QCOMPARE(inlineEdited, QStringList({"text", "time", "serial_number", "table"}));
+        QCOMPARE(onCanvas,
+                 QStringList({"text", "time", "serial_number", "barcode", "qrcode", "image", "shape", "table"}));
     }
 };
 
