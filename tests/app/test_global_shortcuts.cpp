@@ -11,6 +11,7 @@
 #include "support/stepping_timers.h"
 #include "support/test_main.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
