@@ -1,7 +1,7 @@
 #include "home/home_printer_card.h"
 
-#include "home/home_icons.h"
 #include "forms/busy_spinner.h"
+#include "home/home_icons.h"
 #include "platform/translations.h"
 #include "print/printer_list_top_hint.h"
 

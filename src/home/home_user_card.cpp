@@ -1,8 +1,8 @@
 #include "home/home_user_card.h"
 
+#include "forms/busy_spinner.h"
 #include "forms/elided_label.h"
 #include "home/home_avatar.h"
-#include "forms/busy_spinner.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "home/new_dialog_label.h"
 
 #include "editor/selected_label_commands.h"
-#include "forms/label_settings_form.h"
 #include "forms/dimmed_layer.h"
+#include "forms/label_settings_form.h"
 #include "home/new_label_preview.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"

@@ -158,7 +158,9 @@ void ShortcutKeysView::paintEvent(QPaintEvent *)
 void ShortcutHelpDialog::show(QWidget *context)
 {
     auto *panel = new ShortcutHelpDialog;
-    const auto fit = [panel](QSize area) { panel->setFixedSize(dialogSizeWithin(area, QSize(1080, 720), QSize(0, 0))); };
+    const auto fit = [panel](QSize area) {
+        panel->setFixedSize(dialogSizeWithin(area, QSize(1080, 720), QSize(0, 0)));
+    };
     PopupLayer *layer = openCentredDialog(context, panel, 0.35, {}, fit, fadeMs);
     layer->setAccessibleName(QStringLiteral("shortcut_overlay"));
     connect(panel, &ShortcutHelpDialog::closeRequested, layer, [layer] { layer->closeWith(std::nullopt); });
