@@ -1,6 +1,5 @@
 #include "editor/label_toolbar_mm_fields.h"
 
-#include "forms/form_step_arrow.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
@@ -96,24 +95,13 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     arrows->setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(arrows);
     column->setContentsMargins(1, 0, 0, 0);
-    column->setSpacing(0);
     // While stepping is off, the arrows turn light grey.
     const FormStepArrow::Look look{QSize(arrowColumnWidth, boxHeight / 2), QMarginsF(5, 2, 5, 2),
                                    QColor::fromRgba(arrowOn), QColor::fromRgba(arrowOff)};
-    auto *up = new FormStepArrow(FormIcon::ArrowUp, look, arrows);
-    auto *down = new FormStepArrow(FormIcon::ArrowDown, look, arrows);
-    up->onTap = [this] {
+    _arrows = FormStepArrows::stacked(column, look, arrows, [this](int direction) {
         if (_enabled && _onStep)
-            _onStep(+1);
-    };
-    down->onTap = [this] {
-        if (_enabled && _onStep)
-            _onStep(-1);
-    };
-    _up = up;
-    _down = down;
-    column->addWidget(up);
-    column->addWidget(down);
+            _onStep(direction);
+    });
     inside->addWidget(arrows);
     // The value takes what the unit and the arrows leave.
     const int valueWidth = boxWidth - 6 - 2 * inside->spacing() - unit->width() - arrows->width() - 2;
@@ -136,10 +124,7 @@ void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set o
     _enabled = enabled;
     _onStep = std::move(onStep);
     _onSet = std::move(onSet);
-    static_cast<FormStepArrow *>(_up)->inert = !enabled;
-    static_cast<FormStepArrow *>(_down)->inert = !enabled;
-    _up->update();
-    _down->update();
+    _arrows.setInert(!enabled);
     _input->setVisible(enabled);
     _input->setEnabled(enabled);
     _plain->setVisible(!enabled);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/label_toolbar_geometry.h"
+#include "forms/form_step_arrow.h"
 #include "platform/observation.h"
 
 #include <QString>
@@ -34,8 +35,8 @@ public:
 
     LabelToolbarMmField field() const { return _field; }
     QLineEdit *input() const { return _input; }
-    QWidget *upArrow() const { return _up; }
-    QWidget *downArrow() const { return _down; }
+    QWidget *upArrow() const { return _arrows.up; }
+    QWidget *downArrow() const { return _arrows.down; }
     // The value as the field shows it.
     QString shownText() const;
 
@@ -56,8 +57,7 @@ private:
     Set _onSet;
     QLineEdit *_input;
     QLabel *_plain;
-    QWidget *_up;
-    QWidget *_down;
+    FormStepArrows _arrows;
 };
 
 // The four size and position fields of the selection (W and X above, H and Y below), following the

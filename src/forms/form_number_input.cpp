@@ -1,6 +1,5 @@
 #include "forms/form_number_input.h"
 
-#include "forms/form_icons.h"
 #include "forms/form_inputs.h"
 #include "forms/form_step_arrow.h"
 #include "platform/brand_palette.h"
@@ -31,17 +30,14 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         row->addWidget(_unit);
     }
     auto *arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
     // Inert, the arrows fade to half.
     const FormStepArrow::Look look{QSize(16, 12), QMarginsF(3, 1, 3, 1), QColor(0xFF757575), QColor(0xFF757575), 0.5};
-    auto *up = new FormStepArrow(FormIcon::ArrowUp, look, this);
-    auto *down = new FormStepArrow(FormIcon::ArrowDown, look, this);
-    up->onTap = [this] { onIncrement ? onIncrement() : _step(+1); };
-    down->onTap = [this] { onDecrement ? onDecrement() : _step(-1); };
-    _up = up;
-    _down = down;
-    arrows->addWidget(up);
-    arrows->addWidget(down);
+    _arrows = FormStepArrows::stacked(arrows, look, this, [this](int direction) {
+        if (direction > 0)
+            onIncrement ? onIncrement() : _step(+1);
+        else
+            onDecrement ? onDecrement() : _step(-1);
+    });
     row->addLayout(arrows);
     // A click on an arrow keeps the keyboard in the field: the focus would otherwise go to the scrolling form
     // around it, and that commits the typed text as a change of its own before the step.
@@ -101,14 +97,11 @@ void FormNumberInput::setDisabledLook(bool disabled)
     _input->setReadOnly(disabled);
     _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
     setFocusPolicy(disabled ? Qt::NoFocus : Qt::ClickFocus);
-    static_cast<FormStepArrow *>(_up)->inert = disabled;
-    static_cast<FormStepArrow *>(_down)->inert = disabled;
+    _arrows.setInert(disabled);
     setStyleSheet(QStringLiteral("#numberInput { background: %1; border: 1px solid %2; border-radius: 4px; }"
                                  " QLineEdit { background: transparent; color: %3; padding-left: 8px; }")
                       .arg(disabled ? brand::css(brand::paleGrey) : QStringLiteral("white"),
                            brand::css(brand::borderGrey), brand::css(disabled ? brand::mutedGrey : brand::text)));
-    _up->update();
-    _down->update();
 }
 
 void FormNumberInput::_commit()

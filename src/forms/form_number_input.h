@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/form_step_arrow.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -34,8 +36,8 @@ public:
     void setDisabledLook(bool disabled);
     bool isDisabledLook() const { return _disabled; }
     QLineEdit *input() const { return _input; }
-    QWidget *upArrow() const { return _up; }
-    QWidget *downArrow() const { return _down; }
+    QWidget *upArrow() const { return _arrows.up; }
+    QWidget *downArrow() const { return _arrows.down; }
 
     // Called after every edit, arrow step and focus loss (with the text already updated).
     std::function<void()> onChanged;
@@ -56,8 +58,7 @@ private:
     Options _options;
     QLineEdit *_input;
     QLabel *_unit = nullptr;
-    QWidget *_up;
-    QWidget *_down;
+    FormStepArrows _arrows;
     bool _disabled = false;
     QObject *_focusWatch;
 };

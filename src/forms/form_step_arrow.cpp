@@ -1,5 +1,6 @@
 #include "forms/form_step_arrow.h"
 
+#include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,4 +23,25 @@ void FormStepArrow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!inert && onTap && rect().contains(event->position().toPoint()))
         onTap();
+}
+
+FormStepArrows FormStepArrows::stacked(QBoxLayout *column, const FormStepArrow::Look &look, QWidget *parent,
+                                       const std::function<void(int)> &onStep)
+{
+    FormStepArrows arrows{new FormStepArrow(FormIcon::ArrowUp, look, parent),
+                          new FormStepArrow(FormIcon::ArrowDown, look, parent)};
+    arrows.up->onTap = [onStep] { onStep(+1); };
+    arrows.down->onTap = [onStep] { onStep(-1); };
+    column->setSpacing(0);
+    column->addWidget(arrows.up);
+    column->addWidget(arrows.down);
+    return arrows;
+}
+
+void FormStepArrows::setInert(bool inert)
+{
+    for (FormStepArrow *arrow : {up, down}) {
+        arrow->inert = inert;
+        arrow->update();
+    }
 }

@@ -132,16 +132,3 @@ QIcon imagePrintIconOf(ImagePrintIcon icon, const QColor &colour, int size)
 {
     return QIcon(imagePrintPixmap(icon, colour, size));
 }
-
-QIcon imagePrintArrowIcon(bool up, const QColor &colour)
-{
-    QPixmap pixmap(28, 28);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPolygon(up ? QPolygonF({{3, 9}, {11, 9}, {7, 4}}) : QPolygonF({{3, 5}, {11, 5}, {7, 10}}));
-    return QIcon(pixmap);
-}

@@ -10,5 +10,3 @@ enum class ImagePrintIcon { Upload, Crop, AddText, EqualRatio, FillPage, Turn0, 
 
 QPixmap imagePrintPixmap(ImagePrintIcon icon, const QColor &colour, int size);
 QIcon imagePrintIconOf(ImagePrintIcon icon, const QColor &colour, int size);
-// A small up or down triangle.
-QIcon imagePrintArrowIcon(bool up, const QColor &colour);

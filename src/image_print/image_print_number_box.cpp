@@ -1,12 +1,11 @@
 #include "image_print/image_print_number_box.h"
 
+#include "image_print/image_print_step_arrows.h"
 #include "image_print/split_int_stepper_field.h"
-#include "image_print/stepper_arrows.h"
 #include "platform/brand_palette.h"
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QToolButton>
 
 ImagePrintNumberBox::ImagePrintNumberBox(std::function<void(const QString &)> commit, std::function<void(int)> step,
                                          QWidget *parent)
@@ -18,13 +17,10 @@ ImagePrintNumberBox::ImagePrintNumberBox(std::function<void(const QString &)> co
     _input->setFrame(false);
     _input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #1E1D1D; font-size: 13px; }"
                                          "QLineEdit:disabled { color: #B0B5BC; }"));
-    const StepperArrows arrows = StepperArrows::attach(this, _input, QSize(22, 14), QColor(0xFF6B7280));
-    _up = arrows.up;
-    _down = arrows.down;
+    const FormStepArrow::Look look{QSize(22, 14), QMarginsF(4, 0, 4, 0), QColor(0xFF6B7280), QColor(0xFFD0D5DD)};
+    _arrows = imagePrintStepArrows(this, _input, look, std::move(step));
     // editingFinished covers Enter and leaving the box.
     connect(_input, &QLineEdit::editingFinished, this, [this, commit] { commit(_input->text()); });
-    connect(_up, &QToolButton::clicked, this, [step] { step(1); });
-    connect(_down, &QToolButton::clicked, this, [step] { step(-1); });
 }
 
 void ImagePrintNumberBox::setText(const QString &text)
@@ -41,9 +37,7 @@ QString ImagePrintNumberBox::text() const
 void ImagePrintNumberBox::setBoxEnabled(bool enabled)
 {
     _input->setEnabled(enabled);
-    _up->setEnabled(enabled);
-    _down->setEnabled(enabled);
-    StepperArrows{_up, _down}.setColour(enabled ? QColor(0xFF6B7280) : QColor(0xFFD0D5DD));
+    _arrows.setInert(!enabled);
 }
 
 void ImagePrintNumberBox::paintEvent(QPaintEvent *)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "forms/form_step_arrow.h"
+
 #include <QWidget>
 
 #include <functional>
 
 class QLineEdit;
-class QToolButton;
 
 // A white box for a whole number: digits only, with stacked up and down arrows at its right. The owner keeps
 // the number: `commit` runs with the text when editing ends (Enter or leaving the box), `step` with +1 or −1
@@ -20,14 +21,13 @@ public:
     QString text() const;
     void setBoxEnabled(bool enabled);
     QLineEdit *input() const { return _input; }
-    QToolButton *upArrow() const { return _up; }
-    QToolButton *downArrow() const { return _down; }
+    QWidget *upArrow() const { return _arrows.up; }
+    QWidget *downArrow() const { return _arrows.down; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLineEdit *_input;
-    QToolButton *_up;
-    QToolButton *_down;
+    FormStepArrows _arrows;
 };

@@ -1,13 +1,12 @@
 #include "image_print/split_int_stepper_field.h"
 
-#include "image_print/stepper_arrows.h"
+#include "image_print/image_print_step_arrows.h"
 #include "platform/brand_palette.h"
 
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
-#include <QToolButton>
 
 namespace {
 
@@ -63,9 +62,10 @@ SplitIntStepperField::SplitIntStepperField(int value, int minimum, std::function
     _input->setValidator(new SignedIntInputFormatter(minimum < 0, _input));
     _input->setFrame(false);
     _input->setStyleSheet(QStringLiteral("background: transparent; color: #1E1D1D; font-size: 12px;"));
-    const StepperArrows arrows = StepperArrows::attach(this, _input, QSize(20, 14), QColor(0x99, 0x99, 0x99, 230));
-    _up = arrows.up;
-    _down = arrows.down;
+    const QColor arrowColour(0x99, 0x99, 0x99, 230);
+    const FormStepArrow::Look look{QSize(20, 14), QMarginsF(3, 0, 3, 0), arrowColour, arrowColour};
+    _arrows = imagePrintStepArrows(
+        this, _input, look, [this](int direction) { _report(std::clamp(_value + direction, _minimum, maximum)); });
 
     connect(_input, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (const std::optional<int> typed = stepperTypedValue(text, _value, _minimum))
@@ -77,10 +77,6 @@ SplitIntStepperField::SplitIntStepperField(int value, int minimum, std::function
         if (committed != _value)
             _report(committed);
     });
-    connect(_up, &QToolButton::clicked, this,
-            [this] { _report(std::clamp(_value + 1, _minimum, maximum)); });
-    connect(_down, &QToolButton::clicked, this,
-            [this] { _report(std::clamp(_value - 1, _minimum, maximum)); });
 }
 
 void SplitIntStepperField::setValue(int value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/form_step_arrow.h"
+
 #include <QValidator>
 #include <QWidget>
 
@@ -7,7 +9,6 @@
 #include <optional>
 
 class QLineEdit;
-class QToolButton;
 
 // Lets an edit through only when the text stays a whole number being typed: empty, "-" alone when negatives
 // are allowed, or digits with an optional leading minus. A refused edit keeps the text before it.
@@ -37,8 +38,8 @@ public:
     void setValue(int value);
     int value() const { return _value; }
     QLineEdit *input() const { return _input; }
-    QToolButton *upArrow() const { return _up; }
-    QToolButton *downArrow() const { return _down; }
+    QWidget *upArrow() const { return _arrows.up; }
+    QWidget *downArrow() const { return _arrows.down; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,6 +52,5 @@ private:
     int _minimum;
     std::function<void(int)> _onChanged;
     QLineEdit *_input;
-    QToolButton *_up;
-    QToolButton *_down;
+    FormStepArrows _arrows;
 };

@@ -196,9 +196,11 @@ private Q_SLOTS:
         QCOMPARE(screen->list().selectedSlot()->dirIndex, 1);
         QCOMPARE(screen->pageStatus()->text(), QStringLiteral("Picture 1 of 3"));
         timers.advance(0);
+        // The preview decodes its picture on a worker thread once it is painted; the shot waits for it.
+        const QRect preview = screen->preview()->rect();
+        QTRY_VERIFY(coloursClose(screen->preview()->grab().toImage().pixel(preview.center()), Qt::red, 40));
         const QImage three = screenshot(*window, "image_print_three_pictures");
         // Turned clockwise, the black band along the picture's top lies at the preview's right.
-        const QRect preview = screen->preview()->rect();
         QVERIFY(
             coloursClose(pixelAt(three, screen->preview(), {preview.width() - 3, preview.center().y()}, window.get()),
                          Qt::black, 40));
@@ -259,6 +261,8 @@ private Q_SLOTS:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         timers.advance(0);
+        // The printers are listed on a worker thread; with none chosen yet the job would go to the system dialog.
+        QTRY_VERIFY(screen.selectedPrinter());
         screen.addPictures({{writePicture(_folder.path(), "one.png", QSize(80, 120), Qt::red), "one.png"},
                             {_folder.filePath("gone.png"), "gone.png"}});
         screen.copiesBox()->input()->selectAll();
