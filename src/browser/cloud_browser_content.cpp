@@ -10,6 +10,7 @@
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_chrome.h"
 #include "forms/tile_grid_layout.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 #include "services/service_texts.h"
 
@@ -171,7 +172,7 @@ QWidget *CloudBrowserContent::_buildEmpty(const QString &key)
     column->addWidget(new LabelFilesNotagsEmpty, 0, Qt::AlignHCenter);
     auto *text = new QLabel(trKey(key));
     text->setObjectName(QStringLiteral("cloudEmptyText"));
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #8A8F99;"));
+    text->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(brand::css(brand::textSecondary)));
     column->addWidget(text, 0, Qt::AlignHCenter);
     return box;
 }

@@ -3,6 +3,7 @@
 #include "browser/cloud_browser_state.h"
 #include "browser/cloud_folder_tile.h"
 #include "browser/cloud_label_frame.h"
+#include "platform/brand_palette.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -83,7 +84,8 @@ void CloudMarquee::_update(QPoint globalPos)
         _band = new QWidget(_page);
         _band->setObjectName(QStringLiteral("cloudMarqueeBand"));
         _band->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _band->setStyleSheet(QStringLiteral("background: rgba(6, 112, 232, 20); border: 1px solid #0670E8;"));
+        _band->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2;")
+                                 .arg(brand::css(brand::withAlpha(brand::blue, 20)), brand::css(brand::blue)));
         _band->setAttribute(Qt::WA_StyledBackground);
     }
     _band->setGeometry(QRect(_page->mapFromGlobal(band.topLeft()), band.size()));

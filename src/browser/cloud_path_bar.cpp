@@ -3,6 +3,7 @@
 #include "browser/cloud_browser_state.h"
 #include "browser/cloud_text_button.h"
 #include "forms/elided_label.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QFrame>
@@ -77,7 +78,7 @@ QWidget *CloudPathBar::_buildSegment(int index, const QString &text, bool curren
     font.setWeight(current ? QFont::DemiBold : QFont::Normal);
     segment->setFont(font);
     QPalette colours = segment->palette();
-    colours.setColor(QPalette::WindowText, current ? QColor(0xFF2F3133) : QColor(0xFF8A8F99));
+    colours.setColor(QPalette::WindowText, QColor(current ? brand::text : brand::textSecondary));
     segment->setPalette(colours);
     segment->setFullText(text);
     segment->setMaximumWidth(segmentMaxWidth);

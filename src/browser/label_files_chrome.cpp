@@ -15,12 +15,14 @@
 namespace {
 
 const QString okResult = QStringLiteral("ok");
+// The brand blue under the mouse.
+constexpr QRgb blueHover = 0xFF1A7EEB;
 
 QString filledButtonStyle()
 {
     return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
-                          "padding: 0 18px; font-size: 14px; } QPushButton:hover { background: #1A7EEB; }")
-        .arg(brand::css(brand::blue));
+                          "padding: 0 18px; font-size: 14px; } QPushButton:hover { background: %2; }")
+        .arg(brand::css(brand::blue), brand::css(blueHover));
 }
 
 QString plainButtonStyle()
@@ -95,7 +97,7 @@ void LabelFilesQaFloatButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(underMouse() ? 0xFF1A7EEB : brand::blue));
+    painter.setBrush(QColor(underMouse() ? blueHover : brand::blue));
     painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     const QPixmap icon = cachedAssetIcon(BrowserIcon::help, QSize(28, 28), Qt::white, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 28) / 2.0, (height() - 28) / 2.0), icon);

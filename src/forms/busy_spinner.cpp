@@ -1,4 +1,5 @@
 #include "forms/busy_spinner.h"
+#include "platform/brand_palette.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -18,7 +19,7 @@ void BusySpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xFF0670E8), _stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QColor(brand::blue), _stroke, Qt::SolidLine, Qt::RoundCap));
     const QRectF ring = QRectF(rect()).adjusted(_stroke, _stroke, -_stroke, -_stroke);
     painter.drawArc(ring, -_angle * 16, 270 * 16);
 }

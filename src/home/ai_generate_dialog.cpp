@@ -4,6 +4,7 @@
 #include "forms/pixel_text.h"
 #include "forms/scroll_row.h"
 #include "home/home_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/http_exchange.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QColor accentBlue(0xFF0670E8);
+const QColor accentBlue(brand::blue);
 const QColor violet(0xFF8A4DFF);
 const QColor darkText(0xFF1F2329);
 const QColor border(0xFFE3E5E8);
@@ -140,7 +141,8 @@ QWidget *templateTile()
 {
     auto *tile = new QLabel;
     tile->setFixedSize(100, 75);
-    tile->setStyleSheet(QStringLiteral("background: #F5F6F8; border: 1px solid #E3E5E8; border-radius: 4px;"));
+    tile->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #E3E5E8; border-radius: 4px;")
+                            .arg(brand::css(brand::groundGrey)));
     return tile;
 }
 
@@ -229,8 +231,8 @@ void AiGenerateDialog::_addTemplates(QVBoxLayout *column)
     templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_title")), 13, darkText, true));
     templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_all")), 12, accentBlue));
     templatesHeader->addStretch(1);
-    templatesHeader->addWidget(pixelText(QStringLiteral("‹"), 16, QColor(0xFF8A8F99)));
-    templatesHeader->addWidget(pixelText(QStringLiteral("›"), 16, QColor(0xFF8A8F99)));
+    templatesHeader->addWidget(pixelText(QStringLiteral("‹"), 16, QColor(brand::textSecondary)));
+    templatesHeader->addWidget(pixelText(QStringLiteral("›"), 16, QColor(brand::textSecondary)));
     // The tiles are wider together than the panel: they scroll sideways.
     auto *tileRow = new QWidget;
     auto *tiles = new QHBoxLayout(tileRow);
@@ -248,7 +250,7 @@ void AiGenerateDialog::_addTemplates(QVBoxLayout *column)
     tileScroll->setFixedHeight(75 + 4); // the tiles and the thin scroll bar
     tileScroll->viewport()->setAutoFillBackground(false);
     tileRow->setAutoFillBackground(false);
-    auto *templatesNote = pixelText(trKey(QStringLiteral("ai_templates_note")), 12, QColor(0xFF8A8F99));
+    auto *templatesNote = pixelText(trKey(QStringLiteral("ai_templates_note")), 12, QColor(brand::textSecondary));
     templatesNote->setWordWrap(true);
 
     column->addLayout(templatesHeader);

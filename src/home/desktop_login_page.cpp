@@ -3,6 +3,7 @@
 #include "forms/dimmed_layer.h"
 #include "home/login_form.h"
 #include "model/home_provider.h"
+#include "platform/brand_palette.h"
 #include "platform/toast.h"
 
 #include <QAbstractButton>
@@ -164,9 +165,9 @@ void DesktopLoginPage::paintEvent(QPaintEvent *)
     // The picture side: soft shapes in the accent colour stand in for artwork.
     const QRectF left(0, 0, width() * 46.0 / 100, height());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(6, 112, 232, 40));
+    painter.setBrush(QColor::fromRgba(brand::withAlpha(brand::blue, 40)));
     painter.drawEllipse(QPointF(left.center().x(), left.center().y()), left.width() * 0.35, left.width() * 0.35);
-    painter.setBrush(QColor(6, 112, 232, 70));
+    painter.setBrush(QColor::fromRgba(brand::withAlpha(brand::blue, 70)));
     painter.drawRoundedRect(QRectF(left.center() - QPointF(50, 35), QSizeF(100, 70)), 8, 8);
 }
 

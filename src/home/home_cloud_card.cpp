@@ -1,6 +1,7 @@
 #include "home/home_cloud_card.h"
 
 #include "home/home_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ HomeCloudCard::HomeCloudCard(QWidget *parent) : WhiteCard(QStringLiteral("homeCl
     _ring = new CloudRing;
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(sidebarIcon(HomeIcon::Cloud, 18, QColor(0xFF0670E8)));
+    title->addWidget(sidebarIcon(HomeIcon::Cloud, 18, QColor(brand::blue)));
     title->addWidget(sidebarText(trKey(QStringLiteral("cloud_storage_title")), 13, QColor(0xFF1F2329), true), 1);
     title->addWidget(_ring);
     _countText = sidebarText(QString(), 13, QColor(0xFF4E5969));

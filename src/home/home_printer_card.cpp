@@ -2,6 +2,7 @@
 
 #include "forms/busy_spinner.h"
 #include "home/home_icons.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 #include "print/printer_list_top_hint.h"
 
@@ -14,7 +15,7 @@ HomePrinterCard::HomePrinterCard(QWidget *parent) : WhiteCard(QStringLiteral("ho
 {
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(sidebarIcon(HomeIcon::PrintImage, 18, QColor(0xFF0670E8)));
+    title->addWidget(sidebarIcon(HomeIcon::PrintImage, 18, QColor(brand::blue)));
     title->addWidget(sidebarText(trKey(QStringLiteral("printer_list_title")), 14, QColor(0xFF1F2329), true), 1);
     _spinner = new BusySpinner(26, 3);
     _spinner->setObjectName(QStringLiteral("homePrinterSpinner"));

@@ -3,6 +3,7 @@
 #include "forms/busy_spinner.h"
 #include "forms/elided_label.h"
 #include "home/home_avatar.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ QWidget *HomeUserCard::_buildGuest()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(sidebarText(trKey(QStringLiteral("guest_not_logged_in")), 17, QColor(0xFF1F2329), true));
-    column->addWidget(sidebarText(trKey(QStringLiteral("guest_login_prompt")), 13, QColor(0xFF8A8F99)));
+    column->addWidget(sidebarText(trKey(QStringLiteral("guest_login_prompt")), 13, QColor(brand::textSecondary)));
     return guest;
 }
 
@@ -84,7 +85,7 @@ QWidget *HomeUserCard::_buildUser()
     nameLine->setSpacing(4);
     nameLine->addWidget(_name, 1);
     nameLine->addWidget(new DropArrow);
-    _phone = sidebarText(QString(), 13, QColor(0xFF8A8F99));
+    _phone = sidebarText(QString(), 13, QColor(brand::textSecondary));
     _phone->setObjectName(QStringLiteral("homeUserPhone"));
 
     auto *user = new QWidget;

@@ -2,6 +2,7 @@
 
 #include "forms/dimmed_layer.h"
 #include "home/login_form_widgets.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QEvent>
@@ -150,8 +151,9 @@ void LoginForm::showSegment(AuthSegment segment)
     for (QAbstractButton *tab : std::as_const(_tabs)) {
         const bool current = tab->property("segment").toInt() == int(segment);
         tab->setStyleSheet(
-            current ? QStringLiteral("QPushButton { color: #0670E8; font-size: 16px; font-weight: 600; border: none; }")
-                    : QStringLiteral("QPushButton { color: #8A8F99; font-size: 16px; border: none; }"));
+            (current ? QStringLiteral("QPushButton { color: %1; font-size: 16px; font-weight: 600; border: none; }")
+                     : QStringLiteral("QPushButton { color: %1; font-size: 16px; border: none; }"))
+                .arg(brand::css(current ? brand::blue : brand::textSecondary)));
     }
     const int page = pageOf(segment);
     if (page != 0)
@@ -165,16 +167,16 @@ void LoginForm::showSend(bool offered, int cooldown)
                                  : QString::number(cooldown) + QStringLiteral("s"));
     _send->setEnabled(offered);
     _send->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 14px; color: %1; }")
-                             .arg(offered ? QStringLiteral("#0670E8") : QStringLiteral("#B0B4BB")));
+                             .arg(offered ? brand::css(brand::blue) : QStringLiteral("#B0B4BB")));
     _styleCodeRow();
 }
 
 void LoginForm::_styleCodeRow()
 {
     const bool focused = _code->hasFocus();
-    _codeRow->setStyleSheet(
-        QStringLiteral("#loginCodeRow { background: white; border-radius: 6px; border: %1; }")
-            .arg(focused ? QStringLiteral("1.2px solid #0670E8") : QStringLiteral("1px solid #DCDFE6")));
+    _codeRow->setStyleSheet(QStringLiteral("#loginCodeRow { background: white; border-radius: 6px; border: %1; }")
+                                .arg(focused ? QStringLiteral("1.2px solid ") + brand::css(brand::blue)
+                                             : QStringLiteral("1px solid #DCDFE6")));
 }
 
 void LoginForm::showSubmitting(bool submitting)

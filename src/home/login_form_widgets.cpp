@@ -1,5 +1,6 @@
 #include "home/login_form_widgets.h"
 
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QLabel>
@@ -10,12 +11,13 @@
 
 namespace {
 
-const QColor accent(0xFF0670E8);
+const QColor accent(brand::blue);
 
 const QString fieldLook =
     QStringLiteral("QLineEdit { background: white; border: 1px solid #DCDFE6; border-radius: 6px; padding: 0 10px;"
                    " font-size: 14px; min-height: 40px; }"
-                   "QLineEdit:focus { border: 1.2px solid #0670E8; }");
+                   "QLineEdit:focus { border: 1.2px solid %1; }")
+        .arg(brand::css(brand::blue));
 
 // A rounded block of the accent colour with a white text in its middle.
 void paintAccentBlock(QPainter &painter, const QRect &box, qreal radius, const QString &text, int px,

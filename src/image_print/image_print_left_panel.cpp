@@ -8,6 +8,7 @@
 #include "image_print/image_print_number_box.h"
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_printer_row.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -17,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor accent(0xFF0670E8);
 
 struct SegmentTraits {
     const char *key;
@@ -36,7 +35,8 @@ QLabel *readOnlyBox(const QString &name)
     box->setObjectName(name);
     box->setFixedHeight(32);
     box->setStyleSheet(
-        QStringLiteral("background: #F0F2F5; color: #8A8F99; border-radius: 4px; padding: 0 10px; font-size: 13px;"));
+        QStringLiteral("background: #F0F2F5; color: %1; border-radius: 4px; padding: 0 10px; font-size: 13px;")
+            .arg(brand::css(brand::textSecondary)));
     return box;
 }
 
@@ -57,10 +57,11 @@ QToolButton *segmentButton(const SegmentTraits &traits)
 void showSegmentState(QAbstractButton *button, ImagePrintIcon icon, bool active)
 {
     button->setChecked(active);
-    button->setIcon(imagePrintIconOf(icon, active ? accent : QColor(0xFF6B7280), 16));
+    button->setIcon(imagePrintIconOf(icon, QColor(active ? brand::blue : 0xFF6B7280), 16));
     restyleWhenChanged(button, active ? QStringLiteral("QToolButton { background: white; border: none;"
-                                                       " border-radius: 4px; color: #0670E8; font-weight: 600;"
+                                                       " border-radius: 4px; color: %1; font-weight: 600;"
                                                        " font-size: 12px; }")
+                                            .arg(brand::css(brand::blue))
                                       : QStringLiteral("QToolButton { background: transparent; border: none;"
                                                        " color: #1E1D1D; font-size: 12px; }"));
 }
@@ -91,7 +92,8 @@ QToolButton *toolTile(const QString &key, ImagePrintIcon icon)
     tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     tile->setStyleSheet(
         QStringLiteral("QToolButton { border: 1px dashed #D0D5DD; border-radius: 3px; background: white;"
-                       " color: #2F3133; font-size: 12px; }"));
+                       " color: %1; font-size: 12px; }")
+            .arg(brand::css(brand::text)));
     return tile;
 }
 
@@ -175,8 +177,9 @@ void ImagePrintLeftPanel::_buildPickRow(QVBoxLayout *column)
     upload->setObjectName(QStringLiteral("imagePrintUpload"));
     upload->setFixedHeight(34);
     upload->setCursor(Qt::PointingHandCursor);
-    upload->setStyleSheet(QStringLiteral("QPushButton { background: #0670E8; color: white; border: none;"
-                                         " border-radius: 4px; padding: 0 12px; font-size: 13px; }"));
+    upload->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 4px; padding: 0 12px; font-size: 13px; }")
+                              .arg(brand::css(brand::blue)));
     _uploadButton = upload;
     connect(upload, &QPushButton::clicked, this, [this] { _handlers.pick(); });
     column->addWidget(imagePrintCaption(QStringLiteral("image_print_image_pick"), true));
@@ -297,7 +300,7 @@ void ImagePrintLeftPanel::showState(const ImagePrintList &list, const Paper &pap
     restyleWhenChanged(
         _printButton,
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 3px; font-size: 16px; }")
-            .arg(hasImage ? "#0670E8" : "#F0F2F5", hasImage ? "white" : "#999999"));
+            .arg(hasImage ? brand::css(brand::blue) : QStringLiteral("#F0F2F5"), hasImage ? "white" : "#999999"));
 }
 
 void ImagePrintLeftPanel::_showSegments(const ImagePrintList &list)

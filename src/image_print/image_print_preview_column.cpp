@@ -3,6 +3,7 @@
 #include "image_print/image_print_icons.h"
 #include "image_print/image_print_list.h"
 #include "image_print/image_print_look.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QDragEnterEvent>
@@ -63,7 +64,7 @@ QWidget *ImagePrintPreviewColumn::_buildEmptyHint()
     hint->setContentsMargins(8, 0, 8, 0);
     hint->addStretch(1);
     auto *dragImage = new QLabel;
-    dragImage->setPixmap(imagePrintPixmap(ImagePrintIcon::DragImage, QColor(0xFF8A8F99), 44));
+    dragImage->setPixmap(imagePrintPixmap(ImagePrintIcon::DragImage, QColor(brand::textSecondary), 44));
     dragImage->setAlignment(Qt::AlignCenter);
     auto *dragHint = new QLabel(trKey(QStringLiteral("image_print_upload_drag_hint")));
     dragHint->setAlignment(Qt::AlignCenter);
@@ -108,9 +109,10 @@ QWidget *ImagePrintPreviewColumn::_buildFooter(ScaledPictureCache &pictures)
 
 void ImagePrintPreviewColumn::showState(const ImagePrintList &list, bool dropHovering)
 {
-    restyleWhenChanged(_uploadCard, QStringLiteral("#imagePrintUploadCard { background: white; border-radius: 8px;"
-                                                   " border: 1px solid %1; }")
-                                        .arg(dropHovering ? "rgba(6, 112, 232, 115)" : "transparent"));
+    restyleWhenChanged(_uploadCard,
+                       QStringLiteral("#imagePrintUploadCard { background: white; border-radius: 8px;"
+                                      " border: 1px solid %1; }")
+                           .arg(dropHovering ? brand::css(brand::withAlpha(brand::blue, 115)) : "transparent"));
     const PickedSlot *selected = list.selectedSlot();
     _previewStack->setCurrentWidget(list.hasImage() ? static_cast<QWidget *>(_preview) : _emptyHint);
     if (selected)

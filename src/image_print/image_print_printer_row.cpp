@@ -3,6 +3,7 @@
 #include "forms/busy_spinner.h"
 #include "forms/fade_dropdown.h"
 #include "image_print/image_print_look.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -46,7 +47,8 @@ void ImagePrintPrinterRow::showPrinters(bool loading, const QStringList &names, 
         _dropdown->setValue(shownName);
     }
     _settingsLink->setEnabled(settingsReachable);
-    restyleWhenChanged(_settingsLink, QStringLiteral("QPushButton { background: white; border: 1px solid #0670E8;"
-                                                     " border-radius: 4px; padding: 0 10px; color: %1; }")
-                                          .arg(settingsReachable ? "#0670E8" : "#999999"));
+    restyleWhenChanged(_settingsLink, QStringLiteral("QPushButton { background: white; border: 1px solid %1;"
+                                                     " border-radius: 4px; padding: 0 10px; color: %2; }")
+                                          .arg(brand::css(brand::blue), settingsReachable ? brand::css(brand::blue)
+                                                                                          : QStringLiteral("#999999")));
 }

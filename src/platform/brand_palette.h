@@ -29,10 +29,16 @@ constexpr QRgb withAlpha(QRgb colour, int alpha)
     return qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha);
 }
 
-// The "#rrggbb" a style sheet names `colour` by.
+// The "#rrggbb", or for a tint the "rgba(r, g, b, a)", a style sheet names `colour` by.
 inline QString css(QRgb colour)
 {
-    return QColor(colour).name(QColor::HexRgb);
+    if (qAlpha(colour) == 255)
+        return QColor(colour).name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(qRed(colour))
+        .arg(qGreen(colour))
+        .arg(qBlue(colour))
+        .arg(qAlpha(colour));
 }
 
 } // namespace brand
