@@ -30,6 +30,23 @@ std::unique_ptr<QWidget> showHostWindow(QSize size)
     return window;
 }
 
+PopupLayer::Done PopupHostTest::recordAnswer()
+{
+    return [this](const std::optional<QString> &value) { _answer = value; };
+}
+
+void PopupHostTest::init()
+{
+    _window = showHostWindow(QSize(800, 500));
+    QVERIFY(_window);
+    _answer.reset();
+}
+
+void PopupHostTest::cleanup()
+{
+    _window.reset();
+}
+
 void deliverQueuedEvents()
 {
     for (int i = 0; i < 3; ++i)

@@ -1,22 +1,39 @@
 #pragma once
 
 #include "forms/label_form_values.h"
+#include "forms/popup_layer.h"
 #include "support/dropdown_picking.h"
 #include "support/scripted_file_dialogs.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FadeDropdown;
-class PopupLayer;
 class QLineEdit;
 
 // A plain top-level window of the given size, shown and exposed, to host fields and their popups.
 std::unique_ptr<QWidget> showHostWindow(QSize size);
+
+// The base of a test of popups over a window: each test function gets a fresh 800 x 500 host window, and
+// `_answer` holds what the last popup closed with (nothing while it is open).
+class PopupHostTest : public QObject {
+    Q_OBJECT
+protected:
+    PopupLayer::Done recordAnswer();
+
+    std::unique_ptr<QWidget> _window;
+    std::optional<std::optional<QString>> _answer;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+};
 // Lets the event loop deliver what is queued (a popup's result) without waiting for any timer.
 void deliverQueuedEvents();
 // The window as drawn, saved as `name` (a PNG) beside the tests for people to look at.

@@ -8,12 +8,9 @@
 #include <QtTest>
 
 // Dialogs on a dimmed layer sit at the window's centre, sized for the window, and follow it when it resizes.
-class TestCentredDialog : public QObject {
+class TestCentredDialog : public PopupHostTest {
     Q_OBJECT
 private:
-    std::unique_ptr<QWidget> _window;
-    std::optional<std::optional<QString>> _answer;
-
     // Opens a card of `size`; a valid `largest` makes the card take the room within the window's margins.
     QWidget *open(QSize size, QSize largest)
     {
@@ -22,21 +19,11 @@ private:
         FitDialog fit;
         if (largest.isValid())
             fit = [card, largest](QSize area) { card->setFixedSize(dialogSizeWithin(area, largest)); };
-        openCentredDialog(
-            _window.get(), card, 0.4, [this](const std::optional<QString> &value) { _answer = value; }, fit);
+        openCentredDialog(_window.get(), card, 0.4, recordAnswer(), fit);
         return card;
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        _window = showHostWindow(QSize(800, 500));
-        QVERIFY(_window);
-        _answer.reset();
-    }
-
-    void cleanup() { _window.reset(); }
-
     void cardSitsAtTheCentre_data()
     {
         QTest::addColumn<QSize>("card");

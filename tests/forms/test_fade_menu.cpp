@@ -28,17 +28,9 @@ QList<FadeMenuItem> fileMenu()
 
 } // namespace
 
-class TestFadeMenu : public QObject {
+class TestFadeMenu : public PopupHostTest {
     Q_OBJECT
 private:
-    std::unique_ptr<QWidget> _window;
-    std::optional<std::optional<QString>> _answer;
-
-    PopupLayer::Done recordAnswer()
-    {
-        return [this](const std::optional<QString> &value) { _answer = value; };
-    }
-
     FadeCascadeMenuShell *openCascade(QPoint anchor)
     {
         PopupLayer *layer = FadeMenu::showCascade(_window.get(), fileMenu(), anchor, recordAnswer());
@@ -49,15 +41,6 @@ private:
     void moveOutside() { QVERIFY(hoverOver(_window.get(), QPoint(5, _window->height() - 5))); }
 
 private Q_SLOTS:
-    void init()
-    {
-        _window = showHostWindow(QSize(800, 500));
-        QVERIFY(_window);
-        _answer.reset();
-    }
-
-    void cleanup() { _window.reset(); }
-
     void anchorRuleKeepsCardsInside_data()
     {
         QTest::addColumn<QPoint>("anchor");
