@@ -1,5 +1,6 @@
 #include "model/element_kind_defaults.h"
 
+#include "model/code_symbology.h"
 #include "model/serial_number_content.h"
 
 #include <array>
@@ -23,15 +24,22 @@ ElementKeyDefaults fontKeys()
 
 ElementKeyDefaults barcodeKeys(double fontSize)
 {
-    return {{"content", "123456"},    {"barcodeType", "code128"}, {"textPosition", "below"}, {"opacity", 100},
-            {"fontFamily", "simsun"}, {"fontSize", fontSize},     {"textAlign", 1}};
+    return {{"content", "123456"},     {"barcodeType", defaultSymbologyName(ElementKind::Barcode).toStdString()},
+            {"textPosition", "below"}, {"opacity", 100},
+            {"fontFamily", "simsun"},  {"fontSize", fontSize},
+            {"textAlign", 1}};
 }
 
 ElementKeyDefaults qrCodeKeys(const char *textPosition, double fontSize)
 {
-    return {{"content", "123456"},         {"qrCodeType", "qr_code"}, {"textPosition", textPosition},
-            {"errorCorrectionLevel", "M"}, {"opacity", 100},          {"fontFamily", "simsun"},
-            {"fontSize", fontSize},        {"textAlign", 1}};
+    return {{"content", "123456"},
+            {"qrCodeType", defaultSymbologyName(ElementKind::QrCode).toStdString()},
+            {"textPosition", textPosition},
+            {"errorCorrectionLevel", "M"},
+            {"opacity", 100},
+            {"fontFamily", "simsun"},
+            {"fontSize", fontSize},
+            {"textAlign", 1}};
 }
 
 ElementKeyDefaults stampKeys()
