@@ -303,41 +303,45 @@ void ImagePrintHomeContent::_print()
     });
 }
 
-void ImagePrintHomeContent::_openCropDialog()
+std::optional<ImagePrintHomeContent::PictureEdit> ImagePrintHomeContent::_selectedForEdit() const
 {
     const PickedSlot *selected = _list.selectedSlot();
     if (!selected)
+        return std::nullopt;
+    return PictureEdit{_list.effectiveThumbIndex(), selected->ref};
+}
+
+void ImagePrintHomeContent::_openCropDialog()
+{
+    const std::optional<PictureEdit> edit = _selectedForEdit();
+    if (!edit)
         return;
-    const int index = _list.effectiveThumbIndex();
-    const PickedImageRef ref = selected->ref;
     const QPointer<ImagePrintHomeContent> alive(this);
     ImageCropSplitDialog::open(
-        this, ref,
-        [alive, index, ref](const PickedImageRef &picture) {
+        this, edit->ref,
+        [alive, edit](const PickedImageRef &picture) {
             if (alive)
-                alive->replacePicture(index, ref, picture);
+                alive->replacePicture(edit->index, edit->ref, picture);
         },
-        [alive, index, ref](const QList<PickedImageRef> &tiles) {
+        [alive, edit](const QList<PickedImageRef> &tiles) {
             if (alive)
-                alive->replaceByTiles(index, ref, tiles);
+                alive->replaceByTiles(edit->index, edit->ref, tiles);
         });
 }
 
 void ImagePrintHomeContent::_openAddTextDialog()
 {
-    const PickedSlot *selected = _list.selectedSlot();
-    if (!selected)
+    const std::optional<PictureEdit> edit = _selectedForEdit();
+    if (!edit)
         return;
-    const int index = _list.effectiveThumbIndex();
-    const PickedImageRef ref = selected->ref;
     const QPointer<ImagePrintHomeContent> alive(this);
-    ImageAddTextDialog::open(this, ref, [alive, index, ref](const std::optional<ImageCaption> &caption) {
+    ImageAddTextDialog::open(this, edit->ref, [alive, edit](const std::optional<ImageCaption> &caption) {
         if (!alive || !caption)
             return;
-        const std::optional<QByteArray> png = composeImageWithTextPng(ref.filePath, *caption);
+        const std::optional<QByteArray> png = composeImageWithTextPng(edit->ref.filePath, *caption);
         if (!png)
             return;
         if (const std::optional<QString> path = EditedImageStore::storeCropped(*png))
-            alive->replacePicture(index, ref, {*path, ref.displayName});
+            alive->replacePicture(edit->index, edit->ref, {*path, edit->ref.displayName});
     });
 }

@@ -84,6 +84,12 @@ private:
     // Walks the dropped files and folders on a worker and adds their pictures when it is done.
     void _addDropped(const QList<QUrl> &urls);
     void _print();
+    // The selected picture's place and file, which an editing dialog's answer replaces.
+    struct PictureEdit {
+        int index;
+        PickedImageRef ref;
+    };
+    std::optional<PictureEdit> _selectedForEdit() const;
     void _openCropDialog();
     void _openAddTextDialog();
 
