@@ -97,51 +97,6 @@ void DesktopLoginPage::_showSend()
     _form->showSend(_controller->sendOffered(), _controller->cooldown());
 }
 
-QAbstractButton *DesktopLoginPage::segmentTab(AuthSegment segment) const
-{
-    return _form->tab(segment);
-}
-
-QLineEdit *DesktopLoginPage::phoneInput() const
-{
-    return _form->phoneInput();
-}
-
-QLineEdit *DesktopLoginPage::emailInput() const
-{
-    return _form->emailInput();
-}
-
-QLineEdit *DesktopLoginPage::codeInput() const
-{
-    return _form->codeInput();
-}
-
-QLineEdit *DesktopLoginPage::accountInput() const
-{
-    return _form->accountInput();
-}
-
-QLineEdit *DesktopLoginPage::passwordInput() const
-{
-    return _form->passwordInput();
-}
-
-QPushButton *DesktopLoginPage::sendButton() const
-{
-    return _form->sendButton();
-}
-
-QAbstractButton *DesktopLoginPage::loginButton() const
-{
-    return _form->loginButton();
-}
-
-QLabel *DesktopLoginPage::notRememberedNote() const
-{
-    return _form->notRememberedNote();
-}
-
 bool DesktopLoginPage::_leftScreen() const
 {
     const auto *layer = qobject_cast<const PopupLayer *>(parentWidget());

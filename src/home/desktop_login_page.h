@@ -9,9 +9,6 @@
 
 class LoginForm;
 class QAbstractButton;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The login page: the picture side and the login form, by a code sent to a phone (only with a Chinese system
 // language) or to an e-mail address, or by account and password. A login stores the token, then calls
@@ -24,17 +21,9 @@ public:
 
     AuthSegment segment() const { return _controller->segment(); }
     int cooldown() const { return _controller->cooldown(); }
-    QAbstractButton *segmentTab(AuthSegment segment) const;
-    QLineEdit *phoneInput() const;
-    QLineEdit *emailInput() const;
-    QLineEdit *codeInput() const;
-    QLineEdit *accountInput() const;
-    QLineEdit *passwordInput() const;
-    QPushButton *sendButton() const;
-    QAbstractButton *loginButton() const;
+    // The fields, tabs and buttons of the form side.
+    LoginForm *form() const { return _form; }
     QAbstractButton *closeButton() const { return _close; }
-    // The note that a login will last only for this run (no credential store answers); hidden until then.
-    QLabel *notRememberedNote() const;
 
 Q_SIGNALS:
     void closeRequested();

@@ -75,41 +75,6 @@ QWidget *HomeRightSidebar::_buildColumn()
     return body;
 }
 
-QWidget *HomeRightSidebar::userCard() const
-{
-    return _userCard;
-}
-
-QWidget *HomeRightSidebar::nameRow() const
-{
-    return _userCard->nameRow();
-}
-
-ElidedLabel *HomeRightSidebar::nameText() const
-{
-    return _userCard->nameText();
-}
-
-QLabel *HomeRightSidebar::phoneText() const
-{
-    return _userCard->phoneText();
-}
-
-QLabel *HomeRightSidebar::countText() const
-{
-    return _cloudCard->countText();
-}
-
-QString HomeRightSidebar::ringPercent() const
-{
-    return _cloudCard->ringPercent();
-}
-
-QWidget *HomeRightSidebar::printerHint() const
-{
-    return _printerCard->hintBar();
-}
-
 void HomeRightSidebar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/label_page_services.h"
-#include "forms/elided_label.h"
 #include "print/printing_service.h"
 
 #include <QList>
@@ -16,7 +15,6 @@ class HomeCloudCard;
 class HomePrinterCard;
 class HomeUserCard;
 class QAbstractButton;
-class QLabel;
 
 // The right-hand column of the home page: the AI button, the user card (the guest's login, or the user's
 // menu with the personal centre and logout), the cloud card (the account's labels against its quota) and the
@@ -34,16 +32,11 @@ public:
     void setMenuIndex(int menuIndex);
 
     QAbstractButton *aiGenerateButton() const { return _aiGenerateButton; }
-    QWidget *userCard() const;
-    QWidget *nameRow() const;
-    ElidedLabel *nameText() const;
-    QLabel *phoneText() const;
-    QLabel *countText() const;
-    // The percentage in the ring, empty while it shows none.
-    QString ringPercent() const;
+    HomeUserCard *userCard() const { return _userCard; }
+    HomeCloudCard *cloudCard() const { return _cloudCard; }
+    HomePrinterCard *printerCard() const { return _printerCard; }
     bool printersLoading() const { return _printersLoading; }
     const QList<PrinterRecord> &printers() const { return _printers; }
-    QWidget *printerHint() const;
 
     // The masked phone number of the user card.
     static QString _maskPhone(const std::optional<QString> &text);

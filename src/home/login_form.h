@@ -28,6 +28,7 @@ public:
     QLineEdit *passwordInput() const { return _password; }
     QPushButton *sendButton() const { return _send; }
     QAbstractButton *loginButton() const { return _login; }
+    // The note that a login will last only for this run (no credential store answers); hidden until then.
     QLabel *notRememberedNote() const { return _notRemembered; }
 
     // The tab and the fields of `segment`; the code row moves to a code mode's page.

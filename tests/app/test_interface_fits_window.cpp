@@ -8,6 +8,7 @@
 #include "editor/label_widget_edit_bar.h"
 #include "editor/qb_label_page.h"
 #include "home/home_page.h"
+#include "home/home_printer_card.h"
 #include "home/home_right_sidebar.h"
 #include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
     {
         showAt(QSize(1600, 1000));
         HomeRightSidebar *sidebar = home()->sidebar();
-        QTRY_VERIFY(sidebar->printerHint() && sidebar->printerHint()->isVisible());
+        QTRY_VERIFY(sidebar->printerCard()->hintBar() && sidebar->printerCard()->hintBar()->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         int checked = 0;
         for (QLabel *label : sidebar->findChildren<QLabel *>()) {

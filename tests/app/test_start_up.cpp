@@ -4,7 +4,9 @@
 #include "support/test_main.h"
 
 #include "app/qembra_application.h"
+#include "forms/elided_label.h"
 #include "home/home_right_sidebar.h"
+#include "home/home_user_card.h"
 #include "services/cloud_auth_storage.h"
 #include "services/keychain_token_protector.h"
 
@@ -71,7 +73,7 @@ private Q_SLOTS:
         // The home page greets the user of the restored login.
         auto *sidebar = session->window->findChild<HomeRightSidebar *>();
         QVERIFY(sidebar);
-        QTRY_COMPARE(sidebar->nameText()->fullText(), QStringLiteral("Ada"));
+        QTRY_COMPARE(sidebar->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
         const QList<RecordedRequest> profile = services.server.requestsTo(profilePath);
         QCOMPARE(profile.size(), 1);
         QCOMPARE(profile.first().header("Authorization"), "Bearer " + storedToken.toUtf8());

@@ -7,13 +7,17 @@
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
+#include "forms/elided_label.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "home/desktop_login_page.h"
 #include "home/desktop_personal_center_dialog.h"
+#include "home/home_cloud_card.h"
 #include "home/home_page.h"
+#include "home/home_printer_card.h"
 #include "home/home_right_sidebar.h"
 #include "home/home_sidebar_widgets.h"
+#include "home/home_user_card.h"
 #include "model/home_provider.h"
 #include "print/qb_printer_list_hint.h"
 #include "services/cloud_auth_storage.h"
@@ -64,7 +68,7 @@ QWidget *menuRow(QWidget *window, const QString &text)
 class TestHomeRightSidebar : public HomeServiceTestCase {
     Q_OBJECT
 private:
-    bool countShown(const QString &text) const { return sidebar()->countText()->text() == text; }
+    bool countShown(const QString &text) const { return sidebar()->cloudCard()->countText()->text() == text; }
     // The sidebar's count requests (the recent files view lists the same labels by pages of its own size).
     QList<RecordedRequest> countRequests() const
     {
@@ -101,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(openWindow(QStringLiteral("tok-1")));
         QTRY_COMPARE(countRequests().size(), 1);
         QTRY_VERIFY(countShown(text));
-        QCOMPARE(sidebar()->ringPercent(), percent);
+        QCOMPARE(sidebar()->cloudCard()->ringPercent(), percent);
         const RecordedRequest list = countRequests().first();
         QCOMPARE(list.queryValue("pageSize"), QStringLiteral("1"));
         QCOMPARE(list.queryValue("pageNum"), QStringLiteral("1"));
@@ -110,8 +114,8 @@ private Q_SLOTS:
         QCOMPARE(profile.size(), 1);
         QCOMPARE(profile.first().method, QByteArray("GET"));
         QCOMPARE(profile.first().header("Authorization"), QByteArray("Bearer tok-1"));
-        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
-        QCOMPARE(sidebar()->phoneText()->text(), QStringLiteral("138****5678"));
+        QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+        QCOMPARE(sidebar()->userCard()->phoneText()->text(), QStringLiteral("138****5678"));
     }
 
     void aGuestSeesNoPercentAndTheTipsCard()
@@ -119,14 +123,14 @@ private Q_SLOTS:
         _server->answerWith(accountWith(12));
         QVERIFY(openWindow(std::nullopt));
         QTRY_VERIFY(!sidebar()->printersLoading());
-        QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
-        QCOMPARE(sidebar()->ringPercent(), QString());
+        QCOMPARE(sidebar()->cloudCard()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->cloudCard()->ringPercent(), QString());
         QVERIFY(requestsTo(profilePath).isEmpty());
         QVERIFY(countRequests().isEmpty());
         // Without a label printer the driver hint shows as the tips card, until it is closed for good.
         if (QbPrinterListHint::listNeedsHint(sidebar()->printers())) {
-            QVERIFY(sidebar()->printerHint());
-            QTRY_VERIFY(sidebar()->printerHint()->isVisible());
+            QVERIFY(sidebar()->printerCard()->hintBar());
+            QTRY_VERIFY(sidebar()->printerCard()->hintBar()->isVisible());
         }
         const QImage shot = screenshot(*_window, "home_sidebar_guest");
         // The sidebar's cards are white on the page's grey.
@@ -146,10 +150,10 @@ private Q_SLOTS:
         // A login there fetches the new user's data.
         CloudAuthStorage::persist(QStringLiteral("tok-new"));
         cloudAuthLoginSuccessProvider().trigger();
-        QTRY_COMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        QTRY_COMPARE(sidebar()->cloudCard()->countText()->text(), QStringLiteral("0/30"));
         QTRY_COMPARE(requestsTo(profilePath).size(), 1);
         QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-new"));
-        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+        QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
     }
 
     void theUserMenuOpensThePersonalCentreAndLogsOut()
@@ -157,7 +161,7 @@ private Q_SLOTS:
         _server->answerWith(accountWith(12));
         QVERIFY(openWindow(QStringLiteral("tok-1")));
         QTRY_VERIFY(countShown("12/30"));
-        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+        QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
         QTRY_VERIFY(!sidebar()->printersLoading());
         const QImage shot = screenshot(*_window, "home_sidebar_logged_in");
         // The ring's blue arc starts at the top.
@@ -165,7 +169,7 @@ private Q_SLOTS:
         const QPoint top = ring->mapTo(_window.get(), QPoint(ring->width() / 2 + 3, 4));
         QVERIFY(closeTo(shot.pixel(top * _window->devicePixelRatio()), QColor(0xFF0670E8), 40));
 
-        QTest::mouseClick(sidebar()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseClick(sidebar()->userCard()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
         QWidget *profile = nullptr;
         QTRY_VERIFY((profile = menuRow(_window.get(), QStringLiteral("Personal info"))));
         QTest::mouseClick(profile, Qt::LeftButton);
@@ -175,15 +179,15 @@ private Q_SLOTS:
         QTest::mouseClick(centre->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<DesktopPersonalCenterDialog *>());
 
-        QTest::mouseClick(sidebar()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseClick(sidebar()->userCard()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
         QWidget *logout = nullptr;
         QTRY_VERIFY((logout = menuRow(_window.get(), QStringLiteral("Log out"))));
         QTest::mouseClick(logout, Qt::LeftButton);
         QTRY_VERIFY(!CloudAuthStorage::isLoggedIn());
-        QTRY_COMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
-        QCOMPARE(sidebar()->nameText()->fullText(), QString());
-        QCOMPARE(sidebar()->phoneText()->text(), QStringLiteral(" "));
-        QCOMPARE(sidebar()->ringPercent(), QString());
+        QTRY_COMPARE(sidebar()->cloudCard()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->userCard()->nameText()->fullText(), QString());
+        QCOMPARE(sidebar()->userCard()->phoneText()->text(), QStringLiteral(" "));
+        QCOMPARE(sidebar()->cloudCard()->ringPercent(), QString());
         // The guest card opens the login again.
         QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
         QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
@@ -230,7 +234,7 @@ private Q_SLOTS:
         QTRY_VERIFY(countShown("6/30"));
         QCOMPARE(countRequests().size(), countsBefore + 1);
         if (login) {
-            QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
+            QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
             QCOMPARE(requestsTo(profilePath).last().header("Authorization"), QByteArray("Bearer tok-new"));
         }
         // Shown again with nothing changed, nothing is fetched again.
@@ -252,12 +256,12 @@ private Q_SLOTS:
         _server->answerWith(accountWith(7));
         QVERIFY(openWindow(std::nullopt));
         QTRY_VERIFY(!sidebar()->printersLoading());
-        QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->cloudCard()->countText()->text(), QStringLiteral("0/30"));
         CloudAuthStorage::setProtector(
             std::make_unique<ScriptedProtector>(TokenProtector::Status::Done, QStringLiteral("tok-late")));
         CloudAuthStorage::restore();
-        QTRY_COMPARE(sidebar()->nameText()->fullText(), QStringLiteral("Ada"));
-        QVERIFY(sidebar()->nameText()->isVisible());
+        QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+        QVERIFY(sidebar()->userCard()->nameText()->isVisible());
         QTRY_VERIFY(countShown("7/30"));
         QCOMPARE(requestsTo(profilePath).last().header("Authorization"), QByteArray("Bearer tok-late"));
         // The user's card takes no click; its name row opens the user menu.
@@ -276,8 +280,8 @@ private Q_SLOTS:
         CloudAuthStorage::persist(QStringLiteral("tok-2"));
         QTRY_VERIFY_WITH_TIMEOUT(!ring->isLoading(), 10000);
         QCOMPARE(countRequests().size(), 1);
-        QCOMPARE(sidebar()->countText()->text(), QStringLiteral("0/30"));
-        QCOMPARE(sidebar()->ringPercent(), QStringLiteral("0%"));
+        QCOMPARE(sidebar()->cloudCard()->countText()->text(), QStringLiteral("0/30"));
+        QCOMPARE(sidebar()->cloudCard()->ringPercent(), QStringLiteral("0%"));
     }
 
     void maskPhone_data()

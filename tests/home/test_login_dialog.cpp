@@ -9,6 +9,7 @@
 #include "app/qb_desktop_home_page.h"
 #include "home/desktop_login_page.h"
 #include "home/login_checks.h"
+#include "home/login_form.h"
 #include "model/home_provider.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
     {
         DesktopLoginPage *china = open(true);
         QCOMPARE(china->segment(), AuthSegment::phoneCode);
-        QVERIFY(china->segmentTab(AuthSegment::phoneCode));
+        QVERIFY(china->form()->tab(AuthSegment::phoneCode));
         finishFades(*_window);
         screenshot(*_window, "login_china");
         QTest::mouseClick(china->closeButton(), Qt::LeftButton);
@@ -124,51 +125,51 @@ private Q_SLOTS:
 
         DesktopLoginPage *elsewhere = open(false);
         QCOMPARE(elsewhere->segment(), AuthSegment::emailCode);
-        QVERIFY(!elsewhere->segmentTab(AuthSegment::phoneCode));
-        QVERIFY(elsewhere->segmentTab(AuthSegment::password));
-        QVERIFY(elsewhere->emailInput()->isVisible());
-        QVERIFY(!elsewhere->phoneInput()->isVisible());
+        QVERIFY(!elsewhere->form()->tab(AuthSegment::phoneCode));
+        QVERIFY(elsewhere->form()->tab(AuthSegment::password));
+        QVERIFY(elsewhere->form()->emailInput()->isVisible());
+        QVERIFY(!elsewhere->form()->phoneInput()->isVisible());
         finishFades(*_window);
         const QImage shot = screenshot(*_window, "login_international");
         const qreal ratio = _window->devicePixelRatio();
         // The light blue page, and the accent-blue login button.
         QVERIFY(closeTo(shot.pixel(elsewhere->mapTo(_window.get(), QPoint(20, 300)) * ratio), QColor(0xFFEAF3FF), 8));
-        QAbstractButton *login = elsewhere->loginButton();
+        QAbstractButton *login = elsewhere->form()->loginButton();
         QVERIFY(closeTo(shot.pixel(login->mapTo(_window.get(), QPoint(6, 23)) * ratio), QColor(0xFF0670E8), 10));
     }
 
     void fieldsTakeOnlyDigitsUpToTheirLength()
     {
         DesktopLoginPage *page = open(true);
-        type(page->phoneInput(), "138a0000000099");
-        QCOMPARE(page->phoneInput()->text(), QStringLiteral("13800000000"));
-        type(page->codeInput(), "12x3456789");
-        QCOMPARE(page->codeInput()->text(), QStringLiteral("12345678"));
+        type(page->form()->phoneInput(), "138a0000000099");
+        QCOMPARE(page->form()->phoneInput()->text(), QStringLiteral("13800000000"));
+        type(page->form()->codeInput(), "12x3456789");
+        QCOMPARE(page->form()->codeInput()->text(), QStringLiteral("12345678"));
     }
 
     void phoneCodeAndCooldown()
     {
         _server->answerWith([](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"msg":"ok"})"); });
         DesktopLoginPage *page = open(true);
-        type(page->phoneInput(), " 13800000000 ");
-        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
-        QTRY_COMPARE(page->sendButton()->text(), QStringLiteral("60s"));
+        type(page->form()->phoneInput(), " 13800000000 ");
+        QTest::mouseClick(page->form()->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->form()->sendButton()->text(), QStringLiteral("60s"));
         QCOMPARE(_server->requests().size(), 1);
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/get_phone_code"));
         QCOMPARE(sent().formItems(), Pairs({{"phone", "13800000000"}}));
         QVERIFY(!sent().hasHeader("Authorization"));
         QCOMPARE(shownToast(_window.get()), QStringLiteral("The code has been sent"));
-        QVERIFY(!page->sendButton()->isEnabled());
+        QVERIFY(!page->form()->sendButton()->isEnabled());
 
         _timers->advance(1000);
-        QCOMPARE(page->sendButton()->text(), QStringLiteral("59s"));
+        QCOMPARE(page->form()->sendButton()->text(), QStringLiteral("59s"));
         // Send during the cooldown is ignored, whatever reaches it.
-        QMetaObject::invokeMethod(page->sendButton(), "clicked");
+        QMetaObject::invokeMethod(page->form()->sendButton(), "clicked");
         _timers->advance(58000);
-        QCOMPARE(page->sendButton()->text(), QStringLiteral("1s"));
+        QCOMPARE(page->form()->sendButton()->text(), QStringLiteral("1s"));
         _timers->advance(1000);
-        QCOMPARE(page->sendButton()->text(), QStringLiteral("Send code"));
-        QVERIFY(page->sendButton()->isEnabled());
+        QCOMPARE(page->form()->sendButton()->text(), QStringLiteral("Send code"));
+        QVERIFY(page->form()->sendButton()->isEnabled());
         QCOMPARE(_timers->pendingCount(), 0);
         QCOMPARE(_server->requests().size(), 1);
     }
@@ -177,22 +178,22 @@ private Q_SLOTS:
     {
         _server->answerWith([](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"msg":"ok"})"); });
         DesktopLoginPage *page = open(true);
-        type(page->phoneInput(), "13800000000");
-        type(page->emailInput(), "a@b.c");
-        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        type(page->form()->phoneInput(), "13800000000");
+        type(page->form()->emailInput(), "a@b.c");
+        QTest::mouseClick(page->form()->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(page->cooldown(), 60);
-        type(page->codeInput(), "1234");
-        QTest::mouseClick(page->segmentTab(AuthSegment::emailCode), Qt::LeftButton);
+        type(page->form()->codeInput(), "1234");
+        QTest::mouseClick(page->form()->tab(AuthSegment::emailCode), Qt::LeftButton);
         QCOMPARE(page->segment(), AuthSegment::emailCode);
         QCOMPARE(page->cooldown(), 0);
-        QCOMPARE(page->codeInput()->text(), QString());
-        QCOMPARE(page->phoneInput()->text(), QStringLiteral("13800000000"));
-        QCOMPARE(page->emailInput()->text(), QStringLiteral("a@b.c"));
-        QVERIFY(page->codeInput()->isVisible());
+        QCOMPARE(page->form()->codeInput()->text(), QString());
+        QCOMPARE(page->form()->phoneInput()->text(), QStringLiteral("13800000000"));
+        QCOMPARE(page->form()->emailInput()->text(), QStringLiteral("a@b.c"));
+        QVERIFY(page->form()->codeInput()->isVisible());
         // The cancelled countdown never comes back.
         _timers->advance(5000);
-        QCOMPARE(page->sendButton()->text(), QStringLiteral("Send code"));
-        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        QCOMPARE(page->form()->sendButton()->text(), QStringLiteral("Send code"));
+        QTest::mouseClick(page->form()->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(_server->requests().size(), 2);
         QCOMPARE(sent().rawPath, QByteArray("/api/apis/auth/get_email_code"));
         QCOMPARE(sent().body, QByteArray(R"({"email":"a@b.c","type":"login"})"));
@@ -230,15 +231,16 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         DesktopLoginPage *page = open(china);
         const auto mode = AuthSegment(segment);
-        QTest::mouseClick(page->segmentTab(mode), Qt::LeftButton);
+        QTest::mouseClick(page->form()->tab(mode), Qt::LeftButton);
         if (mode == AuthSegment::password) {
-            type(page->accountInput(), address);
-            type(page->passwordInput(), secret);
+            type(page->form()->accountInput(), address);
+            type(page->form()->passwordInput(), secret);
         } else {
-            type(mode == AuthSegment::phoneCode ? page->phoneInput() : page->emailInput(), address);
-            type(page->codeInput(), secret);
+            type(mode == AuthSegment::phoneCode ? page->form()->phoneInput() : page->form()->emailInput(), address);
+            type(page->form()->codeInput(), secret);
         }
-        QTest::mouseClick(send ? static_cast<QAbstractButton *>(page->sendButton()) : page->loginButton(),
+        QTest::mouseClick(send ? static_cast<QAbstractButton *>(page->form()->sendButton())
+                               : page->form()->loginButton(),
                           Qt::LeftButton);
         QCOMPARE(shownToast(_window.get()), toast);
         QTest::qWait(0);
@@ -268,17 +270,17 @@ private Q_SLOTS:
         const int before = cloudAuthLoginSuccessProvider().value();
         DesktopLoginPage *page = open(true);
         const auto mode = AuthSegment(segment);
-        QTest::mouseClick(page->segmentTab(mode), Qt::LeftButton);
-        type(page->phoneInput(), "13800000000");
-        type(page->emailInput(), " a@b.c ");
-        type(page->codeInput(), "1234");
-        type(page->accountInput(), " a@b.c ");
-        type(page->passwordInput(), "  se cret ");
+        QTest::mouseClick(page->form()->tab(mode), Qt::LeftButton);
+        type(page->form()->phoneInput(), "13800000000");
+        type(page->form()->emailInput(), " a@b.c ");
+        type(page->form()->codeInput(), "1234");
+        type(page->form()->accountInput(), " a@b.c ");
+        type(page->form()->passwordInput(), "  se cret ");
         // The dialog closes only once the token is stored; the counter grows once.
         bool storedWhenClosed = false;
         connect(page, &DesktopLoginPage::closeRequested, this,
                 [&] { storedWhenClosed = CloudAuthStorage::isLoggedIn(); });
-        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
         QVERIFY(storedWhenClosed);
         QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
@@ -298,19 +300,19 @@ private Q_SLOTS:
         const int before = cloudAuthLoginSuccessProvider().value();
         auto logIn = [&] {
             DesktopLoginPage *page = open(false);
-            type(page->emailInput(), "a@b.c");
-            type(page->codeInput(), "1234");
-            QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+            type(page->form()->emailInput(), "a@b.c");
+            type(page->form()->codeInput(), "1234");
+            QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
             return page;
         };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[CloudAuthStorage\\] no credential store answers; "));
         DesktopLoginPage *page = logIn();
-        QTRY_VERIFY(page->notRememberedNote()->isVisible());
-        QCOMPARE(page->notRememberedNote()->text(), trKey(QStringLiteral("login_not_remembered")));
+        QTRY_VERIFY(page->form()->notRememberedNote()->isVisible());
+        QCOMPARE(page->form()->notRememberedNote()->text(), trKey(QStringLiteral("login_not_remembered")));
         QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
         QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 1);
-        QCOMPARE(page->loginButton()->text(), QStringLiteral("OK"));
-        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+        QCOMPARE(page->form()->loginButton()->text(), QStringLiteral("OK"));
+        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
         QCOMPARE(_server->requests().size(), 1);
 
@@ -336,16 +338,16 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         _server->answerWith([answer](const RecordedRequest &) { return ScriptedAnswer::json(answer); });
         DesktopLoginPage *page = open(false);
-        type(page->emailInput(), "a@b.c");
-        type(page->codeInput(), "1234");
-        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
-        QTRY_VERIFY(page->loginButton()->isEnabled());
+        type(page->form()->emailInput(), "a@b.c");
+        type(page->form()->codeInput(), "1234");
+        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->form()->loginButton()->isEnabled());
         QVERIFY(!shownToast(_window.get()).isEmpty());
         if (toast != "Login failed")
             QCOMPARE(shownToast(_window.get()), toast);
         QVERIFY(_window->findChild<DesktopLoginPage *>());
-        QCOMPARE(page->emailInput()->text(), QStringLiteral("a@b.c"));
-        QCOMPARE(page->codeInput()->text(), QStringLiteral("1234"));
+        QCOMPARE(page->form()->emailInput()->text(), QStringLiteral("a@b.c"));
+        QCOMPARE(page->form()->codeInput()->text(), QStringLiteral("1234"));
         QVERIFY(!CloudAuthStorage::isLoggedIn());
     }
 };
