@@ -33,7 +33,7 @@ void DropdownMenuButton::_showMenu()
 void DropdownMenuButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (isHovered())
+    if (underMouse())
         painter.fillRect(rect(), hoverColour());
     const QRectF box(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
     paintTitleBarIcon(painter, TitleBarIcon::Menu, box, titleBarIconColour());

@@ -4,18 +4,6 @@ TitleBarButton::TitleBarButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFixedSize(46, 36);
     setFocusPolicy(Qt::NoFocus);
-}
-
-void TitleBarButton::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TitleBarButton::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+    // Qt repaints a hover widget when the pointer enters or leaves it.
+    setAttribute(Qt::WA_Hover);
 }

@@ -21,7 +21,7 @@ void WindowButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QColor iconColour = titleBarIconColour();
-    if (isHovered()) {
+    if (underMouse()) {
         painter.fillRect(rect(), _isClose ? QColor(Qt::red) : hoverColour());
         if (_isClose)
             iconColour = Qt::white;

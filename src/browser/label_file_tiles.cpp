@@ -181,9 +181,9 @@ void LabelFileTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawPixmap(0, 0, cardPicture(size(), devicePixelRatioF()));
     // The ink: a faint blue while pressed, fainter under the pointer.
-    if (_pressed || _hovered) {
+    if (_pressed || underMouse()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(cardOutline(size()), QColor(0x06, 0x70, 0xE8, _pressed ? 28 : 10));
+        painter.fillPath(cardOutline(size()), QColor::fromRgba(brand::withAlpha(brand::blue, _pressed ? 28 : 10)));
     }
 }
 
@@ -207,20 +207,6 @@ void LabelFileTile::mouseReleaseEvent(QMouseEvent *event)
     update();
     if (rect().contains(event->position().toPoint()) && _fields.onTap)
         _fields.onTap();
-}
-
-void LabelFileTile::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void LabelFileTile::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QWidget::leaveEvent(event);
 }
 
 LabelFileGridCard::LabelFileGridCard(LabelFileTileFields fields, QWidget *parent)

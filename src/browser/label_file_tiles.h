@@ -62,8 +62,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
     LabelFileTileFields _fields;
 
@@ -72,7 +70,6 @@ private:
     QWidget *_thumbnail = nullptr;
     QLabel *_size = nullptr;
     bool _pressed = false;
-    bool _hovered = false;
 };
 
 // The grid card of a label file: the thumbnail (box 174 × 238, shrunk when the card is smaller) on a light

@@ -29,20 +29,8 @@ CanvasZoomButton::CanvasZoomButton(const QString &iconAsset, QWidget *parent)
     setFixedSize(buttonSide, buttonSide);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-}
-
-void CanvasZoomButton::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CanvasZoomButton::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+    // Qt repaints a hover widget when the pointer enters or leaves it.
+    setAttribute(Qt::WA_Hover);
 }
 
 void CanvasZoomButton::paintEvent(QPaintEvent *)
@@ -50,7 +38,7 @@ void CanvasZoomButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (isEnabled() && (isDown() || _hovered)) {
+    if (isEnabled() && (isDown() || underMouse())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(isDown() ? pressedColour : hoverColour));
         painter.drawEllipse(rect());

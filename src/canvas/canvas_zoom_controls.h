@@ -13,12 +13,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString _iconAsset;
-    bool _hovered = false;
 };
 
 // The zoom controls in the canvas's bottom-right corner: a pill with zoom out, the percentage and zoom

@@ -82,6 +82,8 @@ LabelEditAddEntry::LabelEditAddEntry(LabelEditAddType kind, const QString &capti
     // As wide as the column leaves it: its scroll bar, when shown, takes a little of the width.
     setFixedHeight(entryHeight);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Qt repaints a hover widget when the pointer enters or leaves it.
+    setAttribute(Qt::WA_Hover);
 }
 
 QSize LabelEditAddEntry::sizeHint() const
@@ -97,20 +99,6 @@ void LabelEditAddEntry::setHighlighted(bool highlighted)
     update();
 }
 
-void LabelEditAddEntry::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void LabelEditAddEntry::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void LabelEditAddEntry::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -118,7 +106,7 @@ void LabelEditAddEntry::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (_highlighted)
         painter.fillRect(rect(), QColor::fromRgba(highlightColour));
-    if (isDown() || _hovered)
+    if (isDown() || underMouse())
         painter.fillRect(rect(), QColor(0, 0, 0, isDown() ? 24 : 12));
     const QPixmap picture = assetPixmap(_icon);
     const QRect iconBox((width() - entryIconSide) / 2, 8, entryIconSide, entryIconSide);

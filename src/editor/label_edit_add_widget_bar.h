@@ -29,8 +29,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -40,7 +38,6 @@ private:
     LabelEditAddType _kind;
     QString _icon;
     bool _highlighted = false;
-    bool _hovered = false;
     QStringList _lines;
     QString _linesText;
     QFont _linesFont;

@@ -24,6 +24,8 @@ ToolbarScrollNudge::ToolbarScrollNudge(Side side, std::function<void()> action, 
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    // Qt repaints a hover widget when the pointer enters or leaves it.
+    setAttribute(Qt::WA_Hover);
     // A disabled button gets no clicks, so the action needs no test of its own.
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
@@ -69,20 +71,6 @@ LabelToolbarAiPill::LabelToolbarAiPill(std::function<void()> action, QWidget *pa
     });
 }
 
-void LabelToolbarAiPill::enterEvent(QEnterEvent *event)
-{
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void LabelToolbarAiPill::leaveEvent(QEvent *event)
-{
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void LabelToolbarAiPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -94,7 +82,7 @@ void LabelToolbarAiPill::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, 20, 20);
-    if (_hovered || isDown()) {
+    if (underMouse() || isDown()) {
         painter.setBrush(QColor(255, 255, 255, isDown() ? 60 : 36));
         painter.drawRoundedRect(pill, 20, 20);
     }

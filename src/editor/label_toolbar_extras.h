@@ -36,10 +36,5 @@ public:
     QSize sizeHint() const override { return {pillWidth, pillHeight}; }
 
 protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool _hovered = false;
 };

@@ -124,12 +124,12 @@ private Q_SLOTS:
         LabelFileListRow taller(fields(taps, decodeLabelJson("{}"), QStringLiteral("40x30mm")));
         shorter.resize(600, 88);
         taller.resize(600, 130);
+        // The pointer left here by earlier tests must not tint the card: it goes to the screen's far corner.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         for (LabelFileListRow *row : {&shorter, &taller}) {
             row->show();
             QVERIFY(QTest::qWaitForWindowExposed(row));
-            // The pointer left here by earlier tests must not tint the card.
-            QEvent left(QEvent::Leave);
-            QApplication::sendEvent(row, &left);
+            QTRY_VERIFY(!row->underMouse());
         }
         for (LabelFileListRow *row : {&shorter, &taller}) {
             const QImage shot = row->grab().toImage();
