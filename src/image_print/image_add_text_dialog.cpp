@@ -1,31 +1,24 @@
 #include "image_print/image_add_text_dialog.h"
 
 #include "forms/desktop_action_button.h"
-#include "forms/dimmed_layer.h"
-#include "image_print/image_print_paper.h"
+#include "image_print/image_print_look.h"
 #include "image_print/split_int_stepper_field.h"
 #include "model/label_bar_model.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
-#include "print/pdf_document_writer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QTextDocument>
-#include <QAbstractTextDocumentLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 // The slider moves in hundredths of a pixel, so the size has no steps a user could notice.
 constexpr int sliderScale = 100;
-constexpr double previewMargin = 12;
 
 struct AddTextAlignToolDef {
     const char *iconAsset;
@@ -49,103 +42,75 @@ bool isActive(const AddTextAlignToolDef &tool, const ImageCaption &caption)
     return (tool.horizontal ? caption.horizontalAlign : caption.verticalAlign) == tool.align;
 }
 
-QLabel *caption(const QString &key)
-{
-    auto *label = new QLabel(trKey(key));
-    label->setStyleSheet(QStringLiteral("color: #4B5563; font-size: 12px;"));
-    return label;
-}
-
-// Where a block lies along a side: at the start, in the middle or at the end.
-double placedIn(int align, double side, double block)
-{
-    return align == 0 ? 0 : align == 1 ? (side - block) / 2 : side - block;
-}
-
 } // namespace
-
-AddTextPreview::AddTextPreview(PictureCache &cache, const PickedImageRef &ref, QWidget *parent)
-    : QWidget(parent), _cache(cache), _ref(ref), _pixels(imageFilePixelSize(ref.filePath))
-{
-    setObjectName(QStringLiteral("imagePrintAddTextPreview"));
-}
-
-void AddTextPreview::setCaption(const ImageCaption &caption)
-{
-    _caption = caption;
-    update();
-}
-
-QRectF AddTextPreview::pictureBox() const
-{
-    if (!_pixels || _pixels->width() <= 0 || _pixels->height() <= 0)
-        return rect();
-    return fitPictureCentred(*_pixels, rect());
-}
-
-void AddTextPreview::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box = pictureBox();
-    painter.setClipRect(box);
-    paintPictureInside(painter, _cache.picture(_ref.filePath), box);
-    if (_caption.text.isEmpty())
-        return;
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(captionFont(std::clamp(_caption.fontSize, 8.0, 72.0)));
-    document.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    document.setPlainText(_caption.text);
-    document.setTextWidth(std::max(1.0, box.width() - 2 * previewMargin));
-    // The block is as wide as its longest line, so the alignment moves it within the picture.
-    const double lineWidth = document.idealWidth();
-    const QSizeF block(lineWidth + 2 * previewMargin, document.size().height() + 2 * previewMargin);
-    const QPointF at(box.left() + placedIn(_caption.horizontalAlign, box.width(), block.width())
-                         + _caption.horizontalOffset * box.width() / 100 + previewMargin,
-                     box.top() + placedIn(_caption.verticalAlign, box.height(), block.height())
-                         + _caption.verticalOffset * box.height() / 100 + previewMargin);
-    // The lines are centred within the laid-out width; the block starts where its longest line does.
-    painter.translate(at - QPointF((document.textWidth() - lineWidth) / 2, 0));
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, QColor(0xFF1E1D1D));
-    document.documentLayout()->draw(&painter, context);
-}
 
 ImageAddTextDialog *ImageAddTextDialog::open(QWidget *anyWidget, const PickedImageRef &ref, Done done)
 {
     auto *dialog = new ImageAddTextDialog(ref);
-    dialog->_layer = openCentredDialog(
-        anyWidget, dialog, 0.45,
-        [dialog, done = std::move(done)](const std::optional<QString> &closedWith) {
-            // Only the confirm closes with a value; the close button, cancel and a click outside give none.
-            done(closedWith ? dialog->_result : std::nullopt);
-        },
-        [dialog](QSize area) { dialog->resize(dialogSizeWithin(area, QSize(782, 540))); });
+    dialog->_showOver(anyWidget, QSize(782, 540),
+                      [dialog, done = std::move(done)](const std::optional<QString> &closedWith) {
+                          // Only the confirm closes with a value; the close button, cancel and a click outside
+                          // give none.
+                          done(closedWith ? dialog->_result : std::nullopt);
+                      });
     return dialog;
 }
 
-ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
+ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref)
+    : ImageEditDialog(
+        QStringLiteral("image_print_add_text_dialog_title"),
+        {.titlePx = 14, .crossSize = 22, .margins = QMargins(16, 0, 10, 0), .height = 42, .ground = 0xFFF5F7F9}),
+      _ref(ref)
 {
     setObjectName(QStringLiteral("imagePrintAddTextDialog"));
-    auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("addTextHeader"));
-    header->setFixedHeight(42);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#addTextHeader { background: #F5F7F9; border-top-left-radius: 8px;"
-                                         " border-top-right-radius: 8px; }"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 0, 10, 0);
-    QLabel *title = makeDialogTitle(trKey(QStringLiteral("image_print_add_text_dialog_title")), 14);
-    headerRow->addWidget(title);
-    headerRow->addStretch(1);
-    _close = makeCloseCross(header, 22);
-    headerRow->addWidget(_close);
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(brand::css(brand::frameGrey)));
+    QScrollArea *settings = _buildSettingsColumn();
+    _preview = new AddTextPreview(_pictures, ref);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(settings);
+    body->addWidget(_previewOnField(_preview, QStringLiteral("addTextField"),
+                                    QStringLiteral("background: #E6E9EC; border-bottom-right-radius: 8px;")),
+                    1);
+    _setBody(body);
+    _sync();
+}
 
+QScrollArea *ImageAddTextDialog::_buildSettingsColumn()
+{
+    QPlainTextEdit *text = _buildTextInput();
+    QHBoxLayout *sizeRow = _buildSizeRow();
+    QHBoxLayout *toolsRow = _buildAlignTools();
+    _buildOffsets();
+    QHBoxLayout *footer = _buildFooter();
+    auto *settings = new QWidget;
+    auto *left = new QVBoxLayout(settings);
+    left->setContentsMargins(16, 12, 16, 12);
+    left->setSpacing(8);
+    left->addWidget(imagePrintCaption(QStringLiteral("image_print_add_text_content_label")));
+    left->addWidget(text);
+    left->addWidget(imagePrintCaption(QStringLiteral("image_print_add_text_font_size_label")));
+    left->addLayout(sizeRow);
+    left->addWidget(imagePrintCaption(QStringLiteral("image_print_add_text_align_label")));
+    left->addLayout(toolsRow);
+    left->addWidget(imagePrintCaption(QStringLiteral("image_print_add_text_h_direction")));
+    left->addWidget(_hOffset);
+    left->addWidget(imagePrintCaption(QStringLiteral("image_print_add_text_v_direction")));
+    left->addWidget(_vOffset);
+    left->addStretch(1);
+    left->addLayout(footer);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(settings);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedWidth(312);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settings->setStyleSheet(QStringLiteral("background: white;"));
+    return scroll;
+}
+
+QPlainTextEdit *ImageAddTextDialog::_buildTextInput()
+{
     _text = new QPlainTextEdit;
     _text->setObjectName(QStringLiteral("imagePrintAddTextInput"));
     _text->setPlaceholderText(trKey(QStringLiteral("image_print_add_text_input_hint")));
@@ -155,7 +120,11 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
         _caption.text = _text->toPlainText();
         _sync();
     });
+    return _text;
+}
 
+QHBoxLayout *ImageAddTextDialog::_buildSizeRow()
+{
     _slider = new QSlider(Qt::Horizontal);
     _slider->setRange(8 * sliderScale, 72 * sliderScale);
     _slider->setValue(int(_caption.fontSize * sliderScale));
@@ -180,7 +149,11 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(_slider, 1);
     sizeRow->addWidget(_sizeLabel);
+    return sizeRow;
+}
 
+QHBoxLayout *ImageAddTextDialog::_buildAlignTools()
+{
     auto *toolsRow = new QHBoxLayout;
     toolsRow->setSpacing(4);
     for (const AddTextAlignToolDef &tool : alignToolDefs) {
@@ -201,7 +174,11 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
         toolsRow->addWidget(button);
     }
     toolsRow->addStretch(1);
+    return toolsRow;
+}
 
+void ImageAddTextDialog::_buildOffsets()
+{
     _hOffset = new SplitIntStepperField(0, -99, [this](int offset) {
         _caption.horizontalOffset = offset;
         _sync();
@@ -212,78 +189,24 @@ ImageAddTextDialog::ImageAddTextDialog(const PickedImageRef &ref) : _ref(ref)
     });
     _hOffset->setObjectName(QStringLiteral("imagePrintAddTextHOffset"));
     _vOffset->setObjectName(QStringLiteral("imagePrintAddTextVOffset"));
+}
 
-    _confirm = new QPushButton(trKey(QStringLiteral("image_print_edit_confirm")));
+QHBoxLayout *ImageAddTextDialog::_buildFooter()
+{
+    QPushButton *confirm = _buildConfirm(QStringLiteral("imagePrintAddTextConfirm"), 32);
     _cancel = new QPushButton(trKey(QStringLiteral("image_print_add_text_cancel")));
-    _confirm->setObjectName(QStringLiteral("imagePrintAddTextConfirm"));
     _cancel->setObjectName(QStringLiteral("imagePrintAddTextCancel"));
-    _confirm->setFixedHeight(32);
     _cancel->setFixedHeight(32);
-    _confirm->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
-            .arg(brand::css(brand::blue)));
     _cancel->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid #CED4DB; border-radius: 4px; }")
             .arg(brand::css(brand::text)));
-    connect(_confirm, &QPushButton::clicked, this, &ImageAddTextDialog::_confirmPressed);
-    connect(_cancel, &QPushButton::clicked, this, [this] {
-        if (_layer)
-            _layer->closeWith(std::nullopt);
-    });
-    connect(_close, &QAbstractButton::clicked, this, [this] {
-        if (_layer)
-            _layer->closeWith(std::nullopt);
-    });
-
-    auto *settings = new QWidget;
-    auto *left = new QVBoxLayout(settings);
-    left->setContentsMargins(16, 12, 16, 12);
-    left->setSpacing(8);
-    left->addWidget(caption(QStringLiteral("image_print_add_text_content_label")));
-    left->addWidget(_text);
-    left->addWidget(caption(QStringLiteral("image_print_add_text_font_size_label")));
-    left->addLayout(sizeRow);
-    left->addWidget(caption(QStringLiteral("image_print_add_text_align_label")));
-    left->addLayout(toolsRow);
-    left->addWidget(caption(QStringLiteral("image_print_add_text_h_direction")));
-    left->addWidget(_hOffset);
-    left->addWidget(caption(QStringLiteral("image_print_add_text_v_direction")));
-    left->addWidget(_vOffset);
-    left->addStretch(1);
+    connect(confirm, &QPushButton::clicked, this, &ImageAddTextDialog::_confirmPressed);
+    connect(_cancel, &QPushButton::clicked, this, [this] { _closeLayer(); });
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    buttons->addWidget(_confirm, 1);
+    buttons->addWidget(confirm, 1);
     buttons->addWidget(_cancel, 1);
-    left->addLayout(buttons);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(settings);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedWidth(312);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    settings->setStyleSheet(QStringLiteral("background: white;"));
-
-    _preview = new AddTextPreview(_pictures, ref);
-    auto *field = new QWidget;
-    field->setObjectName(QStringLiteral("addTextField"));
-    field->setAttribute(Qt::WA_StyledBackground);
-    field->setStyleSheet(QStringLiteral("#addTextField { background: #E6E9EC; border-bottom-right-radius: 8px; }"));
-    auto *fieldLayout = new QVBoxLayout(field);
-    fieldLayout->setContentsMargins(16, 16, 16, 16);
-    fieldLayout->addWidget(_preview);
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(scroll);
-    body->addWidget(field, 1);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(divider);
-    column->addLayout(body, 1);
-    _sync();
+    return buttons;
 }
 
 void ImageAddTextDialog::_sync()
@@ -305,12 +228,5 @@ void ImageAddTextDialog::_confirmPressed()
     const std::optional<QSize> pixels = _preview->pixelSize();
     result.previewWidth = shownWidth > 0 ? shownWidth : pixels && pixels->width() > 0 ? pixels->width() : 400;
     _result = result;
-    if (_layer)
-        _layer->closeWith(QStringLiteral("confirm"));
-}
-
-void ImageAddTextDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintDialogCard(painter, this, 8);
+    _closeLayer(QStringLiteral("confirm"));
 }

@@ -1,50 +1,26 @@
 #pragma once
 
-#include "forms/popup_layer.h"
-#include "image_print/image_text_composition.h"
+#include "image_print/add_text_preview.h"
+#include "image_print/image_edit_dialog.h"
 #include "image_print/image_print_views.h"
+#include "image_print/image_text_composition.h"
 #include "image_print/picked_image.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class DesktopActionButton;
-class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 class SplitIntStepperField;
 
-// The preview of the add-text dialog: the picture in its own proportions with the caption over it, placed by
-// the alignment and moved by the offsets; what leaves the picture is cut off.
-class AddTextPreview : public QWidget {
-    Q_OBJECT
-public:
-    AddTextPreview(PictureCache &cache, const PickedImageRef &ref, QWidget *parent = nullptr);
-    void setCaption(const ImageCaption &caption);
-    // The picture's box at the last layout; the whole area while the picture's size is unknown.
-    QRectF pictureBox() const;
-    // The picture's size in pixels, read from its file's header when the preview was made; none when it
-    // could not be read.
-    std::optional<QSize> pixelSize() const { return _pixels; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    PictureCache &_cache;
-    PickedImageRef _ref;
-    std::optional<QSize> _pixels;
-    ImageCaption _caption;
-};
-
 // The add-text dialog for one picture of the image list: a text with its size, alignment and offsets over a
 // preview. Confirming closes it with the caption (the text trimmed, the preview width to scale by).
-class ImageAddTextDialog : public QWidget {
+class ImageAddTextDialog : public ImageEditDialog {
     Q_OBJECT
 public:
     using Done = std::function<void(const std::optional<ImageCaption> &caption)>;
@@ -58,17 +34,17 @@ public:
     const QList<DesktopActionButton *> &alignTools() const { return _alignTools; }
     SplitIntStepperField *horizontalOffset() const { return _hOffset; }
     SplitIntStepperField *verticalOffset() const { return _vOffset; }
-    QPushButton *confirmButton() const { return _confirm; }
     QPushButton *cancelButton() const { return _cancel; }
-    QAbstractButton *closeButton() const { return _close; }
     AddTextPreview *preview() const { return _preview; }
-    PopupLayer *layer() const { return _layer; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     ImageAddTextDialog(const PickedImageRef &ref);
+    QScrollArea *_buildSettingsColumn();
+    QPlainTextEdit *_buildTextInput();
+    QHBoxLayout *_buildSizeRow();
+    QHBoxLayout *_buildAlignTools();
+    void _buildOffsets();
+    QHBoxLayout *_buildFooter();
     void _sync();
     void _confirmPressed();
 
@@ -76,15 +52,12 @@ private:
     PictureCache _pictures;
     ImageCaption _caption;
     std::optional<ImageCaption> _result;
-    QPointer<PopupLayer> _layer;
     QPlainTextEdit *_text;
     QSlider *_slider;
     QLabel *_sizeLabel;
     QList<DesktopActionButton *> _alignTools;
     SplitIntStepperField *_hOffset;
     SplitIntStepperField *_vOffset;
-    QPushButton *_confirm;
     QPushButton *_cancel;
-    QAbstractButton *_close;
     AddTextPreview *_preview;
 };

@@ -1,7 +1,5 @@
 #include "image_print/image_crop_split_dialog.h"
 
-#include "forms/dimmed_layer.h"
-#include "forms/popup_layer.h"
 #include "image_print/editable_crop_preview.h"
 #include "image_print/image_edit_processing.h"
 #include "image_print/image_print_icons.h"
@@ -11,14 +9,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor accent(brand::blue);
 
 QToolButton *modeChip(const QString &key, ImagePrintIcon icon)
 {
@@ -37,7 +32,7 @@ QToolButton *modeChip(const QString &key, ImagePrintIcon icon)
 void showChip(QAbstractButton *chip, bool selected)
 {
     chip->setIcon(imagePrintIconOf(ImagePrintIcon(chip->property("chipIcon").toInt()),
-                                   selected ? accent : QColor(0xFF6B7280), 18));
+                                   QColor(selected ? brand::blue : 0xFF6B7280), 18));
     chip->setStyleSheet(
         QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 6px; background: white;"
                        " color: %2; font-size: 13px; font-weight: %3; }")
@@ -51,26 +46,47 @@ ImageCropSplitDialog *ImageCropSplitDialog::open(QWidget *anyWidget, const Picke
                                                  Split split)
 {
     auto *dialog = new ImageCropSplitDialog(ref, std::move(cropped), std::move(split));
-    dialog->_layer = openCentredDialog(
-        anyWidget, dialog, 0.45, [](const std::optional<QString> &) {},
-        [dialog](QSize area) { dialog->resize(dialogSizeWithin(area, QSize(880, 520))); });
+    dialog->_showOver(anyWidget, QSize(880, 520), [](const std::optional<QString> &) {});
     return dialog;
 }
 
 ImageCropSplitDialog::ImageCropSplitDialog(const PickedImageRef &ref, Cropped cropped, Split split)
-    : _ref(ref), _cropped(std::move(cropped)), _split(std::move(split))
+    : ImageEditDialog(QStringLiteral("image_print_file_edit_dialog_title"),
+                      {.titlePx = 16, .crossSize = 24, .margins = QMargins(20, 12, 12, 12)}),
+      _ref(ref), _cropped(std::move(cropped)), _split(std::move(split))
 {
     setObjectName(QStringLiteral("imagePrintCropSplitDialog"));
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 12, 12, 12);
-    header->addWidget(makeDialogTitle(trKey(QStringLiteral("image_print_file_edit_dialog_title")), 16));
-    header->addStretch(1);
-    _close = makeCloseCross(this, 24);
-    header->addWidget(_close);
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(brand::css(brand::frameGrey)));
+    QVBoxLayout *settings = _buildSettingsColumn();
+    _preview = new EditableCropPreview(_pictures, ref);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(20, 16, 20, 20);
+    body->setSpacing(20);
+    body->addLayout(settings, 38);
+    body->addWidget(_previewOnField(_preview, QStringLiteral("cropField"),
+                                    QStringLiteral("background: #EEEEEE; border-radius: 4px;")),
+                    62);
+    _setBody(body);
+    _sync();
+}
 
+QVBoxLayout *ImageCropSplitDialog::_buildSettingsColumn()
+{
+    QHBoxLayout *chips = _buildModeChips();
+    QWidget *lineFields = _buildLineFields();
+    QPushButton *confirm = _buildConfirm(QStringLiteral("imagePrintEditConfirm"), 40);
+    connect(confirm, &QPushButton::clicked, this, &ImageCropSplitDialog::_confirmPressed);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(10);
+    left->addWidget(new QLabel(trKey(QStringLiteral("image_print_template_preset"))));
+    left->addLayout(chips);
+    left->addWidget(lineFields);
+    left->addStretch(1);
+    left->addWidget(confirm);
+    return left;
+}
+
+QHBoxLayout *ImageCropSplitDialog::_buildModeChips()
+{
     _cropChip = modeChip(QStringLiteral("image_print_mode_crop"), ImagePrintIcon::Scissors);
     _segmentChip = modeChip(QStringLiteral("image_print_mode_segment"), ImagePrintIcon::Segments);
     connect(_cropChip, &QAbstractButton::clicked, this, [this] {
@@ -81,6 +97,15 @@ ImageCropSplitDialog::ImageCropSplitDialog(const PickedImageRef &ref, Cropped cr
         _cropMode = false;
         _sync();
     });
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    chips->addWidget(_cropChip);
+    chips->addWidget(_segmentChip);
+    return chips;
+}
+
+QWidget *ImageCropSplitDialog::_buildLineFields()
+{
     _horizontal = new SplitIntStepperField(0, 0, [this](int lines) {
         _hLines = lines;
         _sync();
@@ -98,51 +123,7 @@ ImageCropSplitDialog::ImageCropSplitDialog(const PickedImageRef &ref, Cropped cr
     lines->addWidget(_horizontal);
     lines->addWidget(new QLabel(trKey(QStringLiteral("image_print_split_lines_v"))));
     lines->addWidget(_vertical);
-    _confirm = new QPushButton(trKey(QStringLiteral("image_print_edit_confirm")));
-    _confirm->setObjectName(QStringLiteral("imagePrintEditConfirm"));
-    _confirm->setFixedHeight(40);
-    _confirm->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
-            .arg(brand::css(brand::blue)));
-    connect(_confirm, &QPushButton::clicked, this, &ImageCropSplitDialog::_confirmPressed);
-
-    auto *left = new QVBoxLayout;
-    left->setSpacing(10);
-    left->addWidget(new QLabel(trKey(QStringLiteral("image_print_template_preset"))));
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(10);
-    chips->addWidget(_cropChip);
-    chips->addWidget(_segmentChip);
-    left->addLayout(chips);
-    left->addWidget(_lineFields);
-    left->addStretch(1);
-    left->addWidget(_confirm);
-
-    _preview = new EditableCropPreview(_pictures, ref);
-    auto *field = new QWidget;
-    field->setObjectName(QStringLiteral("cropField"));
-    field->setAttribute(Qt::WA_StyledBackground);
-    field->setStyleSheet(QStringLiteral("#cropField { background: #EEEEEE; border-radius: 4px; }"));
-    auto *fieldLayout = new QVBoxLayout(field);
-    fieldLayout->setContentsMargins(16, 16, 16, 16);
-    fieldLayout->addWidget(_preview);
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(20, 16, 20, 20);
-    body->setSpacing(20);
-    body->addLayout(left, 38);
-    body->addWidget(field, 62);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(header);
-    column->addWidget(divider);
-    column->addLayout(body, 1);
-    connect(_close, &QAbstractButton::clicked, this, [this] {
-        if (_layer)
-            _layer->closeWith(std::nullopt);
-    });
-    _sync();
+    return _lineFields;
 }
 
 void ImageCropSplitDialog::_sync()
@@ -153,12 +134,6 @@ void ImageCropSplitDialog::_sync()
     _horizontal->setValue(_hLines);
     _vertical->setValue(_vLines);
     _preview->setMode(_cropMode, _hLines, _vLines);
-}
-
-void ImageCropSplitDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintDialogCard(painter, this, 8);
 }
 
 void ImageCropSplitDialog::_confirmPressed()
@@ -187,6 +162,6 @@ void ImageCropSplitDialog::_confirmPressed()
         return;
     _working = false;
     // A result that could not be stored leaves the dialog open and the list as it was.
-    if (stored && _layer)
-        _layer->closeWith(std::nullopt);
+    if (stored)
+        _closeLayer();
 }

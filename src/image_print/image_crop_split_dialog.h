@@ -1,23 +1,21 @@
 #pragma once
 
-#include "forms/popup_layer.h"
+#include "image_print/image_edit_dialog.h"
 #include "image_print/image_print_views.h"
 #include "image_print/picked_image.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
 class EditableCropPreview;
 class QAbstractButton;
-class QPushButton;
+class QHBoxLayout;
+class QVBoxLayout;
 class SplitIntStepperField;
 
 // The crop-and-split dialog for one picture of the image list: crop by dragging a frame's handles, or split
 // into a grid by numbers of lines. Confirming stores the result as new files and hands it on; nothing comes
 // back for an untouched crop or a picture that cannot be read.
-class ImageCropSplitDialog : public QWidget {
+class ImageCropSplitDialog : public ImageEditDialog {
     Q_OBJECT
 public:
     using Cropped = std::function<void(const PickedImageRef &picture)>;
@@ -30,16 +28,13 @@ public:
     QAbstractButton *segmentChip() const { return _segmentChip; }
     SplitIntStepperField *horizontalLines() const { return _horizontal; }
     SplitIntStepperField *verticalLines() const { return _vertical; }
-    QPushButton *confirmButton() const { return _confirm; }
-    QAbstractButton *closeButton() const { return _close; }
     EditableCropPreview *preview() const { return _preview; }
-    PopupLayer *layer() const { return _layer; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     ImageCropSplitDialog(const PickedImageRef &ref, Cropped cropped, Split split);
+    QVBoxLayout *_buildSettingsColumn();
+    QHBoxLayout *_buildModeChips();
+    QWidget *_buildLineFields();
     void _sync();
     void _confirmPressed();
 
@@ -51,13 +46,10 @@ private:
     int _hLines = 0;
     int _vLines = 0;
     bool _working = false;
-    QPointer<PopupLayer> _layer;
     QAbstractButton *_cropChip;
     QAbstractButton *_segmentChip;
     QWidget *_lineFields;
     SplitIntStepperField *_horizontal;
     SplitIntStepperField *_vertical;
-    QPushButton *_confirm;
-    QAbstractButton *_close;
     EditableCropPreview *_preview;
 };
