@@ -88,7 +88,19 @@ LabelWidgetEditBar::LabelWidgetEditBar(Callbacks callbacks, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(sideMargin, 0, sideMargin, 0);
     row->setSpacing(0);
+    _buildFontDropdowns();
+    row->addWidget(_familyDropdown, 0, Qt::AlignVCenter);
+    row->addSpacing(gap);
+    row->addWidget(_sizeDropdown, 0, Qt::AlignVCenter);
+    row->addSpacing(gap);
+    row->addWidget(_buildToolRow(), 1);
 
+    _styleObservation = selectedElementStyleProvider().observe(this, [this] { _follow(); });
+    _follow();
+}
+
+void LabelWidgetEditBar::_buildFontDropdowns()
+{
     const SelectedElementStyle &style = selectedElementStyleProvider().read()->value();
     _familyDropdown = new FadeDropdown(
         style.fontFamily, labelFontFamilyItems(),
@@ -115,11 +127,10 @@ LabelWidgetEditBar::LabelWidgetEditBar(Callbacks callbacks, QWidget *parent)
     _sizeDropdown->setFixedWidth(sizeWidth);
     for (QWidget *dropdown : {static_cast<QWidget *>(_familyDropdown), static_cast<QWidget *>(_sizeDropdown)})
         dropdown->setGraphicsEffect(new QGraphicsOpacityEffect(dropdown));
-    row->addWidget(_familyDropdown, 0, Qt::AlignVCenter);
-    row->addSpacing(gap);
-    row->addWidget(_sizeDropdown, 0, Qt::AlignVCenter);
-    row->addSpacing(gap);
+}
 
+QWidget *LabelWidgetEditBar::_buildToolRow()
+{
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     makeScrollRow(*scroll, Qt::Horizontal);
@@ -154,10 +165,7 @@ LabelWidgetEditBar::LabelWidgetEditBar(Callbacks callbacks, QWidget *parent)
     scroll->setWidget(tools);
     scroll->viewport()->setAutoFillBackground(false);
     tools->setAutoFillBackground(false);
-    row->addWidget(scroll, 1);
-
-    _styleObservation = selectedElementStyleProvider().observe(this, [this] { _follow(); });
-    _follow();
+    return scroll;
 }
 
 DesktopActionButton *LabelWidgetEditBar::toolButton(LabelWidgetEditType type) const

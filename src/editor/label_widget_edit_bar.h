@@ -51,6 +51,9 @@ public:
     void _handleToolbarButtonTap(LabelWidgetEditType type);
 
 private:
+    void _buildFontDropdowns();
+    // The tools, in a row that scrolls sideways when the bar is narrow.
+    QWidget *_buildToolRow();
     void _follow();
     bool _isToolEnabled(LabelWidgetEditType type) const;
 

@@ -64,6 +64,45 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
+// A field under its caption, with the caption's hint icon when it has one.
+QWidget *captionedField(const QString &caption, const QString &hint, QWidget *field)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *captionRow = new QHBoxLayout;
+    captionRow->setSpacing(4);
+    captionRow->addWidget(textLabel(caption, 12, box));
+    if (!hint.isEmpty())
+        captionRow->addWidget(new HintIcon(hint, box));
+    captionRow->addStretch();
+    column->addLayout(captionRow);
+    column->addWidget(field);
+    return box;
+}
+
+// Two captioned fields side by side in the two-column layout, one under the other in the single column.
+QLayout *fieldPair(LabelFormLayout layout, QWidget *first, QWidget *second)
+{
+    if (layout == LabelFormLayout::twoColumn) {
+        // Equal columns: each as wide as the wider one needs; a narrow form scrolls sideways.
+        const int least = std::max(first->minimumSizeHint().width(), second->minimumSizeHint().width());
+        first->setMinimumWidth(least);
+        second->setMinimumWidth(least);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(first, 1);
+        row->addWidget(second, 1);
+        return row;
+    }
+    auto *column = new QVBoxLayout;
+    column->setSpacing(10);
+    column->addWidget(first);
+    column->addWidget(second);
+    return column;
+}
+
 QIcon drawnIcon(FormIcon glyph)
 {
     QPixmap pixmap(32, 32);
@@ -278,13 +317,34 @@ FormNumberInput *LabelSettingsForm::_buildNumberInput(const FormNumberInput::Opt
 
 QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
 {
+    _buildNumberInputs();
+    _buildDropdowns();
+    QWidget *background = _buildBackgroundRow();
+    QWidget *shapes = _buildShapeRow();
+    QWidget *content = _buildContent(layout, background, shapes);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(layout == LabelFormLayout::singleColumn ? Qt::ScrollBarAlwaysOff
+                                                                                 : Qt::ScrollBarAsNeeded);
+    scroll->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void LabelSettingsForm::_buildNumberInputs()
+{
     _width = _buildNumberInput({10, 999, QStringLiteral("mm"), true, false, 0}, FocusLossRule::LabelSize);
     _height = _buildNumberInput({10, 999, QStringLiteral("mm"), true, false, 0}, FocusLossRule::LabelSize);
     _columns = _buildNumberInput({1, 10, {}, true, false, 0}, FocusLossRule::Columns);
     _columnSpacing = _buildNumberInput({0, 10, {}, true, false, 0}, FocusLossRule::ColumnSpacing);
     _hOffset = _buildNumberInput({-1000, 1000, QStringLiteral("mm"), false, true, 2}, FocusLossRule::HorizontalOffset);
     _vOffset = _buildNumberInput({-700, 700, QStringLiteral("mm"), false, true, 2}, FocusLossRule::VerticalOffset);
+}
 
+void LabelSettingsForm::_buildDropdowns()
+{
     _paperDropdown = new FadeDropdown(
         {},
         {{QStringLiteral("gap"), trKey(QStringLiteral("dialog_paper_gap")), {}},
@@ -306,6 +366,31 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
             _emitChange();
         },
         dropdownHeight);
+}
+
+QWidget *LabelSettingsForm::_buildShapeRow()
+{
+    auto *shapes = new QWidget;
+    auto *shapeRow = new QHBoxLayout(shapes);
+    shapeRow->setContentsMargins(0, 0, 0, 0);
+    shapeRow->setSpacing(6);
+    for (int shape = 0; shape < 3; ++shape) {
+        auto *button = new ShapeButton(shape, shapes);
+        // Tapping the chosen shape still reports.
+        connect(button, &QAbstractButton::clicked, this, [this, shape] {
+            _shape = shape;
+            _rebuild();
+            _emitChange();
+        });
+        shapeRow->addWidget(button);
+        _shapeButtons.append(button);
+    }
+    shapeRow->addStretch();
+    return shapes;
+}
+
+QWidget *LabelSettingsForm::_buildBackgroundRow()
+{
     _colourField = new ColorPickerField(_bgColor.isEmpty() ? QStringLiteral("ffffff") : _bgColor, _bgAlpha,
                                         [this](const ColourReport &colour) {
                                             _bgColor = colour.hex;
@@ -326,23 +411,6 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
             .arg(brand::css(brand::borderGrey)));
     connect(_imageButton, &QPushButton::clicked, this, &LabelSettingsForm::_pickBackgroundImage);
 
-    auto *shapes = new QWidget;
-    auto *shapeRow = new QHBoxLayout(shapes);
-    shapeRow->setContentsMargins(0, 0, 0, 0);
-    shapeRow->setSpacing(6);
-    for (int shape = 0; shape < 3; ++shape) {
-        auto *button = new ShapeButton(shape, shapes);
-        // Tapping the chosen shape still reports.
-        connect(button, &QAbstractButton::clicked, this, [this, shape] {
-            _shape = shape;
-            _rebuild();
-            _emitChange();
-        });
-        shapeRow->addWidget(button);
-        _shapeButtons.append(button);
-    }
-    shapeRow->addStretch();
-
     auto *background = new QWidget;
     auto *backgroundRow = new QHBoxLayout(background);
     backgroundRow->setContentsMargins(0, 0, 0, 0);
@@ -350,41 +418,11 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
     backgroundRow->addWidget(_colourField);
     backgroundRow->addWidget(_imageButton);
     backgroundRow->addStretch();
+    return background;
+}
 
-    const auto group = [](const QString &caption, const QString &hint, QWidget *field) {
-        auto *box = new QWidget;
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        auto *captionRow = new QHBoxLayout;
-        captionRow->setSpacing(4);
-        captionRow->addWidget(textLabel(caption, 12, box));
-        if (!hint.isEmpty())
-            captionRow->addWidget(new HintIcon(hint, box));
-        captionRow->addStretch();
-        column->addLayout(captionRow);
-        column->addWidget(field);
-        return box;
-    };
-    const auto pair = [layout](QWidget *first, QWidget *second) -> QLayout * {
-        if (layout == LabelFormLayout::twoColumn) {
-            // Equal columns: each as wide as the wider one needs; a narrow form scrolls sideways.
-            const int least = std::max(first->minimumSizeHint().width(), second->minimumSizeHint().width());
-            first->setMinimumWidth(least);
-            second->setMinimumWidth(least);
-            auto *row = new QHBoxLayout;
-            row->setSpacing(12);
-            row->addWidget(first, 1);
-            row->addWidget(second, 1);
-            return row;
-        }
-        auto *column = new QVBoxLayout;
-        column->setSpacing(10);
-        column->addWidget(first);
-        column->addWidget(second);
-        return column;
-    };
-
+QWidget *LabelSettingsForm::_buildContent(LabelFormLayout layout, QWidget *background, QWidget *shapes)
+{
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("labelSettingsContent"));
     content->setStyleSheet(QStringLiteral("QWidget#labelSettingsContent { background: white; }"));
@@ -395,43 +433,42 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
         column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     if (_showName) {
-        _name = new QLineEdit;
-        _name->setFixedHeight(28);
-        _name->setPlaceholderText(trKey(QStringLiteral("dialog_hint_fill_optional")));
-        connect(_name, &QLineEdit::textEdited, this, [this] { _emitChange(); });
-        auto *nameRow = new QHBoxLayout;
-        nameRow->setSpacing(12);
-        nameRow->addWidget(textLabel(trKey(QStringLiteral("dialog_label_name")), 12, content));
-        nameRow->addWidget(_name, 1);
-        column->addLayout(nameRow);
+        column->addLayout(_buildNameRow(content));
         column->addWidget(divider(content));
     }
+    const auto pair = [layout](QWidget *first, QWidget *second) { return fieldPair(layout, first, second); };
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_label_settings")), 14, content));
+    column->addLayout(pair(captionedField(trKey(QStringLiteral("dialog_label_paper")),
+                                          trKey(QStringLiteral("dialog_hint_paper")), _paperDropdown),
+                           captionedField(trKey(QStringLiteral("dialog_size_preset")), {}, _sizeDropdown)));
     column->addLayout(pair(
-        group(trKey(QStringLiteral("dialog_label_paper")), trKey(QStringLiteral("dialog_hint_paper")), _paperDropdown),
-        group(trKey(QStringLiteral("dialog_size_preset")), {}, _sizeDropdown)));
-    column->addLayout(
-        pair(group(trKey(QStringLiteral("dialog_width")), trKey(QStringLiteral("dialog_hint_width")), _width),
-             group(trKey(QStringLiteral("dialog_height")), trKey(QStringLiteral("dialog_hint_height")), _height)));
+        captionedField(trKey(QStringLiteral("dialog_width")), trKey(QStringLiteral("dialog_hint_width")), _width),
+        captionedField(trKey(QStringLiteral("dialog_height")), trKey(QStringLiteral("dialog_hint_height")), _height)));
     column->addWidget(divider(content));
     column->addWidget(textLabel(trKey(QStringLiteral("dialog_more_settings")), 14, content));
-    column->addLayout(
-        pair(group(trKey(QStringLiteral("dialog_columns")), trKey(QStringLiteral("dialog_hint_columns")), _columns),
-             group(trKey(QStringLiteral("dialog_column_spacing")), trKey(QStringLiteral("dialog_hint_column_spacing")),
-                   _columnSpacing)));
-    column->addLayout(
-        pair(group(trKey(QStringLiteral("dialog_h_offset")), trKey(QStringLiteral("dialog_hint_h_offset")), _hOffset),
-             group(trKey(QStringLiteral("dialog_v_offset")), trKey(QStringLiteral("dialog_hint_v_offset")), _vOffset)));
-    column->addLayout(pair(group(trKey(QStringLiteral("dialog_label_bg")), {}, background),
-                           group(trKey(QStringLiteral("dialog_label_shape")), {}, shapes)));
+    column->addLayout(pair(
+        captionedField(trKey(QStringLiteral("dialog_columns")), trKey(QStringLiteral("dialog_hint_columns")), _columns),
+        captionedField(trKey(QStringLiteral("dialog_column_spacing")),
+                       trKey(QStringLiteral("dialog_hint_column_spacing")), _columnSpacing)));
+    column->addLayout(pair(captionedField(trKey(QStringLiteral("dialog_h_offset")),
+                                          trKey(QStringLiteral("dialog_hint_h_offset")), _hOffset),
+                           captionedField(trKey(QStringLiteral("dialog_v_offset")),
+                                          trKey(QStringLiteral("dialog_hint_v_offset")), _vOffset)));
+    column->addLayout(pair(captionedField(trKey(QStringLiteral("dialog_label_bg")), {}, background),
+                           captionedField(trKey(QStringLiteral("dialog_label_shape")), {}, shapes)));
     column->addStretch();
+    return content;
+}
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(layout == LabelFormLayout::singleColumn ? Qt::ScrollBarAlwaysOff
-                                                                                 : Qt::ScrollBarAsNeeded);
-    scroll->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    scroll->setWidget(content);
-    return scroll;
+QLayout *LabelSettingsForm::_buildNameRow(QWidget *content)
+{
+    _name = new QLineEdit;
+    _name->setFixedHeight(28);
+    _name->setPlaceholderText(trKey(QStringLiteral("dialog_hint_fill_optional")));
+    connect(_name, &QLineEdit::textEdited, this, [this] { _emitChange(); });
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(12);
+    nameRow->addWidget(textLabel(trKey(QStringLiteral("dialog_label_name")), 12, content));
+    nameRow->addWidget(_name, 1);
+    return nameRow;
 }

@@ -17,6 +17,7 @@ class ColorPickerField;
 class FadeDropdown;
 
 class QAbstractButton;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -69,6 +70,12 @@ private:
     LabelCanvasState _view() const;
 
     QWidget *_buildView(LabelFormLayout layout);
+    void _buildNumberInputs();
+    void _buildDropdowns();
+    QWidget *_buildShapeRow();
+    QWidget *_buildBackgroundRow();
+    QWidget *_buildContent(LabelFormLayout layout, QWidget *background, QWidget *shapes);
+    QLayout *_buildNameRow(QWidget *content);
     FormNumberInput *_buildNumberInput(const FormNumberInput::Options &options, FocusLossRule rule);
 
     // Shared with the page: a label can hold megabytes of text and pictures.

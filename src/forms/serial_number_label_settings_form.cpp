@@ -28,6 +28,21 @@ const SequenceField sequenceFields[] = {{"prefixCode", &S::prefixCode}, {"startC
                                         {"endCode", &S::endCode},       {"suffixCode", &S::suffixCode},
                                         {"interval", &S::interval},     {"repeatCount", &S::repeatCount}};
 
+// The prefix across the whole width, then the other groups two to a row.
+QGridLayout *fieldGrid(const QList<QWidget *> &groups)
+{
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(groups[SerialNumberLabelSettingsForm::prefix], 0, 0, 1, 2);
+    for (int i = 1; i < groups.size(); ++i)
+        grid->addWidget(groups[i], (i + 1) / 2, (i + 1) % 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 } // namespace
 
 bool _OneToNinetyNineInputFormatter::accepts(const QString &text)
@@ -53,7 +68,16 @@ SerialNumberLabelSettingsForm::SerialNumberLabelSettingsForm(ElementMapRef eleme
 {
     QVBoxLayout *column = labelFormScrollingColumn(this);
     column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("serial_number_label_settings"))));
+    QList<QWidget *> groups = _buildSequenceGroups();
+    groups << _buildPadZeroGroup();
+    column->addLayout(fieldGrid(groups));
+    column->addWidget(_buildMakeSequenceButton());
+    _rows = new LabelTextRows(_element, _reports.rows, LabelTextRowsKind::textLike, false);
+    column->addWidget(_rows);
+}
 
+QList<QWidget *> SerialNumberLabelSettingsForm::_buildSequenceGroups()
+{
     const QString captions[] = {
         trKey(QStringLiteral("serial_number_prefix_code")), trKey(QStringLiteral("serial_number_start_code")),
         trKey(QStringLiteral("serial_number_end_code")),    trKey(QStringLiteral("serial_number_suffix_code")),
@@ -83,7 +107,11 @@ SerialNumberLabelSettingsForm::SerialNumberLabelSettingsForm(ElementMapRef eleme
         if (_reports.onPrefixCodeChanged)
             _reports.onPrefixCodeChanged(text);
     });
+    return groups;
+}
 
+QWidget *SerialNumberLabelSettingsForm::_buildPadZeroGroup()
+{
     _padZeroDropdown = new FadeDropdown(
         _padZero,
         {{QStringLiteral("yes"), trKey(QStringLiteral("serial_number_yes")), {}},
@@ -95,19 +123,11 @@ SerialNumberLabelSettingsForm::SerialNumberLabelSettingsForm(ElementMapRef eleme
                 _reports.onPadZeroChanged(value);
         },
         28);
-    groups << new LabelFormFieldGroup(trKey(QStringLiteral("serial_number_pad_zero")), _padZeroDropdown);
+    return new LabelFormFieldGroup(trKey(QStringLiteral("serial_number_pad_zero")), _padZeroDropdown);
+}
 
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    grid->addWidget(groups[prefix], 0, 0, 1, 2);
-    for (int i = 1; i < groups.size(); ++i)
-        grid->addWidget(groups[i], (i + 1) / 2, (i + 1) % 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
-
+QPushButton *SerialNumberLabelSettingsForm::_buildMakeSequenceButton()
+{
     _makeSequence = new QPushButton(trKey(QStringLiteral("serial_number_make_sequence")));
     _makeSequence->setFixedHeight(32);
     _makeSequence->setEnabled(bool(_reports.onMakeSequence));
@@ -115,10 +135,7 @@ SerialNumberLabelSettingsForm::SerialNumberLabelSettingsForm(ElementMapRef eleme
                                                 " QPushButton:disabled { background: #B4B9BF; }")
                                      .arg(brand::css(brand::blue)));
     connect(_makeSequence, &QPushButton::clicked, this, &SerialNumberLabelSettingsForm::_onMakeSequencePressed);
-    column->addWidget(_makeSequence);
-
-    _rows = new LabelTextRows(_element, _reports.rows, LabelTextRowsKind::textLike, false);
-    column->addWidget(_rows);
+    return _makeSequence;
 }
 
 SerialNumberLabelSettingsForm::~SerialNumberLabelSettingsForm()

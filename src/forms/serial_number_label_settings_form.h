@@ -54,6 +54,10 @@ public:
     LabelTextRows *rows() const { return _rows; }
 
 private:
+    // The captioned sequence fields, by Field.
+    QList<QWidget *> _buildSequenceGroups();
+    QWidget *_buildPadZeroGroup();
+    QPushButton *_buildMakeSequenceButton();
     QString _display(Field field) const;
     QString _storedPadZero() const;
     void _onMakeSequencePressed();

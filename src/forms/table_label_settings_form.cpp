@@ -73,6 +73,29 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
 {
     QVBoxLayout *column = labelFormScrollingColumn(this);
     column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("table_label_content"))));
+    column->addWidget(_buildCellTextField());
+
+    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("text_label_settings"))));
+    _buildTextStyleRows(column);
+
+    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("table_label_layout"))));
+    QWidget *operations = _buildCellOperations();
+    const std::array<QWidget *, 5> groups = _buildNumberGroups();
+    column->addWidget(labelFormTwoColumns(
+        new LabelFormFieldGroup(trKey(QStringLiteral("table_label_operations")), operations), groups[border]));
+    column->addWidget(labelFormTwoColumns(groups[cols], groups[rows]));
+    column->addWidget(labelFormTwoColumns(groups[cellWidth], groups[cellHeight]));
+
+    connect(_cellContentCtrl, &QPlainTextEdit::textChanged, this, [this] {
+        _fitCellTextHeight();
+        _onCellContentChanged();
+    });
+    _fitCellTextHeight();
+    _showSelectionState();
+}
+
+QWidget *TableLabelSettingsForm::_buildCellTextField()
+{
     _cellContentCtrl = makeFormContentField(_strCellContent(), trKey(QStringLiteral("table_label_content_hint")));
     _cellContentCtrl->setStyleSheet(
         QStringLiteral("QPlainTextEdit { border: 0.6px solid %1; border-radius: 4px; background: %2; }"
@@ -80,9 +103,11 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
             .arg(brand::css(brand::lineGrey), brand::css(brand::fieldGrey), brand::css(brand::blue)));
     // Its height follows its lines; an expanding field would spread the whole column over the panel.
     _cellContentCtrl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    column->addWidget(_cellContentCtrl);
+    return _cellContentCtrl;
+}
 
-    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("text_label_settings"))));
+void TableLabelSettingsForm::_buildTextStyleRows(QVBoxLayout *column)
+{
     const auto styleSource = std::make_shared<const Json>(tableEffectiveTextStyleForFirstSelection(*_element));
     _font = new LabelFontRow(_element, styleSource, _reports.onFontChanged);
     _spacing = new LabelSpacingRow(_element, styleSource, _reports.onSpacingChanged);
@@ -90,8 +115,10 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
     _style = new LabelStyleRow(_element, styleSource, _reports.onStyleChanged, false);
     for (QWidget *row : std::initializer_list<QWidget *>{_font, _spacing, _align, _style})
         column->addWidget(row);
+}
 
-    column->addWidget(labelFormSectionCaption(trKey(QStringLiteral("table_label_layout"))));
+QWidget *TableLabelSettingsForm::_buildCellOperations()
+{
     _split = new TableIconButton(FormIcon::TableSplit);
     _merge = new TableIconButton(FormIcon::TableMerge);
     connect(_split, &QAbstractButton::clicked, this, [this] {
@@ -108,7 +135,11 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
     operationRow->setSpacing(8);
     operationRow->addWidget(_split, 1);
     operationRow->addWidget(_merge, 1);
+    return operations;
+}
 
+std::array<QWidget *, 5> TableLabelSettingsForm::_buildNumberGroups()
+{
     const std::array<const char *, 5> captions{"table_label_line_width", "table_label_rows", "table_label_cols",
                                                "table_label_col_width", "table_label_row_height"};
     std::array<QWidget *, 5> groups{};
@@ -131,17 +162,7 @@ TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pix
         _numberFields[field] = input;
         groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
     }
-    column->addWidget(labelFormTwoColumns(
-        new LabelFormFieldGroup(trKey(QStringLiteral("table_label_operations")), operations), groups[border]));
-    column->addWidget(labelFormTwoColumns(groups[cols], groups[rows]));
-    column->addWidget(labelFormTwoColumns(groups[cellWidth], groups[cellHeight]));
-
-    connect(_cellContentCtrl, &QPlainTextEdit::textChanged, this, [this] {
-        _fitCellTextHeight();
-        _onCellContentChanged();
-    });
-    _fitCellTextHeight();
-    _showSelectionState();
+    return groups;
 }
 
 void TableLabelSettingsForm::setElement(ElementMapRef element)

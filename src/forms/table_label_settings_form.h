@@ -16,6 +16,7 @@
 
 class LabelFormNumberInput;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 // A 28 px high button of the table form with a drawn 18 px picture: dark while enabled, grey and inert while
 // disabled.
@@ -80,6 +81,11 @@ public:
     LabelStyleRow *styleRow() const { return _style; }
 
 private:
+    QWidget *_buildCellTextField();
+    void _buildTextStyleRows(QVBoxLayout *column);
+    QWidget *_buildCellOperations();
+    // The captioned number fields, by NumberField.
+    std::array<QWidget *, 5> _buildNumberGroups();
     QString _derivedText(NumberField field) const;
     QString _strCellContent() const;
     void _showSelectionState();

@@ -43,6 +43,14 @@ QLabel *requiredFieldLabel(const char *key)
     return label;
 }
 
+// The small grey text of the counter and the picture hint.
+QLabel *hintText(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(brand::css(brand::textSecondary)));
+    return label;
+}
+
 // The add tile: a dashed outline (5 px dashes, 4 px gaps, restarting on each contour), a "+" and its text.
 class AddPictureTile : public QAbstractButton {
 public:
@@ -104,95 +112,7 @@ QWidget *thumbTile(const QByteArray &bytes, QAbstractButton **remove)
 FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("feedbackPage"));
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("feedbackForm"));
-
-    auto *heading = new QLabel(trKey(QStringLiteral("home_feedback")));
-    heading->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 20px; font-weight: 600;"));
-
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(10);
-    for (int i = 0; i < 4; ++i) {
-        auto *chip = new QPushButton(trKey(QString::fromLatin1(typeKeys[i])));
-        chip->setObjectName(QStringLiteral("feedbackTypeChip"));
-        chip->setFixedHeight(38);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(
-            QStringLiteral(
-                "QPushButton { background: white; border: 1px solid white; border-radius: 4px; color: #1F2329; }"
-                "QPushButton:checked { border-color: %1; color: %1; }")
-                .arg(brand::css(brand::blue)));
-        connect(chip, &QAbstractButton::clicked, this, [this, i] { _selectType(i); });
-        _chips << chip;
-        chips->addWidget(chip, 1);
-    }
-
-    auto *descBox = new WhiteCard(QStringLiteral("feedbackDescBox"));
-    _description = new QPlainTextEdit;
-    _description->setObjectName(QStringLiteral("feedbackDescription"));
-    _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
-    _description->setFrameShape(QFrame::NoFrame);
-    _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 6 + 12);
-    connect(_description, &QPlainTextEdit::textChanged, this, &FeedbackPage::_onDescriptionChanged);
-    _counter = new QLabel(QStringLiteral("0/%1").arg(maxDescription));
-    _counter->setObjectName(QStringLiteral("feedbackCounter"));
-    _counter->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(brand::css(brand::textSecondary)));
-    auto *descColumn = new QVBoxLayout(descBox);
-    descColumn->setContentsMargins(12, 10, 12, 8);
-    descColumn->addWidget(_description);
-    descColumn->addWidget(_counter, 0, Qt::AlignRight);
-
-    _uploadBlock = new QWidget;
-    _tiles = new QGridLayout(_uploadBlock);
-    _tiles->setContentsMargins(0, 0, 0, 0);
-    _tiles->setSpacing(12);
-    _addTile = new AddPictureTile;
-    connect(_addTile, &QAbstractButton::clicked, this, &FeedbackPage::_pickImages);
-    auto *imageHint = new QLabel(trKey(QStringLiteral("feedback_image_hint")));
-    imageHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(brand::css(brand::textSecondary)));
-
-    auto *contactBox = new WhiteCard(QStringLiteral("feedbackContactBox"));
-    _contact = new QLineEdit;
-    _contact->setObjectName(QStringLiteral("feedbackContact"));
-    _contact->setPlaceholderText(trKey(QStringLiteral("feedback_contact_hint")));
-    _contact->setFrame(false);
-    auto *contactRow = new QHBoxLayout(contactBox);
-    contactRow->setContentsMargins(12, 8, 12, 8);
-    contactRow->addWidget(_contact);
-
-    auto *submit = new QPushButton(trKey(QStringLiteral("feedback_submit")));
-    submit->setObjectName(QStringLiteral("feedbackSubmit"));
-    submit->setFixedSize(200, 44);
-    submit->setCursor(Qt::PointingHandCursor);
-    submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                         "border-radius: 6px; font-size: 15px; }"
-                                         "QPushButton:disabled { background: #DCEBFD; }")
-                              .arg(brand::css(brand::blue)));
-    auto *spinner = new BusySpinner(20, 2, submit);
-    spinner->move((submit->width() - spinner->width()) / 2, (submit->height() - spinner->height()) / 2);
-    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    spinner->hide();
-    connect(submit, &QAbstractButton::clicked, this, &FeedbackPage::_submit);
-    _submitButton = submit;
-
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 24, 0, 24);
-    column->setSpacing(12);
-    column->addWidget(heading);
-    auto *typeCaption = new QLabel(trKey(QStringLiteral("feedback_type_label")));
-    typeCaption->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 14px;"));
-    column->addWidget(typeCaption);
-    column->addLayout(chips);
-    column->addWidget(requiredFieldLabel("feedback_desc_label"));
-    column->addWidget(descBox);
-    column->addWidget(_uploadBlock);
-    column->addWidget(imageHint);
-    column->addWidget(requiredFieldLabel("feedback_contact_label"));
-    column->addWidget(contactBox);
-    column->addSpacing(12);
-    column->addWidget(submit, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    QWidget *form = _buildForm();
 
     // The column is the width less 48 px, kept within 280 … 1200 px, at the top centre.
     auto *centred = new QWidget;
@@ -215,6 +135,116 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
 
     _selectType(0);
     _showPictures();
+}
+
+QWidget *FeedbackPage::_buildForm()
+{
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("feedbackForm"));
+    auto *heading = new QLabel(trKey(QStringLiteral("home_feedback")));
+    heading->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 20px; font-weight: 600;"));
+    auto *typeCaption = new QLabel(trKey(QStringLiteral("feedback_type_label")));
+    typeCaption->setStyleSheet(QStringLiteral("color: #1F2329; font-size: 14px;"));
+
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 24, 0, 24);
+    column->setSpacing(12);
+    column->addWidget(heading);
+    column->addWidget(typeCaption);
+    column->addLayout(_buildTypeChips());
+    column->addWidget(requiredFieldLabel("feedback_desc_label"));
+    column->addWidget(_buildDescriptionBox());
+    column->addWidget(_buildUploadBlock());
+    column->addWidget(hintText(trKey(QStringLiteral("feedback_image_hint"))));
+    column->addWidget(requiredFieldLabel("feedback_contact_label"));
+    column->addWidget(_buildContactBox());
+    column->addSpacing(12);
+    column->addWidget(_buildSubmitButton(), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return form;
+}
+
+QLayout *FeedbackPage::_buildTypeChips()
+{
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    for (int i = 0; i < 4; ++i) {
+        auto *chip = new QPushButton(trKey(QString::fromLatin1(typeKeys[i])));
+        chip->setObjectName(QStringLiteral("feedbackTypeChip"));
+        chip->setFixedHeight(38);
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; border: 1px solid white; border-radius: 4px; color: #1F2329; }"
+                "QPushButton:checked { border-color: %1; color: %1; }")
+                .arg(brand::css(brand::blue)));
+        connect(chip, &QAbstractButton::clicked, this, [this, i] { _selectType(i); });
+        _chips << chip;
+        chips->addWidget(chip, 1);
+    }
+    return chips;
+}
+
+QWidget *FeedbackPage::_buildDescriptionBox()
+{
+    auto *descBox = new WhiteCard(QStringLiteral("feedbackDescBox"));
+    _description = new QPlainTextEdit;
+    _description->setObjectName(QStringLiteral("feedbackDescription"));
+    _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
+    _description->setFrameShape(QFrame::NoFrame);
+    _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 6 + 12);
+    connect(_description, &QPlainTextEdit::textChanged, this, &FeedbackPage::_onDescriptionChanged);
+    _counter = hintText(QStringLiteral("0/%1").arg(maxDescription));
+    _counter->setObjectName(QStringLiteral("feedbackCounter"));
+    auto *descColumn = new QVBoxLayout(descBox);
+    descColumn->setContentsMargins(12, 10, 12, 8);
+    descColumn->addWidget(_description);
+    descColumn->addWidget(_counter, 0, Qt::AlignRight);
+    return descBox;
+}
+
+QWidget *FeedbackPage::_buildUploadBlock()
+{
+    _uploadBlock = new QWidget;
+    _tiles = new QGridLayout(_uploadBlock);
+    _tiles->setContentsMargins(0, 0, 0, 0);
+    _tiles->setSpacing(12);
+    _addTile = new AddPictureTile;
+    connect(_addTile, &QAbstractButton::clicked, this, &FeedbackPage::_pickImages);
+    return _uploadBlock;
+}
+
+QWidget *FeedbackPage::_buildContactBox()
+{
+    auto *contactBox = new WhiteCard(QStringLiteral("feedbackContactBox"));
+    _contact = new QLineEdit;
+    _contact->setObjectName(QStringLiteral("feedbackContact"));
+    _contact->setPlaceholderText(trKey(QStringLiteral("feedback_contact_hint")));
+    _contact->setFrame(false);
+    auto *contactRow = new QHBoxLayout(contactBox);
+    contactRow->setContentsMargins(12, 8, 12, 8);
+    contactRow->addWidget(_contact);
+    return contactBox;
+}
+
+QAbstractButton *FeedbackPage::_buildSubmitButton()
+{
+    auto *submit = new QPushButton(trKey(QStringLiteral("feedback_submit")));
+    submit->setObjectName(QStringLiteral("feedbackSubmit"));
+    submit->setFixedSize(200, 44);
+    submit->setCursor(Qt::PointingHandCursor);
+    submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                         "border-radius: 6px; font-size: 15px; }"
+                                         "QPushButton:disabled { background: #DCEBFD; }")
+                              .arg(brand::css(brand::blue)));
+    auto *spinner = new BusySpinner(20, 2, submit);
+    spinner->move((submit->width() - spinner->width()) / 2, (submit->height() - spinner->height()) / 2);
+    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spinner->hide();
+    connect(submit, &QAbstractButton::clicked, this, &FeedbackPage::_submit);
+    _submitButton = submit;
+    return submit;
 }
 
 QAbstractButton *FeedbackPage::removeButton(int index) const

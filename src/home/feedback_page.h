@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -49,6 +50,13 @@ private:
     void _showPictures();
     void _onDescriptionChanged();
     void _reset();
+
+    QWidget *_buildForm();
+    QLayout *_buildTypeChips();
+    QWidget *_buildDescriptionBox();
+    QWidget *_buildUploadBlock();
+    QWidget *_buildContactBox();
+    QAbstractButton *_buildSubmitButton();
 
     int _type = 0;
     QList<PickedImage> _pictures;
