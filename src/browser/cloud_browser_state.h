@@ -15,6 +15,7 @@
 #include <optional>
 
 class QMimeData;
+class QWidget;
 
 // What the browser asks of the screen it lives on. Every call may be left empty (nothing happens).
 struct CloudBrowserHooks {
@@ -36,6 +37,8 @@ struct CloudBrowserHooks {
     std::function<void(const QString &folderId)> unfocusFolderEditor;
     // The browser moved to another folder (before it redraws).
     std::function<void()> navigated;
+    // The widget the browser is drawn in: a step that runs long shows the loading overlay over its window.
+    std::function<QWidget *()> view;
 };
 
 // The whole state of the cloud label browser and every operation on it, without any widget: the view draws
@@ -156,7 +159,8 @@ private:
     // Raises the cloud files counter after this state reloaded itself: the other cloud views hear it, this
     // state does not reload again on hearing it.
     void _announceCloudChange();
-    void _syncPayloads(const QList<CloudLabelItem> &rows, std::function<void()> done);
+    // Reads the labels of the rows that are not cached yet, or, `again`, every one of them.
+    void _syncPayloads(const QList<CloudLabelItem> &rows, bool again, std::function<void()> done);
     void _loadFolders(std::function<void()> done = {});
     // Drops the selected labels that are not listed.
     void _pruneLabelSelection();
@@ -233,4 +237,5 @@ private:
     QString _lastFolderTapId;
     std::optional<qint64> _lastLabelTapAt;
     QString _lastLabelTapId;
+    QStringList _openingLabelIds; // a label being opened is not asked for again meanwhile
 };

@@ -119,6 +119,7 @@ CloudBrowserHooks CloudLabelListPage::_hooks()
     };
     // A band belongs to the folder it was drawn in.
     hooks.navigated = [this] { _endMarquee(); };
+    hooks.view = [this] { return this; };
     return hooks;
 }
 
@@ -202,8 +203,8 @@ void CloudLabelListPage::_rebuild()
     // The name editor keeps the keyboard across the rebuild only when it has it now: after a refused name
     // that came with the focus loss, the next keys go where the user sent them.
     QWidget *focused = QApplication::focusWidget();
-    const bool editorFocused = focused && focused->objectName() == QLatin1String("cloudFolderNameEditor")
-                               && _body->isAncestorOf(focused);
+    const bool editorFocused =
+        focused && focused->objectName() == QLatin1String("cloudFolderNameEditor") && _body->isAncestorOf(focused);
     CloudFolderTile::rebuilding = true;
     const int width = _body->viewport()->width();
     QWidget *content = _content->build(width);
@@ -287,7 +288,8 @@ bool CloudLabelListPage::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == _body->viewport()) {
         if (type == QEvent::Resize)
-            QMetaObject::invokeMethod(this, [this] { _fillTilesInView(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { _fillTilesInView(); }, Qt::QueuedConnection);
         return false;
     }
     if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) && _tilePressed

@@ -10,6 +10,7 @@
 #include "editor/label_widget_edit_bar.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
+#include "model/label_guard.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 #include "platform/brand_palette.h"
@@ -254,8 +255,12 @@ void QBLabelPage::_followSelection()
 {
     const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
     const bool isSelected = selected && selected->id == _state.pageId();
-    if (isSelected && !_historyObservation.isActive())
+    if (isSelected && !_historyObservation.isActive()) {
         _historyObservation = labelUndoProvider().observe(_state.pageId(), this, [] {});
-    else if (!isSelected && _historyObservation.isActive())
+        // The edit bars show one selection, the selected tab's: this page's again, now that it is in front.
+        guardedLabelStep(QStringLiteral("QBLabelPage"), QStringLiteral("selection style"),
+                         [this] { _state._syncToolbarSelectionAfterData(_state._labelDataSnapshot()); });
+    } else if (!isSelected && _historyObservation.isActive()) {
         _historyObservation = Observation();
+    }
 }

@@ -31,6 +31,7 @@ void RecentFilesWorld::reset()
     cloudRows = "[]";
     payload.clear();
     failingDeletes.clear();
+    detailDelayMs.clear();
     _server = std::make_unique<TestHttpServer>();
     qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
     qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
@@ -42,8 +43,12 @@ void RecentFilesWorld::reset()
             return ScriptedAnswer::json(failingDeletes.contains(id) ? R"({"code":500,"msg":"busy"})"
                                                                     : R"({"code":200})");
         }
-        if (!payload.isEmpty())
-            return ScriptedAnswer::json(R"({"code":200,"data":{"title":"Cloud","payload":)" + payload + "}}");
+        if (!payload.isEmpty()) {
+            ScriptedAnswer answer =
+                ScriptedAnswer::json(R"({"code":200,"data":{"title":"Cloud","payload":)" + payload + "}}");
+            answer.delayMs = detailDelayMs.value(request.rawPath.mid(request.rawPath.lastIndexOf('/') + 1));
+            return answer;
+        }
         return ScriptedAnswer::json(R"({"code":404,"msg":"none"})");
     });
 }

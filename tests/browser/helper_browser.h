@@ -33,6 +33,7 @@ public:
     QByteArray cloudRows = "[]";
     QByteArray payload;
     QSet<QByteArray> failingDeletes;
+    QHash<QByteArray, int> detailDelayMs; // by cloud id: how long the label's detail takes
 
 private:
     SettingsSandbox _settings;

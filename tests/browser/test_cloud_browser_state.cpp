@@ -107,6 +107,31 @@ private Q_SLOTS:
         QVERIFY(_state->loadedOnce());
     }
 
+    // A reload reads every label again, and the thumbnails shown meanwhile stay: a label that left the list
+    // loses its payload, the others keep theirs until their new one arrives.
+    void aReloadKeepsTheThumbnailsUntilTheyAreReadAgain()
+    {
+        _cloud->labels = {{"a", 0, "A"}, {"b", 0, "B"}};
+        startBrowser();
+        QVERIFY(_state->cachedPayload("a") && _state->cachedPayload("a")->has_value());
+        _cloud->labels.removeLast();
+        _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath != "/app/flutter/label/a")
+                return false;
+            answer = serviceOk(R"({"id":"a","title":"A","version":2,"payload":{"width":50,"height":30}})");
+            answer.delayMs = 500;
+            return true;
+        };
+        _state->loadData(true);
+        QTRY_COMPARE(_cloud->count("/app/flutter/label/a"), 2);
+        QCOMPARE(shownIds(), QStringList{"a"});
+        QVERIFY(_state->cachedPayload("a") && _state->cachedPayload("a")->has_value());
+        QCOMPARE((**_state->cachedPayload("a"))["width"], Json(40));
+        QVERIFY(!_state->cachedPayload("b"));
+        settle();
+        QCOMPARE((**_state->cachedPayload("a"))["width"], Json(50));
+    }
+
     void sortAndFilterChoicesMakeTheQuery_data()
     {
         QTest::addColumn<QStringList>("clicks");

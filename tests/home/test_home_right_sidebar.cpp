@@ -18,6 +18,7 @@
 #include "home/home_right_sidebar.h"
 #include "home/home_sidebar_widgets.h"
 #include "home/home_user_card.h"
+#include "home/login_form.h"
 #include "model/home_provider.h"
 #include "print/qb_printer_list_hint.h"
 #include "services/cloud_auth_storage.h"
@@ -25,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -154,6 +156,33 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(profilePath).size(), 1);
         QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-new"));
         QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+    }
+
+    // A login in the dialog fetches the new user's profile and label count once each.
+    void aLoginFetchesTheProfileAndTheCountOnce()
+    {
+        const auto account = accountWith(4);
+        _server->answerWith([account](const RecordedRequest &request) {
+            if (request.rawPath == "/api/apis/auth/email_register")
+                return ScriptedAnswer::json(R"({"code":200,"data":{"token":"tok-9"}})");
+            return account(request);
+        });
+        QVERIFY(openWindow(std::nullopt));
+        QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
+        QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
+        LoginForm *form = _window->findChild<DesktopLoginPage *>()->form();
+        QTest::mouseClick(form->tab(AuthSegment::emailCode), Qt::LeftButton);
+        form->emailInput()->setFocus();
+        QTest::keyClicks(form->emailInput(), "a@b.c");
+        form->codeInput()->setFocus();
+        QTest::keyClicks(form->codeInput(), "1234");
+        QTest::mouseClick(form->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+        QTRY_VERIFY(countShown("4/30"));
+        QCOMPARE(requestsTo(profilePath).size(), 1);
+        QCOMPARE(countRequests().size(), 1);
+        QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-9"));
     }
 
     void theUserMenuOpensThePersonalCentreAndLogsOut()
