@@ -280,10 +280,10 @@ bool CloudBrowserState::_offerLoginIfUnauthorized(const std::optional<QString> &
 {
     if (error != QString(ServiceError::cloudUnauthorized))
         return false;
-    // The user learns why the login dialog opens (an expired login, forgotten by now).
-    _toast(localizedCloudError(error));
     if (_hooks.login)
         _hooks.login({});
+    // Over the dialog, the user reads why it opened (an expired login, forgotten by now).
+    _toast(localizedCloudError(error));
     return true;
 }
 

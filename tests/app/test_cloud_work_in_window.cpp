@@ -16,13 +16,11 @@
 #include "home/home_user_card.h"
 #include "model/home_provider.h"
 #include "platform/loading_overlay.h"
+#include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 
 #include <QAbstractButton>
-#include <QLabel>
-#include <QPointer>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -87,24 +85,6 @@ private:
         QTRY_COMPARE(selectedShapeX(), std::optional<double>(67.5));
     }
 
-    QString askedQuestion() const
-    {
-        PopupLayer *layer = PopupLayer::openLayerOver(_window.get());
-        QLabel *question = layer ? layer->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
-        return question ? question->text() : QString();
-    }
-
-    void answer(const char *buttonName)
-    {
-        QTRY_VERIFY(PopupLayer::openLayerOver(_window.get()));
-        const QPointer<PopupLayer> layer = PopupLayer::openLayerOver(_window.get());
-        finishFades(*_window);
-        auto *button = layer->findChild<QAbstractButton *>(QString::fromLatin1(buttonName));
-        QVERIFY(button && button->isVisible());
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QTRY_VERIFY(!layer);
-    }
-
     QList<RecordedRequest> saves() const { return _cloud->requestsTo(LabelCloudStandIn::savePath); }
 
     // A new label tab titled "Shelf", as the new-label dialog makes one.
@@ -146,16 +126,16 @@ private Q_SLOTS:
         editWithKeys();
 
         doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_COMPARE(askedQuestion(), trKey(QStringLiteral("unsaved_changes_reopen_question"),
-                                            {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
-        answer("unsavedChangesCancel");
+        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_reopen_question"),
+                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+        QVERIFY(answerDialog(*_window, "unsavedChangesCancel"));
         QCOMPARE(tabCount(), 2);
         QVERIFY(selectedLabelPage(*_window));
         QCOMPARE(selectedShapeX(), std::optional<double>(67.5));
 
         doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_VERIFY(!askedQuestion().isEmpty());
-        answer("unsavedChangesDiscard");
+        QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+        QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
         QTRY_COMPARE(selectedShapeX(), std::optional<double>(60.0));
         QCOMPARE(tabCount(), 2);
         QVERIFY(saves().isEmpty());
@@ -164,13 +144,13 @@ private Q_SLOTS:
         _cloud->labels[0].payload["elements"][0]["x"] = 30.0;
         doubleClickInMyCloud(QStringLiteral("Shelf"));
         QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
-        QVERIFY(askedQuestion().isEmpty());
+        QVERIFY(askedQuestion(*_window).isEmpty());
         QCOMPARE(tabCount(), 2);
         // It shows what is stored: closing it asks nothing.
         TopBarItem *chip = _window->topBar()->chips().first();
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
         QTRY_COMPARE(tabCount(), 1);
-        QVERIFY(askedQuestion().isEmpty());
+        QVERIFY(askedQuestion(*_window).isEmpty());
     }
 
     // "Save" keeps the tab: its edits go to the cloud and it shows them.
@@ -181,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY(selectedLabelPage(*_window));
         editWithKeys();
         doubleClickInMyCloud(QStringLiteral("Shelf"));
-        answer("unsavedChangesSave");
+        QVERIFY(answerDialog(*_window, "unsavedChangesSave"));
         QTRY_COMPARE(saves().size(), 1);
         QTRY_COMPARE(shapeX(_cloud->labels[0].payload), 67.5);
         QTRY_VERIFY(selectedLabelPage(*_window));
@@ -237,6 +217,30 @@ private Q_SLOTS:
         QCOMPARE(_cloud->labels.size(), 1);
     }
 
+    // A cloud label that takes 2 s to arrive shows the overlay; a second double click meanwhile asks for it no
+    // second time.
+    void aSlowOpenShowsTheOverlayAndAsksOnce()
+    {
+        const QString id = _cloud->add(QStringLiteral("Shelf"), decodeLabelJson(shelfLabel.toStdString()));
+        const QString detail = LabelCloudStandIn::detailPrefix + id;
+        doubleClickInMyCloud(QStringLiteral("Shelf")); // the browser's first load reads the label once
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+        QTRY_VERIFY(cloudTile(QStringLiteral("Shelf")));
+        _cloud->adjust = [detail](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == detail.toUtf8())
+                answer.delayMs = 2000;
+        };
+        const int before = int(_cloud->requestsTo(detail).size());
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(cloudTile(QStringLiteral("Shelf")), Qt::LeftButton);
+        QTRY_VERIFY(_window->findChild<LoadingOverlay *>() && _window->findChild<LoadingOverlay *>()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LoadingOverlay *>(), 10000);
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        QCOMPARE(_cloud->requestsTo(detail).size(), before + 1);
+        QCOMPARE(tabCount(), 2);
+    }
+
     // A login the service no longer accepts: a toast says so before the login dialog opens, and the sidebar shows
     // the guest.
     void anExpiredLoginSaysSoAndShowsTheGuest()
@@ -248,6 +252,9 @@ private Q_SLOTS:
         QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(1), Qt::LeftButton);
         QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
         QCOMPARE(shownToast(_window.get()), trKey(QStringLiteral("cloud_unauthorized")));
+        // The toast lies over the dialog, not under it.
+        const QObjectList stack = _window->children();
+        QVERIFY(stack.indexOf(_window->findChild<Toast *>()) > stack.indexOf(PopupLayer::openLayerOver(_window.get())));
         QVERIFY(!CloudAuthStorage::isLoggedIn());
         QTest::mouseClick(_window->findChild<DesktopLoginPage *>()->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());

@@ -4,13 +4,17 @@
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
+#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -97,6 +101,27 @@ void finishFades(QWidget &window)
         if (fade->state() == QAbstractAnimation::Running && fade->propertyName() == "opacity")
             fade->setCurrentTime(fade->totalDuration());
     }
+}
+
+QString askedQuestion(QWidget &window)
+{
+    PopupLayer *layer = PopupLayer::openLayerOver(&window);
+    QLabel *question = layer ? layer->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
+    return question ? question->text() : QString();
+}
+
+bool answerDialog(QWidget &window, const QString &buttonName)
+{
+    if (!QTest::qWaitFor([&] { return PopupLayer::openLayerOver(&window) != nullptr; }))
+        return false;
+    const QPointer<PopupLayer> layer = PopupLayer::openLayerOver(&window);
+    finishFades(window);
+    auto *button = layer->findChild<QAbstractButton *>(buttonName);
+    if (!button || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    // Gone once it has faded out, after its answer was taken.
+    return QTest::qWaitFor([&] { return layer.isNull(); });
 }
 
 QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window)

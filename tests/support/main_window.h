@@ -34,6 +34,12 @@ bool handOverLabelFiles(QBDesktopHomePage &window, const QStringList &arguments)
 QImage screenshot(QWidget &window, const QString &name);
 // Ends the fades of the window's popup layers at once.
 void finishFades(QWidget &window);
+// The question of the dialog of choices open over the window ("Save", "Don't save", "Cancel", or "ok" and "cancel");
+// empty while none is.
+QString askedQuestion(QWidget &window);
+// Clicks the button with this object name in the dialog over the window, once it is there, and waits until the
+// dialog has gone; false when any of that fails.
+bool answerDialog(QWidget &window, const QString &buttonName);
 // The label page of the selected tab; none while the home tab is selected.
 QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window);
 // The canvas-area point that shows the label box pixel (x, y).
