@@ -12,6 +12,7 @@
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
+#include "platform/timer_scheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,6 +240,10 @@ private Q_SLOTS:
                 {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})"),
                                                         "Shelf");
         QTRY_VERIFY(selectedLabelPage(*_window));
+        // The overlay of a save that runs long waits on the program's timers, which stand still here: the presses
+        // made while the save is held reach the window however slowly the machine runs.
+        FakeTimerScheduler timers;
+        const ScopedProgramTimers installed(timers);
         QList<std::function<void()>> held;
         int started = 0;
         int running = 0;
