@@ -189,13 +189,25 @@ void QBLabelPage::_build(const TextEngine &textEngine)
 
 void QBLabelPage::_rebuild(bool force)
 {
-    const std::shared_ptr<const Json> shown = shownLabelOf(_state._storedLabelData());
+    const std::shared_ptr<const Json> stored = _state._storedLabelData();
+    const std::shared_ptr<const Json> shown = shownLabelOf(stored);
     if (shown == _shownData && !force)
         return;
+    // A label put into the tab from outside (the stored copy opened again over it) keeps the page's selection:
+    // the edit bars show the selected elements as they are now.
+    const bool fromOutside = _shownData && shown != _shownData && !_state._storedItself(stored);
     _shownData = shown;
     _canvas->setLabelData(*shown);
     _panel->setLabelData(shown);
     _bottomBar->setLabelData(*shown);
+    if (fromOutside && _historyObservation.isActive())
+        _showSelectionStyle();
+}
+
+void QBLabelPage::_showSelectionStyle()
+{
+    guardedLabelStep(QStringLiteral("QBLabelPage"), QStringLiteral("selection style"),
+                     [this] { _state._syncToolbarSelectionAfterData(_state._labelDataSnapshot()); });
 }
 
 void QBLabelPage::_selectAddType(LabelEditAddType type)
@@ -258,8 +270,7 @@ void QBLabelPage::_followSelection()
     if (isSelected && !_historyObservation.isActive()) {
         _historyObservation = labelUndoProvider().observe(_state.pageId(), this, [] {});
         // The edit bars show one selection, the selected tab's: this page's again, now that it is in front.
-        guardedLabelStep(QStringLiteral("QBLabelPage"), QStringLiteral("selection style"),
-                         [this] { _state._syncToolbarSelectionAfterData(_state._labelDataSnapshot()); });
+        _showSelectionStyle();
     } else if (!isSelected && _historyObservation.isActive()) {
         _historyObservation = Observation();
     }

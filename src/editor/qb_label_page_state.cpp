@@ -108,6 +108,7 @@ void QBLabelPageState::_store(std::shared_ptr<const Json> labelData, StoreKind k
     if (kind == StoreKind::change && *labelData != *stored
         && (!labelNeedsEditorFit(*stored) || *labelData != _withCanvasFit(*stored)))
         ++labelTabChangesProvider(_pageId).changes;
+    _lastStored = labelData;
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
 

@@ -68,6 +68,8 @@ public:
     Json _labelDataOrDefault() const;
     // The own tab's label as stored, without the canvas's fit (else the given label, else an empty map).
     std::shared_ptr<const Json> _storedLabelData() const;
+    // Whether `labelData` is the map this page stored last, not one put into its tab from outside.
+    bool _storedItself(const std::shared_ptr<const Json> &labelData) const { return labelData == _lastStored.lock(); }
     // The commit door. The label is copied once, when the caller keeps its own; the tab and the undo history
     // then share that copy, which nothing changes.
     void _commitLabelData(Json labelData);
@@ -113,6 +115,7 @@ private:
 
     QString _pageId;
     std::shared_ptr<const Json> _givenData;
+    std::weak_ptr<const Json> _lastStored;
     StateHolder<LabelCanvasState> _canvasStateNotifier;
     StateHolder<std::optional<LabelDisplayedSize>> _canvasSizeNotifier;
     StateHolder<ElementIdSet> _selectedIdsNotifier;

@@ -39,11 +39,15 @@ DesktopLoginPage::DesktopLoginPage(std::function<void()> onLoginSuccess, bool ch
     _controller = new LoginController(china, std::move(onLoginSuccess), std::move(screen), this);
     _form = new LoginForm(china);
 
-    // The left 46 parts show the picture; the right 54 hold the form.
+    // The left 46 parts show the picture; the right 54 hold the form. Toasts lie over the picture, never over the
+    // fields they are about.
+    auto *pictureSide = new QWidget;
+    pictureSide->setObjectName(QStringLiteral("loginPictureSide"));
+    Toast::placeOver(pictureSide);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addStretch(46);
+    row->addWidget(pictureSide, 46);
     row->addWidget(_buildFormSide(), 54);
 
     _close = makeCloseCross(this, 24);

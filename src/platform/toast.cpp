@@ -3,7 +3,19 @@
 #include "platform/timer_scheduler.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QPropertyAnimation>
+
+namespace {
+
+// The parts of dialogs marked for toasts, newest last.
+QList<QPointer<QWidget>> &toastAreas()
+{
+    static QList<QPointer<QWidget>> areas;
+    return areas;
+}
+
+} // namespace
 
 Toast *Toast::showOver(QWidget *anyWidget, const QString &message, std::chrono::milliseconds visibleFor)
 {
@@ -22,7 +34,6 @@ Toast::Toast(QWidget *window, const QString &message) : QLabel(message, window)
 {
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setStyleSheet(
         QStringLiteral("QLabel#toast { background-color: black; color: white; border-radius: 8px; padding: 10px 18px;"
@@ -30,11 +41,36 @@ Toast::Toast(QWidget *window, const QString &message) : QLabel(message, window)
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
 }
 
+void Toast::placeOver(QWidget *area)
+{
+    toastAreas().append(area);
+}
+
+const QWidget *Toast::areaIn(const QWidget *window)
+{
+    QList<QPointer<QWidget>> &areas = toastAreas();
+    areas.removeAll(nullptr);
+    for (auto area = areas.crbegin(); area != areas.crend(); ++area) {
+        if ((*area)->window() == window && (*area)->isVisible())
+            return *area;
+    }
+    return window;
+}
+
 void Toast::placeIn(const QWidget *window)
 {
-    setMaximumWidth(qMax(120, window->width() * 3 / 5));
-    adjustSize();
-    move((window->width() - width()) / 2, (window->height() - height()) / 2);
+    const QWidget *area = areaIn(window);
+    const QRect within(area->mapTo(window, QPoint(0, 0)), area->size());
+    const int widest = qMax(120, qMin(within.width() - 48, window->width() * 3 / 5));
+    // One line when it fits; else lines as wide as the toast may be.
+    setWordWrap(false);
+    QSize size = sizeHint();
+    if (size.width() > widest) {
+        setWordWrap(true);
+        size = QSize(widest, heightForWidth(widest));
+    }
+    resize(size);
+    move(within.center().x() - width() / 2, within.center().y() - height() / 2);
 }
 
 void Toast::fadeAway()

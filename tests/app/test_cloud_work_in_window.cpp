@@ -14,7 +14,9 @@
 #include "home/home_page.h"
 #include "home/home_right_sidebar.h"
 #include "home/home_user_card.h"
+#include "home/login_form.h"
 #include "model/home_provider.h"
+#include "model/selected_element_style_provider.h"
 #include "platform/loading_overlay.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -135,8 +137,11 @@ private Q_SLOTS:
 
         doubleClickInMyCloud(QStringLiteral("Shelf"));
         QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+        const double editedBarX = selectedElementStyleProvider().read()->value().xMm;
         QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
         QTRY_COMPARE(selectedShapeX(), std::optional<double>(60.0));
+        // The shape stays selected, and the edit bar shows where it is now.
+        QTRY_COMPARE(selectedElementStyleProvider().read()->value().xMm, editedBarX - 0.5);
         QCOMPARE(tabCount(), 2);
         QVERIFY(saves().isEmpty());
 
@@ -255,6 +260,7 @@ private Q_SLOTS:
         // The toast lies over the dialog, not under it.
         const QObjectList stack = _window->children();
         QVERIFY(stack.indexOf(_window->findChild<Toast *>()) > stack.indexOf(PopupLayer::openLayerOver(_window.get())));
+        QVERIFY(toastClearOf(_window.get(), _window->findChild<DesktopLoginPage *>()->form()));
         QVERIFY(!CloudAuthStorage::isLoggedIn());
         QTest::mouseClick(_window->findChild<DesktopLoginPage *>()->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());

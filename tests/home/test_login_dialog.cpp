@@ -256,6 +256,8 @@ private Q_SLOTS:
                                : page->form()->loginButton(),
                           Qt::LeftButton);
         QCOMPARE(shownToast(_window.get()), toast);
+        // It lies beside the form it is about.
+        QVERIFY(toastClearOf(_window.get(), page->form()));
         QTest::qWait(0);
         QCOMPARE(_server->requests().size(), 0);
     }

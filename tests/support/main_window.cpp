@@ -56,6 +56,12 @@ QString shownToast(QWidget *window)
     return toast ? toast->text() : QString();
 }
 
+bool toastClearOf(QWidget *window, const QWidget *widget)
+{
+    const Toast *toast = window->findChild<Toast *>();
+    return toast && !toast->geometry().intersects(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
 std::unique_ptr<QBDesktopHomePage> showFreshMainWindow()
 {
     resetTabs();

@@ -24,6 +24,8 @@ int tabCount();
 QString writeLabelFile(const QString &folder, const QString &name, const QByteArray &content);
 // The text of the toast shown over the window, or an empty text.
 QString shownToast(QWidget *window);
+// Whether a toast is shown over the window and covers no part of `widget`.
+bool toastClearOf(QWidget *window, const QWidget *widget);
 // A new main window at 1280 × 800, shown and exposed, over the home tab alone; none when it never showed.
 std::unique_ptr<QBDesktopHomePage> showFreshMainWindow();
 // Opens label files in the window as a start or a hand-over does, and waits until they were read and opened.
