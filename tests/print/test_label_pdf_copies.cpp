@@ -1,6 +1,7 @@
 #include "print/label_pdf_copies.h"
 
 #include "helper_print.h"
+#include "helper_print_dialog.h"
 #include "model/map_readers.h"
 #include "print/recording_printing_service.h"
 
@@ -221,6 +222,52 @@ private Q_SLOTS:
         QVERIFY(qAbs(sizes[1].width() - paper.width) < 0.01 && qAbs(sizes[1].height() - paper.height) < 0.01);
         QCOMPARE(storedPictures(out), 1);
         QVERIFY(service.callsOf("rasterisePdf").isEmpty());
+    }
+
+    // On paper of the label's size the label keeps its size: a landscape job comes out upright, and the print
+    // offsets move the label by their length (what passes the paper's edge is cut off) instead of shrinking it.
+    void labelSizedPaperKeepsTheLabelsSize_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<PdfPageFormat>("paper");
+        QTest::addColumn<QRectF>("barMm"); // where the bar lies on the paper
+
+        // The bar spans the label's width and y 8..98 of its 450 export pixels.
+        const QRectF bar(0, 8 / 15.0, 40, 90 / 15.0);
+        QTest::newRow("landscape") << "{}" << true << PdfPageFormat{40 * kPt, 30 * kPt, {}} << bar;
+        QTest::newRow("offset right") << R"({"hOffset":2})" << false << PdfPageFormat{40 * kPt, 30 * kPt, {}}
+                                      << QRectF(2, bar.y(), 38, bar.height());
+        QTest::newRow("offset down") << R"({"vOffset":3})" << false << PdfPageFormat{40 * kPt, 30 * kPt, {}}
+                                     << bar.translated(0, 3);
+        QTest::newRow("offset within margins")
+            << R"({"hOffset":1})" << false << PdfPageFormat{44 * kPt, 34 * kPt, {2 * kPt, 2 * kPt, 2 * kPt, 2 * kPt}}
+            << QRectF(3, 2 + bar.y(), 40, bar.height());
+        // Larger paper fits the label without its offsets; the offsets still move it by their own length.
+        QTest::newRow("offset on A4") << R"({"hOffset":2})" << false << PdfPageFormat{210 * kPt, 297 * kPt, {}}
+                                      << QRectF(2, bar.y() * 5.25, 208, bar.height() * 5.25);
+    }
+
+    void labelSizedPaperKeepsTheLabelsSize()
+    {
+        QFETCH(QString, map);
+        QFETCH(bool, landscape);
+        QFETCH(PdfPageFormat, paper);
+        QFETCH(QRectF, barMm);
+        RecordingPrintingService service;
+        const Json label = withKeys(labelWithTopBar(), map.toUtf8().constData());
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, landscape, 2);
+        const QByteArray out = composeLabelPdfOntoSystemPaper(service, job, label, paper);
+        const QList<QSizeF> sizes = pdfPageSizes(out);
+        QCOMPARE(sizes.size(), 2);
+        QVERIFY(qAbs(sizes[1].width() - paper.width) < 0.01 && qAbs(sizes[1].height() - paper.height) < 0.01);
+        const double dpi = 254; // 10 pixels a millimetre
+        const QImage page = renderPdfPage(out, 1, dpi);
+        const QRect bar = boundingBoxOf(page, [](QColor c) { return c.lightness() < 128; });
+        const QRectF barPx(barMm.topLeft() * 10, barMm.size() * 10);
+        QVERIFY2(qAbs(bar.left() - barPx.left()) <= 1.5 && qAbs(bar.top() - barPx.top()) <= 1.5
+                     && qAbs(bar.right() + 1 - barPx.right()) <= 1.5 && qAbs(bar.bottom() + 1 - barPx.bottom()) <= 1.5,
+                 qPrintable(QStringLiteral("bar at %1,%2 %3x%4 px").arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height())));
     }
 
     void a4PaperHoldsTheLabelAsLargeAsFitsAtItsMargins()
