@@ -87,6 +87,15 @@ private:
         QTRY_COMPARE(selectedShapeX(), std::optional<double>(67.5));
     }
 
+    // "Shelf" stored in the cloud, opened from "My cloud" and edited.
+    void openEditedShelfFromMyCloud()
+    {
+        _cloud->add(QStringLiteral("Shelf"), decodeLabelJson(shelfLabel.toStdString()));
+        doubleClickInMyCloud(QStringLiteral("Shelf"));
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        editWithKeys();
+    }
+
     QList<RecordedRequest> saves() const { return _cloud->requestsTo(LabelCloudStandIn::savePath); }
 
     // A new label tab titled "Shelf", as the new-label dialog makes one.
@@ -122,10 +131,7 @@ private Q_SLOTS:
     // save" shows the stored label; without edits the tab takes the stored label without a question.
     void openingAnEditedLabelAgainAsksFirst()
     {
-        _cloud->add(QStringLiteral("Shelf"), decodeLabelJson(shelfLabel.toStdString()));
-        doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_VERIFY(selectedLabelPage(*_window));
-        editWithKeys();
+        openEditedShelfFromMyCloud();
 
         doubleClickInMyCloud(QStringLiteral("Shelf"));
         QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_reopen_question"),
@@ -161,10 +167,7 @@ private Q_SLOTS:
     // "Save" keeps the tab: its edits go to the cloud and it shows them.
     void saveBeforeOpeningAgainKeepsTheEdits()
     {
-        _cloud->add(QStringLiteral("Shelf"), decodeLabelJson(shelfLabel.toStdString()));
-        doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_VERIFY(selectedLabelPage(*_window));
-        editWithKeys();
+        openEditedShelfFromMyCloud();
         doubleClickInMyCloud(QStringLiteral("Shelf"));
         QVERIFY(answerDialog(*_window, "unsavedChangesSave"));
         QTRY_COMPARE(saves().size(), 1);

@@ -7,13 +7,12 @@
 #include "browser/recent_file_rename_dialog.h"
 #include "browser/recent_files_content.h"
 #include "home/customer_service_h5_dialog.h"
-#include "home/desktop_login_page.h"
 #include "home/home_page.h"
 #include "home/home_right_sidebar.h"
 #include "home/home_user_card.h"
-#include "home/login_form.h"
 #include "model/home_provider.h"
 #include "services/cloud_auth_storage.h"
+#include "support/login_by_email.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
 
@@ -134,15 +133,7 @@ private Q_SLOTS:
         QTRY_COMPARE(titles(), QStringList{"Local"});
 
         QTest::mouseClick(sidebar->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
-        QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
-        LoginForm *form = _window->findChild<DesktopLoginPage *>()->form();
-        QTest::mouseClick(form->tab(AuthSegment::emailCode), Qt::LeftButton);
-        form->emailInput()->setFocus();
-        QTest::keyClicks(form->emailInput(), "a@b.c");
-        form->codeInput()->setFocus();
-        QTest::keyClicks(form->codeInput(), "1234");
-        QTest::mouseClick(form->loginButton(), Qt::LeftButton);
-        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QVERIFY(logInByEmailCode(*_window));
         QTRY_COMPARE(titles(), (QStringList{"Local", "Shelf"}));
         QVERIFY(CloudAuthStorage::isLoggedIn());
     }

@@ -1,3 +1,4 @@
+#include "support/login_by_email.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
 
@@ -18,7 +19,6 @@
 #include "home/home_right_sidebar.h"
 #include "home/home_sidebar_widgets.h"
 #include "home/home_user_card.h"
-#include "home/login_form.h"
 #include "model/home_provider.h"
 #include "print/qb_printer_list_hint.h"
 #include "services/cloud_auth_storage.h"
@@ -26,7 +26,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QLineEdit>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -169,15 +168,7 @@ private Q_SLOTS:
         });
         QVERIFY(openWindow(std::nullopt));
         QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
-        QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
-        LoginForm *form = _window->findChild<DesktopLoginPage *>()->form();
-        QTest::mouseClick(form->tab(AuthSegment::emailCode), Qt::LeftButton);
-        form->emailInput()->setFocus();
-        QTest::keyClicks(form->emailInput(), "a@b.c");
-        form->codeInput()->setFocus();
-        QTest::keyClicks(form->codeInput(), "1234");
-        QTest::mouseClick(form->loginButton(), Qt::LeftButton);
-        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QVERIFY(logInByEmailCode(*_window));
         QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
         QTRY_VERIFY(countShown("4/30"));
         QCOMPARE(requestsTo(profilePath).size(), 1);
