@@ -354,34 +354,32 @@ private Q_SLOTS:
     {
         _cloud->folders = {{5, 0, "Kept"}};
         startBrowser();
-        // The service makes the folder under its proposed name before its tile appears, its editor open.
+        // A new folder exists only in the page, its editor open, until its name is committed.
         _state->addLocalFolder();
-        QCOMPARE(_state->folders().size(), 1);
+        const QString local = *_state->editingFolderId();
+        QVERIFY(local.startsWith("local-"));
+        QCOMPARE(_state->folderNameText(local), QString("New folder 1"));
+        // A reload keeps it, behind the listed ones.
+        _state->loadData(true);
+        settle();
+        QCOMPARE(_state->folders().size(), 2);
+        QCOMPARE(_state->folders().last().id, local);
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 0);
+
+        // Enter, then the focus loss that follows: one save, the creation.
+        _state->setFolderNameText(local, "  Boxes ");
+        _state->commitFolderName(local, _state->folderNameText(local));
+        _state->folderEditorLostFocus(local);
         settle();
         QList<RecordedRequest> saves = _cloud->requestsTo("/app/flutter/folder/save");
         QCOMPARE(saves.size(), 1);
-        QCOMPARE(saves.first().body, QByteArray(R"({"parentId":0,"name":"New folder 1","sortOrder":0})"));
-        QCOMPARE(_state->folders().size(), 2);
-        const LocalFolderEntry made = _state->folders().last();
-        QVERIFY(made.isSaved());
-        QCOMPARE(made.name, QString("New folder 1"));
-        QCOMPARE(_state->editingFolderId(), std::optional<QString>(made.id));
-        QCOMPARE(_state->folderNameText(made.id), QString("New folder 1"));
-
-        // Enter, then the focus loss that follows: one save, the rename.
-        _state->setFolderNameText(made.id, "  Boxes ");
-        _state->commitFolderName(made.id, _state->folderNameText(made.id));
-        _state->folderEditorLostFocus(made.id);
-        settle();
-        saves = _cloud->requestsTo("/app/flutter/folder/save");
-        QCOMPARE(saves.size(), 2);
-        QVERIFY(saves.last().body.contains("\"name\":\"Boxes\""));
-        QVERIFY(saves.last().body.contains("\"id\":" + made.id.toUtf8()));
-        const LocalFolderEntry saved = *_state->folder(made.id);
+        QCOMPARE(saves.first().body, QByteArray(R"({"parentId":0,"name":"Boxes","sortOrder":0})"));
+        const LocalFolderEntry saved = _state->folders().last();
+        QVERIFY(saved.isSaved());
         QCOMPARE(saved.name, QString("Boxes"));
         QVERIFY(!_state->editingFolderId());
 
-        // A refusal shows the service's text and returns to the saved name.
+        // A refused rename shows the service's text and returns to the saved name.
         _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
             out = ScriptedAnswer::json(R"({"code":500,"msg":"name in use"})");
             return request.rawPath == "/app/flutter/folder/save";
@@ -392,23 +390,24 @@ private Q_SLOTS:
         QCOMPARE(_shown->toasts.last(), QString("name in use"));
         QCOMPARE(_state->folderNameText(saved.id), QString("Boxes"));
         QCOMPARE(_state->editingFolderId(), std::optional<QString>(saved.id));
-        // A refused creation leaves no folder.
-        const int before = int(_state->folders().size());
-        _state->addLocalFolder();
-        settle();
-        QCOMPARE(_shown->toasts.last(), QString("name in use"));
-        QCOMPARE(_state->folders().size(), before);
+        // Escape ends the rename on the saved name, without a request.
+        _state->setFolderNameText(saved.id, "Other");
+        _state->cancelFolderEditing(saved.id);
+        QVERIFY(!_state->editingFolderId());
+        QCOMPARE(_state->folder(saved.id)->name, QString("Boxes"));
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 2);
     }
 
-    // Logged out, a new folder asks for the login first: closed without one, nothing is sent and no folder
-    // appears; after a login the folder is made.
-    void aNewFolderWaitsForTheLogin_data()
+    // Logged out, a new folder is made in the page without the login; committing its name asks for the login:
+    // closed without one, nothing is sent and the folder stays unsaved with its editor open; after a login the
+    // folder is made.
+    void aNewFolderAsksForTheLoginWhenItsNameIsCommitted_data()
     {
         QTest::addColumn<bool>("logsIn");
         QTest::newRow("the login is cancelled") << false;
         QTest::newRow("the user logs in") << true;
     }
-    void aNewFolderWaitsForTheLogin()
+    void aNewFolderAsksForTheLoginWhenItsNameIsCommitted()
     {
         QFETCH(bool, logsIn);
         startBrowser();
@@ -418,11 +417,15 @@ private Q_SLOTS:
                 CloudAuthStorage::persist(QStringLiteral("tok"));
         };
         _state->addLocalFolder();
+        QCOMPARE(_shown->logins, 0);
+        const QString local = *_state->editingFolderId();
+        _state->commitFolderName(local, "Later");
         settle();
         QCOMPARE(_shown->logins, 1);
         QCOMPARE(_cloud->count("/app/flutter/folder/save"), logsIn ? 1 : 0);
-        QCOMPARE(_state->folders().size(), logsIn ? 1 : 0);
-        QCOMPARE(bool(_state->editingFolderId()), logsIn);
+        QCOMPARE(_state->folders().size(), 1);
+        QCOMPARE(_state->folders().first().isSaved(), logsIn);
+        QCOMPARE(bool(_state->editingFolderId()), !logsIn);
     }
 
     void copiedLabelsPasteEveryTime()
