@@ -1,13 +1,14 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "services/picture_address_swap.h"
 
 #include <QString>
 
 #include <functional>
 
 // The commit door of a label tab for the writers outside its page (the edit bar's view rotation, the AI
-// answers): the page's own commit, so the label is stored into that tab, is one undo step and is dropped
+// answers, the addresses of a save's uploaded pictures): the page's own commit, so the label is stored into that tab, is one undo step and is dropped
 // during the 450 ms after an undo, as every change of the page is. Nothing is stored into a tab that no page
 // shows.
 
@@ -20,3 +21,7 @@ void commitTabLabel(const QString &pageId, Json label);
 // Commits an answer that came late (an AI label) into the tab; during the undo block it waits for the block's end
 // instead of being dropped. `done` hears whether it was stored: not when the tab or its page went first.
 void commitTabLabelOnceTaken(const QString &pageId, Json label, std::function<void(bool stored)> done);
+
+// The tab's image elements that name an uploaded picture's local path take its address, in the tab and in every
+// step of its undo history, through its page: no undo step and no change to save.
+void takeTabPictureAddresses(const QString &pageId, const PictureAddressTable &addresses);
