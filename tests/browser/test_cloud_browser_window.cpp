@@ -173,7 +173,12 @@ private Q_SLOTS:
         QTest::mousePress(window, Qt::LeftButton, {}, blank);
         QTest::mouseMove(window, over);
         QVERIFY(QTest::qWaitFor([&] { return browser()->state().selectedLabelIds().size() == 3; }));
-        QTest::qWait(50);
+        // The focus loss committed the new folder's name: the one save, refused. The picture is taken once the
+        // refusal is shown, so that the editor it shows is the one read below.
+        QVERIFY2(QTest::qWaitFor([&] {
+            return _cloud->count("/app/flutter/folder/save") == 1 && shownToast(_window.get()) == "busy";
+        }),
+                 qPrintable(QString::number(_cloud->count("/app/flutter/folder/save"))));
         const QImage shot = screenshot(*_window, "cloud");
         const qreal ratio = shot.devicePixelRatio();
         auto pixel = [&](QWidget *widget, QPoint at) {
@@ -200,10 +205,6 @@ private Q_SLOTS:
             for (int x = 12; x < 26; ++x)
                 whitest = std::max(whitest, qGray(pixel(tag, QPoint(x, y)).rgb()));
         QVERIFY2(whitest > 230, qPrintable(QString::number(whitest)));
-        // The focus loss committed the new folder's name: the one save, refused.
-        QVERIFY2(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 1; }),
-                 qPrintable(QString::number(_cloud->count("/app/flutter/folder/save"))));
-        QTest::qWait(50);
         QLineEdit *editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
         QVERIFY(editor && editor->isVisible());
         QVERIFY2(near(pixel(editor, QPoint(0, editor->height() / 2)), accent, 40),
