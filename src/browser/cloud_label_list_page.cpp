@@ -215,7 +215,8 @@ void CloudLabelListPage::_rebuild()
     _pull->setEnabled(!_state->labels().isEmpty());
     CloudFolderTile::rebuilding = false;
     const std::optional<QString> editing = _state->editingFolderId();
-    auto *tile = editing ? content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing) : nullptr;
+    auto *tile =
+        editing ? content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing) : nullptr;
     if (QLineEdit *editor = tile ? tile->nameEditor() : nullptr) {
         const bool focusWanted = _editorFocusWanted == *editing;
         if (editorFocused || focusWanted)

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The commit door of a label tab for the writers outside its page (the edit bar's view rotation, the AI
-// answers, the addresses of a save's uploaded pictures): the page's own commit, so the label is stored into that tab, is one undo step and is dropped
+// answers): the page's own commit, so the label is stored into that tab, is one undo step and is dropped
 // during the 450 ms after an undo, as every change of the page is. Nothing is stored into a tab that no page
 // shows.
 
@@ -22,6 +22,7 @@ void commitTabLabel(const QString &pageId, Json label);
 // instead of being dropped. `done` hears whether it was stored: not when the tab or its page went first.
 void commitTabLabelOnceTaken(const QString &pageId, Json label, std::function<void(bool stored)> done);
 
-// The tab's image elements that name an uploaded picture's local path take its address, in the tab and in every
-// step of its undo history, through its page: no undo step and no change to save.
+// The addresses of a save's uploaded pictures, through the tab's page: its image elements that name an uploaded
+// local path take the address, in the tab and in every step of its undo history alike. No undo step and no
+// change to save; not held back by the undo block, as the history changes with the tab.
 void takeTabPictureAddresses(const QString &pageId, const PictureAddressTable &addresses);

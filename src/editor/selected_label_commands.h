@@ -42,8 +42,8 @@ void saveSelectedLabel(QWidget *context, const SaveLabel &saveLabel = &LabelSave
 // and when the running save ends one more runs with the tab's latest label, however often it was asked for.
 // Then the tab takes the file path and cloud link the outcome reports, both refresh counters rise and the
 // outcome is toasted over the window of `context`. The tab's image elements take the addresses of their
-// uploaded pictures, in its undo history too, without an undo step. `finished` hears whether the save that covers this request wrote
-// the label's file.
+// uploaded pictures, in its undo history too, without an undo step. `finished` hears whether the save that
+// covers this request wrote the label's file.
 void saveLabelTab(QWidget *context, const QString &tabId, const SaveLabel &saveLabel = &LabelSaveService::save,
                   LabelSaveRunningHolder::Finished finished = {});
 
