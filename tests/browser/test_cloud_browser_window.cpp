@@ -152,13 +152,12 @@ private Q_SLOTS:
                           labelTile("L5")->mapTo(_window.get(), QPoint(30, 30)));
         QVERIFY(chooseMenuEntry(_window.get(), "Cut"));
         QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->createFolderIcon(), Qt::LeftButton);
+        // The editor takes the keyboard, so that the press below takes it away.
         QVERIFY(QTest::qWaitFor([&] {
-            const QList<CloudFolderTile *> tiles = folderTiles();
-            return tiles.size() == 2
-                   && std::any_of(tiles.begin(), tiles.end(), [](CloudFolderTile *t) { return t->nameEditor(); });
+            auto *editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            return folderTiles().size() == 2 && editor && editor->hasFocus();
         }));
         finishFades(*_window);
-        QTest::qWait(50);
         // The press that starts the band commits the new name; the service refuses it, so the editor stays.
         _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
             out = ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
