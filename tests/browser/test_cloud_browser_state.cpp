@@ -651,6 +651,45 @@ private Q_SLOTS:
         QCOMPARE(_cloud->count(FakeCloudService::listPath), lists);
     }
 
+    // An unsaved folder leaves the page alone: no request is sent for it, also when a saved one goes with it.
+    void anUnsavedFolderIsDeletedInThePage_data()
+    {
+        QTest::addColumn<bool>("withSaved");
+        QTest::newRow("alone, its editor open") << false;
+        QTest::newRow("beside a saved folder") << true;
+    }
+    void anUnsavedFolderIsDeletedInThePage()
+    {
+        QFETCH(bool, withSaved);
+        _cloud->folders = {{5, 0, "A"}};
+        startBrowser();
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
+        _state->addLocalFolder();
+        const LocalFolderEntry unsaved = _state->folders().last();
+        _state->setFolderNameText(unsaved.id, "A"); // taken: the commit is refused, the folder stays unsaved
+        _state->folderEditorLostFocus(unsaved.id);
+        if (withSaved) {
+            // A rename of the other folder, ended by Escape, leaves the unsaved one unedited and selectable.
+            _state->startFolderEditing("5");
+            _state->cancelFolderEditing("5");
+            _state->folderPrimaryTap(*_state->folder("5"), false);
+            _state->folderPrimaryTap(*_state->folder(unsaved.id), true);
+        }
+        QCOMPARE(_state->folderMenuTargets(unsaved).size(), withSaved ? 2 : 1);
+        _state->folderMenuAction(unsaved, "delete");
+        QVERIFY(QTest::qWaitFor([&] { return !_shown->toasts.isEmpty(); }));
+        settle();
+        QCOMPARE(_shown->toasts, QStringList{trKey(QStringLiteral("delete_success"))});
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 0);
+        const QList<RecordedRequest> deletes = _cloud->requestsTo("/app/flutter/folder/delete");
+        QCOMPARE(deletes.size(), withSaved ? 1 : 0);
+        if (withSaved)
+            QVERIFY(deletes.first().body.contains("\"id\":5"));
+        QVERIFY(!_state->folder(unsaved.id));
+        QVERIFY(!_state->editingFolderId());
+    }
+
     void loadMoreAsksForTheNextPage()
     {
         addLabels(25);
