@@ -113,13 +113,15 @@ public:
     const std::optional<QString> &editingFolderId() const { return _editingFolderId; }
     QString folderNameText(const QString &id) const { return _folderNameTexts.value(id); }
     void setFolderNameText(const QString &id, const QString &text) { _folderNameTexts.insert(id, text); }
-    // A new folder in the current folder under the proposed name, made by the service (after the login check)
-    // before its tile appears with its name editor open.
+    // A new folder in the current folder under the proposed name, its name editor open; it exists only in the
+    // page until its name is committed, which checks the login and makes it on the service.
     void addLocalFolder();
     QString nextNewFolderName() const;
     void startFolderEditing(const QString &id);
     void commitFolderName(const QString &id, const QString &text, bool fromFocusLoss = false);
     void folderEditorLostFocus(const QString &id);
+    // Escape in a name editor: an unsaved folder goes, a saved one keeps its saved name. Nothing is sent.
+    void cancelFolderEditing(const QString &id);
 
     // --- clipboard and moves
     const std::optional<CloudClipboard> &clipboard() const { return _clipboard; }

@@ -109,10 +109,8 @@ CloudBrowserHooks CloudLabelListPage::_hooks()
             _editorFocusWanted = id;
         }
     };
-    hooks.selectFolderName = [editorOf](const QString &id) {
-        if (QLineEdit *editor = editorOf(id))
-            editor->selectAll();
-    };
+    // A refused name comes with a redraw, which makes the editor anew.
+    hooks.selectFolderName = [this](const QString &id) { _editorSelectionWanted = id; };
     hooks.unfocusFolderEditor = [editorOf](const QString &id) {
         if (QLineEdit *editor = editorOf(id))
             editor->clearFocus();
@@ -218,16 +216,17 @@ void CloudLabelListPage::_rebuild()
     _pull->setEnabled(!_state->labels().isEmpty());
     CloudFolderTile::rebuilding = false;
     const std::optional<QString> editing = _state->editingFolderId();
-    const bool focusWanted = editing && _editorFocusWanted == *editing;
-    if (editing && (editorFocused || focusWanted)) {
-        auto *tile = content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing);
-        if (tile && tile->nameEditor()) {
-            tile->nameEditor()->setFocus(Qt::OtherFocusReason);
-            if (focusWanted)
-                tile->nameEditor()->selectAll();
-        }
+    auto *tile =
+        editing ? content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing) : nullptr;
+    if (QLineEdit *editor = tile ? tile->nameEditor() : nullptr) {
+        const bool focusWanted = _editorFocusWanted == *editing;
+        if (editorFocused || focusWanted)
+            editor->setFocus(Qt::OtherFocusReason);
+        if (focusWanted || _editorSelectionWanted == *editing)
+            editor->selectAll();
     }
     _editorFocusWanted.clear();
+    _editorSelectionWanted.clear();
     if (_marquee)
         _marquee->raiseBand();
 }

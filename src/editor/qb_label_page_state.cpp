@@ -195,6 +195,21 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
     });
 }
 
+void QBLabelPageState::_takePictureAddresses(const PictureAddressTable &addresses)
+{
+    // Not held back by the undo block: the history takes the addresses with the tab, so whichever step is
+    // shown stays in step with the stored label.
+    if (_disposed)
+        return;
+    guardedPageStep("picture addresses", [&] {
+        labelUndoProvider().read(_pageId)->rewriteEverySnapshot(
+            [&](Json &label) { return applyImageElementAddresses(label, addresses); });
+        Json label = *_storedLabelData();
+        if (applyImageElementAddresses(label, addresses))
+            _store(std::make_shared<const Json>(std::move(label)), StoreKind::syncOnly);
+    });
+}
+
 void QBLabelPageState::_onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current)
 {
     if (_isApplyingUndo || _disposed)

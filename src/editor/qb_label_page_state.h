@@ -8,6 +8,7 @@
 #include "model/label_json.h"
 #include "platform/observable.h"
 #include "platform/timer_scheduler.h"
+#include "services/picture_address_swap.h"
 
 #include <QObject>
 #include <QString>
@@ -78,6 +79,10 @@ public:
     // the commit that ends it records the whole change as one step.
     void _applyLabelDataLive(const Json &labelData);
     void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
+    // The addresses of uploaded pictures: the image elements that name one of the local paths take its address,
+    // in the tab and in every step of the history alike, so that no undo brings a path back. No step, and no
+    // change to save: the saved label already names the addresses.
+    void _takePictureAddresses(const PictureAddressTable &addresses);
     void _onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current);
 
     void _patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change);

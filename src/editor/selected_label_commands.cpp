@@ -166,15 +166,7 @@ void takeUploadedPictures(const QString &tabId, const PictureAddressTable &addre
     // A picture held since it was pasted from another program is released now that it was checked and sent.
     for (const QString &path : addresses.keys())
         LabelPictureStore::instance().release(path);
-    HomePageViewModel &tabs = *homePageViewModelProvider().read();
-    const QList<PageItemModel> &open = tabs.value();
-    const auto tab =
-        std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
-    if (tab == open.end() || !tab->data)
-        return;
-    Json label = *tab->data;
-    if (applyImageElementAddresses(label, addresses))
-        tabs.updateLabelData(std::move(label), tabId);
+    takeTabPictureAddresses(tabId, addresses);
 }
 
 void rotateSelectedLabelView()

@@ -178,6 +178,31 @@ private Q_SLOTS:
         QCOMPARE(QDir(_appData.filePath("label")).entryList(QDir::Files), QStringList("Shelf.qbl"));
     }
 
+    // An edit, Ctrl+S, then Ctrl+Z and Ctrl+Shift+Z: every step of the history names the uploaded address as the
+    // tab does, so no undo brings the local path back for the next save to upload again.
+    void anUndoAfterASaveKeepsTheUploadedAddress()
+    {
+        const QString id = openLabelWithPicture();
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        auto element = [&id] { return (*tabOf(id).data)["elements"][0]; };
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_Right);
+        QTRY_COMPARE(element()["x"], Json(7.5));
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        const Json address("https://oss/pasted.png");
+        QCOMPARE(element()["imagePath"], address);
+
+        QTest::keyClick(native(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(element()["x"], Json(0.0));
+        QCOMPARE(element()["imagePath"], address);
+        QTest::keyClick(native(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(element()["x"], Json(7.5));
+        QCOMPARE(element()["imagePath"], address);
+        for (const LabelEditSnapshot &step : labelUndoProvider().read(id)->value().snapshots)
+            QCOMPARE(step.labelSnapshot()["elements"][0]["imagePath"], address);
+    }
+
     void aPictureThatCannotBeUploadedIsSavedOnThisComputer_data()
     {
         QTest::addColumn<bool>("serviceConfigured");

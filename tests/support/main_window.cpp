@@ -91,8 +91,9 @@ bool handOverLabelFiles(QBDesktopHomePage &window, const QStringList &arguments)
 
 QImage screenshot(QWidget &window, const QString &name)
 {
-    // Layouts asked for by the last changes are done first, as the event loop would before painting.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // What was asked for before (a redraw queued by an answer, the layouts it asks for) is done first, as the
+    // event loop would before painting.
+    QCoreApplication::sendPostedEvents();
     const QImage picture = window.grab().toImage();
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
     if (picture.save(path))
