@@ -84,7 +84,6 @@ void paintLabelTableElement(QPainter &painter, const Json &element, bool selecte
         return r.right() < shown.left() || r.left() > shown.right() || r.bottom() < shown.top()
                || r.top() > shown.bottom();
     });
-    const TableTextGrid contents = tableReadCellContentsSnapshot(element);
     const std::vector<TableCell> selection = selected ? tableParseCellSelection(element) : std::vector<TableCell>();
 
     painter.setRenderHint(QPainter::Antialiasing);
@@ -101,10 +100,12 @@ void paintLabelTableElement(QPainter &painter, const Json &element, bool selecte
     // The cells without a style of their own share the table's: it is read once, not once for each of thousands.
     std::optional<TableCellTextStyle> tableStyle;
     for (const Region &region : regions) {
-        const QString &text = contents[region.anchor.row][region.anchor.col];
-        if (text.isEmpty() || region.anchor == editingCell)
+        if (region.anchor == editingCell)
             continue;
         const auto [row, col] = region.anchor;
+        const QString text = tableReadCellText(element, row, col);
+        if (text.isEmpty())
+            continue;
         const bool own = tableReadCellTextStyleOverride(element, row, col) != nullptr;
         if (!own && !tableStyle)
             tableStyle = tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(element, row, col));
