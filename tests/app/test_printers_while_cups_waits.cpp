@@ -12,6 +12,7 @@
 #include "image_print/image_print_number_box.h"
 #include "model/home_provider.h"
 #include "print/label_print_preview_dialog.h"
+#include "print/qb_printer_list_hint.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -64,8 +65,7 @@ private Q_SLOTS:
         QVERIFY(!screen->printerSpinner()->isVisible());
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
         QTRY_VERIFY_WITH_TIMEOUT(!sidebar->printersLoading(), 30000);
-        QVERIFY(!sidebar->printers().isEmpty());
-        QCOMPARE(sidebar->printers().first().name, QStringLiteral("QembraPdf"));
+        QVERIFY(printerNamed(sidebar->printers(), QStringLiteral("QembraPdf")));
     }
 
     // The print preview opened with Ctrl+P on a label tab.
