@@ -12,6 +12,9 @@
 
 namespace {
 
+// The SVG element that draws another picture (no label element kind).
+const QLatin1String svgPictureTag("image");
+
 constexpr qint64 megabyte = 1024 * 1024;
 
 void limitDecoding()
@@ -116,7 +119,7 @@ std::optional<QByteArray> svgWithoutOutsideReferences(const QByteArray &svg)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (reader.name() == QLatin1String("image")) {
+            if (reader.name() == svgPictureTag) {
                 if (!writeEmbeddedImage(reader, writer))
                     reader.skipCurrentElement();
                 break;
