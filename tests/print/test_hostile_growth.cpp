@@ -105,7 +105,7 @@ private Q_SLOTS:
             paintElement(elementWith(R"({"type":"qrcode","width":300.0,"height":300.0,"qrCodeType":"aztec",
                                         "textPosition":"none"})",
                                      "content", textOf(n, run)));
-        }) << bounded;
+        }) << linear; // refused before the encoder, after the content is read
         QTest::newRow("a vertical text") << Shape([](int n, int run) {
             paintElement(elementWith(R"({"type":"text","width":600.0,"height":400.0,"textReversed":true,
                                         "textAlign":1})",
