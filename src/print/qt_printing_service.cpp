@@ -1,5 +1,6 @@
 #include "print/qt_printing_service.h"
 
+#include "platform/ui_thread_call.h"
 #include "print/pdf_rasteriser.h"
 
 #include <QDir>
@@ -74,8 +75,10 @@ void QtPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const st
 bool QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(_dialogParent, QString(), QDir(folder).filePath(fileName),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = callOnUiThread([this, &folder, &fileName] {
+        return QFileDialog::getSaveFileName(_dialogParent, QString(), QDir(folder).filePath(fileName),
+                                            QStringLiteral("PDF (*.pdf)"));
+    });
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
@@ -89,10 +92,11 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
     printer.setDocName(jobName);
     printer.setPageLayout(QPageLayout(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, format.margins, QPageLayout::Point));
-    QPrintDialog dialog(&printer, _dialogParent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return printPdfPages(printer, onLayout(printerPaper(printer)));
+    const bool chosen = callOnUiThread([this, &printer] {
+        QPrintDialog dialog(&printer, _dialogParent);
+        return dialog.exec() == QDialog::Accepted;
+    });
+    return chosen && printPdfPages(printer, onLayout(printerPaper(printer)));
 }
 
 bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &, const QString &jobName,
