@@ -44,7 +44,7 @@ void CanvasElementCommands::duplicateElement(const QString &id)
     std::size_t index = 0;
     while (index < elements->size() && textId((*elements)[index]) != wanted)
         ++index;
-    if (index == elements->size())
+    if (index == elements->size() || !_clipboardCommands.acceptsElements(1))
         return;
     const Json &source = (*elements)[index];
     Json copy = labelElementCopyWithNewId(source, duplicateOffset);

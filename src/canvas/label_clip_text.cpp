@@ -3,6 +3,7 @@
 #include "model/label_limits.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -27,16 +28,22 @@ QString encodeLabelClipText(const std::vector<Json> &elements)
     return QLatin1String(labelClipPrefix) + toQString(encodeLabelJson(body));
 }
 
+bool isLabelClipText(const QString &text)
+{
+    return text.startsWith(QLatin1String(labelClipPrefix));
+}
+
+bool labelClipTextPastLimit(const QString &text)
+{
+    // The cap of label files: every UTF-16 unit is at least one byte of the JSON text.
+    return text.size() - qsizetype(std::size(labelClipPrefix) - 1) > labelTextMaxBytes;
+}
+
 std::optional<std::vector<Json>> decodeLabelClipText(const QString &text)
 {
-    const QLatin1String prefix(labelClipPrefix);
-    if (!text.startsWith(prefix))
+    if (!isLabelClipText(text) || labelClipTextPastLimit(text))
         return std::nullopt;
-    // The cap of label files: every UTF-16 unit is at least one byte of the JSON text.
-    const QStringView bodyText = QStringView(text).mid(prefix.size());
-    if (bodyText.size() > labelTextMaxBytes)
-        return std::nullopt;
-    const QByteArray bodyBytes = bodyText.toUtf8();
+    const QByteArray bodyBytes = QStringView(text).mid(qsizetype(std::size(labelClipPrefix) - 1)).toUtf8();
     if (bodyBytes.size() > labelTextMaxBytes)
         return std::nullopt;
     Json body;

@@ -5,12 +5,16 @@
 #include "elements/label_picture_store.h"
 #include "model/element_map.h"
 #include "model/label_guard.h"
+#include "model/label_limits.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/translations.h"
 
 #include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -100,36 +104,74 @@ void LabelClipboardCommands::performCut()
     });
 }
 
+void LabelClipboardCommands::refuse(const QString &message)
+{
+    if (_target.refuse)
+        _target.refuse(message);
+}
+
+bool LabelClipboardCommands::acceptsElements(std::size_t count)
+{
+    if (labelHasRoomForElements(_target.labelData(), count))
+        return true;
+    refuse(trKey(QStringLiteral("label_elements_limit")));
+    return false;
+}
+
 void LabelClipboardCommands::performPaste()
 {
-    runGuarded("paste ended", [&] {
-        std::optional<std::vector<Json>> clip;
-        if (const std::optional<QString> text = _clipboard.readText()) {
-            clip = decodeLabelClipText(*text);
-            if (clip)
-                holdOutsidePicturePaths(*clip);
+    if (_pasteBeingRead)
+        return;
+    const std::optional<QString> text = _clipboard.readText();
+    if (!text || !isLabelClipText(*text)) {
+        runGuarded("paste ended", [&] { pasteClip(std::nullopt); });
+        return;
+    }
+    if (labelClipTextPastLimit(*text)) {
+        refuse(trKey(QStringLiteral("label_clip_too_large")));
+        return;
+    }
+    if (text->size() <= labelClipTextReadAtOnce) {
+        runGuarded("paste ended", [&] { pasteClip(decodeLabelClipText(*text)); });
+        return;
+    }
+    _pasteBeingRead = true;
+    QtConcurrent::run([text = *text]() -> std::optional<std::vector<Json>> {
+        try {
+            return decodeLabelClipText(text);
+        } catch (const std::exception &) {
+            return std::nullopt;
         }
-        if (!clip)
-            clip = LabelPreviewEditBridge::clonedSessionOrNull();
-        if (!clip || clip->empty())
-            return;
-
-        const double offset = (_pasteCount + 1) * pasteStep;
-        std::vector<Json> pasted;
-        pasted.reserve(clip->size());
-        for (const Json &entry : *clip)
-            pasted.push_back(labelElementCopyWithNewId(entry, offset));
-
-        Json &elements = elementList(_target.labelData());
-        ElementIdSet ids;
-        for (Json &element : pasted) {
-            ids.insert(toQString(element["id"].get<std::string>()));
-            elements.push_back(std::move(element));
-        }
-        ++_pasteCount;
-        _target.setSelection(ids);
-        _target.changed();
+    }).then(&_alive, [this](std::optional<std::vector<Json>> clip) {
+        _pasteBeingRead = false;
+        runGuarded("paste ended", [&] { pasteClip(std::move(clip)); });
     });
+}
+
+void LabelClipboardCommands::pasteClip(std::optional<std::vector<Json>> clip)
+{
+    if (clip)
+        holdOutsidePicturePaths(*clip);
+    else
+        clip = LabelPreviewEditBridge::clonedSessionOrNull();
+    if (!clip || clip->empty() || !acceptsElements(clip->size()))
+        return;
+
+    const double offset = (_pasteCount + 1) * pasteStep;
+    std::vector<Json> pasted;
+    pasted.reserve(clip->size());
+    for (const Json &entry : *clip)
+        pasted.push_back(labelElementCopyWithNewId(entry, offset));
+
+    Json &elements = elementList(_target.labelData());
+    ElementIdSet ids;
+    for (Json &element : pasted) {
+        ids.insert(toQString(element["id"].get<std::string>()));
+        elements.push_back(std::move(element));
+    }
+    ++_pasteCount;
+    _target.setSelection(ids);
+    _target.changed();
 }
 
 void LabelClipboardCommands::removeElementsByIds(const ElementIdSet &ids)
@@ -145,11 +187,14 @@ void LabelClipboardCommands::removeElementsByIds(const ElementIdSet &ids)
     }
     if (removable.isEmpty())
         return;
-    for (qsizetype i = qsizetype(elements.size()) - 1; i >= 0; --i) {
-        const std::optional<QString> id = textId(elements[i]);
-        if (id && removable.contains(*id))
-            elements.erase(elements.begin() + i);
-    }
+    // One pass: erasing one element at a time moves every element after it each time.
+    Json::array_t &list = elements.get_ref<Json::array_t &>();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Json &element) {
+                                  const std::optional<QString> id = textId(element);
+                                  return id && removable.contains(*id);
+                              }),
+               list.end());
     ElementIdSet remaining;
     const Json &label = _target.labelData();
     for (const QString &id : _target.selection()) {

@@ -11,6 +11,7 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/brand_palette.h"
+#include "platform/toast.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,7 +37,8 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
       _clipboardCommands(_systemClipboard,
                          {[this]() -> Json & { return _document.label(); }, [this] { return _content.selection(); },
                           [this](const ElementIdSet &ids) { _content.setSelection(ids); },
-                          [this] { _document.changed(); }}),
+                          [this] { _document.changed(); },
+                          [this](const QString &message) { Toast::showOver(this, message); }}),
       _zoom(_view, [this] { return _area->primaryButtonDown(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

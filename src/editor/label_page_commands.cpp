@@ -6,11 +6,14 @@
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_align.h"
+#include "model/label_limits.h"
 #include "model/label_map.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_table_editing.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
+
+#include <QDebug>
 
 #include <cmath>
 
@@ -268,6 +271,12 @@ void LabelPageCommands::_addElement(LabelEditAddType kind, const NewLabelElement
 {
     guardedPageStep("add element", [&] {
         Json label = _state._labelDataOrDefault();
+        if (!labelHasRoomForElements(label, 1)) {
+            qWarning().noquote() << QStringLiteral("[LabelPage] no element added: the label holds the %1 elements a "
+                                                   "label may hold")
+                                        .arg(labelElementsMax);
+            return;
+        }
         Json elements = labelElementList(label);
         NewLabelElementOptions options = given;
         if (const std::optional<QSizeF> size = labelCanvasSizeForNewElement(label)) {

@@ -37,17 +37,47 @@ void appendNumber(QByteArray &key, double value)
     key.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
-// Texts longer than this stand in the key by their digest: a key that copied a text of megabytes would cost
-// more on every paint than the picture it finds.
+// Texts longer than this, and lists and maps, stand in the key by their digest: a key that copied a text of
+// megabytes, or the escaped text of a table's thousands of cells, would cost more on every paint than the
+// picture it finds.
 constexpr std::size_t longestKeptText = 1024;
+
+void addText(QCryptographicHash &digest, char kind, const std::string &text)
+{
+    const std::size_t length = text.size();
+    digest.addData(QByteArrayView(&kind, 1));
+    digest.addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
+    digest.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+// Each value with its kind and each text with its length: no two different values give the same stream.
+void addValue(QCryptographicHash &digest, const Json &value)
+{
+    if (value.is_string()) {
+        addText(digest, 's', value.get_ref<const std::string &>());
+    } else if (value.is_object()) {
+        addText(digest, 'o', std::to_string(value.size()));
+        for (const auto &[name, member] : value.items()) {
+            addText(digest, 'k', name);
+            addValue(digest, member);
+        }
+    } else if (value.is_array()) {
+        addText(digest, 'a', std::to_string(value.size()));
+        for (const Json &member : value)
+            addValue(digest, member);
+    } else {
+        addText(digest, 'v', value.dump());
+    }
+}
 
 void appendValue(QByteArray &key, const Json &value)
 {
-    if (value.is_string() && value.get_ref<const std::string &>().size() > longestKeptText) {
-        const std::string &text = value.get_ref<const std::string &>();
+    if (value.is_structured()
+        || (value.is_string() && value.get_ref<const std::string &>().size() > longestKeptText)) {
+        QCryptographicHash digest(QCryptographicHash::Blake2b_256);
+        addValue(digest, value);
         key.append('#');
-        key.append(QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
-                                            QCryptographicHash::Blake2b_256));
+        key.append(digest.result());
         return;
     }
     const std::string text = value.dump();

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 LabelLineAlignment captionAlignment(std::int64_t textAlign)
@@ -15,6 +17,39 @@ LabelLineAlignment captionAlignment(std::int64_t textAlign)
     return textAlign == 0   ? LabelLineAlignment::left
            : textAlign == 2 ? LabelLineAlignment::right
                             : LabelLineAlignment::centre;
+}
+
+// A spread caption: its characters from the left edge to the right edge with equal gaps, each laid out alone. A
+// caption of more characters than the band has pixels is a smear however it is drawn: it is drawn as one line
+// squeezed to the band, as spread text draws its long lines, and read only as far as the band shows that line at
+// the least squeeze.
+void paintSpreadCaption(QPainter &painter, const QString &caption, const TextLayoutStyle &style, double width,
+                        double top)
+{
+    const QtTextEngine &engine = qtTextEngine();
+    CaptionCharacterWidths widthOf(style, engine);
+    const qsizetype mostSpread = qsizetype(std::clamp(width, 1.0, 1.0e6));
+    QList<char32_t> characters;
+    QList<double> widths;
+    double natural = 0.0;
+    qsizetype read = 0;
+    while (read < caption.size() && (characters.size() <= mostSpread || natural * kSpreadLineLeastScale <= width)) {
+        const bool pair =
+            caption[read].isHighSurrogate() && read + 1 < caption.size() && caption[read + 1].isLowSurrogate();
+        characters.append(pair ? QChar::surrogateToUcs4(caption[read], caption[read + 1]) : caption[read].unicode());
+        widths.append(widthOf(characters.last()));
+        natural += widths.last();
+        read += pair ? 2 : 1;
+    }
+    if (read == caption.size() && characters.size() <= mostSpread) {
+        const QList<double> lefts = spreadGraphemeLefts(widths, width);
+        for (qsizetype i = 0; i < characters.size(); ++i)
+            engine.drawText(painter, QPointF(lefts[i], top), QString::fromUcs4(&characters[i], 1), style);
+        return;
+    }
+    // What is left unread lies past what the least squeeze shows.
+    if (const std::optional<double> factor = spreadLineScaleFactor(natural, width))
+        engine.drawTextScaled(painter, QPointF(0, top), caption.left(read), style, *factor);
 }
 
 // One line, vertically centred in the band; a spread caption puts its characters (a surrogate pair is one)
@@ -31,20 +66,11 @@ void paintCaption(QPainter &painter, const QRectF &band, const LabelTextStyle &k
     painter.setClipRect(clip.clipRect(child), Qt::IntersectClip);
     painter.translate(clip.childOffset());
     painter.setTransform(labelItalicSlantTransform(keys.fontStyle, QRectF(QPointF(0, 0), child)), true);
-    if (keys.textAlign == 3 && caption.size() >= 2) {
-        QStringList characters;
-        QList<double> widths;
-        for (const char32_t codePoint : caption.toUcs4()) {
-            characters.append(QString::fromUcs4(&codePoint, 1));
-            widths.append(engine.layoutText(characters.last(), style).width);
-        }
-        const QList<double> lefts = spreadGraphemeLefts(widths, child.width());
-        for (qsizetype i = 0; i < characters.size(); ++i)
-            engine.drawText(painter, QPointF(lefts[i], top), characters[i], style);
-    } else {
+    if (keys.textAlign == 3 && caption.size() >= 2)
+        paintSpreadCaption(painter, caption, style, child.width(), top);
+    else
         engine.drawText(painter, QPointF(0, top), caption, style, std::nullopt, captionAlignment(keys.textAlign),
                         child.width());
-    }
     painter.restore();
 }
 

@@ -1,14 +1,11 @@
 #include "elements/label_picture_store.h"
 
-#include "model/picture_limits.h"
+#include "model/picture_reader.h"
 #include "platform/timer_scheduler.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 #include <QPromise>
 #include <QThread>
@@ -20,20 +17,7 @@
 namespace {
 
 constexpr qint64 webRetryPauseMs = 15'000;
-// Decoded pictures up to this size (a megapixel) are decoded on the spot even for a view on screen.
-constexpr qint64 decodedAtOnceBytes = 4 * 1024 * 1024;
 constexpr qint64 megabyte = 1024 * 1024;
-
-// What the picture will take once decoded, as its header tells; 0 when the header does not say.
-qint64 decodedBytesAhead(QImageReader &reader)
-{
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return 0;
-    const QImage::Format format = reader.imageFormat();
-    const int bitsPerPixel = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    return qint64(size.width()) * size.height() * std::max(bitsPerPixel, 8) / 8;
-}
 
 // The console names a data address by its kind alone: its text can be megabytes long.
 QString shownName(const QString &key)
@@ -51,15 +35,6 @@ QThreadPool &pictureThreads()
         return threads;
     }();
     return *pool;
-}
-
-void limitDecoding()
-{
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(pictureDecodeMaxMegabytes);
-        return true;
-    }();
-    Q_UNUSED(limited);
 }
 
 // The bytes of a data address: Base64 after the first comma; the media type is not examined.
@@ -83,31 +58,6 @@ QByteArray dataAddressHead(const QString &text)
     const auto bytes = QByteArray::fromBase64Encoding(text.mid(comma + 1, headChars).toLatin1());
     return bytes ? *bytes : QByteArray();
 }
-
-// One reader over the file or the bytes. Only regular files: opening a FIFO or a device for reading can
-// block for ever.
-struct PictureReader {
-    QFile file;
-    QBuffer buffer;
-    QImageReader reader;
-    PictureReader(const QString &filePath, const QByteArray &bytes)
-    {
-        limitDecoding();
-        QIODevice *device = &buffer;
-        if (!filePath.isEmpty()) {
-            file.setFileName(filePath);
-            device = &file;
-            if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
-                return;
-        } else {
-            buffer.setData(bytes);
-            buffer.open(QIODevice::ReadOnly);
-        }
-        reader.setDevice(device);
-        reader.setAutoTransform(true);
-    }
-    bool readable() const { return reader.device() != nullptr; }
-};
 
 } // namespace
 
@@ -239,9 +189,9 @@ LabelPicture LabelPictureStore::keep(const QString &key, QImage image, qint64 an
 LabelPicture LabelPictureStore::decodeNow(const QString &key, const Encoded &encoded, Failure failure)
 {
     PictureReader source(encoded.filePath, encoded.bytes);
-    const qint64 needed = source.readable() ? decodedBytesAhead(source.reader) : 0;
+    const qint64 needed = source.decodedBytesAhead();
     const bool refused = needed > 0 && !makeRoom(needed);
-    QImage image = refused || !source.readable() ? QImage() : source.reader.read();
+    QImage image = refused ? QImage() : source.read();
     return keep(key, std::move(image), needed, refused, failure);
 }
 
@@ -249,22 +199,16 @@ LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QSt
                                                    Failure failure)
 {
     // The header is read here, so that room is made in the order pictures are asked for: the first ones
-    // asked are the ones shown when not all fit. A data address gives its header from its first bytes.
+    // asked are the ones shown when not all fit. A data address gives its header from its first bytes. An SVG's
+    // size takes its whole document: its room is made once the worker has drawn it.
     const bool dataAddress = labelImagePathIsDataAddress(key);
     PictureReader header(encoded.filePath, dataAddress ? dataAddressHead(key) : encoded.bytes);
     // What cannot be opened or is no picture fails at once.
-    if (!header.readable() || !header.reader.canRead())
+    if (!header.canRead())
         return keep(key, QImage(), 0, false, failure);
-    const qint64 needed = decodedBytesAhead(header.reader);
+    const qint64 needed = header.isSvg() ? 0 : header.decodedBytesAhead();
     if (needed > 0 && !makeRoom(needed))
         return keep(key, QImage(), needed, true, failure);
-    // A small picture takes a few milliseconds: it is shown at once rather than after a repaint.
-    if (needed > 0 && needed <= decodedAtOnceBytes) {
-        if (dataAddress)
-            encoded.bytes = dataAddressBytes(key);
-        PictureReader source(encoded.filePath, encoded.bytes);
-        return keep(key, source.readable() ? source.reader.read() : QImage(), needed, false, failure);
-    }
     _reservedBytes += needed;
     _loading.insert(key);
     const quint64 id = ++_decodeJobs;
@@ -273,7 +217,7 @@ LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QSt
             if (dataAddress)
                 encoded.bytes = dataAddressBytes(key);
             PictureReader source(encoded.filePath, encoded.bytes);
-            return source.readable() ? source.reader.read() : QImage();
+            return source.read();
         });
     _decoding.insert(key, {id, decoding, needed, asked, failure});
     decoding.then(this, [this, key, id](QImage) {

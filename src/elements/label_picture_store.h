@@ -32,8 +32,8 @@ struct LabelPicture {
 
 // How an ask for a picture that is not decoded yet is answered: Now decodes it before the ask returns (an
 // export or a print needs the whole picture in its one paint); Background decodes it on a worker thread and
-// answers Loading meanwhile, so that a big picture never stalls the window (pictureSettled then tells the
-// views to repaint). Web pictures always load in the background.
+// answers Loading meanwhile, whatever its size, so that no picture stalls the window (pictureSettled then tells
+// the views to repaint). Web pictures always load in the background.
 enum class LabelPictureWait { Now, Background };
 
 // Loads and keeps the pictures that labels name: data addresses, local files and web pictures. Each is read
@@ -115,7 +115,7 @@ private:
     // Decodes the picture under the key at once and keeps it, or records why it failed.
     LabelPicture decodeNow(const QString &key, const Encoded &encoded, Failure failure);
     // The same on a worker thread: the header is read and room is made here (a picture past the budget fails
-    // at once, a small one is decoded at once), the picture is decoded there and kept here; then the key
+    // at once; an SVG's room is made once it is drawn), the picture is decoded there and kept here; then the key
     // settles and `asked` (the path as the views name it) is announced. Loading meanwhile.
     LabelPicture decodeInBackground(const QString &key, const QString &asked, Encoded encoded, Failure failure);
     // The picture of a key being decoded in the background: Loading, or with Now the picture once the worker

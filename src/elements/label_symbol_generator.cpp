@@ -147,6 +147,9 @@ LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QS
 {
     if (data.isEmpty())
         throw LabelSymbolError("no data to encode");
+    if (data.size() > symbologyTraits(options.symbology).mostDataLength)
+        throw LabelSymbolError(
+            QStringLiteral("%1 characters are more than its largest symbol holds").arg(data.size()).toStdString());
     ZXing::BitMatrix matrix;
     try {
         matrix = writerFor(options, data).encode(data.toStdWString(), 0, 0);
@@ -179,13 +182,19 @@ LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QSt
         result->modules = std::make_shared<const LabelSymbolModules>(encodeLabelSymbol(options, data));
     } catch (const LabelSymbolError &error) {
         result->refusal = QString::fromUtf8(error.what());
-        qWarning().noquote() << QStringLiteral("[LabelSymbolGenerator] %1 refused the data: %2")
-                                    .arg(QString::fromUtf8(ZXing::ToString(zxingFormat(options.symbology))),
-                                         result->refusal);
     }
     const LabelSymbolResult copy = *result;
-    const QMutexLocker lock(&cache.mutex);
-    cache.results.insert(key, result.release());
+    {
+        const QMutexLocker lock(&cache.mutex);
+        // Bands drawn side by side may encode the same data at once: the first to keep its result reports.
+        if (const LabelSymbolResult *found = cache.results.object(key))
+            return *found;
+        cache.results.insert(key, result.release());
+    }
+    if (!copy.refusal.isEmpty())
+        qWarning().noquote() << QStringLiteral("[LabelSymbolGenerator] %1 refused the data: %2")
+                                    .arg(QString::fromUtf8(ZXing::ToString(zxingFormat(options.symbology))),
+                                         copy.refusal);
     return copy;
 }
 

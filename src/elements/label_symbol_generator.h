@@ -23,7 +23,8 @@ struct LabelSymbolOptions {
 };
 
 // The generator refuses data that the symbology cannot carry (characters outside its set, too much data,
-// an odd digit count for ITF, no data at all).
+// an odd digit count for ITF, no data at all); data longer than the symbology's largest symbol holds is refused
+// at once.
 class LabelSymbolError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,6 +49,21 @@ std::vector<Region> anchorRegions(const Json &element, double width, double heig
     return regions;
 }
 
+// The part of the box the painter shows, in the box's own coordinates: a band of an export or a zoomed-in canvas
+// shows a few of thousands of cells.
+QRectF shownPart(const QPainter &painter, const QRectF &box)
+{
+    const QPaintDevice *device = painter.device();
+    bool invertible = false;
+    const QTransform toBox = painter.combinedTransform().inverted(&invertible);
+    if (!device || !invertible || device->width() <= 0 || device->height() <= 0)
+        return box;
+    QRectF shown = toBox.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        shown &= painter.clipBoundingRect();
+    return shown;
+}
+
 } // namespace
 
 void paintLabelTableElement(QPainter &painter, const Json &element, bool selected,
@@ -59,8 +75,15 @@ void paintLabelTableElement(QPainter &painter, const Json &element, bool selecte
     const double borderWidth = readNumber(element, "tableBorderWidth", 2);
     if (width <= 0 || height <= 0)
         return;
-    const std::vector<Region> regions = anchorRegions(element, width, height);
-    const TableTextGrid contents = tableReadCellContentsSnapshot(element);
+    // Borders reach half their width past a region; a region without area still draws its border.
+    const double reach = std::max(0.0, borderWidth);
+    const QRectF shown = shownPart(painter, box).adjusted(-reach, -reach, reach, reach);
+    std::vector<Region> regions = anchorRegions(element, width, height);
+    std::erase_if(regions, [&](const Region &region) {
+        const QRectF &r = region.rect;
+        return r.right() < shown.left() || r.left() > shown.right() || r.bottom() < shown.top()
+               || r.top() > shown.bottom();
+    });
     const std::vector<TableCell> selection = selected ? tableParseCellSelection(element) : std::vector<TableCell>();
 
     painter.setRenderHint(QPainter::Antialiasing);
@@ -74,11 +97,21 @@ void paintLabelTableElement(QPainter &painter, const Json &element, bool selecte
     painter.setBrush(Qt::NoBrush);
     for (const Region &region : regions)
         painter.drawRect(region.rect);
+    // The cells without a style of their own share the table's: it is read once, not once for each of thousands.
+    std::optional<TableCellTextStyle> tableStyle;
     for (const Region &region : regions) {
-        const QString &text = contents[region.anchor.row][region.anchor.col];
-        if (text.isEmpty() || region.anchor == editingCell)
+        if (region.anchor == editingCell)
             continue;
-        const Json style = tableEffectiveTextStyleMapAt(element, region.anchor.row, region.anchor.col);
-        paintTableCellText(painter, text, tableCellTextStyleFromEffectiveMap(style), region.rect);
+        const auto [row, col] = region.anchor;
+        const QString text = tableReadCellText(element, row, col);
+        if (text.isEmpty())
+            continue;
+        const bool own = tableReadCellTextStyleOverride(element, row, col) != nullptr;
+        if (!own && !tableStyle)
+            tableStyle = tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(element, row, col));
+        paintTableCellText(painter, text,
+                           own ? tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(element, row, col))
+                               : *tableStyle,
+                           region.rect);
     }
 }

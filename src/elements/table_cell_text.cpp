@@ -80,8 +80,11 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     const qreal lineHeight = style.text.lineHeight.value_or(style.text.fontPx);
     const qreal innerWidth = std::max<qreal>(0, region.width() - 2 * cellTextInset);
     const qreal innerHeight = region.height() - 2 * cellTextInset;
+    // As many lines as the height holds whole, counted in floating point: a line height near 0 gives a count
+    // past any integer.
+    const qreal pitch = countedLinePitch(lineHeight, style.text.fontPx);
     const int maxLines =
-        innerHeight > 0 && lineHeight > 0.000001 ? std::max(1, int(std::floor(innerHeight / lineHeight))) : 1;
+        innerHeight > 0 && pitch > 0.000001 ? int(std::clamp(std::floor(innerHeight / pitch), 1.0, 1.0e6)) : 1;
 
     double scale = 1; // layout units to px
     const QFont font = QtTextEngine::fontForStyle(style.text, &scale);
@@ -89,25 +92,45 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
         return;
     QString shown = style.reversed ? reversedLines(text) : text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, font);
     QTextOption option(tableCellTextAlignment(style.align));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
+    // Only what the cell shows is laid out: a first piece of the text, as much as its lines can hold in the
+    // narrowest letters (a quarter of the font size), grown while the piece might end before its last line.
+    const qreal mostPerLine = std::ceil(innerWidth / std::max<qreal>(style.text.fontPx / 4, 0.1)) + 1;
+    qsizetype piece = qsizetype(std::min<qreal>(qreal(shown.size()), mostPerLine * maxLines));
+    QTextLayout layout;
     int lineCount = 0;
-    layout.beginLayout();
-    while (lineCount < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
+    for (;;) {
+        // Never between the two halves of a surrogate pair.
+        while (piece < shown.size() && piece > 0 && shown[piece - 1].isHighSurrogate())
+            ++piece;
+        const bool whole = piece >= shown.size();
+        layout.setText(whole ? shown : shown.left(piece));
+        layout.setFont(font);
+        layout.setTextOption(option);
+        lineCount = 0;
+        int end = 0;
+        layout.beginLayout();
+        while (lineCount < maxLines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(innerWidth / scale);
+            // The line box is lineHeight high; the font's ascent and descent share it in proportion.
+            const qreal natural = line.ascent() + line.descent();
+            const qreal baseline = natural > 0 ? line.ascent() * (lineHeight / scale) / natural : line.ascent();
+            line.setPosition(QPointF(0, lineCount * lineHeight / scale + baseline - line.ascent()));
+            end = line.textStart() + line.textLength();
+            ++lineCount;
+        }
+        layout.endLayout();
+        // The last line made must end well inside the piece: a break found at its very end could differ in the
+        // whole text.
+        if (whole || (lineCount == maxLines && end < piece - 1))
             break;
-        line.setLineWidth(innerWidth / scale);
-        // The line box is lineHeight high; the font's ascent and descent share it in proportion.
-        const qreal natural = line.ascent() + line.descent();
-        const qreal baseline = natural > 0 ? line.ascent() * (lineHeight / scale) / natural : line.ascent();
-        line.setPosition(QPointF(0, lineCount * lineHeight / scale + baseline - line.ascent()));
-        ++lineCount;
+        piece = std::min<qsizetype>(shown.size(), std::max<qsizetype>(piece * 2, 16));
     }
-    layout.endLayout();
     const qreal laidOutHeight = lineCount * lineHeight;
     const qreal dy = innerHeight > 0 ? std::max<qreal>(0, (innerHeight - laidOutHeight) / 2) : 0;
 

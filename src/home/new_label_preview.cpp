@@ -1,6 +1,8 @@
 #include "home/new_label_preview.h"
 
 #include "elements/label_box_painter.h"
+#include "elements/label_image_content.h"
+#include "elements/label_picture_store.h"
 #include "platform/brand_palette.h"
 
 #include <QPainter>
@@ -104,6 +106,7 @@ NewLabelPreview::NewLabelPreview(QWidget *parent) : QWidget(parent), _settings(J
 {
     setObjectName(QStringLiteral("newLabelPreview"));
     _fit = fitNewLabelPreview(_settings);
+    connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this, qOverload<>(&QWidget::update));
 }
 
 void NewLabelPreview::setSettings(const Json &settings)
@@ -115,6 +118,8 @@ void NewLabelPreview::setSettings(const Json &settings)
 
 void NewLabelPreview::paintEvent(QPaintEvent *)
 {
+    // A background picture is decoded on a worker and drawn once it is ready.
+    const LabelPicturesDrawnWhenReady picturesInBackground;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(0xFFF3F4F6));

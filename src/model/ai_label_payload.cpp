@@ -1,6 +1,7 @@
 #include "model/ai_label_payload.h"
 
 #include "model/element_kind_defaults.h"
+#include "model/label_limits.h"
 #include "model/label_map.h"
 #include "model/label_picture_path.h"
 #include "model/map_readers.h"
@@ -107,5 +108,7 @@ Json completeAiLabelPayload(const Json &payload)
     label["shape"] = shape ? *shape : Json(0);
     label["elements"] = completedElements(payload);
     requireReadableLabelKeys(label);
+    if (const std::optional<QString> why = labelElementsPastLimit(label))
+        throw LabelError(why->toStdString());
     return label;
 }

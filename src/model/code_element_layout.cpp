@@ -95,6 +95,14 @@ QString barcodeCaptionText(const QString &content, const QString &barcodeType)
     return data + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
+double CaptionCharacterWidths::operator()(char32_t character)
+{
+    auto width = _known.constFind(character);
+    if (width == _known.constEnd())
+        width = _known.insert(character, _engine.layoutText(QString::fromUcs4(&character, 1), _style).width);
+    return *width;
+}
+
 double codeCaptionWidthNeed(const Json &element, const QString &caption, const TextEngine &engine)
 {
     const LabelTextStyle keys = readLabelTextStyle(element);
@@ -103,8 +111,9 @@ double codeCaptionWidthNeed(const Json &element, const QString &caption, const T
     double measured = 0.0;
     if (keys.textAlign == 3 && text.size() >= 2) {
         // One text per character, a surrogate pair counting as one.
-        for (const char32_t codePoint : text.toUcs4())
-            measured += engine.layoutText(QString::fromUcs4(&codePoint, 1), style).width;
+        CaptionCharacterWidths widths(style, engine);
+        for (const char32_t character : text.toUcs4())
+            measured += widths(character);
     } else {
         measured = engine.layoutText(text, style).width;
     }

@@ -3,6 +3,7 @@
 #include "model/label_json.h"
 #include "model/qt_text_engine.h"
 
+#include <QHash>
 #include <QRectF>
 #include <QString>
 
@@ -46,6 +47,19 @@ QString barcodeCaptionText(const QString &content, const QString &barcodeType);
 // The style a caption is measured and drawn in: black, upright (italic is a slant), the caption's size, weight,
 // decoration and family.
 TextLayoutStyle codeCaptionLayoutStyle(const LabelTextStyle &keys);
+
+// The width of single characters of a caption, each laid out alone; a long caption repeats few characters, and
+// each distinct one is laid out once.
+class CaptionCharacterWidths {
+public:
+    CaptionCharacterWidths(const TextLayoutStyle &style, const TextEngine &engine) : _style(style), _engine(engine) {}
+    double operator()(char32_t character);
+
+private:
+    const TextLayoutStyle &_style;
+    const TextEngine &_engine;
+    QHash<char32_t, double> _known;
+};
 
 // The width a caption needs: its laid-out width (spread captions: the sum of their characters' widths) + twice
 // the italic bleed + 8.

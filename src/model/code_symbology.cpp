@@ -12,17 +12,18 @@ using Height = SymbologyHeight;
 
 // The 1-D rows first, then the 2-D rows, each in the order the forms list them.
 constexpr SymbologyTraits rows[] = {
-    // symbology, kind, name, alias, shown name, caption, digits, height, least and most symbol share
-    {S::Code128, K::Barcode, "code128", nullptr, "CODE128", Caption::Content, 0, Height::None, 0, 0},
-    {S::Code39, K::Barcode, "code39", nullptr, "CODE39", Caption::Content, 0, Height::None, 0, 0},
-    {S::Ean8, K::Barcode, "ean8", nullptr, "EAN8", Caption::FixedDigits, 7, Height::None, 0, 0},
-    {S::Ean13, K::Barcode, "ean13", nullptr, "EAN13", Caption::FixedDigits, 12, Height::None, 0, 0},
-    {S::UpcA, K::Barcode, "upca", nullptr, "UPC-A", Caption::FixedDigits, 11, Height::None, 0, 0},
-    {S::Itf, K::Barcode, "itf", nullptr, "ITF", Caption::EvenDigits, 0, Height::None, 0, 0},
-    {S::QrCode, K::QrCode, "qr_code", "qr", "QR_CODE", Caption::Content, 0, Height::OuterSquare, 1, 1},
-    {S::Pdf417, K::QrCode, "pdf417", nullptr, "PDF417", Caption::Content, 0, Height::ContentRows, 0.11, 0.42},
-    {S::DataMatrix, K::QrCode, "data_matrix", nullptr, "DATA_MATRIX", Caption::Content, 0, Height::SymbolRatio, 1, 1},
-    {S::Aztec, K::QrCode, "aztec", nullptr, "AZTEC", Caption::Content, 0, Height::SymbolRatio, 0.98, 0.98},
+    // symbology, kind, name, alias, shown name, caption, digits, height, least and most symbol share, most data
+    {S::Code128, K::Barcode, "code128", nullptr, "CODE128", Caption::Content, 0, Height::None, 0, 0, 80},
+    {S::Code39, K::Barcode, "code39", nullptr, "CODE39", Caption::Content, 0, Height::None, 0, 0, 80},
+    {S::Ean8, K::Barcode, "ean8", nullptr, "EAN8", Caption::FixedDigits, 7, Height::None, 0, 0, 7},
+    {S::Ean13, K::Barcode, "ean13", nullptr, "EAN13", Caption::FixedDigits, 12, Height::None, 0, 0, 12},
+    {S::UpcA, K::Barcode, "upca", nullptr, "UPC-A", Caption::FixedDigits, 11, Height::None, 0, 0, 11},
+    {S::Itf, K::Barcode, "itf", nullptr, "ITF", Caption::EvenDigits, 0, Height::None, 0, 0, 80},
+    {S::QrCode, K::QrCode, "qr_code", "qr", "QR_CODE", Caption::Content, 0, Height::OuterSquare, 1, 1, 7089},
+    {S::Pdf417, K::QrCode, "pdf417", nullptr, "PDF417", Caption::Content, 0, Height::ContentRows, 0.11, 0.42, 2710},
+    {S::DataMatrix, K::QrCode, "data_matrix", nullptr, "DATA_MATRIX", Caption::Content, 0, Height::SymbolRatio, 1, 1,
+     3116},
+    {S::Aztec, K::QrCode, "aztec", nullptr, "AZTEC", Caption::Content, 0, Height::SymbolRatio, 0.98, 0.98, 3832},
 };
 
 constexpr std::size_t barcodeRows = 6;

@@ -36,6 +36,10 @@ struct SymbologyTraits {
     SymbologyHeight height;
     double leastSymbolShare; // symbol height / symbol width, SymbolRatio and ContentRows
     double mostSymbolShare;
+    // The most characters (UTF-16 units) of data its largest symbol holds, in its densest mode (digits): more is
+    // refused before it reaches the generator, whose work grows faster than the data. The 1-D codes have no
+    // largest symbol: theirs is the generator's own limit.
+    int mostDataLength;
 };
 
 // Every row, in the order the forms list them: the 1-D codes, then the 2-D codes.

@@ -1,8 +1,8 @@
 #include "model/label_insert_image_size.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
+#include "model/label_picture_path.h"
+#include "model/picture_reader.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -11,25 +11,22 @@ namespace {
 
 constexpr double kLongerSidePx = 180.0;
 
-std::optional<QByteArray> pictureBytes(const QString &trimmedPath)
+// The picture a trimmed path names: a data address or a local file; a web address is not read here.
+QImage readPicture(const QString &trimmedPath)
 {
-    const QString lower = trimmedPath.toLower();
-    if (lower.startsWith(QLatin1String("data:image"))) {
+    if (labelImagePathIsDataAddress(trimmedPath)) {
         const qsizetype comma = trimmedPath.indexOf(QLatin1Char(','));
         if (comma <= 0)
-            return std::nullopt;
+            return {};
         auto decoded = QByteArray::fromBase64Encoding(trimmedPath.mid(comma + 1).toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return std::nullopt;
-        return *decoded;
+        if (!decoded || decoded.decoded.isEmpty())
+            return {};
+        return PictureReader(QString(), *decoded).read();
     }
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")))
-        return std::nullopt;
-    QFile file(trimmedPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    if (labelImagePathIsRemote(trimmedPath))
+        return {};
+    return PictureReader(trimmedPath, {}).read();
 }
 
 } // namespace
@@ -39,12 +36,7 @@ std::optional<QSizeF> labelInsertImageLogicalSize(const QString &path)
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    auto bytes = pictureBytes(trimmed);
-    if (!bytes || bytes->isEmpty())
-        return std::nullopt;
-    QBuffer buffer(&*bytes);
-    QImageReader reader(&buffer);
-    const QImage picture = reader.read();
+    const QImage picture = readPicture(trimmed);
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
         return std::nullopt;
     const double longer = std::max(picture.width(), picture.height());

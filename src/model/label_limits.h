@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 // The bounds every reader of a label holds it to, wherever it comes from.
@@ -21,3 +22,14 @@ std::optional<QString> labelSideBelowSmallest(const Json &label);
 // few megabytes, and anything larger is refused before it is read whole.
 inline constexpr qint64 labelTextMaxBytes = 64LL * 1024 * 1024;
 inline constexpr const char *labelTextMaxName = "64 MiB";
+
+// The most elements a label holds, whichever road brings them (a file, a clip, a paste, a new element): a label
+// is a few centimetres of paper, and every change of it copies the whole list into its undo history.
+inline constexpr std::size_t labelElementsMax = 10'000;
+
+// The number of entries of the label's element list (0 when it has none, or none that is a list).
+std::size_t labelElementCount(const Json &label);
+// Why the label cannot be held ("it holds 12000 elements, more than the 10000 a label may hold"), or none.
+std::optional<QString> labelElementsPastLimit(const Json &label);
+// The label takes `more` elements and stays within labelElementsMax.
+bool labelHasRoomForElements(const Json &label, std::size_t more);

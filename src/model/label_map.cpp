@@ -40,6 +40,26 @@ std::optional<QString> labelSideBelowSmallest(const Json &label)
     return std::nullopt;
 }
 
+std::size_t labelElementCount(const Json &label)
+{
+    const Json *elements = findMapValue(label, "elements");
+    return elements && elements->is_array() ? elements->size() : 0;
+}
+
+std::optional<QString> labelElementsPastLimit(const Json &label)
+{
+    const std::size_t count = labelElementCount(label);
+    if (count <= labelElementsMax)
+        return std::nullopt;
+    return QStringLiteral("it holds %1 elements, more than the %2 a label may hold").arg(count).arg(labelElementsMax);
+}
+
+bool labelHasRoomForElements(const Json &label, std::size_t more)
+{
+    const std::size_t count = labelElementCount(label);
+    return count <= labelElementsMax && more <= labelElementsMax - count;
+}
+
 QString labelName(const Json &label)
 {
     return readText(label, "name");

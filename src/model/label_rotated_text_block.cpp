@@ -1,8 +1,12 @@
 #include "model/label_rotated_text_block.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,10 +25,61 @@ QStringList blockLines(const QString &text)
     return lines;
 }
 
-QSizeF uprightSize(const QString &grapheme, const TextLayoutStyle &style, const TextEngine &engine)
+// The upright size of each grapheme laid out alone, each distinct grapheme laid out once: a long text repeats
+// few of them.
+class GraphemeSizes {
+public:
+    GraphemeSizes(const TextLayoutStyle &style, const TextEngine &engine) : _style(style), _engine(engine) {}
+
+    QSizeF operator()(const QString &grapheme)
+    {
+        const auto known = _sizes.constFind(grapheme);
+        if (known != _sizes.constEnd())
+            return *known;
+        const TextBlockMetrics metrics = _engine.layoutText(grapheme, _style);
+        return *_sizes.insert(grapheme, QSizeF(metrics.width, metrics.height));
+    }
+
+private:
+    const TextLayoutStyle &_style;
+    const TextEngine &_engine;
+    QHash<QString, QSizeF> _sizes;
+};
+
+// One row of the block: its graphemes with their upright sizes, its height (the widest grapheme) and its length.
+struct BlockRow {
+    QStringList graphemes;
+    QList<QSizeF> sizes;
+    double height = 0.0;
+    double length = 0.0;
+};
+
+// The row of a line, measured while its length stays within maxLength and its graphemes within maxGraphemes;
+// what lies further is left out.
+BlockRow measureRow(const QString &line, GraphemeSizes &sizes, const TextLayoutStyle &style, double letterSpacing,
+                    double maxLength, qsizetype maxGraphemes)
 {
-    const TextBlockMetrics metrics = engine.layoutText(grapheme, style);
-    return {metrics.width, metrics.height};
+    BlockRow row;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype start = 0; start < line.size() && row.graphemes.size() < maxGraphemes && row.length <= maxLength;) {
+        const qsizetype end = finder.toNextBoundary();
+        if (end <= start)
+            break;
+        const QString grapheme = line.mid(start, end - start);
+        const QSizeF size = sizes(grapheme);
+        if (!row.graphemes.isEmpty())
+            row.length += letterSpacing;
+        row.graphemes.append(grapheme);
+        row.sizes.append(size);
+        row.height = std::max(row.height, size.width());
+        row.length += size.height();
+        start = end;
+    }
+    if (row.length < 0.1)
+        row.length = style.fontPx;
+    if (row.height < 0.1)
+        row.height = style.fontPx;
+    return row;
 }
 
 } // namespace
@@ -34,9 +89,10 @@ RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, cons
                                                        const TextEngine &engine)
 {
     const TextLayoutStyle upright = withoutLetterSpacing(style);
+    GraphemeSizes sizes(upright, engine);
     RotatedTextBlockMetrics block;
     if (text.isEmpty()) {
-        const QSizeF space = uprightSize(QStringLiteral(" "), upright, engine);
+        const QSizeF space = sizes(QStringLiteral(" "));
         block.height = space.width();
         block.rowHeights = {space.width()};
         block.width = space.height();
@@ -44,22 +100,11 @@ RotatedTextBlockMetrics measureRotatedTextBlockContent(const QString &text, cons
     }
     const QStringList lines = blockLines(text);
     for (const QString &line : lines) {
-        const QStringList graphemes = labelGraphemes(line);
-        double rowHeight = 0.0;
-        double rowLength = 0.0;
-        for (const QString &grapheme : graphemes) {
-            const QSizeF size = uprightSize(grapheme, upright, engine);
-            rowHeight = std::max(rowHeight, size.width());
-            rowLength += size.height();
-        }
-        rowLength += letterSpacing * std::max<qsizetype>(graphemes.size() - 1, 0);
-        if (rowLength < 0.1)
-            rowLength = style.fontPx;
-        if (rowHeight < 0.1)
-            rowHeight = style.fontPx;
-        block.rowHeights.append(rowHeight);
-        block.width = std::max(block.width, rowLength);
-        block.height += rowHeight;
+        const BlockRow row = measureRow(line, sizes, style, letterSpacing, std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<qsizetype>::max());
+        block.rowHeights.append(row.height);
+        block.width = std::max(block.width, row.length);
+        block.height += row.height;
     }
     block.height += lineSpacing * (lines.size() - 1);
     return block;
@@ -70,29 +115,52 @@ QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const Te
                                                    const QSizeF &boxSize, const TextEngine &engine)
 {
     const TextLayoutStyle upright = withoutLetterSpacing(style);
-    const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
-    const RotatedTextBlockMetrics block =
-        measureRotatedTextBlockContent(shown, upright, letterSpacing, lineSpacing, engine);
-    if (block.width < 0.1 && block.height < 0.1)
+    GraphemeSizes sizes(upright, engine);
+    const QStringList lines = blockLines(text.isEmpty() ? QStringLiteral(" ") : text);
+
+    // Only what the box can show is measured. A row is measured for three box widths (an aligned block wider
+    // than its box shows a middle or an end part of its rows) and rows until one starts below the box (the block
+    // then starts at the box's top). Counted at half the font size a grapheme and a fifth of it a row, as the
+    // narrowest spaces are, the counts bound rows whose spacings overlap them.
+    const double smallest = std::max(style.fontPx, 0.1);
+    const double rowLengthMeasured = 3.0 * std::max(boxSize.width(), 0.0);
+    const qsizetype graphemesMeasured = linesStartingWithin(rowLengthMeasured, smallest / 2.0) + 1;
+    const qsizetype rowsMeasured = linesStartingWithin(boxSize.height(), smallest / 5.0) + 1;
+    QList<BlockRow> rows;
+    double blockWidth = 0.0;
+    double blockHeight = 0.0;
+    bool taller = false;
+    for (const QString &line : lines) {
+        if (rows.size() == rowsMeasured || (!rows.isEmpty() && blockHeight + lineSpacing >= boxSize.height())) {
+            taller = true;
+            break;
+        }
+        if (!rows.isEmpty())
+            blockHeight += lineSpacing;
+        rows.append(measureRow(line, sizes, style, letterSpacing, rowLengthMeasured, graphemesMeasured));
+        blockWidth = std::max(blockWidth, rows.last().length);
+        blockHeight += rows.last().height;
+    }
+    if (blockWidth < 0.1 && blockHeight < 0.1)
         return {};
-    const double left = textAlign == 1   ? (boxSize.width() - block.width) / 2.0
-                        : textAlign == 2 ? boxSize.width() - block.width
+    const double left = textAlign == 1   ? (boxSize.width() - blockWidth) / 2.0
+                        : textAlign == 2 ? boxSize.width() - blockWidth
                                          : 0.0;
-    const double top = std::max((boxSize.height() - block.height) / 2.0, 0.0);
+    const double top = taller ? 0.0 : std::max((boxSize.height() - blockHeight) / 2.0, 0.0);
 
     QList<RotatedGlyphPlacement> glyphs;
-    const QStringList lines = blockLines(shown);
     double rowTop = top;
-    for (qsizetype row = 0; row < lines.size(); ++row) {
-        const double rowHeight = block.rowHeights.value(row);
-        const QStringList graphemes = labelGraphemes(lines[row]);
+    for (const BlockRow &row : rows) {
         double x = left;
-        for (qsizetype i = 0; i < graphemes.size(); ++i) {
-            const QSizeF size = uprightSize(graphemes[i], upright, engine);
-            glyphs.append({graphemes[i], QPointF(x + size.height() / 2.0, rowTop + rowHeight / 2.0), size});
-            x += size.height() + (i + 1 < graphemes.size() ? letterSpacing : 0.0);
+        for (qsizetype i = 0; i < row.graphemes.size(); ++i) {
+            const QSizeF size = row.sizes[i];
+            // A glyph a box width or more beside the box is cut away with certainty (the clip keeps at most the
+            // italic margins beside it): it is not placed.
+            if (x + size.height() >= -boxSize.width() && x <= 2.0 * boxSize.width())
+                glyphs.append({row.graphemes[i], QPointF(x + size.height() / 2.0, rowTop + row.height / 2.0), size});
+            x += size.height() + letterSpacing;
         }
-        rowTop += rowHeight + lineSpacing;
+        rowTop += row.height + lineSpacing;
     }
     return glyphs;
 }

@@ -27,7 +27,9 @@ struct RotatedGlyphPlacement {
 };
 
 // The glyphs of a block placed in a box of boxSize: aligned as a whole horizontally (textAlign 1 centre, 2 right,
-// any other left; an oversized block starts left of the box) and centred vertically (never above the top).
+// any other left; an oversized block starts left of the box) and centred vertically (never above the top). Only
+// what the box can show is laid out: rows up to the first that starts below the box, each for three box widths,
+// and of those the glyphs near the box; a text of megabytes costs what its box shows.
 QList<RotatedGlyphPlacement> placeRotatedTextBlock(const QString &text, const TextLayoutStyle &style,
                                                    double letterSpacing, double lineSpacing, int textAlign,
                                                    const QSizeF &boxSize, const TextEngine &engine = qtTextEngine());

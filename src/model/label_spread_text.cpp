@@ -72,7 +72,7 @@ std::optional<double> spreadLineScaleFactor(double naturalWidth, double width)
 {
     if (naturalWidth <= 0.000001)
         return std::nullopt;
-    return std::clamp(width / naturalWidth, 0.01, 100.0);
+    return std::clamp(width / naturalWidth, kSpreadLineLeastScale, kSpreadLineMostScale);
 }
 
 void paintSpreadLines(QPainter &painter, const LabelSpreadLines &spread, bool italic)

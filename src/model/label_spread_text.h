@@ -33,8 +33,11 @@ LabelSpreadLines layoutSpreadLines(const QString &text, double width, const Text
 // The left edge of each grapheme of a spread line from the graphemes' widths: the first at 0, equal gaps
 // between them, the last ending at `width` (a line wider than `width` gets a negative gap).
 QList<double> spreadGraphemeLefts(const QList<double> &graphemeWidths, double width);
-// The horizontal scale of a line too long to spread: width / its natural width within 0.01..100;
-// none when the line has no width (nothing is drawn).
+// The least and the most horizontal scale of a line too long to spread.
+inline constexpr double kSpreadLineLeastScale = 0.01;
+inline constexpr double kSpreadLineMostScale = 100.0;
+// The horizontal scale of a line too long to spread: width / its natural width within the least and the most
+// scale; none when the line has no width (nothing is drawn).
 std::optional<double> spreadLineScaleFactor(double naturalWidth, double width);
 
 // Draws the lines from (0, 0); upright text is clipped to size(), italic text is left to the caption clip.

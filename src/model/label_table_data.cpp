@@ -278,15 +278,35 @@ std::vector<TableCell> TableRegions::distinctAnchors(const std::vector<TableCell
     return result;
 }
 
-const Json *tableReadCellTextStyleOverride(const Json &element, int row, int col)
+namespace {
+
+// The entry stored for one cell of a grid key, or nullptr.
+const Json *storedGridEntry(const Json &element, const char *key, int row, int col)
 {
-    const Json *grid = findMapValue(element, "tableCellTextStyle");
+    const Json *grid = findMapValue(element, key);
     if (!grid || !grid->is_array() || row < 0 || col < 0 || row >= static_cast<int>(grid->size()))
         return nullptr;
     const Json &storedRow = (*grid)[row];
-    if (!storedRow.is_array() || col >= static_cast<int>(storedRow.size()) || !storedRow[col].is_object())
+    if (!storedRow.is_array() || col >= static_cast<int>(storedRow.size()))
         return nullptr;
     return &storedRow[col];
+}
+
+} // namespace
+
+QString tableReadCellText(const Json &element, int row, int col)
+{
+    // The grid rule of readGrid, for one cell: nothing beyond R × C.
+    if (row >= tableReadRowCount(element) || col >= tableReadColCount(element))
+        return {};
+    const Json *entry = storedGridEntry(element, "tableCellContents", row, col);
+    return entry ? readCellText(*entry) : QString();
+}
+
+const Json *tableReadCellTextStyleOverride(const Json &element, int row, int col)
+{
+    const Json *entry = storedGridEntry(element, "tableCellTextStyle", row, col);
+    return entry && entry->is_object() ? entry : nullptr;
 }
 
 Json tableEffectiveTextStyleMapAt(const Json &element, int row, int col)

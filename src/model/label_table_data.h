@@ -31,6 +31,8 @@ std::vector<double> tableReadRowWeights(const Json &element);
 std::vector<double> tableReadColWeights(const Json &element);
 
 TableTextGrid tableReadCellContentsSnapshot(const Json &element);
+// The text of one cell, as the snapshot reads it: a table draws only the cells it shows.
+QString tableReadCellText(const Json &element, int row, int col);
 // Spans as stored, except that a region running past the grid is cut at its edge and an anchor whose
 // region would overlap an earlier one (in row-major order) reads as a plain cell, or as a covered
 // cell when the anchor itself lies inside the earlier region. Damaged files thus still give a grid

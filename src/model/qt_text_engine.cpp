@@ -133,9 +133,7 @@ QList<double> QtTextEngine::graphemeWidthsInLine(const QString &line, const Text
 QtLaidOutText QtTextEngine::layOutVisible(const QString &text, const TextLayoutStyle &style,
                                           std::optional<double> wrapWidth, double visibleHeight) const
 {
-    const double lineBox = lineHeight(style);
-    const double lines = lineBox > 0.0 ? std::ceil(std::max(visibleHeight, 0.0) / lineBox) : 1.0;
-    const int wanted = static_cast<int>(std::clamp(lines, 1.0, 1.0e6));
+    const int wanted = linesStartingWithin(visibleHeight, countedLinePitch(lineHeight(style), style.fontPx));
     // The text up to the wanted number of hard breaks, or a first piece of it; a piece that turns out too short
     // for the wanted lines is doubled and laid out again.
     qsizetype piece = 0;

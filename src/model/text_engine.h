@@ -38,6 +38,14 @@ public:
     virtual double lineHeight(const TextLayoutStyle &style) const = 0;
 };
 
+// The pitch at which lines are counted against the height of a box, given their own pitch (the line box) and
+// the font size: lines closer together than half the font size overprint one another, and counting them at
+// their own pitch would lay out whole texts for one smear. A line box of 0 or less is given back unchanged.
+double countedLinePitch(double lineBox, double fontPx);
+// How many lines whose tops lie above the bottom of a box `height` high the pitch gives: at least one, at most
+// a million, counted in floating point before it becomes an integer.
+int linesStartingWithin(double height, double pitch);
+
 // The user-perceived characters (grapheme clusters) of a text, in order; "\r\n" is one.
 QStringList labelGraphemes(const QString &text);
 // The same as UTF-16 ranges: each entry is (start, length).

@@ -26,6 +26,9 @@ void waitRunningEvents(const QFuture<void> &load)
 
 void precacheLabelImagesForCapture(const Json &labelData)
 {
+    // Every picture is asked for before any is waited for, so that they decode side by side (in the order
+    // asked, which decides which are shown when not all fit in memory).
+    QList<QFuture<void>> loads;
     if (const Json *elements = findMapValue(labelData, "elements")) {
         if (!elements->is_array())
             throw LabelDataTypeError("elements", "a list");
@@ -35,9 +38,11 @@ void precacheLabelImagesForCapture(const Json &labelData)
                 continue;
             guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("picture not loaded"), [&] {
                 if (labelElementKind(element) == ElementKind::Image)
-                    waitRunningEvents(precacheLabelImageForCapture(readText(element, "imagePath")));
+                    loads.append(precacheLabelImageForCapture(readText(element, "imagePath")));
             });
         }
     }
-    waitRunningEvents(precacheLabelImageForCapture(readText(labelData, "bgImagePath")));
+    loads.append(precacheLabelImageForCapture(readText(labelData, "bgImagePath")));
+    for (const QFuture<void> &load : loads)
+        waitRunningEvents(load);
 }

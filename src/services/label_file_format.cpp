@@ -40,6 +40,9 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     map.erase("_cloudId");
     map.erase("_cloudVersion");
     map.erase("_sources");
+    // Counted before any element is read.
+    if (const std::optional<QString> why = labelElementsPastLimit(map))
+        return notALabel(*why, QStringLiteral("label_file_too_many_elements"));
     // A label whose own keys cannot be read, or that has no area, would open as a blank tab.
     requireReadableLabelKeys(map);
     if (const std::optional<QString> why = labelSideBelowSmallest(map))

@@ -43,9 +43,9 @@ struct LabelFileRead {
 
 // Reads file content; refuses, with the reason, content past labelTextMaxBytes, bad UTF-8, bad JSON, nesting
 // past the JSON depth limit, a number that is not finite, a top level that is not an object, a label key of
-// the wrong kind (an "elements" that is not a list), a side below the smallest label, or a `_cloudId` that is
-// not text. `_cloudVersion` and `_sources` follow the integer reading of service answers (a text of digits
-// gives its number, other text nothing).
+// the wrong kind (an "elements" that is not a list), a side below the smallest label, more elements than a
+// label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
+// service answers (a text of digits gives its number, other text nothing).
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

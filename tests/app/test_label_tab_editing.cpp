@@ -3,17 +3,24 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "canvas/canvas_rulers.h"
+#include "canvas/label_clip_text.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
 #include "elements/label_text_like_paint.h"
 #include "model/home_provider.h"
+#include "platform/translations.h"
 #include "print/label_element_placement.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 // A label file opened in the main window and edited as a user would: mouse on the canvas, keys at the
@@ -103,6 +110,35 @@ private Q_SLOTS:
         QVERIFY(_window);
     }
     void cleanup() { _window.reset(); }
+
+    // A long clip is read on a worker: the window goes on answering (its timers tick) while it is read, and a
+    // clip of more elements than a label may hold is then refused with a message, the label unchanged.
+    void aLongClipIsReadWhileTheWindowAnswers()
+    {
+        QVERIFY(openFile(R"({"width":40.0,"height":30.0,"elements":[]})"));
+        QGuiApplication::clipboard()->setText(QLatin1String(labelClipPrefix) + QStringLiteral(R"({"elements":[)")
+                                              + QStringList(200'000, QStringLiteral("{}")).join(QLatin1Char(','))
+                                              + QStringLiteral("]}"));
+        // Every worker of the pool is held, so that the clip waits to be read while the window is watched (each
+        // lets go by itself at the latest after 10 s, should the window itself wait for the pool).
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const auto held = std::make_shared<QSemaphore>();
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            pool.start([held] { held->tryAcquire(1, 10'000); });
+        const auto letGo = qScopeGuard([&] { held->release(pool.maxThreadCount()); });
+        QTest::keyClick(native(), Qt::Key_V, Qt::ControlModifier);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(1);
+        QTRY_VERIFY(ticks >= 5);
+        QVERIFY(shownToast(_window.get()).isEmpty());
+        QCOMPARE(canvas().labelData()["elements"].size(), std::size_t(0));
+        held->release(pool.maxThreadCount());
+        QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("label_elements_limit")));
+        QCOMPARE(storedLabel()["elements"].size(), std::size_t(0));
+        QCOMPARE(canvas().labelData()["elements"].size(), std::size_t(0));
+    }
 
     void undoAndRedoFollowEveryGesture_data()
     {

@@ -84,10 +84,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not json") << QByteArray("# Read me\nlabel, but not JSON") << "it is not a label file (its content is not JSON)";
+        QTest::newRow("not json") << QByteArray("# Read me\nlabel, but not JSON")
+                                  << "it is not a label file (its content is not JSON)";
         QTest::newRow("array") << QByteArray("[1,2]") << "its content is not a label";
-        QTest::newRow("cloud id not text") << QByteArray(R"({"width":40.0,"_cloudId":5})") << "its content is not a label";
-        QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}") << "it is not a label file (its content is not JSON)";
+        QTest::newRow("cloud id not text")
+            << QByteArray(R"({"width":40.0,"_cloudId":5})") << "its content is not a label";
+        QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}")
+                                   << "it is not a label file (its content is not JSON)";
         QTest::newRow("a folder") << QByteArray() << "it is a folder";
         QTest::newRow("a pipe") << QByteArray() << "it is not an ordinary file";
         QTest::newRow("unreadable") << QByteArray(R"({"width":40.0})") << "the file cannot be read";
@@ -131,6 +134,7 @@ private Q_SLOTS:
         const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
         QVERIFY(window);
         const QString crafted = makeHostileLabelFile(_folder.path(), file);
+        expectHostileConsoleLine(file);
         QVERIFY(handOverLabelFiles(*window, {crafted}));
         QCOMPARE(tabCount(), file.opens ? 2 : 1);
         // A file that does not open is named in a toast.

@@ -7,6 +7,7 @@
 #include "model/label_limits.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
+#include "platform/translations.h"
 #include "support/hostile_label_files.h"
 #include "support/test_main.h"
 
@@ -22,11 +23,13 @@ struct FakeCanvas {
     Json label;
     ElementIdSet selection;
     int commits = 0;
+    QStringList refusals;
 
     CanvasCommandTarget target()
     {
         return {[this]() -> Json & { return label; }, [this] { return selection; },
-                [this](const ElementIdSet &ids) { selection = ids; }, [this] { ++commits; }};
+                [this](const ElementIdSet &ids) { selection = ids; }, [this] { ++commits; },
+                [this](const QString &message) { refusals.append(message); }};
     }
 };
 
@@ -131,11 +134,58 @@ private Q_SLOTS:
         clipboard.text = QLatin1String(labelClipPrefix) + QString::fromUtf8(body);
         LabelClipboardCommands commands(clipboard, canvas.target());
         commands.performPaste();
+        QTRY_VERIFY(!commands.pasteBeingRead());
         const std::optional<std::vector<Json>> clip = decodeLabelClipText(*clipboard.text);
         QCOMPARE(clip.has_value(), decodes);
-        const size_t pasted = clip ? clip->size() : 0;
+        // A clip of more elements than a label holds is read and refused.
+        const size_t pasted = clip && clip->size() <= labelElementsMax ? clip->size() : 0;
         QCOMPARE(canvas.label["elements"].size(), pasted);
         QCOMPARE(canvas.commits, pasted ? 1 : 0);
+    }
+
+    // A long clipboard text is read on a worker while the window goes on; pastes asked for meanwhile are dropped.
+    // A clip of more elements than a label may hold is refused with a message, the label unchanged.
+    void longClipsAreReadAsideAndHeldToTheElementLimit_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pasted");
+        QTest::newRow("2,000 elements of long texts") << 2'000 << 2'000;
+        QTest::newRow("200,000 empty elements") << 200'000 << 0;
+    }
+
+    void longClipsAreReadAsideAndHeldToTheElementLimit()
+    {
+        QFETCH(int, count);
+        QFETCH(int, pasted);
+        FakeCanvas canvas{threeElements(), {}};
+        MemoryClipboardPort clipboard;
+        const QString element =
+            pasted ? QStringLiteral(R"({"type":"text","content":"%1"})").arg(QString(200, 'x')) : QStringLiteral("{}");
+        clipboard.text = QLatin1String(labelClipPrefix) + QStringLiteral(R"({"elements":[)")
+                         + QStringList(count, element).join(QLatin1Char(',')) + QStringLiteral("]}");
+        QVERIFY(clipboard.text->size() > labelClipTextReadAtOnce);
+        LabelClipboardCommands commands(clipboard, canvas.target());
+        commands.performPaste();
+        QVERIFY(commands.pasteBeingRead());
+        commands.performPaste();
+        QCOMPARE(canvas.commits, 0);
+        QTRY_VERIFY(!commands.pasteBeingRead());
+        QCOMPARE(canvas.label["elements"].size(), size_t(4 + pasted));
+        QCOMPARE(canvas.commits, pasted ? 1 : 0);
+        QCOMPARE(canvas.refusals, pasted ? QStringList() : QStringList{trKey(QStringLiteral("label_elements_limit"))});
+    }
+
+    void aFullLabelTakesNoMoreElements()
+    {
+        FakeCanvas canvas{jsonFrom(R"({"elements":[]})"), {}};
+        canvas.label["elements"] = Json::array();
+        for (std::size_t i = 0; i + 1 < labelElementsMax; ++i)
+            canvas.label["elements"].push_back(Json::object());
+        MemoryClipboardPort clipboard;
+        LabelClipboardCommands commands(clipboard, canvas.target());
+        QVERIFY(commands.acceptsElements(1));
+        QVERIFY(!commands.acceptsElements(2));
+        QCOMPARE(canvas.refusals, QStringList{trKey(QStringLiteral("label_elements_limit"))});
     }
 
     void emptyClipPastesNothing()

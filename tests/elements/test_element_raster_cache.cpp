@@ -64,6 +64,21 @@ private Q_SLOTS:
         QVERIFY(elementLookKey(a) != elementLookKey(b));
     }
 
+    // Lists and maps stand in the key by a digest: any change of a cell, of a kind or of a nesting gives
+    // another key.
+    void lookKeyTellsListsApart()
+    {
+        const QByteArray table = elementLookKey(mergedTable());
+        QCOMPARE(elementLookKey(mergedTable()), table);
+        for (const char *contents : {R"([["Name","","7"],["a","b","d"]])", R"([["Name","","7"],["a","b",["c"]]])",
+                                     R"([["Name","",7],["a","b","c"]])", R"([["Name",""],["7","a","b","c"]])",
+                                     R"([["Name","","7"],["a","b","c"],[]])"}) {
+            Json changed = mergedTable();
+            changed["tableCellContents"] = decodeLabelJson(contents);
+            QVERIFY2(elementLookKey(changed) != table, contents);
+        }
+    }
+
     void cachedDrawingMatchesDirectDrawing_data()
     {
         QTest::addColumn<QPointF>("offset");

@@ -118,6 +118,12 @@ private Q_SLOTS:
         QTest::newRow("data matrix non-Latin") << LabelSymbology::DataMatrix << QString::fromUtf8("标签");
         QTest::newRow("qr too much data") << LabelSymbology::QrCode << QString(8000, QLatin1Char('a'));
         QTest::newRow("no data") << LabelSymbology::Pdf417 << QString();
+        // Past the most any symbol of the symbology holds, refused before the generator sees it (Aztec's
+        // encoder takes seconds for 80,000 characters).
+        for (const SymbologyTraits &row : labelSymbologies())
+            QTest::newRow(qPrintable(QStringLiteral("%1 past %2 characters").arg(row.name).arg(row.mostDataLength)))
+                << row.symbology << QString(row.mostDataLength + 1, QLatin1Char('1'));
+        QTest::newRow("aztec of 200,000 characters") << LabelSymbology::Aztec << QString(200'000, QLatin1Char('A'));
     }
 
     void refusesWhatTheSymbologyCannotCarry()
@@ -125,6 +131,15 @@ private Q_SLOTS:
         QFETCH(LabelSymbology, symbology);
         QFETCH(QString, data);
         QVERIFY_THROWS_EXCEPTION(LabelSymbolError, encodeLabelSymbol({symbology}, data));
+    }
+
+    // The limits are the symbologies' own: the largest QR symbol holds 7089 digits at level L.
+    void theLargestSymbolIsNotRefused()
+    {
+        QCOMPARE(encodeLabelSymbol({LabelSymbology::QrCode, QrErrorCorrection::Low}, QString(7089, QLatin1Char('7')))
+                     .columns,
+                 177);
+        QCOMPARE(encodeLabelSymbol({LabelSymbology::Code128}, QString(80, QLatin1Char('x'))).linear, true);
     }
 
     void oneDimensionalSymbolFillsTheWholeArea()

@@ -361,9 +361,11 @@ private Q_SLOTS:
             const QPoint point = geometry.innerToArea(geometry.boxToInner(QPointF(x + 75, 115))).toPoint();
             return QColor(canvas.canvasArea().grab().toImage().pixel(point));
         };
+        // Pictures are decoded on a worker and drawn once they are ready.
+        QTRY_COMPARE(centreOf(40), QColor(100, 100, 100));
         const QColor firstBefore = centreOf(40);
         const QColor secondBefore = centreOf(300);
-        QCOMPARE(firstBefore, QColor(100, 100, 100));
+        QCOMPARE(secondBefore, firstBefore);
 
         Json firstElement = label["elements"][0];
         form(encodeLabelJson(firstElement).c_str());

@@ -86,18 +86,51 @@ private Q_SLOTS:
         QCOMPARE(decodeLabelJson(encodeLabelJson(atLimit)), deepCopyLabelData(atLimit));
     }
 
+    // The reader keeps what nlohmann's own tree keeps: members in the order written, integers and reals apart, a
+    // repeated key in its first place with its last value, in small objects and in objects of many members alike.
+    void readingKeepsOrderKindsAndTheLastOfRepeatedKeys_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::newRow("few") << 3;
+        QTest::newRow("many") << 500;
+    }
+
+    void readingKeepsOrderKindsAndTheLastOfRepeatedKeys()
+    {
+        QFETCH(int, members);
+        std::string text = R"({"z":1,"a":[1.0,2,{"k":"v"}],)";
+        for (int i = 0; i < members; ++i)
+            text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += R"("z":"last","a":null})";
+        const Json read = decodeLabelJson(text);
+        QCOMPARE(read.size(), std::size_t(members + 2));
+        QCOMPARE(read.begin().key(), std::string("z"));
+        QCOMPARE(read["z"], Json("last"));
+        QVERIFY(read["a"].is_null());
+        QCOMPARE(std::next(read.begin(), 2).key(), std::string("m0"));
+        QCOMPARE(read["m" + std::to_string(members - 1)], Json(members - 1));
+        QCOMPARE(read, Json::parse(text));
+        QVERIFY(decodeLabelJson("[1.0]")[0].is_number_float());
+        QVERIFY(decodeLabelJson("[-1]")[0].is_number_integer());
+    }
+
     void sameDocument_data()
     {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("equal") << R"({"w":40.0,"e":[{"id":"a","n":1}]})" << R"({"w":40.0,"e":[{"id":"a","n":1}]})"
-                               << true;
-        QTest::newRow("an integer is no real") << R"({"w":40})" << R"({"w":40.0})" << false;
-        QTest::newRow("member order") << R"({"a":1,"b":2})" << R"({"b":2,"a":1})" << false;
-        QTest::newRow("a value deep inside") << R"({"e":[{"c":[["x"]]}]})" << R"({"e":[{"c":[["y"]]}]})" << false;
-        QTest::newRow("one more member") << R"({"a":1})" << R"({"a":1,"b":null})" << false;
-        QTest::newRow("null and nothing") << R"({"a":null})" << R"({"a":false})" << false;
+        QTest::newRow("equal") << R"({"w":40.0,"e":[{"id":"a","n":1}]})"
+                               << R"({"w":40.0,"e":[{"id":"a","n":1}]})" << true;
+        QTest::newRow("an integer is no real") << R"({"w":40})"
+                                               << R"({"w":40.0})" << false;
+        QTest::newRow("member order") << R"({"a":1,"b":2})"
+                                      << R"({"b":2,"a":1})" << false;
+        QTest::newRow("a value deep inside") << R"({"e":[{"c":[["x"]]}]})"
+                                             << R"({"e":[{"c":[["y"]]}]})" << false;
+        QTest::newRow("one more member") << R"({"a":1})"
+                                         << R"({"a":1,"b":null})" << false;
+        QTest::newRow("null and nothing") << R"({"a":null})"
+                                          << R"({"a":false})" << false;
     }
 
     void sameDocument()

@@ -91,6 +91,15 @@ private Q_SLOTS:
         QCOMPARE(textGridText(tableReadCellContentsSnapshot(element)), QString(R"([["a",""],["",""]])"));
         const Json numbers = jsonFrom(R"({"tableCellContents":[[7,null],[true,"b","beyond"]]})");
         QCOMPARE(textGridText(tableReadCellContentsSnapshot(numbers)), QString(R"([["7",""],["true","b"]])"));
+        // A cell read alone, as a table draws the cells it shows, reads as in the snapshot; outside the grid, empty.
+        for (const Json &table : {element, numbers}) {
+            const TableTextGrid grid = tableReadCellContentsSnapshot(table);
+            for (int row = -1; row <= 3; ++row)
+                for (int col = -1; col <= 3; ++col) {
+                    const bool inside = row >= 0 && col >= 0 && row < int(grid.size()) && col < int(grid[row].size());
+                    QCOMPARE(tableReadCellText(table, row, col), inside ? grid[row][col] : QString());
+                }
+        }
     }
 
     void spans_data()

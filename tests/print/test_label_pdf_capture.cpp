@@ -355,8 +355,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("map");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("bgColor as number") << R"({"bgColor":255})"
-                                           << R"([LabelBoxPaint] label box not drawn: label key "bgColor" is not a text)";
+        QTest::newRow("bgColor as number")
+            << R"({"bgColor":255})"
+            << R"([LabelBoxPaint] label box not drawn: label key "bgColor" is not a text)";
         QTest::newRow("shape as real") << R"({"shape":1.0})"
                                        << R"([LabelBoxPaint] label box not drawn: label key "shape" is not an integer)";
     }
@@ -453,18 +454,20 @@ private Q_SLOTS:
 
     void craftedLabelsExportBoundedOrFailAsAPicture_data()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QByteArray>("failure");
-        for (const HostileLabelFile &row : hostileLabelFiles())
-            if (row.opens)
-                QTest::newRow(row.name) << row.content << row.exportFailure.value_or(QByteArray());
+        QTest::addColumn<int>("row");
+        const std::vector<HostileLabelFile> rows = hostileLabelFiles();
+        for (int row = 0; row < int(rows.size()); ++row)
+            if (rows[row].opens)
+                QTest::newRow(rows[row].name) << row;
     }
 
     void craftedLabelsExportBoundedOrFailAsAPicture()
     {
-        QFETCH(QByteArray, content);
-        QFETCH(QByteArray, failure);
-        const Json labelData = decodeLabelJson(content.toStdString());
+        QFETCH(int, row);
+        const HostileLabelFile file = hostileLabelFiles()[row];
+        const QByteArray failure = file.exportFailure.value_or(QByteArray());
+        const Json labelData = decodeLabelJson(file.content.toStdString());
+        expectHostileConsoleLine(file);
         for (const LabelExportFormat format : {LabelExportFormat::Png, LabelExportFormat::Pdf}) {
             try {
                 const QByteArray bytes = buildLabelExportBytes(labelData, format);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -21,6 +23,28 @@ QByteArray repeated(const QByteArray &entry, int count)
     for (int i = 0; i < count; ++i)
         list += (i ? "," : "") + entry;
     return list + "]";
+}
+
+// A FIFO nobody writes to, made once for the test program: a reader that opens it waits for ever.
+QString silentFifo()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString fifo = folder.filePath(QStringLiteral("silent"));
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        return fifo;
+    }();
+    return path;
+}
+
+// An SVG picture as a data address that draws a square and names the FIFO and a file outside it.
+QByteArray svgNamingOutsideFiles()
+{
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                           R"(width="40" height="40"><rect width="40" height="40" fill="teal"/><image xlink:href=")"
+                           + QFile::encodeName(silentFifo())
+                           + R"(" width="20" height="20"/><image href="/etc/hostname" width="9" height="9"/></svg>)";
+    return "data:image/svg+xml;base64," + svg.toBase64();
 }
 
 } // namespace
@@ -41,6 +65,25 @@ std::vector<HostileLabelFile> hostileLabelFiles()
     const auto label = [](const QByteArray &keys, const QByteArray &elements) {
         return "{" + keys + (keys.isEmpty() ? "" : ",") + R"("elements":[)" + elements + "]}";
     };
+    const QByteArray longText = QByteArray("Line of a long text ").repeated(10'000);
+    const QByteArray svgPicture = R"({"type":"image","x":10.0,"y":10.0,"width":120.0,"height":120.0,"imagePath":")"
+                                  + svgNamingOutsideFiles() + R"("})";
+    const QByteArray longAztec = R"({"type":"qrcode","x":10.0,"y":10.0,"width":150.0,"height":150.0,)"
+                                 R"("qrCodeType":"aztec","content":")"
+                                 + QByteArray(20'000, 'A') + R"("})";
+    const QByteArray reversed = R"({"type":"text","x":10.0,"y":10.0,"width":300.0,"height":200.0,"textReversed":true,)"
+                                R"("textAlign":1,"content":")"
+                                + longText + R"("})";
+    const QByteArray tightLines = R"({"type":"text","x":10.0,"y":10.0,"width":300.0,"height":200.0,"fontSize":14.0,)"
+                                  R"("lineSpacing":-13.99999,"content":")"
+                                  + longText
+                                  + R"("},{"type":"table","x":10.0,"y":220.0,"width":300.0,"height":200.0,)"
+                                    R"("tableRows":3,"tableCols":3,"fontSize":9.0,"lineSpacing":-8.999999,)"
+                                    R"("tableCellContents":[[")"
+                                  + longText + R"("]]})";
+    const QByteArray spreadCaption = R"({"type":"barcode","x":10.0,"y":10.0,"width":300.0,"height":80.0,"textAlign":3,)"
+                                     R"("content":")"
+                                     + longText + R"("})";
     return {
         {"nesting of 100,000 levels",
          label(R"("width":40.0,"height":30.0)", deepText),
@@ -117,9 +160,58 @@ std::vector<HostileLabelFile> hostileLabelFiles()
          true,
          {},
          true},
+        {"an SVG picture naming a FIFO and a file",
+         label(R"("width":40.0,"height":30.0)", svgPicture),
+         false,
+         true,
+         {},
+         true},
+        {"Aztec content past its largest symbol",
+         label(R"("width":40.0,"height":30.0)", longAztec),
+         false,
+         true,
+         {},
+         true,
+         "",
+         false,
+         "^\\[LabelSymbolGenerator\\] Aztec refused"},
+        {"a vertical text of 200,000 characters",
+         label(R"("width":40.0,"height":30.0)", reversed),
+         false,
+         true,
+         {},
+         true},
+        {"lines spaced at minus their font size",
+         label(R"("width":40.0,"height":30.0)", tightLines),
+         false,
+         true,
+         {},
+         true},
+        {"a spread caption of 200,000 characters",
+         label(R"("width":40.0,"height":30.0)", spreadCaption),
+         false,
+         true,
+         {},
+         true,
+         "",
+         false,
+         "^\\[LabelSymbolGenerator\\] Code128 refused"},
+        {"10,001 elements",
+         label(R"("width":40.0,"height":30.0)", repeated("{}", 10'001).mid(1).chopped(1)),
+         false,
+         false,
+         {},
+         true,
+         "it holds 10001 elements, more than the 10000 a label may hold"},
         {"a FIFO", {}, true, false, {}, false, "is not a regular file"},
         {"one byte past 64 MiB", {}, false, false, {}, false, "is larger than the 64 MiB a label may hold", true},
     };
+}
+
+void expectHostileConsoleLine(const HostileLabelFile &row)
+{
+    if (row.consoleLine)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String(row.consoleLine)));
 }
 
 void addHostileLabelFileRows()

@@ -24,7 +24,13 @@ struct HostileLabelFile {
     const char *refusal = "";
     // The file is one byte past the largest label file (sparse: nothing is written); content is unused.
     bool oversize = false;
+    // The console line that drawing the label writes, once in a program (a code's refusal of its data): a
+    // regular expression, or none.
+    const char *consoleLine = nullptr;
 };
+
+// Declares the row's console line to the running test function, when it has one.
+void expectHostileConsoleLine(const HostileLabelFile &row);
 
 std::vector<HostileLabelFile> hostileLabelFiles();
 

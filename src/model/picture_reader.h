@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <optional>
+
+// The one way the program reads a picture, from a file or from bytes. It reads only a regular file: opening a
+// FIFO or a device can wait for ever. An SVG draws itself alone: before it is parsed its references to anything
+// outside it are taken out (an <image> stays only when it embeds a raster picture), so that reading a picture
+// never opens another file; a compressed SVG is unpacked first, within the picture limits. Decoding is held to
+// those limits too. Reading an SVG's size takes parsing the whole document: ask isSvg() first where that may
+// not take long (the window's thread).
+class PictureReader {
+public:
+    // From the file at filePath, or from bytes when filePath is empty.
+    PictureReader(const QString &filePath, const QByteArray &bytes);
+    PictureReader(const PictureReader &) = delete;
+    PictureReader &operator=(const PictureReader &) = delete;
+
+    // Something was opened that may hold a picture.
+    bool readable() const { return _reader.device() != nullptr; }
+    // The content is a picture a decoder knows, as its first bytes tell.
+    bool canRead() { return readable() && _reader.canRead(); }
+    // The content is an SVG document, plain or compressed.
+    bool isSvg() const { return _svg; }
+    // What the picture takes once decoded, as its header (an SVG: its document) tells; 0 when it does not say.
+    qint64 decodedBytesAhead();
+    // The picture, or a null picture when it cannot be read within the limits.
+    QImage read();
+
+private:
+    // Puts the SVG without its outside references in the buffer; false when that cannot be done.
+    bool prepareSvg();
+
+    QFile _file;
+    QBuffer _buffer;
+    QImageReader _reader;
+    bool _svg = false;
+    bool _svgPrepared = false;
+    bool _svgRefused = false;
+};
+
+// The SVG document without what it names outside itself: the document type (with its entities) and processing
+// instructions go, and so does every <image> that does not embed a raster picture (one that names a file or an
+// address, or embeds another SVG); a kept picture is written anew as a plain data address. None when the text
+// is no well-formed XML.
+std::optional<QByteArray> svgWithoutOutsideReferences(const QByteArray &svg);

@@ -1,0 +1,157 @@
+// Reading a picture never reaches outside it: an SVG draws itself alone, whatever files and addresses it
+// names, and nothing but a regular file is opened, so that no picture can keep a reader waiting.
+
+#include "model/picture_reader.h"
+#include "support/painting.h"
+#include "support/pictures.h"
+#include "support/test_main.h"
+
+#include <QFile>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <zlib.h>
+
+namespace {
+
+// A 40 × 40 SVG, green all over, with what it names drawn into its top left quarter.
+QByteArray svgNaming(const QString &reference, const QByteArray &extra = {})
+{
+    return extra
+           + R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" )"
+             R"(height="40"><rect width="40" height="40" fill="#00ff00"/><image xlink:href=")"
+           + reference.toUtf8() + R"(" x="0" y="0" width="20" height="20"/></svg>)";
+}
+
+QByteArray gzipped(const QByteArray &plain)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray packed(int(deflateBound(&stream, uLong(plain.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return packed;
+}
+
+} // namespace
+
+class TestPictureReader : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _folder;
+    QString _fifo;
+    QString _redPicture;
+
+    QString written(const QString &name, const QByteArray &content)
+    {
+        QFile file(_folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return {};
+        return file.fileName();
+    }
+
+    // Reads on a worker, so that a reader that waits on the FIFO fails the test instead of holding it: the FIFO
+    // is then opened for writing, which lets the reader go.
+    QImage readWithin(const QString &filePath, const QByteArray &bytes)
+    {
+        QFuture<QImage> reading =
+            QtConcurrent::run([filePath, bytes] { return PictureReader(filePath, bytes).read(); });
+        QTest::qWaitFor([&] { return reading.isFinished(); }, 10'000);
+        if (!reading.isFinished()) {
+            ::close(::open(QFile::encodeName(_fifo).constData(), O_WRONLY | O_NONBLOCK));
+            reading.waitForFinished();
+            QTest::qFail("the reader waited on the FIFO", __FILE__, __LINE__);
+            return {};
+        }
+        return reading.result();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(_folder.isValid());
+        _fifo = _folder.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(_fifo).constData(), 0600), 0);
+        _redPicture = written(QStringLiteral("red.png"), pngOfColour(QSize(8, 8), Qt::red));
+        QVERIFY(!_redPicture.isEmpty());
+    }
+
+    void anSvgDrawsItselfAlone_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("corner");
+        const auto row = [](const char *name, const QString &file, const QByteArray &bytes, bool corner) {
+            QTest::newRow(name) << file << bytes << corner;
+        };
+        row("naming a FIFO", {}, svgNaming(_fifo), false);
+        row("naming a picture by its absolute path", {}, svgNaming(_redPicture), false);
+        row("naming a picture by an address", {}, svgNaming(QUrl::fromLocalFile(_redPicture).toString()), false);
+        row("a file naming a picture beside it", written("beside.svg", svgNaming("red.png")), {}, false);
+        row("a file naming the FIFO beside it", written("fifo.svg", svgNaming("fifo")), {}, false);
+        row("compressed, naming a FIFO", {}, gzipped(svgNaming(_fifo)), false);
+        row("embedding an SVG that names a FIFO", {},
+            svgNaming("data:image/svg+xml;base64," + svgNaming(_fifo).toBase64()), false);
+        QByteArray entity = svgNaming("#none", "<!DOCTYPE svg [<!ENTITY outside SYSTEM \"" + _fifo.toUtf8() + "\">]>");
+        entity.replace("</svg>", "<text>&outside;</text></svg>");
+        row("with an entity that names a FIFO", {}, entity, false);
+        row("embedding a raster picture", {},
+            svgNaming("data:image/png;base64," + pngOfColour(QSize(8, 8), Qt::red).toBase64()), true);
+    }
+
+    void anSvgDrawsItselfAlone()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, corner);
+        const QImage picture = readWithin(file, bytes);
+        QCOMPARE(picture.size(), QSize(40, 40));
+        QVERIFY(coloursClose(picture.pixelColor(30, 30), Qt::green));
+        QVERIFY(coloursClose(picture.pixelColor(5, 5), corner ? QColor(Qt::red) : QColor(Qt::green)));
+    }
+
+    void onlyRegularFilesAreRead()
+    {
+        QVERIFY(readWithin(_fifo, {}).isNull());
+        QVERIFY(readWithin(_folder.path(), {}).isNull());
+        QVERIFY(!PictureReader(_fifo, {}).readable());
+        QVERIFY(coloursClose(readWithin(_redPicture, {}).pixelColor(2, 2), Qt::red));
+    }
+
+    // Its size comes from its first bytes alone: nothing on the window's thread parses a whole document.
+    void anSvgIsKnownBeforeItIsParsed()
+    {
+        PictureReader reader(QString(), svgNaming(_fifo));
+        QVERIFY(reader.isSvg());
+        QVERIFY(reader.canRead());
+        QVERIFY(!PictureReader(QString(), pngOfColour(QSize(2, 2), Qt::red)).isSvg());
+    }
+
+    void anSvgPastTheDecodeLimitIsRefused()
+    {
+        const QByteArray huge = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)";
+        PictureReader reader(QString(), huge);
+        QVERIFY(reader.decodedBytesAhead() > qint64(256) * 1024 * 1024);
+        QVERIFY(reader.read().isNull());
+    }
+
+    void malformedXmlIsNoPicture()
+    {
+        QVERIFY(!svgWithoutOutsideReferences("<svg><rect></svg>"));
+        QVERIFY(readWithin({}, "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>").isNull());
+    }
+};
+
+QEMBRA_TEST_MAIN(TestPictureReader)
+#include "test_picture_reader.moc"
