@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QDropEvent>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSize>
 #include <QString>
+#include <QUrl>
+#include <QWidget>
 
 // A photo-like JPEG (4000 × 3000 pixels unless told, quality 90): a colour gradient with fine noise, so encoders
 // and decoders have detail to work on.
@@ -41,4 +46,16 @@ inline bool benchWriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Drags the folder onto the middle of `target` and drops it there, as a file manager does.
+inline void benchDropFolder(QWidget *target, const QString &folder)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder)});
+    const QPoint inside = target->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
 }

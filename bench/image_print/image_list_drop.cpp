@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -62,13 +60,7 @@ int main(int argc, char **argv)
     double highest = before;
     WindowStall stall([&] { highest = std::max(highest, residentMiB()); });
 
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(folder.path())});
-    const QPoint inside = screen.dropRegion()->rect().center();
-    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(screen.dropRegion(), &enter);
-    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(screen.dropRegion(), &drop);
+    benchDropFolder(screen.dropRegion(), folder.path());
     waitForEvents([&] { return screen.list().slots().size() == photoCount; }, 60000);
     if (screen.list().slots().size() != photoCount) {
         std::fprintf(stderr, "the drop added %d of %d photos\n", int(screen.list().slots().size()), photoCount);

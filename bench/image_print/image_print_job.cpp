@@ -9,9 +9,7 @@
 #include "image_print/image_print_number_box.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -48,13 +46,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(folder.path())});
-    const QPoint inside = screen.dropRegion()->rect().center();
-    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(screen.dropRegion(), &enter);
-    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(screen.dropRegion(), &drop);
+    benchDropFolder(screen.dropRegion(), folder.path());
     waitForEvents([&] { return screen.list().slots().size() == photoCount; }, 60000);
     if (screen.list().slots().size() != photoCount) {
         std::fprintf(stderr, "the drop added %d of %d photos\n", int(screen.list().slots().size()), photoCount);

@@ -1,5 +1,6 @@
 #include "support/code_reading.h"
 #include "support/dropdown_picking.h"
+#include "support/drop_urls.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
@@ -17,7 +18,6 @@
 #include <QAbstractButton>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QPdfDocument>
 #include <QProcess>
@@ -357,13 +357,7 @@ private Q_SLOTS:
             QVERIFY(photo.save(path));
             photos.append(QUrl::fromLocalFile(path));
         }
-        QMimeData data;
-        data.setUrls(photos);
-        const QPoint inside = screen->dropRegion()->rect().center();
-        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(screen->dropRegion(), &enter);
-        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(screen->dropRegion(), &drop);
+        dropUrlsOn(screen->dropRegion(), photos);
         QTRY_COMPARE(screen->list().slots().size(), 10);
 
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);

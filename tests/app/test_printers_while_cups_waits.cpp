@@ -1,3 +1,4 @@
+#include "support/drop_urls.h"
 #include "support/held_cups.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
@@ -17,7 +18,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -156,13 +156,7 @@ private Q_SLOTS:
             QVERIFY(photo.save(path));
             photos.append(QUrl::fromLocalFile(path));
         }
-        QMimeData data;
-        data.setUrls(photos);
-        const QPoint inside = screen->dropRegion()->rect().center();
-        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(screen->dropRegion(), &enter);
-        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(screen->dropRegion(), &drop);
+        dropUrlsOn(screen->dropRegion(), photos);
         QTRY_COMPARE(screen->list().slots().size(), 3);
 
         _cups.hold();

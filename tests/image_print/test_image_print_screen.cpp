@@ -1,5 +1,6 @@
 #include "helper_image_print.h"
 #include "support/held_cups.h"
+#include "support/drop_urls.h"
 #include "support/main_window.h"
 #include "support/painting.h"
 #include "support/settings_sandbox.h"
@@ -175,13 +176,7 @@ private Q_SLOTS:
         QFile(dropped.filePath("notes.txt")).open(QIODevice::WriteOnly);
         QDir(dropped.path()).mkdir("sub");
         writePicture(dropped.filePath("sub"), "B.JPG", QSize(40, 40), Qt::cyan);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(dropped.path())});
-        const QPoint inside = screen->dropRegion()->rect().center();
-        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(screen->dropRegion(), &enter);
-        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(screen->dropRegion(), &drop);
+        dropUrlsOn(screen->dropRegion(), {QUrl::fromLocalFile(dropped.path())});
         QTRY_COMPARE(screen->list().slots().size(), 5);
         QCOMPARE(screen->list().slots()[3].ref.displayName, QStringLiteral("a.png"));
         QCOMPARE(screen->list().slots()[4].ref.displayName, QStringLiteral("B.JPG"));
