@@ -168,15 +168,13 @@ TableLabelSettingsForm::Reports tableReports(const PanelPatches &patches)
     };
 }
 
-// A form of an element without an id shows it and reports nothing. The shape form's reports reach every
-// shape selected when it was built.
+// The shape form's reports reach every shape selected when it was built, the others the shown element.
 template <typename Reports>
 Reports reportsFor(const LabelPanelChoice &choice, const ElementIdSet &selected, QBLabelPageState &state,
                    const TextEngine &engine, Reports (*build)(const PanelPatches &))
 {
-    if (!choice.id)
-        return Reports{};
-    return build(PanelPatches(state, engine, choice.form == LabelPanelForm::shape ? selected : ElementIdSet{*choice.id}));
+    return build(
+        PanelPatches(state, engine, choice.form == LabelPanelForm::shape ? selected : ElementIdSet{choice.id}));
 }
 
 // A form with what hands it the maps of later stores.
