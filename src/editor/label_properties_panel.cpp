@@ -120,22 +120,26 @@ CodeLabelSettingsForm::Reports codeReports(const PanelPatches &patches)
 
 ShapeLabelSettingsForm::Reports shapeReports(const PanelPatches &patches)
 {
+    // Millimetres at the fit of the label as it is when the number comes.
+    const auto withPerMm = [patches](auto rule) {
+        return [patches, rule](const QString &text) {
+            const double perMm = labelPixelsPerMillimetre(patches.state()._labelDataSnapshot());
+            patches.patch([&](Json &e, const QString &typed) { rule(e, typed, perMm); })(text);
+        };
+    };
     const auto number = [&](PanelShapeNumber field) {
-        return patches.patch([field](Json &e, const QString &text) { panelShapeNumber(e, field, text); });
+        return withPerMm(
+            [field](Json &e, const QString &text, double perMm) { panelShapeNumber(e, field, text, perMm); });
     };
     const auto choice = [&](const char *key) {
         return patches.patch([key](Json &e, const QString &value) { panelShapeChoice(e, key, value); });
     };
-    QBLabelPageState *state = &patches.state();
     return {
         number(PanelShapeNumber::rotation),
         choice("lineStyle"),
         number(PanelShapeNumber::strokeWidth),
         number(PanelShapeNumber::cornerRadius),
-        // Millimetres at the fit of the label as it is when the length comes.
-        patches.patch([state](Json &e, const QString &text) {
-            panelLineLength(e, text, labelPixelsPerMillimetre(state->_labelDataSnapshot()));
-        }),
+        withPerMm([](Json &e, const QString &text, double perMm) { panelLineLength(e, text, perMm); }),
         choice("fillMode"),
     };
 }
