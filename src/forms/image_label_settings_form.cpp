@@ -197,7 +197,7 @@ void ImageLabelSettingsForm::_pickReplacement()
     if (!_reports.onPatch)
         return;
     const QPointer<ImageLabelSettingsForm> self(this);
-    const std::optional<QString> path = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_bg_image")));
+    const std::optional<QString> path = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_image")));
     if (!self || !path || path->isEmpty())
         return;
     _reports.onPatch([path = path->toStdString()](Json &element) {

@@ -288,7 +288,7 @@ private Q_SLOTS:
                  "imageBcsOffsetB":0.2,"imageBcsOffsetC":0.2,"imageBcsOffsetS":0.2})");
         const Json before = _stored;
         QTest::mouseClick(_form->replaceButton(), Qt::LeftButton);
-        QCOMPARE(scripted->titles(), QStringList{QStringLiteral("Choose a background picture")});
+        QCOMPARE(scripted->titles(), QStringList{QStringLiteral("Choose a picture")});
         QCOMPARE(QString::fromStdString(_stored["imagePath"].get<std::string>()), path);
         if (path == QLatin1String("/tmp/old.png")) {
             QCOMPARE(_stored, before);
