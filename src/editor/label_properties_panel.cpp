@@ -291,7 +291,7 @@ LabelPropertiesPanel::ShownForm LabelPropertiesPanel::_buildForm(const LabelPane
                                                     _pixelsPerMillimetre(), reports(shapeReports), this));
     case LabelPanelForm::image:
         return shownForm(
-            new ImageLabelSettingsForm(element, _state.imageBcsLiveNotifier(), reports(imageReports), this));
+            new ImageLabelSettingsForm(element, choice.id, _state.imageBcsLiveNotifier(), reports(imageReports), this));
     case LabelPanelForm::sticker:
         return shownForm(new StickerLabelSettingsForm(element, reports(stickerReports), this));
     case LabelPanelForm::table:

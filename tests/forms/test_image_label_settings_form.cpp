@@ -58,7 +58,9 @@ private:
                     _form->setElement(std::make_shared<const Json>(copy));
             };
         }
-        _form = new ImageLabelSettingsForm(std::make_shared<const Json>(_stored), *_holder, reports, _window.get());
+        _form = new ImageLabelSettingsForm(std::make_shared<const Json>(_stored),
+                                           QString::fromStdString(_stored.value("id", std::string())), *_holder,
+                                           reports, _window.get());
         _form->setGeometry(0, 0, 334, formHeight);
         _form->show();
         _form->resize(_form->width() + sliderWidth - _form->slider(Adjustment::brightness)->width(), formHeight);
