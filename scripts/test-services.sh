@@ -2,8 +2,10 @@
 # Starts (or stops) the local services that the tests use. The loopback HTTP servers are started by
 # the tests themselves; this starts a private D-Bus session with gnome-keyring's Secret Service (an
 # unlocked keyring in a throw-away folder) for the login-token tests, and a private CUPS daemon (own
-# socket, spool and configuration in the same folder) with one cups-pdf queue, "QembraPdf", which writes
-# each job as a PDF into the job owner's ~/PDF, for the printing tests. `start` writes the variables the
+# socket, spool and configuration in the same folder) with cups-pdf queues, which write each job as a PDF into
+# the job owner's ~/PDF, for the printing tests: "QembraPdf" on A4 and queues that act like label printers, each
+# with a PPD whose only medium is one label size (or one roll width) without margins. Qt reads a queue's PPD
+# through the address the daemon reports for it, so the daemon also listens on a free loopback port. `start` writes the variables the
 # tests need to "$state/env", which scripts/test.sh reads; without them the token tests take the
 # session-only road and the printing tests skip.
 set -euo pipefail
@@ -54,6 +56,30 @@ start_secret_service() {
   done
 }
 
+# A cups-pdf PPD whose only medium is W × H mm without margins; a roll ("roll") also takes pages of any
+# length at its width.
+write_label_ppd() {
+  local name=$1 width=$2 height=$3 roll=${4:-}
+  awk -v name="$name" -v wmm="$width" -v hmm="$height" -v roll="$roll" '
+    BEGIN { w = sprintf("%.2f", wmm * 72 / 25.4); h = sprintf("%.2f", hmm * 72 / 25.4)
+            size = "\"<</PageSize[" w " " h "]/ImagingBBox null>>setpagedevice\"" }
+    /^\*(ModelName|ShortNickName|NickName):/ { sub(/".*"/, "\"Qembra test label " name "\"") }
+    /^\*VariablePaperSize:/ { print "*VariablePaperSize: " (roll ? "True" : "False"); next }
+    /^\*ParamCustomPageSize Width:/ { if (roll) print "*ParamCustomPageSize Width: 1 points " w " " w; next }
+    /^\*ParamCustomPageSize Height:/ { if (roll) print "*ParamCustomPageSize Height: 2 points 28.35 8503.94"; next }
+    /^\*(MaxMediaWidth|MaxMediaHeight|NonUIOrderDependency|ParamCustomPageSize)/ { if (roll) print; next }
+    /^\*CustomPageSize/ { custom = 1 }
+    custom { if (roll) print; if (/^\*End/) custom = 0; next }
+    /^\*OpenUI \*Page(Size|Region)/ { key = $2; sub(/^\*/, "", key); sub(/[:\/].*/, "", key)
+      print; print "*OrderDependency: 100 AnySetup *" key; print "*Default" key ": " name
+      print "*" key " " name "/" name ": " size; inUi = 1; next }
+    inUi { if (/^\*CloseUI/) { inUi = 0; print }; next }
+    /^\*DefaultImageableArea:/ { print "*DefaultImageableArea: " name; print "*ImageableArea " name "/" name ": \"0 0 " w " " h "\""; next }
+    /^\*DefaultPaperDimension:/ { print "*DefaultPaperDimension: " name; print "*PaperDimension " name "/" name ": \"" w " " h "\""; next }
+    /^\*(ImageableArea|PaperDimension) / { next }
+    { print }' /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
+}
+
 start_cups() {
   local cups=$state/cups
   if ! command -v cupsd >/dev/null || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
@@ -63,8 +89,11 @@ start_cups() {
   mkdir -p "$cups"/{etc,spool,cache,state,tmp,log}
   chmod 755 "$state" "$cups"
   chmod 1777 "$cups/tmp" # filters run as the lp user
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   cat >"$cups/etc/cupsd.conf" <<CONF
 Listen $cups/cups.sock
+Listen 127.0.0.1:$port
 LogLevel warn
 WebInterface No
 Browsing No
@@ -100,14 +129,31 @@ CONF
   cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/stdout" 2>&1 &
   echo $! >"$state/cupsd.pid"
   for _ in $(seq 50); do [ -S "$cups/cups.sock" ] && break; sleep 0.1; done
-  if CUPS_SERVER=$cups/cups.sock lpadmin -p QembraPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null \
-    && CUPS_SERVER=$cups/cups.sock lpadmin -d QembraPdf; then
+  if add_cups_queues "$cups"; then
     printf 'QEMBRA_CUPS_DIR=%q\n' "$cups" >>"$state/env"
     return 0
   fi
   echo "[test-services] CUPS did not start: printing tests skip" >&2
   kill "$(cat "$state/cupsd.pid")" 2>/dev/null || true
   rm -f "$state/cupsd.pid"
+}
+
+add_cups_queues() {
+  local cups=$1 queue name width height roll
+  export CUPS_SERVER=$cups/cups.sock
+  lpadmin -p QembraPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null || return 1
+  lpadmin -d QembraPdf || return 1
+  mkdir -p "$cups/ppd"
+  while read -r queue name width height roll; do
+    write_label_ppd "$name" "$width" "$height" "$roll" >"$cups/ppd/$queue.ppd"
+    lpadmin -p "$queue" -E -v cups-pdf:/ -P "$cups/ppd/$queue.ppd" 2>/dev/null || return 1
+  done <<QUEUES
+QembraLabel40x30 40x30mm 40 30
+QembraLabel60x40 60x40mm 60 40
+QembraLabel100x150 100x150mm 100 150
+QembraRoll56 56mmRoll 56 300 roll
+QembraStrip82x30 82x30mm 82 30
+QUEUES
 }
 
 start_services() {

@@ -7,16 +7,17 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSize>
 #include <QString>
 
-// A photo-like JPEG of 4000 × 3000 pixels (quality 90): a colour gradient with fine noise, so encoders and
-// decoders have detail to work on.
-inline QByteArray benchPhotoJpeg()
+// A photo-like JPEG (4000 × 3000 pixels unless told, quality 90): a colour gradient with fine noise, so encoders
+// and decoders have detail to work on.
+inline QByteArray benchPhotoJpeg(QSize size = {4000, 3000})
 {
-    QImage photo(4000, 3000, QImage::Format_RGB32);
+    QImage photo(size, QImage::Format_RGB32);
     {
         QPainter painter(&photo);
-        QLinearGradient sky(0, 0, 4000, 3000);
+        QLinearGradient sky(0, 0, size.width(), size.height());
         sky.setColorAt(0, QColor(40, 90, 200));
         sky.setColorAt(0.5, QColor(230, 200, 120));
         sky.setColorAt(1, QColor(30, 120, 60));

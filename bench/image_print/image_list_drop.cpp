@@ -4,25 +4,23 @@
 // was before the drop:   longest stall N ms, memory +M MiB
 
 #include "bench_photo.h"
+#include "window_stall.h"
 #include "image_print/image_print_home_content.h"
 #include "print/recording_printing_service.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -35,19 +33,6 @@ double residentMiB()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
-void waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void settle(int ms)
-{
-    waitFor([] { return false; }, ms);
 }
 
 } // namespace
@@ -71,20 +56,11 @@ int main(int argc, char **argv)
     ImagePrintHomeContent screen(&service);
     screen.resize(1100, 760);
     screen.show();
-    settle(500);
+    settleEvents(500);
     const double before = residentMiB();
 
     double highest = before;
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-        highest = std::max(highest, residentMiB());
-    });
-    sinceTick.start();
-    ticks.start(10);
+    WindowStall stall([&] { highest = std::max(highest, residentMiB()); });
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(folder.path())});
@@ -93,22 +69,22 @@ int main(int argc, char **argv)
     QApplication::sendEvent(screen.dropRegion(), &enter);
     QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(screen.dropRegion(), &drop);
-    waitFor([&] { return screen.list().slots().size() == photoCount; }, 60000);
+    waitForEvents([&] { return screen.list().slots().size() == photoCount; }, 60000);
     if (screen.list().slots().size() != photoCount) {
         std::fprintf(stderr, "the drop added %d of %d photos\n", int(screen.list().slots().size()), photoCount);
         return 1;
     }
-    settle(1500);
+    settleEvents(1500);
     // The user runs along the strip: each step shows thumbnails not decoded before.
     auto *scroll = qobject_cast<QScrollArea *>(screen.thumbStrip()->parentWidget()->parentWidget());
     QScrollBar *strip = scroll ? scroll->horizontalScrollBar() : nullptr;
     for (int step = 1; strip && step <= 20; ++step) {
         strip->setValue(strip->maximum() * step / 20);
-        settle(100);
+        settleEvents(100);
     }
-    settle(1000);
-    ticks.stop();
-    std::printf("longest stall %lld ms, memory +%.0f MiB\n",
-                static_cast<long long>(std::max<qint64>(0, longestGap - 10)), highest - before);
+    settleEvents(1000);
+    stall.stop();
+    std::printf("longest stall %lld ms, memory +%.0f MiB\n", static_cast<long long>(stall.longestMs()),
+                highest - before);
     return 0;
 }

@@ -1,18 +1,29 @@
 // 999 copies of a 40 × 30 mm label through the print confirmation and onto a printer that writes a PDF
 // file, on label paper and on A4; reports the time and the file's size.
+// With --stall [--printer NAME]: 999 copies of the busy label printed from the print preview to a printer of the
+// system (default its default printer), as a user presses Print; prints the longest time the window's thread left
+// a 10 ms timer waiting until the job was handed over, and how long that took:   longest stall N ms, job M ms
 
 #include "bench_labels.h"
+#include "window_stall.h"
+#include "print/label_print_preview_dialog.h"
+#include "print/label_print_service.h"
 #include "print/label_print_confirm.h"
 #include "print/qt_printing_service.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -58,12 +69,50 @@ void BM_Confirm999Copies(benchmark::State &state, bool labelPaper)
 BENCHMARK_CAPTURE(BM_Confirm999Copies, label_paper, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Confirm999Copies, a4, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int printFromThePreview()
+{
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    bool closed = false;
+    LabelPrintService::openPrintPreview(&window, benchLabel("busy_100x150.qbl"), QStringLiteral("Busy"),
+                                        [&](std::optional<QString>) { closed = true; });
+    LabelPrintPreviewDialog *dialog = nullptr;
+    waitForEvents([&] { return (dialog = window.findChild<LabelPrintPreviewDialog *>()) && !dialog->printersLoading(); },
+                  60000);
+    if (!dialog || !dialog->selectedPrinter()) {
+        std::fprintf(stderr, "no print preview with a printer\n");
+        return 1;
+    }
+    dialog->copiesInput()->setText(QStringLiteral("999"));
+    const QString printer = dialog->selectedPrinter()->name;
+    settleEvents(500);
+
+    WindowStall stall;
+    QElapsedTimer job;
+    job.start();
+    dialog->confirmButton()->click();
+    waitForEvents([&] { return closed || dialog->confirmButton()->isEnabled(); }, 1200000);
+    const qint64 jobMs = job.elapsed();
+    stall.stop();
+    std::printf("longest stall %lld ms, job %lld ms (%s, 999 copies%s)\n", static_cast<long long>(stall.longestMs()),
+                static_cast<long long>(jobMs), qPrintable(printer), closed ? "" : ", not printed");
+    return closed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    bool stall = false;
+    for (int i = 1; i < argc; ++i) {
+        stall = stall || std::strcmp(argv[i], "--stall") == 0;
+        // The print system takes its default printer from LPDEST: the preview then chooses it as a user's would.
+        if (std::strcmp(argv[i], "--printer") == 0 && i + 1 < argc)
+            qputenv("LPDEST", argv[i + 1]);
+    }
     useOffscreenPlatformUnlessChosen();
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false")); // one log line per copy otherwise
-    return runBenchmarks(argc, argv);
+    return stall ? printFromThePreview() : runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -59,11 +60,13 @@ GlobalShortcuts::GlobalShortcuts(QWidget *window, QWidget *focusNode)
                   _focusNode->setFocus(Qt::ShortcutFocusReason);
           })
 {
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool GlobalShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && _window && watched == _window->windowHandle())
         handleKeyEvent(static_cast<const QKeyEvent &>(*event));
     return QObject::eventFilter(watched, event);
 }
@@ -138,4 +141,3 @@ bool GlobalShortcuts::_printShortcutKeyHandler(const QKeyEvent &event)
         printSelectedLabel(_window);
     return true;
 }
-

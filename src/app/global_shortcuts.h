@@ -29,7 +29,9 @@ public:
     void setSaveLabel(SaveLabel saveLabel) { _saveLabel = std::move(saveLabel); }
 
 protected:
-    // Watches the main window's native window, which every key event of the window passes first.
+    // Watches the application for the key events of the main window's native window, which every key event of the
+    // window passes first. Qt makes that native window anew when the window first holds a view drawn through
+    // OpenGL (the customer-service web view): a filter on the native window itself would be lost with it.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

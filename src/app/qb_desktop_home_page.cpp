@@ -34,6 +34,10 @@ QBDesktopHomePage::QBDesktopHomePage(QWidget *parent) : QWidget(parent)
 
     _shortcuts = new GlobalShortcuts(this, this);
     saveShortcutFocusNodeProvider().set(this);
+    // A label opened again over a tab with unsaved changes is asked about over this window.
+    askBeforeReopeningProvider() = [this](const QString &tabId, std::function<void(ReopenChoice)> done) {
+        askBeforeReopeningLabelTab(this, tabId, std::move(done));
+    };
     _tabsObservation = homePageViewModelProvider().observe(this, [this] { _followTabs(); });
     _followTabs();
     connect(&secondInstanceFilesController(), &SecondInstanceFilesController::filesArrived, this,
@@ -44,6 +48,7 @@ QBDesktopHomePage::~QBDesktopHomePage()
 {
     if (saveShortcutFocusNodeProvider().value() == this)
         saveShortcutFocusNodeProvider().set(nullptr);
+    askBeforeReopeningProvider() = {};
 }
 
 QWidget *QBDesktopHomePage::getIndexPage(const PageItemModel &tab)
@@ -87,8 +92,6 @@ void QBDesktopHomePage::showEvent(QShowEvent *event)
     if (_shownOnce)
         return;
     _shownOnce = true;
-    // Every key event of the window passes its native window first, whichever widget has the focus.
-    windowHandle()->installEventFilter(_shortcuts);
     setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, this, &QBDesktopHomePage::_openPendingFiles);
 }

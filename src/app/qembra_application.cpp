@@ -14,32 +14,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QPointer>
-#include <QTimer>
-#include <QtDebug>
-
-namespace {
-
-// A token store that waits for the user (a locked keyring asking for its password) must not keep
-// the window from showing.
-constexpr int tokenRestoreWaitMs = 3000;
-
-struct MainWindowShowing {
-    QPointer<QBDesktopHomePage> window; // none until built
-    bool tokenAnswered = false;
-    bool shown = false;
-
-    void showOnce(const char *lateNote)
-    {
-        if (!window || std::exchange(shown, true))
-            return;
-        if (lateNote)
-            qWarning().noquote() << lateNote;
-        showMainWindow(*window);
-    }
-};
-
-} // namespace
 
 void applyApplicationLook()
 {
@@ -68,14 +42,10 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
     session->instance = ensureSingleInstance(arguments, channel);
     if (!session->instance)
         return nullptr;
-    // The window is shown once: when the token store has answered and the window is built, or after the
-    // wait, whichever comes first. The store is asked first so that its answer is on its way while the
-    // translations, the look and the window are made.
-    auto showing = std::make_shared<MainWindowShowing>();
-    CloudAuthStorage::restore([showing](const ServiceFlag &) {
-        showing->tokenAnswered = true;
-        showing->showOnce(nullptr);
-    });
+    // The stored login is asked for first, so that its answer is on its way while the window is made; the window
+    // shows without waiting for it (a locked keyring may wait for the user, a missing one for a time-out), and what
+    // needs the login waits for the answer itself.
+    CloudAuthStorage::restore();
     Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     applyApplicationLook();
     installWebPictureSource();
@@ -91,12 +61,7 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
                          publishHandedOverLabelPaths(handedOver);
                          bringToFront(*window);
                      });
-    showing->window = window;
-    if (showing->tokenAnswered)
-        showing->showOnce(nullptr);
-    QTimer::singleShot(tokenRestoreWaitMs, window, [showing] {
-        showing->showOnce("[Startup] the token store has not answered yet; showing the window");
-    });
+    showMainWindow(*window);
     return session;
 }
 

@@ -17,7 +17,7 @@ struct QembraSession {
 // Start-up after the toolkit, in its fixed order: the label paths among the arguments become the
 // pending files; a later start hands its arguments to the running instance and gets none back; the
 // first instance starts restoring the login token, loads its translations, installs the web picture
-// source, builds the main window and shows it once the token store has answered. The application object
+// source, builds the main window and shows it without waiting for the token store. The application object
 // must exist; the event loop runs the rest.
 std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const InstanceChannel &channel);
 

@@ -30,14 +30,19 @@ bool isUnsaved(const PageItemModel &tab)
     return tab.pageType == HomePageType::label && labelTabChangesProvider(tab.id).unsaved();
 }
 
-// Settles one tab: true when it has no unsaved changes (any more), was saved, or the user let them go.
-void settleTab(const QPointer<QWidget> &context, const QString &tabId, std::function<void(bool)> done)
+// How the user settled a tab with unsaved changes.
+enum class Settled { saved, discarded, kept };
+
+// Settles one tab: `saved` also when it has no unsaved changes (any more), `discarded` when the user let them go,
+// `kept` after "Cancel" or a failed save. `question` is the translation key of the question, with the tab's title.
+void settleTab(const QPointer<QWidget> &context, const QString &tabId, const QString &question,
+               std::function<void(Settled)> done)
 {
     const std::optional<PageItemModel> tab = openLabelTab(tabId);
     if (!tab || !isUnsaved(*tab))
-        return done(true);
+        return done(Settled::saved);
     if (!context)
-        return done(false);
+        return done(Settled::kept);
     homePageViewModelProvider().read()->selectPage(tabId);
     const QList<LabelFilesDialogChoice> choices{
         {saveResult, trKey(QStringLiteral("unsaved_changes_save")), true, QStringLiteral("unsavedChangesSave")},
@@ -45,21 +50,28 @@ void settleTab(const QPointer<QWidget> &context, const QString &tabId, std::func
          QStringLiteral("unsavedChangesDiscard")},
         {std::nullopt, trKey(QStringLiteral("cancel")), false, QStringLiteral("unsavedChangesCancel")},
     };
-    showLabelFilesChoiceDialog(
-        context, trKey(QStringLiteral("unsaved_changes_title")),
-        trKey(QStringLiteral("unsaved_changes_question"), {{QStringLiteral("title"), tab->title}}), choices,
-        [context, tabId, done](const std::optional<QString> &answer) {
-            if (answer != saveResult)
-                return done(answer == discardResult);
-            if (!context)
-                return done(false);
-            saveLabelTab(context, tabId, &LabelSaveService::save, [context, tabId, done](bool saved) {
-                // Edits made while it saved are asked about again.
-                if (!saved)
-                    return done(false);
-                settleTab(context, tabId, done);
-            });
-        });
+    showLabelFilesChoiceDialog(context, trKey(QStringLiteral("unsaved_changes_title")),
+                               trKey(question, {{QStringLiteral("title"), tab->title}}), choices,
+                               [context, tabId, question, done](const std::optional<QString> &answer) {
+                                   if (answer != saveResult)
+                                       return done(answer == discardResult ? Settled::discarded : Settled::kept);
+                                   if (!context)
+                                       return done(Settled::kept);
+                                   saveLabelTab(context, tabId, &LabelSaveService::save,
+                                                [context, tabId, question, done](bool saved) {
+                                                    // Edits made while it saved are asked about again.
+                                                    if (!saved)
+                                                        return done(Settled::kept);
+                                                    settleTab(context, tabId, question, done);
+                                                });
+                               });
+}
+
+// Settles one tab before it closes: true when it may close.
+void settleTabBeforeClosing(const QPointer<QWidget> &context, const QString &tabId, std::function<void(bool)> done)
+{
+    settleTab(context, tabId, QStringLiteral("unsaved_changes_question"),
+              [done](Settled settled) { done(settled != Settled::kept); });
 }
 
 void settleFrom(const QPointer<QWidget> &context, QStringList tabIds, std::function<void(bool)> done)
@@ -67,7 +79,7 @@ void settleFrom(const QPointer<QWidget> &context, QStringList tabIds, std::funct
     if (tabIds.isEmpty())
         return done(true);
     const QString tabId = tabIds.takeFirst();
-    settleTab(context, tabId, [context, tabIds, done](bool settled) {
+    settleTabBeforeClosing(context, tabId, [context, tabIds, done](bool settled) {
         if (!settled)
             return done(false);
         settleFrom(context, tabIds, done);
@@ -78,7 +90,7 @@ void settleFrom(const QPointer<QWidget> &context, QStringList tabIds, std::funct
 
 void closeLabelTabAsking(QWidget *context, const QString &tabId, std::function<void(bool closed)> done)
 {
-    settleTab(context, tabId, [tabId, done](bool settled) {
+    settleTabBeforeClosing(context, tabId, [tabId, done](bool settled) {
         if (settled)
             homePageViewModelProvider().read()->removePage(tabId);
         if (done)
@@ -94,6 +106,17 @@ void settleUnsavedLabelTabs(QWidget *context, std::function<void(bool settled)> 
             unsaved.append(tab.id);
     }
     settleFrom(context, unsaved, std::move(done));
+}
+
+void askBeforeReopeningLabelTab(QWidget *context, const QString &tabId, std::function<void(ReopenChoice)> done)
+{
+    settleTab(context, tabId, QStringLiteral("unsaved_changes_reopen_question"), [done](Settled settled) {
+        switch (settled) {
+        case Settled::saved: return done(ReopenChoice::keepTab);
+        case Settled::discarded: return done(ReopenChoice::replace);
+        case Settled::kept: return done(ReopenChoice::cancel);
+        }
+    });
 }
 
 bool anyLabelTabUnsaved()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/label_tab_reopening.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,6 +20,10 @@ void closeLabelTabAsking(QWidget *context, const QString &tabId, std::function<v
 // Asks about every label tab with unsaved changes, one after the other in tab order, without closing any.
 // `done` hears true when each was saved or its changes let go, false at the first "Cancel" or failed save.
 void settleUnsavedLabelTabs(QWidget *context, std::function<void(bool settled)> done);
+
+// Asks about a label tab with unsaved changes that an open would replace: "Save" keeps the tab once saved, "Don't
+// save" lets it be replaced, "Cancel" leaves everything as it was.
+void askBeforeReopeningLabelTab(QWidget *context, const QString &tabId, std::function<void(ReopenChoice)> done);
 
 // Whether any open label tab has unsaved changes.
 bool anyLabelTabUnsaved();

@@ -6,6 +6,7 @@
 #include "services/cloud_auth_storage.h"
 #include "services/service_errors.h"
 
+#include <QUuid>
 
 LocalFolderEntry LocalFolderEntry::fromRow(const CloudFolderRow &row)
 {
@@ -185,26 +186,11 @@ QString CloudBrowserState::nextNewFolderName() const
 
 void CloudBrowserState::addLocalFolder()
 {
-    // The tile appears only once the service has made the folder: a refused login or creation leaves none.
-    const qint64 parentId = currentFolderId();
-    QPointer<CloudBrowserState> self(this);
-    _afterLoginCheck([self, parentId] {
-        if (!self || self->currentFolderId() != parentId)
-            return;
-        const QString name = self->nextNewFolderName();
-        CloudFolderService::save(
-            name, parentId, std::nullopt, std::nullopt, self,
-            [self, parentId, name](const ServiceResult<CloudFolderSaveResult> &saved) {
-                if (!saved.succeeded() || !saved.value)
-                    return self->_showFailure(saved.error, trKey(QStringLiteral("save_failed")));
-                // Made while another folder came on show: it is listed when its own folder is.
-                if (self->currentFolderId() != parentId)
-                    return;
-                const QString id = QString::number(saved.value->id);
-                self->_folders.append({id, name, name, saved.value->version, parentId});
-                self->startFolderEditing(id);
-            });
-    });
+    // Only in the page until its name is committed: no login and no request yet.
+    const QString id = QStringLiteral("local-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name = nextNewFolderName();
+    _folders.append({id, name, name, std::nullopt, currentFolderId()});
+    startFolderEditing(id);
 }
 
 void CloudBrowserState::startFolderEditing(const QString &id)
@@ -225,6 +211,18 @@ void CloudBrowserState::folderEditorLostFocus(const QString &id)
 {
     if (_editingFolderId == id && _folderNameTexts.contains(id))
         commitFolderName(id, _folderNameTexts.value(id), true);
+}
+
+void CloudBrowserState::cancelFolderEditing(const QString &id)
+{
+    // A name already on its way to the service is let through.
+    const LocalFolderEntry *entry = folder(id);
+    if (!entry || _editingFolderId != id || _folderSavesRunning.contains(id))
+        return;
+    if (entry->isLocal())
+        return _removeFolder(id);
+    _revertFolderName(id, false);
+    _disposeFolderUi(id);
 }
 
 void CloudBrowserState::_revertFolderName(const QString &id, bool selectAll)

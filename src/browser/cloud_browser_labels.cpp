@@ -1,9 +1,13 @@
 #include "browser/cloud_browser_state.h"
 
 #include "model/home_provider.h"
+#include "model/label_tab_reopening.h"
+#include "platform/loading_overlay.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
 #include "services/label_cloud_save_service.h"
+
+#include <memory>
 
 namespace {
 
@@ -46,8 +50,18 @@ void CloudBrowserState::labelPrimaryTap(const CloudLabelItem &item, bool shiftHe
 
 void CloudBrowserState::openLabel(const CloudLabelItem &item, std::function<void()> done)
 {
+    // A second double click while the label is on its way asks for it no second time.
+    if (_openingLabelIds.contains(item.id)) {
+        if (done)
+            done();
+        return;
+    }
+    _openingLabelIds.append(item.id);
+    auto busy = std::make_shared<DelayedLoadingOverlay>(_hooks.view ? _hooks.view() : nullptr);
     // The detail is fetched every time: the tab shows what the service holds now.
-    LabelCloudSaveService::getInfo(item.id, this, [this, item, done](const ServiceResult<Json> &detail) {
+    LabelCloudSaveService::getInfo(item.id, this, [this, item, done, busy](const ServiceResult<Json> &detail) {
+        busy->finish();
+        _openingLabelIds.removeOne(item.id);
         if (!detail.succeeded()) {
             if (!_offerLoginIfUnauthorized(detail.error))
                 _showError(detail.error);
@@ -60,8 +74,7 @@ void CloudBrowserState::openLabel(const CloudLabelItem &item, std::function<void
                 if (_hooks.snack)
                     _hooks.snack(trKey(QStringLiteral("cloud_label_payload_invalid")));
             } else {
-                homePageViewModelProvider().read()->addPageOrSelectByCloudId(*payload, item.displayTitle(), item.id,
-                                                                             item.version);
+                openCloudLabelTab(*payload, item.displayTitle(), item.id, item.version);
             }
         }
         if (done)

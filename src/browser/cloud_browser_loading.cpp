@@ -10,6 +10,7 @@
 #include "services/service_texts.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <memory>
 
@@ -76,7 +77,13 @@ void CloudBrowserState::loadData(bool refresh)
                                     const LabelCloudListResult &page = *answer.value;
                                     if (refresh) {
                                         _labels = page.rows;
-                                        _payloadCache.clear();
+                                        // The thumbnails shown stay until their labels are read again.
+                                        QSet<QString> listed;
+                                        for (const CloudLabelItem &row : page.rows)
+                                            listed.insert(row.id);
+                                        _payloadCache.removeIf([&](decltype(_payloadCache)::iterator entry) {
+                                            return !listed.contains(entry.key());
+                                        });
                                     } else {
                                         _labels.append(page.rows);
                                     }
@@ -84,7 +91,7 @@ void CloudBrowserState::loadData(bool refresh)
                                     _loadedOnce = true;
                                     _pruneLabelSelection();
                                     _changed();
-                                    _syncPayloads(page.rows, [this, key] {
+                                    _syncPayloads(page.rows, refresh, [this, key] {
                                         if (!(key == _currentKey())) {
                                             _loadWanted = true;
                                             return _finishLoad();
@@ -135,11 +142,11 @@ void CloudBrowserState::loadMore()
     loadData();
 }
 
-void CloudBrowserState::_syncPayloads(const QList<CloudLabelItem> &rows, std::function<void()> done)
+void CloudBrowserState::_syncPayloads(const QList<CloudLabelItem> &rows, bool again, std::function<void()> done)
 {
     QStringList ids;
     for (const CloudLabelItem &row : rows) {
-        if (!row.id.isEmpty() && !_payloadCache.contains(row.id) && !ids.contains(row.id))
+        if (!row.id.isEmpty() && (again || !_payloadCache.contains(row.id)) && !ids.contains(row.id))
             ids << row.id;
     }
     if (ids.isEmpty())
@@ -275,6 +282,8 @@ bool CloudBrowserState::_offerLoginIfUnauthorized(const std::optional<QString> &
         return false;
     if (_hooks.login)
         _hooks.login({});
+    // Over the dialog, the user reads why it opened (an expired login, forgotten by now).
+    _toast(localizedCloudError(error));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QMimeData;
+class QWidget;
 
 // What the browser asks of the screen it lives on. Every call may be left empty (nothing happens).
 struct CloudBrowserHooks {
@@ -36,6 +37,8 @@ struct CloudBrowserHooks {
     std::function<void(const QString &folderId)> unfocusFolderEditor;
     // The browser moved to another folder (before it redraws).
     std::function<void()> navigated;
+    // The widget the browser is drawn in: a step that runs long shows the loading overlay over its window.
+    std::function<QWidget *()> view;
 };
 
 // The whole state of the cloud label browser and every operation on it, without any widget: the view draws
@@ -110,13 +113,15 @@ public:
     const std::optional<QString> &editingFolderId() const { return _editingFolderId; }
     QString folderNameText(const QString &id) const { return _folderNameTexts.value(id); }
     void setFolderNameText(const QString &id, const QString &text) { _folderNameTexts.insert(id, text); }
-    // A new folder in the current folder under the proposed name, made by the service (after the login check)
-    // before its tile appears with its name editor open.
+    // A new folder in the current folder under the proposed name, its name editor open; it exists only in the
+    // page until its name is committed, which checks the login and makes it on the service.
     void addLocalFolder();
     QString nextNewFolderName() const;
     void startFolderEditing(const QString &id);
     void commitFolderName(const QString &id, const QString &text, bool fromFocusLoss = false);
     void folderEditorLostFocus(const QString &id);
+    // Escape in a name editor: an unsaved folder goes, a saved one keeps its saved name. Nothing is sent.
+    void cancelFolderEditing(const QString &id);
 
     // --- clipboard and moves
     const std::optional<CloudClipboard> &clipboard() const { return _clipboard; }
@@ -156,7 +161,8 @@ private:
     // Raises the cloud files counter after this state reloaded itself: the other cloud views hear it, this
     // state does not reload again on hearing it.
     void _announceCloudChange();
-    void _syncPayloads(const QList<CloudLabelItem> &rows, std::function<void()> done);
+    // Reads the labels of the rows that are not cached yet, or, `again`, every one of them.
+    void _syncPayloads(const QList<CloudLabelItem> &rows, bool again, std::function<void()> done);
     void _loadFolders(std::function<void()> done = {});
     // Drops the selected labels that are not listed.
     void _pruneLabelSelection();
@@ -233,4 +239,5 @@ private:
     QString _lastFolderTapId;
     std::optional<qint64> _lastLabelTapAt;
     QString _lastLabelTapId;
+    QStringList _openingLabelIds; // a label being opened is not asked for again meanwhile
 };

@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -65,8 +66,14 @@ CloudFolderTile::CloudFolderTile(CloudBrowserState &state, LocalFolderEntry entr
 
 bool CloudFolderTile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _editor && event->type() == QEvent::FocusOut && !rebuilding)
+    if (watched != _editor)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && !rebuilding)
         _state.folderEditorLostFocus(_entry.id);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        _state.cancelFolderEditing(_entry.id);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -109,16 +109,15 @@ CloudBrowserHooks CloudLabelListPage::_hooks()
             _editorFocusWanted = id;
         }
     };
-    hooks.selectFolderName = [editorOf](const QString &id) {
-        if (QLineEdit *editor = editorOf(id))
-            editor->selectAll();
-    };
+    // A refused name comes with a redraw, which makes the editor anew.
+    hooks.selectFolderName = [this](const QString &id) { _editorSelectionWanted = id; };
     hooks.unfocusFolderEditor = [editorOf](const QString &id) {
         if (QLineEdit *editor = editorOf(id))
             editor->clearFocus();
     };
     // A band belongs to the folder it was drawn in.
     hooks.navigated = [this] { _endMarquee(); };
+    hooks.view = [this] { return this; };
     return hooks;
 }
 
@@ -202,8 +201,8 @@ void CloudLabelListPage::_rebuild()
     // The name editor keeps the keyboard across the rebuild only when it has it now: after a refused name
     // that came with the focus loss, the next keys go where the user sent them.
     QWidget *focused = QApplication::focusWidget();
-    const bool editorFocused = focused && focused->objectName() == QLatin1String("cloudFolderNameEditor")
-                               && _body->isAncestorOf(focused);
+    const bool editorFocused =
+        focused && focused->objectName() == QLatin1String("cloudFolderNameEditor") && _body->isAncestorOf(focused);
     CloudFolderTile::rebuilding = true;
     const int width = _body->viewport()->width();
     QWidget *content = _content->build(width);
@@ -217,16 +216,17 @@ void CloudLabelListPage::_rebuild()
     _pull->setEnabled(!_state->labels().isEmpty());
     CloudFolderTile::rebuilding = false;
     const std::optional<QString> editing = _state->editingFolderId();
-    const bool focusWanted = editing && _editorFocusWanted == *editing;
-    if (editing && (editorFocused || focusWanted)) {
-        auto *tile = content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing);
-        if (tile && tile->nameEditor()) {
-            tile->nameEditor()->setFocus(Qt::OtherFocusReason);
-            if (focusWanted)
-                tile->nameEditor()->selectAll();
-        }
+    auto *tile =
+        editing ? content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing) : nullptr;
+    if (QLineEdit *editor = tile ? tile->nameEditor() : nullptr) {
+        const bool focusWanted = _editorFocusWanted == *editing;
+        if (editorFocused || focusWanted)
+            editor->setFocus(Qt::OtherFocusReason);
+        if (focusWanted || _editorSelectionWanted == *editing)
+            editor->selectAll();
     }
     _editorFocusWanted.clear();
+    _editorSelectionWanted.clear();
     if (_marquee)
         _marquee->raiseBand();
 }
@@ -287,7 +287,8 @@ bool CloudLabelListPage::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == _body->viewport()) {
         if (type == QEvent::Resize)
-            QMetaObject::invokeMethod(this, [this] { _fillTilesInView(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { _fillTilesInView(); }, Qt::QueuedConnection);
         return false;
     }
     if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) && _tilePressed

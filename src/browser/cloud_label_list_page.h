@@ -76,6 +76,7 @@ private:
     bool _tilePressed = false; // the primary button went down on a tile and is still held
     bool _rebuildHeld = false; // a redraw waits for the pressed tile's release
     QString _editorFocusWanted; // the folder whose editor takes the keyboard once it is made
+    QString _editorSelectionWanted; // the folder whose editor selects its whole text once it is made
     LabelFilesTopBar *_topBar = nullptr;
     MyCloudKindTabBar *_kindTabs = nullptr;
     PullToRefresh *_pull = nullptr;

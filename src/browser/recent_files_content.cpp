@@ -14,6 +14,7 @@
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/label_print_service.h"
+#include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_save_service.h"
 #include "services/service_texts.h"
@@ -22,8 +23,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -55,28 +58,37 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     fields.searchHint = trKey(QStringLiteral("home_recent_search_hint"));
     fields.onRefresh = [this] { load(); };
     fields.onClear = [this] { _clear(); };
+    // Another view mode draws other tiles.
     fields.onGrid = [this] {
         _mode = ViewMode::Grid;
         _topBar->setGridMode(true);
+        _shownTiles.clear();
         _rebuildTiles();
     };
     fields.onList = [this] {
         _mode = ViewMode::List;
         _topBar->setGridMode(false);
+        _shownTiles.clear();
         _rebuildTiles();
     };
     fields.grid = true;
     _topBar = new LabelFilesTopBar(fields);
     connect(_topBar->searchEdit(), &QLineEdit::textChanged, this, [this] { _rebuildTiles(); });
 
-    _spinner = new QProgressBar;
-    _spinner->setObjectName(QStringLiteral("recentFilesSpinner"));
-    _spinner->setRange(0, 0);
-    _spinner->setTextVisible(false);
-    _spinner->setFixedWidth(160);
-    auto *spinnerPage = new QWidget;
-    auto *spinnerCentre = new QVBoxLayout(spinnerPage);
-    spinnerCentre->addWidget(_spinner, 0, Qt::AlignCenter);
+    // A thin line under the top bar while the cloud labels arrive; the files already known stay usable.
+    _progressBar = new QProgressBar;
+    _progressBar->setObjectName(QStringLiteral("recentFilesProgressBar"));
+    _progressBar->setTextVisible(false);
+    _progressBar->setFixedHeight(3);
+    _progressText = pixelText(QString(), 12, QColor(brand::textSecondary));
+    _progressText->setObjectName(QStringLiteral("recentFilesProgressText"));
+    _progressLine = new QWidget;
+    _progressLine->setObjectName(QStringLiteral("recentFilesProgress"));
+    auto *progressColumn = new QVBoxLayout(_progressLine);
+    progressColumn->setContentsMargins(contentMargin, 0, contentMargin, 0);
+    progressColumn->setSpacing(2);
+    progressColumn->addWidget(_progressBar);
+    progressColumn->addWidget(_progressText);
 
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("recentFilesScroll"));
@@ -89,15 +101,12 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     _pull = new PullToRefresh(_scroll, [this](std::function<void()> done) { load(std::move(done)); });
     _pull->setEnabled(false);
 
-    _body = new QStackedWidget;
-    _body->addWidget(spinnerPage);
-    _body->addWidget(_scroll);
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(_topBar);
-    column->addWidget(_body, 1);
+    column->addWidget(_progressLine);
+    column->addWidget(_scroll, 1);
 
     _help = new LabelFilesQaFloatButton(this);
     connect(_help, &QAbstractButton::clicked, this, [this] {
@@ -106,31 +115,48 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     });
 
     connect(&recentFilesRefreshProvider(), &ObservableBase::changed, this, [this] { load(); });
+    // A login or a logout changes the cloud labels; a stored login coming back is waited for by a load that started
+    // while it was restored.
+    connect(&CloudAuthStorage::tokenChanges(), &ObservableBase::changed, this, [this] {
+        if (!(_loading && _loadWaitsForLogin))
+            load();
+    });
     load();
 }
 
 void RecentFilesContent::load(std::function<void()> done)
 {
-    _loading = true;
-    _showState();
-    LabelSaveService::listRecentFiles(this, [this, done = std::move(done)](const QList<RecentLabelFile> &files) {
-        _files = files;
-        _loading = false;
-        _showState();
-        if (done)
-            done();
-    });
+    const int load = ++_loadsStarted;
+    _loadWaitsForLogin = CloudAuthStorage::restoring();
+    LabelSaveService::listRecentFiles(
+        this,
+        [this, load, done = std::move(done)](const RecentFilesUpdate &update) {
+            if (load == _loadsStarted) {
+                _files = update.files;
+                _loading = !update.finished;
+                _showProgress(update);
+                _showState();
+            }
+            if (update.finished && done)
+                done();
+        },
+        _files);
+}
+
+void RecentFilesContent::_showProgress(const RecentFilesUpdate &update)
+{
+    _progressLine->setVisible(!update.finished);
+    // Until the service has listed its labels the line only says that it works.
+    _progressBar->setRange(0, update.cloudTotal);
+    _progressBar->setValue(update.cloudRead);
+    _progressText->setText(update.cloudTotal == 0 ? trKey(QStringLiteral("home_recent_cloud_loading"))
+                                                  : trKey(QStringLiteral("home_recent_cloud_progress"),
+                                                          {{QStringLiteral("read"), update.cloudRead},
+                                                           {QStringLiteral("total"), update.cloudTotal}}));
 }
 
 void RecentFilesContent::_showState()
 {
-    _topBar->setVisible(!_loading);
-    if (_loading) {
-        _emptyMessage = nullptr;
-        _body->setCurrentIndex(0);
-        return;
-    }
-    _body->setCurrentIndex(1);
     _pull->setEnabled(!_files.isEmpty());
     _rebuildTiles();
 }
@@ -156,12 +182,22 @@ QList<LabelFileTile *> RecentFilesContent::tiles() const
 
 void RecentFilesContent::_rebuildTiles()
 {
-    if (_loading)
-        return;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("recentFilesTiles"));
     _emptyMessage = nullptr;
     const QList<RecentLabelFile> shown = filteredFiles();
+    // The tiles of entries that did not change stay as they are (with their thumbnails, and the menu a user may
+    // have open on one) while the cloud labels arrive.
+    QList<std::pair<RecentLabelFile, QPointer<LabelFileTile>>> kept = std::exchange(_shownTiles, {});
+    const auto tileFor = [&](const RecentLabelFile &file) {
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [&](const auto &entry) { return entry.second && entry.first == file; });
+        LabelFileTile *tile = same != kept.end() ? same->second.data() : _tileFor(file);
+        if (same != kept.end())
+            kept.erase(same);
+        _shownTiles.append({file, tile});
+        return tile;
+    };
     if (shown.isEmpty()) {
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
@@ -180,20 +216,20 @@ void RecentFilesContent::_rebuildTiles()
         auto *grid = TileGridLayout::forLabelTiles(content);
         grid->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
         for (const RecentLabelFile &file : shown)
-            grid->addWidget(_tileFor(file));
+            grid->addWidget(tileFor(file));
     } else {
         auto *rows = new QVBoxLayout(content);
         rows->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
         rows->setSpacing(12);
         for (const RecentLabelFile &file : shown)
-            rows->addWidget(_tileFor(file));
+            rows->addWidget(tileFor(file));
         rows->addStretch(1);
     }
-    // The old tiles go with their container; a menu or dialog opened from one checks that it still lives.
+    // The other old tiles go with their container; a menu or dialog opened from one checks that it still lives.
     _scroll->setWidget(content);
 }
 
-QWidget *RecentFilesContent::_tileFor(const RecentLabelFile &file)
+LabelFileTile *RecentFilesContent::_tileFor(const RecentLabelFile &file)
 {
     const QString size = labelFileSizeText(dataOf(file));
     LabelFileTileFields fields{file.title,

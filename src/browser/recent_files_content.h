@@ -17,7 +17,6 @@ class PullToRefresh;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
-class QStackedWidget;
 
 // What the recent files view is handed by the home page.
 struct RecentFilesActions {
@@ -33,8 +32,9 @@ struct RecentFilesActions {
 
 // The recent labels of the home tab (menu entry 0): the local label files and the cloud labels, as grid
 // cards or list rows, a search by title or size, and open, rename, print and delete per file and a clear
-// that deletes them all. It loads when made, on the refresh icon and whenever the recent-files counter
-// changes; a new view starts in the grid with an empty search.
+// that deletes them all. It loads when made, on the refresh icon, whenever the recent-files counter changes and
+// when the login changes; a new view starts in the grid with an empty search. The local files show at once; the
+// cloud labels join as they arrive, with a progress line under the top bar meanwhile.
 class RecentFilesContent : public QWidget {
     Q_OBJECT
 public:
@@ -42,10 +42,14 @@ public:
 
     explicit RecentFilesContent(RecentFilesActions actions, QWidget *parent = nullptr);
 
-    // Reads the recent list again; the last load to finish wins. `done` runs when this load has ended.
+    // Reads the recent list again; a new load takes over from one that runs. `done` runs when this load has ended.
     void load(std::function<void()> done = {});
 
+    // Whether the cloud labels are still being read.
     bool isLoading() const { return _loading; }
+    // The progress line shown while the cloud labels are read.
+    QWidget *progressLine() const { return _progressLine; }
+    QLabel *progressText() const { return _progressText; }
     ViewMode viewMode() const { return _mode; }
     const QList<RecentLabelFile> &files() const { return _files; }
     // The entries that match the search text, in list order.
@@ -60,8 +64,9 @@ public:
 
 private:
     void _showState();
+    void _showProgress(const RecentFilesUpdate &update);
     void _rebuildTiles();
-    QWidget *_tileFor(const RecentLabelFile &file);
+    LabelFileTile *_tileFor(const RecentLabelFile &file);
     void _showFileMenuAt(QWidget *context, const RecentLabelFile &file, QPoint windowPosition);
     void _handleMenuAction(QWidget *context, const QString &value, const RecentLabelFile &file);
     void _rename(const RecentLabelFile &file);
@@ -74,10 +79,15 @@ private:
     RecentFilesActions _actions;
     QList<RecentLabelFile> _files;
     bool _loading = true;
+    int _loadsStarted = 0;           // only the newest load shows what it reads
+    bool _loadWaitsForLogin = false; // the newest load asks the cloud once a stored login is restored
     ViewMode _mode = ViewMode::Grid;
     LabelFilesTopBar *_topBar;
-    QStackedWidget *_body;
-    QProgressBar *_spinner;
+    QWidget *_progressLine;
+    QProgressBar *_progressBar;
+    QLabel *_progressText;
+    // The tiles shown, with the entry each shows: a tile whose entry is unchanged is kept through a rebuild.
+    QList<std::pair<RecentLabelFile, QPointer<LabelFileTile>>> _shownTiles;
     QLabel *_emptyMessage = nullptr;
     QScrollArea *_scroll;
     PullToRefresh *_pull;

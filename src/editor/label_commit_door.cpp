@@ -28,6 +28,12 @@ void commitTabLabel(const QString &pageId, Json label)
         state->_commitLabelData(std::move(label));
 }
 
+void takeTabPictureAddresses(const QString &pageId, const PictureAddressTable &addresses)
+{
+    if (QBLabelPageState *state = QBLabelPageState::ofPage(pageId))
+        state->_takePictureAddresses(addresses);
+}
+
 void commitTabLabelOnceTaken(const QString &pageId, Json label, std::function<void(bool stored)> done)
 {
     QBLabelPageState *state = labelTabTakesCommits(pageId) ? QBLabelPageState::ofPage(pageId) : nullptr;

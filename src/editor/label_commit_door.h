@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "services/picture_address_swap.h"
 
 #include <QString>
 
@@ -20,3 +21,8 @@ void commitTabLabel(const QString &pageId, Json label);
 // Commits an answer that came late (an AI label) into the tab; during the undo block it waits for the block's end
 // instead of being dropped. `done` hears whether it was stored: not when the tab or its page went first.
 void commitTabLabelOnceTaken(const QString &pageId, Json label, std::function<void(bool stored)> done);
+
+// The addresses of a save's uploaded pictures, through the tab's page: its image elements that name an uploaded
+// local path take the address, in the tab and in every step of its undo history alike. No undo step and no
+// change to save; not held back by the undo block, as the history changes with the tab.
+void takeTabPictureAddresses(const QString &pageId, const PictureAddressTable &addresses);

@@ -1,6 +1,6 @@
 #include "editor/label_file_opening.h"
 
-#include "model/home_provider.h"
+#include "model/label_tab_reopening.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
 #include "services/file_picker_helper.h"
@@ -15,8 +15,7 @@ namespace {
 
 void openAsTab(OpenedLabelFile file, const QString &path)
 {
-    homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(file.data), file.title, path, file.cloudId,
-                                                              file.cloudVersion);
+    openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "editor/label_widget_edit_bar.h"
 #include "forms/label_settings_form.h"
 #include "model/home_provider.h"
+#include "model/label_guard.h"
 #include "model/label_preview_edit_bridge.h"
 #include "model/label_undo_provider.h"
 #include "platform/brand_palette.h"
@@ -188,13 +189,25 @@ void QBLabelPage::_build(const TextEngine &textEngine)
 
 void QBLabelPage::_rebuild(bool force)
 {
-    const std::shared_ptr<const Json> shown = shownLabelOf(_state._storedLabelData());
+    const std::shared_ptr<const Json> stored = _state._storedLabelData();
+    const std::shared_ptr<const Json> shown = shownLabelOf(stored);
     if (shown == _shownData && !force)
         return;
+    // A label put into the tab from outside (the stored copy opened again over it) keeps the page's selection:
+    // the edit bars show the selected elements as they are now.
+    const bool fromOutside = _shownData && shown != _shownData && !_state._storedItself(stored);
     _shownData = shown;
     _canvas->setLabelData(*shown);
     _panel->setLabelData(shown);
     _bottomBar->setLabelData(*shown);
+    if (fromOutside && _historyObservation.isActive())
+        _showSelectionStyle();
+}
+
+void QBLabelPage::_showSelectionStyle()
+{
+    guardedLabelStep(QStringLiteral("QBLabelPage"), QStringLiteral("selection style"),
+                     [this] { _state._syncToolbarSelectionAfterData(_state._labelDataSnapshot()); });
 }
 
 void QBLabelPage::_selectAddType(LabelEditAddType type)
@@ -254,8 +267,11 @@ void QBLabelPage::_followSelection()
 {
     const std::optional<PageItemModel> selected = homePageViewModelProvider().read()->getSelectPage();
     const bool isSelected = selected && selected->id == _state.pageId();
-    if (isSelected && !_historyObservation.isActive())
+    if (isSelected && !_historyObservation.isActive()) {
         _historyObservation = labelUndoProvider().observe(_state.pageId(), this, [] {});
-    else if (!isSelected && _historyObservation.isActive())
+        // The edit bars show one selection, the selected tab's: this page's again, now that it is in front.
+        _showSelectionStyle();
+    } else if (!isSelected && _historyObservation.isActive()) {
         _historyObservation = Observation();
+    }
 }

@@ -76,6 +76,8 @@ private:
     void _returnFocus();
     // Keeps this tab's undo history alive while the tab is selected (the edit bar will observe it too).
     void _followSelection();
+    // Shows the selection of this page's label in the edit bars, which show the selected tab's.
+    void _showSelectionStyle();
 
     QBLabelPageState _state;
     LabelPageCommands _commands{_state};

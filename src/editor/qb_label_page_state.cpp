@@ -108,6 +108,7 @@ void QBLabelPageState::_store(std::shared_ptr<const Json> labelData, StoreKind k
     if (kind == StoreKind::change && *labelData != *stored
         && (!labelNeedsEditorFit(*stored) || *labelData != _withCanvasFit(*stored)))
         ++labelTabChangesProvider(_pageId).changes;
+    _lastStored = labelData;
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
 
@@ -191,6 +192,21 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
     _canvasStateNotifier.set(snapshot.canvasState());
     _afterNextFrame([this, snapshot] {
         guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(snapshot.labelSnapshot()); });
+    });
+}
+
+void QBLabelPageState::_takePictureAddresses(const PictureAddressTable &addresses)
+{
+    // Not held back by the undo block: the history takes the addresses with the tab, so whichever step is
+    // shown stays in step with the stored label.
+    if (_disposed)
+        return;
+    guardedPageStep("picture addresses", [&] {
+        labelUndoProvider().read(_pageId)->rewriteEverySnapshot(
+            [&](Json &label) { return applyImageElementAddresses(label, addresses); });
+        Json label = *_storedLabelData();
+        if (applyImageElementAddresses(label, addresses))
+            _store(std::make_shared<const Json>(std::move(label)), StoreKind::syncOnly);
     });
 }
 

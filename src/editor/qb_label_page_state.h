@@ -8,6 +8,7 @@
 #include "model/label_json.h"
 #include "platform/observable.h"
 #include "platform/timer_scheduler.h"
+#include "services/picture_address_swap.h"
 
 #include <QObject>
 #include <QString>
@@ -68,6 +69,8 @@ public:
     Json _labelDataOrDefault() const;
     // The own tab's label as stored, without the canvas's fit (else the given label, else an empty map).
     std::shared_ptr<const Json> _storedLabelData() const;
+    // Whether `labelData` is the map this page stored last, not one put into its tab from outside.
+    bool _storedItself(const std::shared_ptr<const Json> &labelData) const { return labelData == _lastStored.lock(); }
     // The commit door. The label is copied once, when the caller keeps its own; the tab and the undo history
     // then share that copy, which nothing changes.
     void _commitLabelData(Json labelData);
@@ -76,6 +79,10 @@ public:
     // the commit that ends it records the whole change as one step.
     void _applyLabelDataLive(const Json &labelData);
     void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
+    // The addresses of uploaded pictures: the image elements that name one of the local paths take its address,
+    // in the tab and in every step of the history alike, so that no undo brings a path back. No step, and no
+    // change to save: the saved label already names the addresses.
+    void _takePictureAddresses(const PictureAddressTable &addresses);
     void _onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current);
 
     void _patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change);
@@ -113,6 +120,7 @@ private:
 
     QString _pageId;
     std::shared_ptr<const Json> _givenData;
+    std::weak_ptr<const Json> _lastStored;
     StateHolder<LabelCanvasState> _canvasStateNotifier;
     StateHolder<std::optional<LabelDisplayedSize>> _canvasSizeNotifier;
     StateHolder<ElementIdSet> _selectedIdsNotifier;

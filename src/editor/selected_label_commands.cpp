@@ -11,6 +11,7 @@
 #include "model/label_tab_changes.h"
 #include "model/label_undo_provider.h"
 #include "model/map_readers.h"
+#include "platform/loading_overlay.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/label_print_service.h"
@@ -75,20 +76,28 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
     const quint64 changes = labelTabChangesProvider(tabId).changes;
     // The tab's own map stays as it is: only its path and cloud fields follow the save.
     try {
-        LabelSaveRequest request{tab->title,
-                                 labelWorkingCopy(*tab),
-                                 tab->cloudId,
-                                 tab->filePath,
-                                 tab->cloudVersion,
-                                 [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); }};
-        saveLabel(request, window, [window, tabId, saveLabel, changes](const std::optional<LabelSaveOutcome> &outcome) {
-            const bool saved = outcome && outcome->localSaved;
-            if (saved)
-                labelTabChangesProvider(tabId).saved = changes;
-            if (isShown(window))
-                afterSave(window, tabId, outcome);
-            endLabelTabSave(window, tabId, saveLabel, saved);
-        });
+        LabelSaveRequest request{
+            tab->title,
+            labelWorkingCopy(*tab),
+            tab->cloudId,
+            tab->filePath,
+            tab->cloudVersion,
+            [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); },
+            labelSaveRunningProvider(tabId).cloudUnconfirmed};
+        // A save that runs long (a slow upload or cloud) shows that it works; the window stays drawn.
+        auto busy = std::make_shared<DelayedLoadingOverlay>(window);
+        saveLabel(request, window,
+                  [window, tabId, saveLabel, changes, busy](const std::optional<LabelSaveOutcome> &outcome) {
+                      busy->finish();
+                      const bool saved = outcome && outcome->localSaved;
+                      if (saved)
+                          labelTabChangesProvider(tabId).saved = changes;
+                      if (outcome)
+                          labelSaveRunningProvider(tabId).cloudUnconfirmed = outcome->cloudUnconfirmed;
+                      if (isShown(window))
+                          afterSave(window, tabId, outcome);
+                      endLabelTabSave(window, tabId, saveLabel, saved);
+                  });
     } catch (const std::exception &error) {
         // Nothing may leave a command; the next press must be able to try again.
         qWarning().noquote() << "[LabelSave] save failed:" << error.what();
@@ -157,15 +166,7 @@ void takeUploadedPictures(const QString &tabId, const PictureAddressTable &addre
     // A picture held since it was pasted from another program is released now that it was checked and sent.
     for (const QString &path : addresses.keys())
         LabelPictureStore::instance().release(path);
-    HomePageViewModel &tabs = *homePageViewModelProvider().read();
-    const QList<PageItemModel> &open = tabs.value();
-    const auto tab =
-        std::find_if(open.begin(), open.end(), [&tabId](const PageItemModel &page) { return page.id == tabId; });
-    if (tab == open.end() || !tab->data)
-        return;
-    Json label = *tab->data;
-    if (applyImageElementAddresses(label, addresses))
-        tabs.updateLabelData(std::move(label), tabId);
+    takeTabPictureAddresses(tabId, addresses);
 }
 
 void rotateSelectedLabelView()

@@ -42,13 +42,13 @@ void saveSelectedLabel(QWidget *context, const SaveLabel &saveLabel = &LabelSave
 // and when the running save ends one more runs with the tab's latest label, however often it was asked for.
 // Then the tab takes the file path and cloud link the outcome reports, both refresh counters rise and the
 // outcome is toasted over the window of `context`. The tab's image elements take the addresses of their
-// uploaded pictures, without an undo step. `finished` hears whether the save that covers this request wrote
-// the label's file.
+// uploaded pictures, in its undo history too, without an undo step. `finished` hears whether the save that
+// covers this request wrote the label's file.
 void saveLabelTab(QWidget *context, const QString &tabId, const SaveLabel &saveLabel = &LabelSaveService::save,
                   LabelSaveRunningHolder::Finished finished = {});
 
-// The tab's image elements still naming an uploaded path take its address, without an undo step; the picture
-// store lets go of the uploaded paths.
+// The tab's image elements still naming an uploaded path take its address through its page's commit door, in
+// every undo step too; the picture store lets go of the uploaded paths.
 void takeUploadedPictures(const QString &tabId, const PictureAddressTable &addresses);
 
 // Turns the selected label's view a quarter turn further through the tab's commit door: one undo step, dropped

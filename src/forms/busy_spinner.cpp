@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QTimer>
 
-BusySpinner::BusySpinner(int size, int stroke, QWidget *parent) : QWidget(parent), _stroke(stroke)
+BusySpinner::BusySpinner(int size, int stroke, QWidget *parent, QColor colour)
+    : QWidget(parent), _stroke(stroke), _colour(colour.isValid() ? colour : QColor(brand::blue))
 {
     setFixedSize(size, size);
     _turn = new QTimer(this);
@@ -19,7 +20,7 @@ void BusySpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(brand::blue), _stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(_colour, _stroke, Qt::SolidLine, Qt::RoundCap));
     const QRectF ring = QRectF(rect()).adjusted(_stroke, _stroke, -_stroke, -_stroke);
     painter.drawArc(ring, -_angle * 16, 270 * 16);
 }

@@ -2,7 +2,6 @@
 
 #include "forms/dimmed_layer.h"
 #include "forms/pixel_text.h"
-#include "forms/scroll_row.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
 #include "platform/toast.h"
@@ -16,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -136,23 +134,13 @@ private:
     const QVariantAnimation *_animation;
 };
 
-// An empty template tile.
-QWidget *templateTile()
-{
-    auto *tile = new QLabel;
-    tile->setFixedSize(100, 75);
-    tile->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #E3E5E8; border-radius: 4px;")
-                            .arg(brand::css(brand::groundGrey)));
-    return tile;
-}
-
 } // namespace
 
 AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWidget *parent)
     : QWidget(parent), _onGenerate(std::move(onGenerate)), _gradientCtrl(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("aiGenerateDialog"));
-    setFixedSize(panelWidth, panelHeight);
+    setFixedWidth(panelWidth);
     _gradientCtrl->setStartValue(0.0);
     _gradientCtrl->setEndValue(1.0);
     _gradientCtrl->setDuration(gradientMs);
@@ -167,7 +155,7 @@ AiGenerateDialog::AiGenerateDialog(LabelPageServices::AiGenerate onGenerate, QWi
     column->setSpacing(8);
     column->addLayout(_buildHeader());
     column->addWidget(_buildInputCard());
-    _addTemplates(column);
+    // The service offers no label templates: the panel shows no empty cards for them.
     column->addWidget(_error);
     column->addStretch(1);
     _fitHeight();
@@ -224,40 +212,6 @@ QWidget *AiGenerateDialog::_buildInputCard()
     return card;
 }
 
-void AiGenerateDialog::_addTemplates(QVBoxLayout *column)
-{
-    auto *templatesHeader = new QHBoxLayout;
-    templatesHeader->setSpacing(8);
-    templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_title")), 13, darkText, true));
-    templatesHeader->addWidget(pixelText(trKey(QStringLiteral("ai_templates_all")), 12, accentBlue));
-    templatesHeader->addStretch(1);
-    templatesHeader->addWidget(pixelText(QStringLiteral("‹"), 16, QColor(brand::textSecondary)));
-    templatesHeader->addWidget(pixelText(QStringLiteral("›"), 16, QColor(brand::textSecondary)));
-    // The tiles are wider together than the panel: they scroll sideways.
-    auto *tileRow = new QWidget;
-    auto *tiles = new QHBoxLayout(tileRow);
-    tiles->setContentsMargins(0, 0, 0, 0);
-    tiles->setSpacing(8);
-    for (int i = 0; i < 4; ++i)
-        tiles->addWidget(templateTile());
-    tiles->addStretch(1);
-    auto *tileScroll = new QScrollArea;
-    tileScroll->setObjectName(QStringLiteral("aiTemplateTiles"));
-    tileScroll->setFrameShape(QFrame::NoFrame);
-    makeScrollRow(*tileScroll, Qt::Horizontal);
-    tileScroll->setWidgetResizable(true);
-    tileScroll->setWidget(tileRow);
-    tileScroll->setFixedHeight(75 + 4); // the tiles and the thin scroll bar
-    tileScroll->viewport()->setAutoFillBackground(false);
-    tileRow->setAutoFillBackground(false);
-    auto *templatesNote = pixelText(trKey(QStringLiteral("ai_templates_note")), 12, QColor(brand::textSecondary));
-    templatesNote->setWordWrap(true);
-
-    column->addLayout(templatesHeader);
-    column->addWidget(templatesNote);
-    column->addWidget(tileScroll);
-}
-
 AiGenerateDialog::~AiGenerateDialog() = default;
 
 AiGenerateDialog::SendLook AiGenerateDialog::sendLook() const
@@ -288,7 +242,7 @@ void AiGenerateDialog::_fitHeight()
     QLayout *column = layout();
     const int need =
         column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
-    setFixedHeight(std::max(int(panelHeight), need));
+    setFixedHeight(need);
 }
 
 bool AiGenerateDialog::_hasInputText() const

@@ -10,7 +10,6 @@ class QLayout;
 class QLabel;
 class QPlainTextEdit;
 class QVariantAnimation;
-class QVBoxLayout;
 class RequestCancellation;
 
 // The AI generation panel: a description, the deep-thinking choice and a send button that stops the running
@@ -20,7 +19,6 @@ class AiGenerateDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 400;
-    static constexpr int panelHeight = 310;
     static constexpr int gradientMs = 2400;
     enum class SendLook { before, after, stop };
 
@@ -46,8 +44,6 @@ protected:
 private:
     QLayout *_buildHeader();
     QWidget *_buildInputCard();
-    // The template header, its note and the row of template tiles.
-    void _addTemplates(QVBoxLayout *column);
     bool _hasInputText() const;
     void _onInputTextChanged();
     void _onSendOrCancelTap();

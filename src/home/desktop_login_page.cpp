@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int pageMaxWidth = 920;
 constexpr int pageMaxHeight = 640;
+// Long enough to read a note of two lines.
+constexpr std::chrono::milliseconds longToastTime{6000};
 
 } // namespace
 
@@ -27,14 +30,24 @@ DesktopLoginPage::DesktopLoginPage(std::function<void()> onLoginSuccess, bool ch
     LoginScreen screen;
     screen.gone = [this] { return _leftScreen(); };
     screen.toast = [this](const QString &text) { Toast::showOver(this, text); };
+    screen.windowToast = [this] {
+        return [window = QPointer<QWidget>(window())](const QString &text) {
+            if (window && window->isVisible())
+                Toast::showOver(window, text, longToastTime);
+        };
+    };
     _controller = new LoginController(china, std::move(onLoginSuccess), std::move(screen), this);
     _form = new LoginForm(china);
 
-    // The left 46 parts show the picture; the right 54 hold the form.
+    // The left 46 parts show the picture; the right 54 hold the form. Toasts lie over the picture, never over the
+    // fields they are about.
+    auto *pictureSide = new QWidget;
+    pictureSide->setObjectName(QStringLiteral("loginPictureSide"));
+    Toast::placeOver(pictureSide);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addStretch(46);
+    row->addWidget(pictureSide, 46);
     row->addWidget(_buildFormSide(), 54);
 
     _close = makeCloseCross(this, 24);

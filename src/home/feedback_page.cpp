@@ -1,6 +1,6 @@
 #include "home/feedback_page.h"
 
-#include "forms/busy_spinner.h"
+#include "forms/button_busy_sign.h"
 #include "home/desktop_login_page.h"
 #include "home/home_sidebar_widgets.h"
 #include "model/text_engine.h"
@@ -238,10 +238,6 @@ QAbstractButton *FeedbackPage::_buildSubmitButton()
                                          "border-radius: 6px; font-size: 15px; }"
                                          "QPushButton:disabled { background: #DCEBFD; }")
                               .arg(brand::css(brand::blue)));
-    auto *spinner = new BusySpinner(20, 2, submit);
-    spinner->move((submit->width() - spinner->width()) / 2, (submit->height() - spinner->height()) / 2);
-    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    spinner->hide();
     connect(submit, &QAbstractButton::clicked, this, &FeedbackPage::_submit);
     _submitButton = submit;
     return submit;
@@ -340,8 +336,7 @@ void FeedbackPage::_setSubmitting(bool submitting)
 {
     _submitting = submitting;
     _submitButton->setEnabled(!submitting);
-    _submitButton->setText(submitting ? QString() : trKey(QStringLiteral("feedback_submit")));
-    _submitButton->findChild<BusySpinner *>()->setVisible(submitting);
+    showButtonBusy(_submitButton, submitting, trKey(QStringLiteral("feedback_submit")), brand::blue);
 }
 
 void FeedbackPage::_submit()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -70,5 +71,5 @@ private:
     QGridLayout *_tiles;
     QAbstractButton *_addTile;
     QList<QAbstractButton *> _removeButtons;
-    QAbstractButton *_submitButton;
+    QPushButton *_submitButton;
 };

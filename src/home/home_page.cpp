@@ -11,9 +11,10 @@
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
 #include "image_print/image_print_home_content.h"
-#include "model/home_provider.h"
+#include "model/label_tab_reopening.h"
 #include "model/map_readers.h"
 #include "platform/brand_palette.h"
+#include "platform/loading_overlay.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -28,6 +29,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -278,19 +280,26 @@ void QBHomePage::_openRecentCloudLabel(const QString &path, const QString &failu
         showDesktopLoginDialog(this);
         return;
     }
-    LabelCloudSaveService::getInfo(cloudId, this, [cloudId, entryCloudVersion](const ServiceResult<Json> &info) {
-        if (!info.succeeded() || !info.value)
-            return;
-        std::optional<Json> payload = LabelCloudSaveService::payloadOf(*info.value);
-        if (!payload)
-            return;
-        const Json *titleValue = findMapValue(*info.value, "title");
-        QString title = titleValue && titleValue->is_string() ? toQString(titleValue->get<std::string>()) : QString();
-        if (title.isEmpty())
-            title = trKey(QStringLiteral("untitled_label"));
-        const std::optional<qint64> version = cloudVersionOf(*info.value);
-        homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*payload), title, cloudId,
-                                                                     version ? version : entryCloudVersion);
-        focusSaveShortcutNodeAfterFrame();
-    });
+    if (_openingCloudIds.contains(cloudId))
+        return;
+    _openingCloudIds.append(cloudId);
+    auto busy = std::make_shared<DelayedLoadingOverlay>(this);
+    LabelCloudSaveService::getInfo(
+        cloudId, this, [this, cloudId, entryCloudVersion, busy](const ServiceResult<Json> &info) {
+            busy->finish();
+            _openingCloudIds.removeOne(cloudId);
+            if (!info.succeeded() || !info.value)
+                return;
+            std::optional<Json> payload = LabelCloudSaveService::payloadOf(*info.value);
+            if (!payload)
+                return;
+            const Json *titleValue = findMapValue(*info.value, "title");
+            QString title =
+                titleValue && titleValue->is_string() ? toQString(titleValue->get<std::string>()) : QString();
+            if (title.isEmpty())
+                title = trKey(QStringLiteral("untitled_label"));
+            const std::optional<qint64> version = cloudVersionOf(*info.value);
+            openCloudLabelTab(std::move(*payload), title, cloudId, version ? version : entryCloudVersion,
+                              &focusSaveShortcutNodeAfterFrame);
+        });
 }

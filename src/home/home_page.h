@@ -50,4 +50,5 @@ private:
     QVBoxLayout *_contentSlot;
     QWidget *_content = nullptr;
     HomeRightSidebar *_sidebar;
+    QStringList _openingCloudIds; // a cloud label on its way is not asked for again meanwhile
 };

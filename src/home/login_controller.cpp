@@ -5,8 +5,6 @@
 #include "services/cloud_auth_storage.h"
 #include "services/hubo_auth_apis.h"
 
-#include <QPointer>
-
 #include <utility>
 
 LoginController::LoginController(bool china, std::function<void()> onLoginSuccess, LoginScreen screen, QObject *parent)
@@ -124,27 +122,32 @@ void LoginController::_submit(Login login)
     login(this, [this](const ServiceResult<QString> &token) {
         if (_screen.gone())
             return;
-        _submitting = false;
-        Q_EMIT submittingChanged(false);
         if (!token.value || token.value->isEmpty()) {
+            _submitting = false;
+            Q_EMIT submittingChanged(false);
             _screen.toast(token.error && !token.error->isEmpty() ? *token.error
                                                                  : trKey(QStringLiteral("login_failed_generic")));
             return;
         }
-        QPointer<LoginController> self(this);
-        CloudAuthStorage::persist(*token.value, [self, onLoginSuccess = _onLoginSuccess](const ServiceFlag &) {
-            // A store that does not answer keeps the token for this run; the login holds either way.
-            if (onLoginSuccess)
-                onLoginSuccess();
-            if (!self || self->_screen.gone())
-                return;
-            // Once a run, the dialog stays to say that this login will not be remembered.
-            static bool toldThisRunOnly = false;
-            if (CloudAuthStorage::keptForThisRunOnly() && !std::exchange(toldThisRunOnly, true)) {
-                self->_loggedIn = true;
-                return Q_EMIT self->notRemembered();
-            }
-            Q_EMIT self->closeRequested();
+        const bool knownThisRunOnly = CloudAuthStorage::keptForThisRunOnly();
+        const auto windowToast = _screen.windowToast ? _screen.windowToast() : nullptr;
+        CloudAuthStorage::persist(*token.value, [windowToast](const ServiceFlag &) {
+            // A store found missing only now: the dialog has gone, the window says it.
+            if (windowToast && CloudAuthStorage::takeThisRunOnlyNotice())
+                windowToast(trKey(QStringLiteral("login_not_remembered")));
         });
+        // The token is in memory: the login holds, whatever the store answers later.
+        if (_onLoginSuccess)
+            _onLoginSuccess();
+        if (_screen.gone())
+            return;
+        if (knownThisRunOnly && CloudAuthStorage::takeThisRunOnlyNotice()) {
+            // The dialog stays to say that this login will not be remembered.
+            _loggedIn = true;
+            _submitting = false;
+            Q_EMIT submittingChanged(false);
+            return Q_EMIT notRemembered();
+        }
+        Q_EMIT closeRequested();
     });
 }

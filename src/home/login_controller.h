@@ -14,11 +14,16 @@ struct LoginScreen {
     // The screen has left (hidden or closing): late answers change nothing.
     std::function<bool()> gone;
     std::function<void(const QString &text)> toast;
+    // Makes a toast over the window the screen is shown in, which still works after the screen has gone.
+    std::function<std::function<void(const QString &text)>()> windowToast;
 };
 
 // The login's state and its requests, without widgets: the mode, the code's sending and its cooldown, and the
-// submit. A login stores the token, calls `onLoginSuccess` and asks to close; once a run, when no credential
-// store keeps it, it reports instead that the login lasts only for this run.
+// submit. A submit stays busy until the service gave or refused the token. A login holds as soon as the token is
+// in memory: it calls `onLoginSuccess` and asks to close at once, while the credential store keeps the token in
+// the background. Once a run, when no credential store keeps it, the user is told that the login lasts only for
+// this run: in the dialog, which stays for it, when that is known already, else over the window when the store
+// answers.
 class LoginController : public QObject {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/open_printer_settings_io.h"
+#include "print/print_work_in_background.h"
 #include "print/qb_printer_list_hint.h"
 #include "print/qt_printing_service.h"
 #include "services/file_picker_helper.h"
@@ -148,7 +149,7 @@ void ImagePrintHomeContent::_sync()
         _paper.kind == rollPaperKind && selected && selected->ref.pixelSize.isValid()
             ? rollPageHeightMm(imagePrintPageWidthMm(_paper.kind, _paper.sizeId), selected->ref.pixelSize)
             : std::nullopt;
-    _left->showState(_list, _paper);
+    _left->showState(_list, _paper, _printing);
     _right->showState(_list, _dropHovering);
     QSet<QString> listed;
     for (const PickedSlot &slot : _list.slots())
@@ -257,50 +258,57 @@ void ImagePrintHomeContent::resizeEvent(QResizeEvent *event)
     programTimers().schedule(0, this, [this] { _right->showThumbs(_list); });
 }
 
+// The document is built behind the modal spinner, then sent while the screen answers and Print turns; both on
+// a worker, so that neither the spinner nor the screen stops. A screen closed meanwhile leaves the job to end.
 void ImagePrintHomeContent::_print()
 {
     if (!_list.hasImage() || _printing)
         return;
-    _printing = true;
     _list.setRangeStartText(rangeStartBox()->text());
     _list.setRangeEndText(rangeEndBox()->text());
     _list.setCopiesText(copiesBox()->text());
     _list.commitRangeTexts();
     _list.commitCopiesText();
-    _sync();
-    const int count = int(_list.slots().size());
-    const int start = std::clamp(_list.printRangeStart(), 1, count);
-    const int end = std::clamp(_list.printRangeEnd(), start, count);
+    _showPrinting(true);
+    const QList<PickedSlot> slots = _list.slots();
+    const int start = std::clamp(_list.printRangeStart(), 1, int(slots.size()));
+    const int end = std::clamp(_list.printRangeEnd(), start, int(slots.size()));
     QPointer<LoadingOverlay> spinner = LoadingOverlay::showOver(this);
-    programTimers().schedule(0, this, [this, spinner, start, end] {
-        const auto fail = [this, spinner] {
+    runPrintWorkInBackground<ImagePrintDocument>(
+        _ownedService, this,
+        [slots, start, end, kind = _paper.kind, sizeId = _paper.sizeId] {
+            const QList<ImagePrintPage> pages = collectImagePrintPages(slots, start, end);
+            return pages.isEmpty() ? ImagePrintDocument() : buildImagePrintDocument(kind, sizeId, pages);
+        },
+        [this, spinner, jobName = imagePrintJobName(slots, start), copies = _list.copies(), printers = _printers,
+         selected = _selectedPrinter](std::optional<ImagePrintDocument> document) {
             if (spinner)
                 spinner->finish();
-            Toast::showOver(this, trKey(QStringLiteral("print_failed")));
-            _printing = false;
-        };
-        ImagePrintDocument document;
-        try {
-            const QList<ImagePrintPage> pages = collectImagePrintPages(_list.slots(), start, end);
-            if (pages.isEmpty())
-                return fail();
-            document = buildImagePrintDocument(_paper.kind, _paper.sizeId, pages);
-        } catch (const std::exception &) {
-            return fail();
-        }
-        if (spinner)
-            spinner->finish();
-        const QPointer<ImagePrintHomeContent> alive(this);
-        try {
-            runImagePrintDispatch(_service, _printers, _list.copies(), imagePrintJobName(_list.slots(), start),
-                                  document.pdf, _selectedPrinter, document.formats.first());
-        } catch (const std::exception &) {
-            if (alive)
-                Toast::showOver(this, trKey(QStringLiteral("print_failed")));
-        }
-        if (alive)
-            _printing = false;
-    });
+            if (!document || document->formats.isEmpty())
+                return _printEnded(false);
+            PrintingService &service = _service;
+            runPrintWorkInBackground<bool>(
+                _ownedService, this,
+                [&service, printers, copies, jobName, document = *document, selected] {
+                    runImagePrintDispatch(service, printers, copies, jobName, document.pdf, selected,
+                                          document.formats.first());
+                    return true;
+                },
+                [this](std::optional<bool> sent) { _printEnded(sent.has_value()); });
+        });
+}
+
+void ImagePrintHomeContent::_showPrinting(bool printing)
+{
+    _printing = printing;
+    _sync();
+}
+
+void ImagePrintHomeContent::_printEnded(bool sent)
+{
+    _showPrinting(false);
+    if (!sent)
+        Toast::showOver(this, trKey(QStringLiteral("print_failed")));
 }
 
 std::optional<ImagePrintHomeContent::PictureEdit> ImagePrintHomeContent::_selectedForEdit() const

@@ -84,6 +84,8 @@ private:
     // Walks the dropped files and folders on a worker and adds their pictures when it is done.
     void _addDropped(const QList<QUrl> &urls);
     void _print();
+    void _showPrinting(bool printing);
+    void _printEnded(bool sent);
     // The selected picture's place and file, which an editing dialog's answer replaces.
     struct PictureEdit {
         int index;

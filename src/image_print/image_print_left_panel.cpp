@@ -1,5 +1,6 @@
 #include "image_print/image_print_left_panel.h"
 
+#include "forms/button_busy_sign.h"
 #include "forms/elided_label.h"
 #include "forms/fade_dropdown.h"
 #include "image_print/image_print_icons.h"
@@ -271,7 +272,7 @@ QAbstractButton *ImagePrintLeftPanel::segment(const QString &key) const
     return nullptr;
 }
 
-void ImagePrintLeftPanel::showState(const ImagePrintList &list, const Paper &paper)
+void ImagePrintLeftPanel::showState(const ImagePrintList &list, const Paper &paper, bool printing)
 {
     const PickedSlot *selected = list.selectedSlot();
     const bool hasImage = list.hasImage();
@@ -295,8 +296,9 @@ void ImagePrintLeftPanel::showState(const ImagePrintList &list, const Paper &pap
     numberBox(NumberBox::Copies)->setText(list.copiesText());
     numberBox(NumberBox::RangeStart)->setBoxEnabled(hasImage);
     numberBox(NumberBox::RangeEnd)->setBoxEnabled(hasImage);
-    _printButton->setEnabled(hasImage);
-    _printButton->setCursor(hasImage ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    _printButton->setEnabled(hasImage && !printing);
+    _printButton->setCursor(hasImage && !printing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    showButtonBusy(_printButton, printing, trKey(QStringLiteral("image_print_print_action")), Qt::white);
     restyleWhenChanged(
         _printButton,
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 3px; font-size: 16px; }")

@@ -46,7 +46,8 @@ public:
 
     ImagePrintLeftPanel(const QString &paperKind, const QString &sizeId, Handlers handlers, QWidget *parent = nullptr);
 
-    void showState(const ImagePrintList &list, const Paper &paper);
+    // `printing`: a job is under way; Print then turns and takes no press until it ends.
+    void showState(const ImagePrintList &list, const Paper &paper, bool printing);
 
     QPushButton *printButton() const { return _printButton; }
     QAbstractButton *uploadButton() const { return _uploadButton; }

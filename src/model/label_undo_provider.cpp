@@ -55,6 +55,21 @@ void LabelUndo::_recordAfter(LabelEditSnapshot snapshot)
     set(std::move(next));
 }
 
+void LabelUndo::rewriteEverySnapshot(const std::function<bool(Json &label)> &rewrite)
+{
+    LabelUndoState next = value();
+    bool changed = false;
+    for (LabelEditSnapshot &snapshot : next.snapshots) {
+        Json label = snapshot.labelSnapshot();
+        if (!rewrite(label))
+            continue;
+        snapshot = LabelEditSnapshot(std::make_shared<const Json>(std::move(label)), snapshot.canvasState());
+        changed = true;
+    }
+    if (changed)
+        set(std::move(next));
+}
+
 std::optional<LabelEditSnapshot> LabelUndo::undo()
 {
     if (value().currentIndex < 1)

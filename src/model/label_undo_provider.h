@@ -63,6 +63,9 @@ public:
     // Records the state after a change: the redo tail is dropped and the oldest steps beyond 80 go.
     void recordAfter(const Json &labelData, const LabelCanvasState &canvasState);
     void recordAfter(std::shared_ptr<const Json> labelData, const LabelCanvasState &canvasState);
+    // Changes every step's label alike: `rewrite` changes the copy it is given and tells whether it did. For what
+    // must hold in every step (a picture that has its address now); no step is added and the cursor stays.
+    void rewriteEverySnapshot(const std::function<bool(Json &label)> &rewrite);
     // The snapshot to show, or none at the oldest (undo) or newest (redo) step.
     std::optional<LabelEditSnapshot> undo();
     std::optional<LabelEditSnapshot> redo();

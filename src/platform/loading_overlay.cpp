@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 LoadingOverlay *LoadingOverlay::showOver(QWidget *anyWidget, const QString &message)
 {
     auto *overlay = new LoadingOverlay(anyWidget->window(), message);
@@ -46,4 +48,26 @@ void LoadingOverlay::reject() {}
 void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+DelayedLoadingOverlay::DelayedLoadingOverlay(QWidget *anyWidget)
+{
+    if (!anyWidget)
+        return;
+    QWidget *window = anyWidget->window();
+    _ticket = programTimers().schedule(delayMs, window, [this, window] {
+        _ticket = 0;
+        if (window->isVisible())
+            _overlay = LoadingOverlay::showOver(window);
+    });
+}
+
+void DelayedLoadingOverlay::finish()
+{
+    if (_ticket)
+        programTimers().cancel(std::exchange(_ticket, 0));
+    if (LoadingOverlay *overlay = _overlay.data()) {
+        _overlay.clear();
+        overlay->finish();
+    }
 }

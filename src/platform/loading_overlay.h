@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/timer_scheduler.h"
+
 #include <QDialog>
+#include <QPointer>
 
 // A busy indicator over a whole window that blocks its input until the work is done. The user cannot
 // dismiss it (Escape and closing are ignored); only `finish` takes it away.
@@ -20,4 +23,21 @@ protected:
 
 private:
     LoadingOverlay(QWidget *window, const QString &message);
+};
+
+// The loading overlay of work that may run long: shown over the window of `anyWidget` once the work has run for
+// `delayMs`, until `finish` or the end of this object, so quick work never shows it.
+class DelayedLoadingOverlay {
+public:
+    static constexpr int delayMs = 300;
+
+    explicit DelayedLoadingOverlay(QWidget *anyWidget);
+    ~DelayedLoadingOverlay() { finish(); }
+    void finish();
+    DelayedLoadingOverlay(const DelayedLoadingOverlay &) = delete;
+    DelayedLoadingOverlay &operator=(const DelayedLoadingOverlay &) = delete;
+
+private:
+    TimerScheduler::Ticket _ticket = 0;
+    QPointer<LoadingOverlay> _overlay;
 };

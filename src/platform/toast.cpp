@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTextEdit>
 
@@ -52,6 +53,13 @@ QList<QRect> textFieldsOf(const QWidget *window, const QWidget *widget)
     return fields;
 }
 
+// The parts of dialogs marked for toasts, newest last.
+QList<QPointer<QWidget>> &markedAreas()
+{
+    static QList<QPointer<QWidget>> areas;
+    return areas;
+}
+
 } // namespace
 
 Toast *Toast::showOver(QWidget *anyWidget, const QString &message, std::chrono::milliseconds visibleFor)
@@ -60,8 +68,14 @@ Toast *Toast::showOver(QWidget *anyWidget, const QString &message, std::chrono::
     for (Toast *shown : window->findChildren<Toast *>(Qt::FindDirectChildrenOnly))
         delete shown;
     auto *toast = new Toast(window, message);
-    toast->_layOut(std::max(120, window->width() * 3 / 5) - 2 * paddingX);
-    toast->_placeClearOf(window, anyWidget);
+    if (const QWidget *marked = _markedAreaIn(window)) {
+        const QRect within(marked->mapTo(window, QPoint(0, 0)), marked->size());
+        toast->_layOut(std::max(120, std::min(within.width() - 48, window->width() * 3 / 5)) - 2 * paddingX);
+        toast->move(within.center().x() + 1 - toast->width() / 2, within.center().y() + 1 - toast->height() / 2);
+    } else {
+        toast->_layOut(std::max(120, window->width() * 3 / 5) - 2 * paddingX);
+        toast->_placeClearOf(window, anyWidget);
+    }
     toast->show();
     toast->raise();
     programTimers().schedule(int(visibleFor.count()), toast, [toast] { toast->_fadeAway(); });
@@ -75,6 +89,22 @@ Toast::Toast(QWidget *window, const QString &message) : QWidget(window), _text(m
     QFont font = this->font();
     font.setPixelSize(textPixelSize);
     setFont(font);
+}
+
+void Toast::placeOver(QWidget *area)
+{
+    markedAreas().append(area);
+}
+
+const QWidget *Toast::_markedAreaIn(const QWidget *window)
+{
+    QList<QPointer<QWidget>> &areas = markedAreas();
+    areas.removeAll(nullptr);
+    for (auto area = areas.crbegin(); area != areas.crend(); ++area) {
+        if ((*area)->window() == window && (*area)->isVisible())
+            return *area;
+    }
+    return nullptr;
 }
 
 void Toast::_layOut(int widest)

@@ -10,9 +10,10 @@
 
 // A short message over a window: white text in an opaque black rounded box that fades away on its own. The box
 // is as wide as its text, up to three fifths of the window, and wraps between words (between any two characters
-// of Chinese), so no line is ever cut. It stands in the middle of the window unless it would cover a text field
-// of the widget it is shown for (a dialog's fields), and then over that widget's bottom or top edge, or beside
-// it. It lets pointer input through; a new toast on the same window replaces the one shown.
+// of Chinese), so no line is ever cut. While a dialog that marked a part of itself for toasts is shown, the
+// window's toasts lie centred over that part; else a toast stands in the middle of the window unless it would
+// cover a text field of the widget it is shown for (a dialog's fields), and then over that widget's bottom or top
+// edge, or beside it. It lets pointer input through; a new toast on the same window replaces the one shown.
 class Toast : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
@@ -24,6 +25,8 @@ public:
     // `anyWidget`, and returns the toast, which deletes itself after `visibleFor` and the fade.
     static Toast *showOver(QWidget *anyWidget, const QString &message,
                            std::chrono::milliseconds visibleFor = defaultVisibleTime);
+    // Marks `area`, a part of a dialog that holds no fields, as where its window's toasts lie while it is shown.
+    static void placeOver(QWidget *area);
 
     const QString &text() const { return _text; }
     // Each laid-out line: its text and its box in the toast's coordinates.
@@ -41,6 +44,7 @@ private:
     // Lays the text out within `widest` pixels of text and takes the size of the box around it.
     void _layOut(int widest);
     void _placeClearOf(const QWidget *window, const QWidget *shownFor);
+    static const QWidget *_markedAreaIn(const QWidget *window);
     void _fadeAway();
 
     QString _text;

@@ -37,6 +37,42 @@ QTransform pictureToJobPage(const Json &labelData, bool turned, const QSize &pic
            * QTransform::fromTranslate(expanded.height / 2, expanded.width / 2);
 }
 
+// How the label lies on the paper: at its own size where the paper's printable area is the label's size
+// (or, for a landscape job, the label's unturned size: it is then printed upright), else as large as fits;
+// always at its print offsets from the printable area's top-left corner, which never scale.
+struct LabelOnPaper {
+    Json labelData;
+    bool turned = false;
+    double scale = 1;
+    QPointF at;
+
+    QTransform pictureToPaper(const QSize &picture) const
+    {
+        const QTransform onJobPage = pictureToJobPage(labelData, turned, picture);
+        const QPointF offset = onJobPage.mapRect(QRectF(QPointF(), QSizeF(picture))).topLeft();
+        return onJobPage * QTransform::fromTranslate(-offset.x(), -offset.y()) * QTransform::fromScale(scale, scale)
+               * QTransform::fromTranslate(at.x() + offset.x(), at.y() + offset.y());
+    }
+};
+
+bool sameSize(const QSizeF &a, const QSizeF &b)
+{
+    return std::abs(a.width() - b.width()) <= kPassthroughTolerancePt
+           && std::abs(a.height() - b.height()) <= kPassthroughTolerancePt;
+}
+
+LabelOnPaper placeLabelOnPaper(const LabelJobPages &pages, const QRectF &area)
+{
+    const PdfPageFormat label = LabelExportCanvas::pdfPageFormat(pages.labelData);
+    const QSizeF onJobPage = pages.turned ? label.transposed().size() : label.size();
+    if (sameSize(onJobPage, area.size()))
+        return {pages.labelData, pages.turned, 1, area.topLeft()};
+    if (pages.turned && sameSize(label.size(), area.size()))
+        return {pages.labelData, false, 1, area.topLeft()};
+    const double fit = std::min(area.width() / onJobPage.width(), area.height() / onJobPage.height());
+    return {pages.labelData, pages.turned, fit, area.topLeft()};
+}
+
 QSize pictureSize(const PdfPicture &picture)
 {
     return {picture.width, picture.height};
@@ -143,10 +179,11 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: aw/ah invalid"));
             return pdf;
         }
-        // Compared with the unturned label page even when the job was turned for landscape.
+        // The job's pages as they are, turned for landscape or not.
         const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-        const double dw = std::abs(aw - expanded.width);
-        const double dh = std::abs(ah - expanded.height);
+        const QSizeF jobPage = job.pages ? job.pages->page.size() : expanded.size();
+        const double dw = std::abs(aw - jobPage.width());
+        const double dh = std::abs(ah - jobPage.height());
         printLogLine(QStringLiteral("[composeLabel] labelFmt w=%1 h=%2 dw=%3 dh=%4 tol=%5")
                          .arg(logReal(expanded.width), logReal(expanded.height), logReal(dw), logReal(dh),
                               logReal(kPassthroughTolerancePt)));
@@ -159,20 +196,16 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
             return pdf;
         }
 
-        // Each job page as large as fits into the printable area, from its top-left corner.
         const LabelJobPages &pages = *job.pages;
-        const double fit = std::min(aw / pages.page.width, ah / pages.page.height);
-        const QTransform onPaper = QTransform::fromScale(fit, fit) * QTransform::fromTranslate(area.left(), area.top());
+        const LabelOnPaper placed = placeLabelOnPaper(pages, area);
         // A label enlarged past its picture's resolution is drawn anew at the size it prints.
-        const double needed = ratioForDpi(kLabelPrintDpi * fit);
+        const double needed = ratioForDpi(kLabelPrintDpi * placed.scale);
         const PdfPicture picture =
             pages.ratio < needed * 0.999 ? drawLabelPdfPicture(pages.labelData, needed) : pages.picture;
         for (int n = 1; n <= pages.count; ++n)
             printLogLine(QStringLiteral("[composeLabel] raster n=%1 size=%2x%3").arg(n).arg(picture.width).arg(picture.height));
-        const QByteArray out =
-            writePicturePdf(picture, {paper.width, paper.height, {}},
-                            pictureToJobPage(pages.labelData, pages.turned, pictureSize(picture)) * onPaper,
-                            pages.count);
+        const QByteArray out = writePicturePdf(picture, {paper.width, paper.height, {}},
+                                               placed.pictureToPaper(pictureSize(picture)), pages.count);
         printLogLine(QStringLiteral("[composeLabel] composed n=%1 outLen=%2").arg(pages.count).arg(length(out)));
         return out;
     } catch (const std::exception &error) {

@@ -40,8 +40,10 @@ inline constexpr double kLabelPrintDpi = 300.0;
 // to be copied or turned, a service that cannot render pages gets a single copy (mergedOk false) unturned.
 LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies);
 
-// Every page of the job fitted into the printable area of the paper, from its top-left corner, the label
-// drawn anew when the paper enlarges it past its picture's resolution; the job's PDF when the printable
-// area matches the label page within 1.5 points, or when anything fails. Never raises.
+// Every page of the job laid onto the paper: the job's PDF itself when the printable area matches its pages
+// within 1.5 points (or when anything fails); else the label from the printable area's top-left corner at its
+// own size where the area is the label's size (a landscape job on paper of the label's unturned size prints
+// upright), otherwise as large as fits, drawn anew when that enlarges it past its picture's resolution. The
+// print offsets move the label by their own length at any scale. Never raises.
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
                                           const PdfPageFormat &paper);

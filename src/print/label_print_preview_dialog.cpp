@@ -1,5 +1,6 @@
 #include "print/label_print_preview_dialog.h"
 
+#include "forms/button_busy_sign.h"
 #include "forms/pixel_text.h"
 #include "model/map_readers.h"
 #include "platform/timer_scheduler.h"
@@ -7,6 +8,7 @@
 #include "print/label_print_confirm.h"
 #include "print/label_print_preview_view.h"
 #include "print/open_printer_settings_io.h"
+#include "print/print_work_in_background.h"
 #include "print/printer_list_top_hint.h"
 #include "print/qb_printer_list_hint.h"
 
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,7 +60,10 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     });
 }
 
-LabelPrintPreviewDialog::~LabelPrintPreviewDialog() = default;
+LabelPrintPreviewDialog::~LabelPrintPreviewDialog()
+{
+    *_shown = false;
+}
 
 QAbstractButton *LabelPrintPreviewDialog::confirmButton() const
 {
@@ -208,19 +212,14 @@ void LabelPrintPreviewDialog::_dismissPrinterListHint()
     _syncHintBar();
 }
 
-// One confirmation at a time: the button stays disabled until it ends, so a double click prints once.
-// The job starts after the next frame, which shows the disabled button first.
+// One confirmation at a time: the button stays disabled, turning, until the printing service has the job or
+// failed, so a double click prints once. The job is built and sent on a worker: the dialog keeps answering, and
+// one closed meanwhile leaves the job to finish or stop at its next step.
 void LabelPrintPreviewDialog::_onConfirmPrint()
 {
     if (_confirming)
         return;
-    _confirming = true;
-    _settings->confirmButton()->setEnabled(false);
-    programTimers().schedule(0, this, [this] { _runConfirmation(); });
-}
-
-void LabelPrintPreviewDialog::_runConfirmation()
-{
+    _showConfirming(true);
     LabelPrintSettings settings;
     settings.labelData = _labelData;
     settings.labelName = _labelName;
@@ -233,18 +232,34 @@ void LabelPrintPreviewDialog::_runConfirmation()
     settings.customLayout = _pageLayout == 1;
     settings.customElementScale = _customElementScale;
 
-    const QPointer<LabelPrintPreviewDialog> self(this);
-    const auto stillOpen = [self] { return self && self->isVisible(); };
-    bool printed = false;
-    try {
-        printed = confirmLabelPrint(_service, settings, stillOpen);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "[LabelPrintConfirm] the print failed:" << error.what();
-    }
-    if (!self)
-        return;
-    _confirming = false;
-    _settings->confirmButton()->setEnabled(true);
-    if (printed && isVisible())
-        accept();
+    PrintingService &service = _service;
+    runPrintWorkInBackground<bool>(
+        _ownedService, this,
+        [&service, settings, shown = _shown] {
+            return confirmLabelPrint(service, settings, [shown] { return shown->load(); });
+        },
+        [this](std::optional<bool> printed) {
+            _showConfirming(false);
+            if (printed.value_or(false) && isVisible())
+                accept();
+        });
+}
+
+void LabelPrintPreviewDialog::_showConfirming(bool confirming)
+{
+    _confirming = confirming;
+    _settings->confirmButton()->setEnabled(!confirming);
+    showButtonBusy(_settings->confirmButton(), confirming, trKey(QStringLiteral("print_confirm")), Qt::white);
+}
+
+void LabelPrintPreviewDialog::showEvent(QShowEvent *event)
+{
+    *_shown = true;
+    QDialog::showEvent(event);
+}
+
+void LabelPrintPreviewDialog::hideEvent(QHideEvent *event)
+{
+    *_shown = false;
+    QDialog::hideEvent(event);
 }

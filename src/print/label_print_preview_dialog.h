@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QWidget *_buildTitleBar();
@@ -72,7 +75,7 @@ private:
     void _choosePrinterNamed(const QString &name);
     void _dismissPrinterListHint();
     void _onConfirmPrint();
-    void _runConfirmation();
+    void _showConfirming(bool confirming);
 
     const QByteArray _pdfBytes;
     const Json _labelData;
@@ -88,6 +91,8 @@ private:
     double _customElementScale = 1.0;
     bool _showPrinterListHint = false;
     bool _confirming = false;
+    // Whether the dialog is shown, for a print job on a worker to stop at its next step once it is not.
+    std::shared_ptr<std::atomic_bool> _shown = std::make_shared<std::atomic_bool>(false);
 
     QVBoxLayout *_hintSlot = nullptr;
     PrinterListTopHintBar *_hintBar = nullptr;

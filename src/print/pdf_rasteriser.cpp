@@ -76,6 +76,15 @@ void rasteriseIdenticalPdfPages(const QByteArray &pdf, double dpi, const PdfRast
     }
 }
 
+QList<QSizeF> pdfPagePointSizes(const QByteArray &pdf)
+{
+    LoadedPdf loaded(pdf);
+    QList<QSizeF> sizes;
+    for (int page = 0; page < loaded.document().pageCount(); ++page)
+        sizes.append(loaded.document().pagePointSize(page));
+    return sizes;
+}
+
 PdfRasterSink shareRepeatedPictures(PdfRasterSink onPage)
 {
     return [onPage = std::move(onPage), previous = QImage()](const QImage &picture) mutable {

@@ -11,6 +11,9 @@ void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QL
 // hands that very image on for every page, so a PDF writer stores it once. Raises as above.
 void rasteriseIdenticalPdfPages(const QByteArray &pdf, double dpi, const PdfRasterSink &onPage);
 
+// The size of every page in points, in page order. Raises as above.
+QList<QSizeF> pdfPagePointSizes(const QByteArray &pdf);
+
 // Wraps a sink so that a picture equal to the one before it is handed on as that very image: a PDF
 // writer then stores the picture of repeated pages once.
 PdfRasterSink shareRepeatedPictures(PdfRasterSink onPage);

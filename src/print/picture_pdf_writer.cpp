@@ -77,8 +77,10 @@ void PicturePdfWriter::addRows(const QImage &rows)
 
 void PicturePdfWriter::addPremultipliedRow(const QRgb *premultiplied)
 {
+    // Where nothing is drawn the colour is the paper's: a reader that smooths the picture while scaling it mixes
+    // the colour of transparent pixels into the edges of what is drawn, and black there prints grey hairlines.
     std::transform(premultiplied, premultiplied + _width, _straightRow.begin(),
-                   [](QRgb pixel) { return qUnpremultiply(pixel); });
+                   [](QRgb pixel) { return qAlpha(pixel) == 0 ? qRgba(255, 255, 255, 0) : qUnpremultiply(pixel); });
     const QRgb *pixels = _straightRow.data();
     if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
         becomeColoured();

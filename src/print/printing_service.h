@@ -53,8 +53,9 @@ using PdfLayoutCallback = std::function<PdfPrintJob(const PdfPageFormat &paper)>
 // Receives page pictures one after another; returning false stops the sequence.
 using PdfRasterSink = std::function<bool(const QImage &page)>;
 
-// The system's printing service: printers, printing and PDF rasterising. Calls run on the UI thread
-// and return when done; a print or share reports whether it succeeded.
+// The system's printing service: printers, printing and PDF rasterising. Calls return when done and may come
+// from a worker thread (a screen's print job), a dialog being shown on the main thread meanwhile; a print or
+// share reports whether it succeeded.
 class PrintingService {
 public:
     virtual ~PrintingService() = default;

@@ -2,10 +2,9 @@
 
 #include "platform/translations.h"
 #include "print/label_physical_printer_filter.h"
+#include "print/print_work_in_background.h"
 
 #include <QDebug>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 PrinterRecord QbPrinterListHint::layoutOnlyPrinter()
 {
@@ -78,14 +77,11 @@ LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers)
 void loadPrinterListInBackground(PrintingService &service, std::shared_ptr<PrintingService> keptService,
                                  QObject *context, std::function<void(const LoadedPrinterList &)> loaded)
 {
-    auto *watcher = new QFutureWatcher<QList<PrinterRecord>>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, loaded = std::move(loaded)] {
-        watcher->deleteLater();
-        loaded(loadedPrinterList(watcher->result()));
-    });
-    watcher->setFuture(QtConcurrent::run([&service, keptService = std::move(keptService)] {
-        return listedPrinters(service);
-    }));
+    runPrintWorkInBackground<QList<PrinterRecord>>(
+        std::move(keptService), context, [&service] { return listedPrinters(service); },
+        [loaded = std::move(loaded)](const std::optional<QList<PrinterRecord>> &printers) {
+            loaded(loadedPrinterList(printers.value_or(QList<PrinterRecord>())));
+        });
 }
 
 std::optional<PrinterRecord> printerNamed(const QList<PrinterRecord> &printers, const QString &name)

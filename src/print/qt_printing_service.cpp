@@ -1,5 +1,6 @@
 #include "print/qt_printing_service.h"
 
+#include "platform/ui_thread_call.h"
 #include "print/pdf_rasteriser.h"
 
 #include <QDir>
@@ -13,16 +14,30 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Job pages hold pictures of 288 dpi at most (the label itself is finer only in a one-copy job):
 // rendering them finer only costs time.
 constexpr double kMaxPrintDpi = 300.0;
+// Page sizes nearer than this to the paper's are the paper (Qt keeps a printer's papers in whole points).
+constexpr double kSamePaperPt = 1.0;
 
 std::optional<QString> textOrNone(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+void takePrintersOwnPaper(QPrinter &printer, const QPrinterInfo &info)
+{
+    // Qt starts every printer on the locale's paper with margins of its own; the job goes on the medium the
+    // printer is set up with (its driver's default, or what was chosen for the queue) within the margins its
+    // driver cannot print on.
+    const QPageSize paper = info.defaultPageSize();
+    if (paper.isValid())
+        printer.setPageSize(paper);
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
 }
 
 } // namespace
@@ -60,8 +75,10 @@ void QtPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const st
 bool QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(_dialogParent, QString(), QDir(folder).filePath(fileName),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = callOnUiThread([this, &folder, &fileName] {
+        return QFileDialog::getSaveFileName(_dialogParent, QString(), QDir(folder).filePath(fileName),
+                                            QStringLiteral("PDF (*.pdf)"));
+    });
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
@@ -75,10 +92,11 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
     printer.setDocName(jobName);
     printer.setPageLayout(QPageLayout(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, format.margins, QPageLayout::Point));
-    QPrintDialog dialog(&printer, _dialogParent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return printPdfPages(printer, onLayout(printerPaper(printer)));
+    const bool chosen = callOnUiThread([this, &printer] {
+        QPrintDialog dialog(&printer, _dialogParent);
+        return dialog.exec() == QDialog::Accepted;
+    });
+    return chosen && printPdfPages(printer, onLayout(printerPaper(printer)));
 }
 
 bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &, const QString &jobName,
@@ -87,9 +105,9 @@ bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPa
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);
     if (info.isNull())
         return false;
-    // The printer keeps its own paper and settings; the job is laid out onto that paper.
     QPrinter device(info, QPrinter::HighResolution);
     device.setDocName(jobName);
+    takePrintersOwnPaper(device, info);
     return printPdfPages(device, onLayout(printerPaper(device)));
 }
 
@@ -100,19 +118,59 @@ PdfPageFormat printerPaper(const QPrinter &printer)
     return {paper.width(), paper.height(), layout.margins(QPageLayout::Point)};
 }
 
-bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
+namespace {
+
+// The layout a page of `points` prints on: the paper, or a page of its own size (a picture's length cut from a
+// roll) where the printer takes sizes of its own. The printer is left on the paper.
+QPageLayout layoutForPage(QPrinter &printer, const QPageLayout &paper, const QSizeF &points)
+{
+    const QSizeF paperPoints = paper.fullRect(QPageLayout::Point).size();
+    if (std::abs(points.width() - paperPoints.width()) < kSamePaperPt
+        && std::abs(points.height() - paperPoints.height()) < kSamePaperPt)
+        return paper;
+    QPageLayout own(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                    QMarginsF());
+    own.setMode(QPageLayout::FullPageMode);
+    const bool taken = printer.setPageLayout(own);
+    printer.setPageLayout(paper);
+    return taken ? own : paper;
+}
+
+// Pages in a row that print on one layout. A spooler takes one medium a job, so each run is a job of its own.
+struct PageRun {
+    QPageLayout layout;
+    QList<int> pages;
+};
+
+QList<PageRun> pageRuns(QPrinter &printer, const QPageLayout &paper, const QList<QSizeF> &sizes)
+{
+    QList<PageRun> runs;
+    for (int page = 0; page < sizes.size(); ++page) {
+        const QPageLayout layout =
+            page > 0 && sizes[page] == sizes[page - 1] ? runs.last().layout : layoutForPage(printer, paper, sizes[page]);
+        if (runs.isEmpty() || !runs.last().layout.isEquivalentTo(layout))
+            runs.append({layout, {}});
+        runs.last().pages.append(page);
+    }
+    return runs;
+}
+
+// One job of the printer: the run's pages, each drawn at its own size from the page's top-left corner.
+bool printRun(QPrinter &printer, const PdfPrintJob &job, const PageRun &run, const QList<QSizeF> &sizes)
 {
     const double dpi = std::min<double>(printer.resolution(), kMaxPrintDpi);
     const double devicePerPoint = printer.resolution() / 72.0;
-    printer.setFullPage(true);
+    printer.setPageLayout(run.layout);
     QPainter painter;
     bool failed = false;
+    int next = 0;
     const PdfRasterSink printPage = [&](const QImage &page) {
         failed = painter.isActive() ? !printer.newPage() : !painter.begin(&printer);
         if (failed)
             return false;
-        const QSizeF points = QSizeF(page.size()) * 72.0 / dpi;
-        painter.drawImage(QRectF(QPointF(), points * devicePerPoint), page);
+        // Qt's PDF engine stores pictures as JPEG unless told otherwise: its artefacts would print round the bars.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        painter.drawImage(QRectF(QPointF(), sizes[run.pages[next++]] * devicePerPoint), page);
         return true;
     };
     try {
@@ -121,7 +179,7 @@ bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
         if (job.identicalPages)
             rasteriseIdenticalPdfPages(job.pdf, dpi, printPage);
         else
-            rasterisePdfPages(job.pdf, dpi, std::nullopt, shareRepeatedPictures(printPage));
+            rasterisePdfPages(job.pdf, dpi, run.pages, shareRepeatedPictures(printPage));
     } catch (const PrintingServiceError &) {
         failed = true;
     }
@@ -131,4 +189,24 @@ bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
     if (failed)
         printer.abort();
     return painter.end() && !failed && printer.printerState() != QPrinter::Error;
+}
+
+} // namespace
+
+bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
+{
+    printer.setFullPage(true);
+    QList<QSizeF> sizes;
+    try {
+        sizes = pdfPagePointSizes(job.pdf);
+    } catch (const PrintingServiceError &) {
+        return false;
+    }
+    const QList<PageRun> runs = pageRuns(printer, printer.pageLayout(), sizes);
+    if (runs.isEmpty())
+        return false;
+    bool printed = true;
+    for (const PageRun &run : runs)
+        printed = printed && printRun(printer, job, run, sizes);
+    return printed;
 }

@@ -29,6 +29,7 @@ private:
 
 // The paper a printer is set up with: its full size and printable margins in points.
 PdfPageFormat printerPaper(const QPrinter &printer);
-// Prints the PDF's pages on the printer, each at its own size from the paper's top-left corner,
-// rasterised at the printer's resolution (at most 300 dpi). False when nothing could be printed.
+// Prints the PDF's pages on the printer, rasterised at the printer's resolution (at most 300 dpi), each on a
+// page of its own size where the printer takes it (else on the paper, from its top-left corner); pages of
+// another size than the one before start a job of their own. False when a job could not be printed whole.
 bool printPdfPages(QPrinter &printer, const PdfPrintJob &job);

@@ -4,6 +4,7 @@
 
 QList<RecordingPrintingService::Call> RecordingPrintingService::callsOf(const QString &operation) const
 {
+    const QMutexLocker locked(&_callsLock);
     QList<Call> matching;
     for (const Call &call : calls) {
         if (call.operation == operation)

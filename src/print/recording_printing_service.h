@@ -29,7 +29,7 @@ public:
     std::optional<PdfPageFormat> paper;
     // Outcomes of the next prints and shares, in order; success once they run out.
     QList<bool> outcomes;
-    QList<Call> calls; // written under a lock: the printers may be listed on a worker thread
+    QList<Call> calls; // written under a lock: printers are listed and jobs sent on worker threads
     // Runs inside listPrinters, on the thread that lists (a test holds a slow printing system there).
     std::function<void()> whileListing;
 
@@ -48,5 +48,5 @@ private:
     void record(Call call);
     bool nextOutcome();
     bool print(Call call, const PdfLayoutCallback &onLayout);
-    QMutex _callsLock;
+    mutable QMutex _callsLock;
 };

@@ -4,9 +4,14 @@
 
 #include <QtDebug>
 
+#include <memory>
+#include <utility>
+
 static std::optional<QString> currentToken;
 static std::unique_ptr<TokenProtector> installedProtector;
 static bool sessionOnlyNoted = false; // also: the store answered that it is unavailable
+static bool sessionOnlyNoticeTaken = false;
+static int restoresWaiting = 0;
 
 std::optional<QString> CloudAuthStorage::token()
 {
@@ -21,6 +26,11 @@ bool CloudAuthStorage::isLoggedIn()
 bool CloudAuthStorage::keptForThisRunOnly()
 {
     return sessionOnlyNoted;
+}
+
+bool CloudAuthStorage::takeThisRunOnlyNotice()
+{
+    return sessionOnlyNoted && !std::exchange(sessionOnlyNoticeTaken, true);
 }
 
 ObservableBase &CloudAuthStorage::tokenChanges()
@@ -41,6 +51,7 @@ void CloudAuthStorage::setProtector(std::unique_ptr<TokenProtector> protector)
 {
     installedProtector = std::move(protector);
     sessionOnlyNoted = false;
+    sessionOnlyNoticeTaken = false;
 }
 
 TokenProtector &CloudAuthStorage::_protector()
@@ -74,11 +85,42 @@ static void report(const CloudAuthStorage::Done &done, const ServiceFlag &flag)
         done(flag);
 }
 
+// What waits for the restore to answer.
+static ObservableBase &restoreAnswered()
+{
+    static ObservableBase answered;
+    return answered;
+}
+
+bool CloudAuthStorage::restoring()
+{
+    return restoresWaiting > 0;
+}
+
+void CloudAuthStorage::whenRestored(QObject *context, std::function<void()> then)
+{
+    if (!restoring())
+        return then();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    QObject *receiver = context ? context : &restoreAnswered();
+    *connection = QObject::connect(&restoreAnswered(), &ObservableBase::changed, receiver, [connection, then] {
+        if (restoring())
+            return;
+        QObject::disconnect(*connection);
+        then();
+    });
+}
+
 void CloudAuthStorage::restore(Done done)
 {
+    ++restoresWaiting;
     _protector().read([done = std::move(done)](const TokenProtector::Answer &answer) {
+        // The token is in place before anything that waited for it runs; those that follow its changes see the
+        // restore still running and leave the start to the waiters.
         if (answer.status == TokenProtector::Status::Done && answer.token && !answer.token->isEmpty())
             setToken(answer.token);
+        --restoresWaiting;
+        Q_EMIT restoreAnswered().changed();
         report(done, _flagFor(answer, "restore"));
     });
 }
@@ -96,4 +138,12 @@ void CloudAuthStorage::clear(Done done)
     setToken(std::nullopt);
     _protector().remove(
         [done = std::move(done)](const TokenProtector::Answer &answer) { report(done, _flagFor(answer, "clear")); });
+}
+
+void CloudAuthStorage::forgetExpired(const std::optional<QString> &sentToken)
+{
+    if (!sentToken || sentToken->isEmpty() || sentToken != currentToken)
+        return;
+    qInfo().noquote() << "[CloudAuthStorage] the service no longer accepts the login; it is forgotten";
+    clear();
 }

@@ -3,7 +3,6 @@
 #include "services/request_profile.h"
 
 #include <QByteArray>
-#include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
@@ -24,8 +23,11 @@ struct HttpAnswer {
     QString failureDescription; // the client's own words; empty when it has none
     bool cancelled = false;     // ended by its RequestCancellation, not by the network
     bool tooLarge = false;      // ended because it grew past HttpCall::maxAnswerBytes; its body is dropped
+    bool requestLeft = false;   // some of the request went out to the service
 
     bool hasAnswer() const { return status > 0; }
+    // The request went out but its answer never came: whether the service acted on it is unknown.
+    bool answerLost() const { return transportFailed && !hasAnswer() && requestLeft && !cancelled && !tooLarge; }
 };
 
 // A handle through which the caller ends a running request, for example when the user closes the
@@ -48,15 +50,16 @@ struct HttpCall {
     QNetworkRequest request;
     QByteArray body;
     RequestTimeLimits limits;
-    qint64 maxAnswerBytes = 0;                 // an answer growing past it is aborted; 0 for no cap
-    std::shared_ptr<QHttpMultiPart> multipart; // sent instead of `body` when set
+    qint64 maxAnswerBytes = 0; // an answer growing past it is aborted; 0 for no cap
     QPointer<RequestCancellation> cancellation;
 };
 
 // Sends one request through an HTTP client of its own and calls `done` on this thread when the
-// exchange ends. Redirects are followed only to the same origin; any other one is the answer. When `context` is
-// destroyed first, the request is aborted and `done` is not called. An exception that escapes `done` is caught here and
-// written to the console.
+// exchange ends. Redirects are followed only to the same origin; any other one is the answer. A request with a body
+// (one that changes the service) is sent once: when its connection closes before the answer, it ends as a lost
+// answer instead of going out again. When `context` is destroyed first, the request is aborted and `done` is not
+// called. An exception that escapes `done` is caught here and written to the console. A failure's description is
+// in the user's language; the client's own words and the address go to the console.
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done);
 
 // A call that never reached the network (a refused address), answered like a transport failure.

@@ -4,6 +4,8 @@
 #include "services/service_answer_readers.h"
 #include "services/service_errors.h"
 
+#include <memory>
+
 namespace {
 
 // Reads "data" of a successful envelope with `read`; passes failures on.
@@ -12,7 +14,8 @@ std::function<void(const ServiceResult<Json> &)> readingData(std::function<Servi
                                                              std::function<void(const ServiceResult<T> &)> done)
 {
     return [read = std::move(read), done = std::move(done)](const ServiceResult<Json> &envelope) {
-        done(envelope.succeeded() ? read(*envelope.value) : ServiceResult<T>::failure(*envelope.error));
+        done(envelope.succeeded() ? read(*envelope.value)
+                                  : ServiceResult<T>::failure(*envelope.error, envelope.answerLost));
     };
 }
 
@@ -26,6 +29,67 @@ const Json *dataObject(const Json &envelope)
 std::optional<QString> nonEmptyText(const std::optional<QString> &text)
 {
     return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+// The page size and the most pages an unanswered create is looked for in.
+constexpr int findPageSize = 100;
+constexpr int findMaxPages = 50;
+
+// Equal maps whatever the order of their keys, which a service need not keep.
+bool sameLabel(const Json &a, const Json &b)
+{
+    return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump());
+}
+
+struct UnconfirmedSearch {
+    UnconfirmedCloudCreate sent;
+    QObject *context; // alive whenever an answer arrives: answers to a destroyed context are dropped
+    LabelCloudSaveService::Done<std::optional<CloudLabelItem>> done;
+    QList<CloudLabelItem> candidates;
+};
+
+// Reads the candidates one after another until one holds the label that was sent.
+void checkCandidates(const std::shared_ptr<UnconfirmedSearch> &search)
+{
+    using Result = ServiceResult<std::optional<CloudLabelItem>>;
+    if (search->candidates.isEmpty())
+        return search->done(Result::success(std::nullopt));
+    const CloudLabelItem candidate = search->candidates.takeFirst();
+    LabelCloudSaveService::getInfo(candidate.id, search->context, [search, candidate](const ServiceResult<Json> &info) {
+        if (!info.succeeded())
+            return search->done(Result::failure(*info.error, info.answerLost));
+        const std::optional<Json> payload = LabelCloudSaveService::payloadOf(*info.value);
+        if (payload && sameLabel(*payload, search->sent.label)) {
+            CloudLabelItem found = candidate;
+            found.version = readServiceInteger(*info.value, "version").value_or(candidate.version);
+            return search->done(Result::success(found));
+        }
+        checkCandidates(search);
+    });
+}
+
+// Lists the top folder page by page, gathering the labels with the title that was sent.
+void listForUnconfirmed(const std::shared_ptr<UnconfirmedSearch> &search, int pageNum)
+{
+    LabelCloudListQuery query;
+    query.pageNum = pageNum;
+    query.folderId = 0;
+    query.skipUnreadableRows = true;
+    LabelCloudSaveService::list(
+        findPageSize, query, search->context, [search, pageNum](const ServiceResult<LabelCloudListResult> &page) {
+            if (!page.succeeded())
+                return search->done(
+                    ServiceResult<std::optional<CloudLabelItem>>::failure(*page.error, page.answerLost));
+            for (const CloudLabelItem &row : page.value->rows) {
+                if (row.title == search->sent.title)
+                    search->candidates << row;
+            }
+            const bool more =
+                page.value->rows.size() == findPageSize && qint64(pageNum) * findPageSize < page.value->total;
+            if (more && pageNum < findMaxPages)
+                return listForUnconfirmed(search, pageNum + 1);
+            checkCandidates(search);
+        });
 }
 
 } // namespace
@@ -152,6 +216,12 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
                              return ServiceResult<qint64>::success(moved.value_or(version + 1));
                          },
                          std::move(done)));
+}
+
+void LabelCloudSaveService::findUnconfirmed(const UnconfirmedCloudCreate &sent, QObject *context,
+                                            Done<std::optional<CloudLabelItem>> done)
+{
+    listForUnconfirmed(std::make_shared<UnconfirmedSearch>(UnconfirmedSearch{sent, context, std::move(done), {}}), 1);
 }
 
 std::optional<Json> LabelCloudSaveService::coercePayloadMap(const Json &value)

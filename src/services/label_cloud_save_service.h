@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/label_save_running.h"
 #include "services/cloud_label_list.h"
 #include "services/service_call.h"
 #include "services/service_result.h"
@@ -43,6 +44,11 @@ public:
     static void copy(const QString &sourceId, qint64 folderId, QObject *context, Done<QString> done);
     // The label's new version.
     static void move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done);
+    // The label that an unanswered create made, when the service holds it: a label of the top folder, where new
+    // labels go, with the title and the payload that were sent. Nothing when it holds none; an error when it could
+    // not be asked.
+    static void findUnconfirmed(const UnconfirmedCloudCreate &sent, QObject *context,
+                                Done<std::optional<CloudLabelItem>> done);
 
     // A copy of the value when it is a JSON object (a label data map), else nothing.
     static std::optional<Json> coercePayloadMap(const Json &value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/label_save_running.h"
 #include "services/picture_address_swap.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ struct LabelSaveRequest {
     // Told the pictures that were uploaded, also when a later upload failed, so that the open tab can
     // take their addresses.
     std::function<void(const PictureAddressTable &)> picturesUploaded;
+    // An earlier create of this label that went unanswered: before creating another, the save asks the service
+    // whether it holds that one, and updates it when it does.
+    std::optional<UnconfirmedCloudCreate> cloudUnconfirmed;
 };
 
 // How a combined save went.
@@ -33,6 +37,9 @@ struct LabelSaveOutcome {
     QString filePath;                   // written or tried
     std::optional<QString> localError;
     bool localSaved = false;
+    // Whether the service holds the label is unknown after this save (a create whose answer never came, or an
+    // earlier one the service could not be asked about): the next save is to look for it first.
+    std::optional<UnconfirmedCloudCreate> cloudUnconfirmed;
 };
 
 // Nothing when the label could not be saved at all (no file name, an unexpected failure).

@@ -47,10 +47,10 @@ std::optional<OpenedLabelFile> LabelSaveService::openByPath(const QString &path,
 QString labelOpenFailureText(const QString &path, const QString &reasonKey)
 {
     const QString name = QFileInfo(path).fileName();
-    return trKey(QStringLiteral("label_open_failed"),
-                 {{QStringLiteral("file"), name.isEmpty() ? path : name},
-                  {QStringLiteral("reason"), trKey(reasonKey.isEmpty() ? QStringLiteral("label_file_not_label")
-                                                                       : reasonKey)}});
+    return trKey(
+        QStringLiteral("label_open_failed"),
+        {{QStringLiteral("file"), name.isEmpty() ? path : name},
+         {QStringLiteral("reason"), trKey(reasonKey.isEmpty() ? QStringLiteral("label_file_not_label") : reasonKey)}});
 }
 
 bool LabelSaveService::writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,
@@ -121,24 +121,62 @@ static std::optional<qint64> keptCloudVersion(const LabelSaveRequest &request)
     return request.cloudId && !request.cloudId->isEmpty() ? request.cloudVersion : std::nullopt;
 }
 
+// How the cloud part of a save went, and what the service may hold without having said so.
+struct CloudPart {
+    ServiceResult<LabelCloudSaveResult> result;
+    std::optional<UnconfirmedCloudCreate> unconfirmed;
+};
+
 // Writes the file after the cloud part and tells how both went.
 static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &label, const LabelSaveRequest &request,
-                                            const ServiceResult<LabelCloudSaveResult> &cloud)
+                                            const CloudPart &cloud)
 {
     LabelSaveOutcome outcome;
     outcome.filePath = target;
+    outcome.cloudUnconfirmed = cloud.unconfirmed;
     std::optional<qint64> fileVersion;
-    if (cloud.succeeded()) {
+    if (cloud.result.succeeded()) {
         outcome.cloudSaved = true;
-        outcome.cloudId = cloud.value->id;
-        outcome.cloudVersion = fileVersion = cloud.value->version;
+        outcome.cloudId = cloud.result.value->id;
+        outcome.cloudVersion = fileVersion = cloud.result.value->version;
     } else {
-        outcome.cloudError = cloud.error;
+        outcome.cloudError = cloud.result.error;
         outcome.cloudId = request.cloudId;
         fileVersion = keptCloudVersion(request);
     }
     writeForOutcome(outcome, label, fileVersion);
     return outcome;
+}
+
+// Sends the label to the cloud. A label without a cloud id whose earlier create went unanswered is first looked for
+// in the service: when it is there it is updated, so that the lost answer never makes a second label.
+static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const Json &label, QObject *context,
+                        std::function<void(const CloudPart &)> done)
+{
+    const auto send = [request, label, context, done] {
+        const bool creates = !request->cloudId || request->cloudId->isEmpty();
+        LabelCloudSaveService::save(label, request->title, request->cloudId, request->cloudVersion, context,
+                                    [request, label, creates, done](const ServiceResult<LabelCloudSaveResult> &result) {
+                                        std::optional<UnconfirmedCloudCreate> unconfirmed;
+                                        if (creates && result.answerLost)
+                                            unconfirmed = UnconfirmedCloudCreate{request->title, label};
+                                        done({result, unconfirmed});
+                                    });
+    };
+    if ((request->cloudId && !request->cloudId->isEmpty()) || !request->cloudUnconfirmed)
+        return send();
+    LabelCloudSaveService::findUnconfirmed(
+        *request->cloudUnconfirmed, context,
+        [request, send, done](const ServiceResult<std::optional<CloudLabelItem>> &found) {
+            // Without the service's word the label is not created again: it may be there already.
+            if (!found.succeeded())
+                return done({ServiceResult<LabelCloudSaveResult>::failure(*found.error), request->cloudUnconfirmed});
+            if (const std::optional<CloudLabelItem> &saved = *found.value) {
+                request->cloudId = saved->id;
+                request->cloudVersion = saved->version;
+            }
+            send();
+        });
 }
 
 // Writes the file of a label whose pictures could not all be uploaded: they keep their local paths, so the
@@ -150,6 +188,7 @@ static LabelSaveOutcome writeWithoutUpload(const QString &target, const Json &la
     outcome.picturesUploaded = false;
     outcome.cloudAttempted = false;
     outcome.cloudId = request.cloudId;
+    outcome.cloudUnconfirmed = request.cloudUnconfirmed;
     writeForOutcome(outcome, label, keptCloudVersion(request));
     return outcome;
 }
@@ -191,13 +230,12 @@ void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, Lab
                 return writeWithoutUpload(*target, swap.label, *request);
             }));
         }
-        LabelCloudSaveService::save(
-            swap.label, request->title, request->cloudId, request->cloudVersion, context,
-            [request, done, target = *target, label = swap.label](const ServiceResult<LabelCloudSaveResult> &cloud) {
-                done(guarded([&]() -> std::optional<LabelSaveOutcome> {
-                    return writeAfterCloudSave(target, label, *request, cloud);
-                }));
-            });
+        saveToCloud(request, swap.label, context,
+                    [request, done, target = *target, label = swap.label](const CloudPart &cloud) {
+                        done(guarded([&]() -> std::optional<LabelSaveOutcome> {
+                            return writeAfterCloudSave(target, label, *request, cloud);
+                        }));
+                    });
     });
 }
 

@@ -62,10 +62,13 @@ public:
 
     // The label folder's files as recent-file entries, newest first, at most 50.
     static QList<RecentLabelFile> listLocalRecentFiles();
-    // The label folder's files merged with the first page of cloud labels, newest first, at most 50.
-    // Cloud data that cannot be read drops only its row, or the whole cloud part; local files are
-    // always listed.
-    static void listRecentFiles(QObject *context, std::function<void(const QList<RecentLabelFile> &)> done);
+    // The label folder's files merged with the first page of cloud labels, newest first, at most 50. `update` hears
+    // the local files at once, then the list again as each cloud label arrives, the last time finished. While the
+    // cloud is read, the cloud entries of `earlier` (a list shown before) stand in for those not read yet. The cloud
+    // is asked once a stored login being restored is there. Cloud data that cannot be read drops only its row, or
+    // the whole cloud part; local files are always listed.
+    static void listRecentFiles(QObject *context, std::function<void(const RecentFilesUpdate &)> update,
+                                const QList<RecentLabelFile> &earlier = {});
 };
 
 // The message of a label file that cannot be opened: its name and the translated reason of the given key

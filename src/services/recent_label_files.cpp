@@ -2,6 +2,7 @@
 
 #include "model/map_readers.h"
 #include "platform/translations.h"
+#include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_save_service.h"
 
@@ -30,9 +31,16 @@ QList<RecentLabelFile> listLocalLabelFiles(const QString &folder, const QHash<QS
             entry.data = opened->data;
             entry.sources = opened->sources;
         }
+        files << entry;
+    }
+    return withCloudSources(files, cloudSources);
+}
+
+QList<RecentLabelFile> withCloudSources(QList<RecentLabelFile> files, const QHash<QString, qint64> &cloudSources)
+{
+    for (RecentLabelFile &entry : files) {
         if (!entry.sources && entry.cloudId && !entry.cloudId->isEmpty() && cloudSources.contains(*entry.cloudId))
             entry.sources = cloudSources.value(*entry.cloudId);
-        files << entry;
     }
     return files;
 }
@@ -67,14 +75,16 @@ QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local
 
 namespace {
 
-// The recent files being gathered: the cloud rows are read one after another.
+// The recent files being gathered: the local files are read once, then the cloud rows one after another.
 struct RecentFetch {
-    QList<CloudLabelItem> rows;
+    QList<RecentLabelFile> local;
+    QList<RecentLabelFile> earlierCloud; // the cloud entries shown before, kept in place until their rows are read
+    std::optional<QList<CloudLabelItem>> rows; // none until the list page came
     qsizetype next = 0;
     QHash<QString, qint64> cloudSources;
-    QList<RecentLabelFile> cloudFiles;
+    QHash<QString, RecentLabelFile> cloudRead; // by cloud id
     QObject *context = nullptr;
-    std::function<void(const QList<RecentLabelFile> &)> done;
+    std::function<void(const RecentFilesUpdate &)> update;
 };
 
 QDateTime cloudModified(const QString &updatedAt)
@@ -101,42 +111,78 @@ std::optional<RecentLabelFile> cloudEntry(const CloudLabelItem &row, const Json 
     return entry;
 }
 
+// Tells the list as far as it is gathered: while the load runs, a row not read yet keeps the entry shown before.
+void tellProgress(const RecentFetch &fetch)
+{
+    const bool finished = fetch.rows && fetch.next == fetch.rows->size();
+    QList<RecentLabelFile> cloud;
+    if (!fetch.rows) {
+        cloud = fetch.earlierCloud;
+    } else {
+        for (const CloudLabelItem &row : *fetch.rows) {
+            if (const auto read = fetch.cloudRead.constFind(row.id); read != fetch.cloudRead.constEnd()) {
+                cloud << *read;
+            } else if (!finished) {
+                const auto earlier =
+                    std::find_if(fetch.earlierCloud.begin(), fetch.earlierCloud.end(),
+                                 [&](const RecentLabelFile &entry) { return entry.cloudId == row.id; });
+                if (earlier != fetch.earlierCloud.end())
+                    cloud << *earlier;
+            }
+        }
+    }
+    RecentFilesUpdate update;
+    update.files = mergeRecentLabelFiles(withCloudSources(fetch.local, fetch.cloudSources), cloud);
+    update.cloudRead = int(fetch.next);
+    update.cloudTotal = fetch.rows ? int(fetch.rows->size()) : 0;
+    update.finished = finished;
+    fetch.update(update);
+}
+
 void readNextCloudRow(const std::shared_ptr<RecentFetch> &fetch)
 {
-    if (fetch->next == fetch->rows.size()) {
-        const QList<RecentLabelFile> local = listLocalLabelFiles(LabelSaveService::getSaveDir(), fetch->cloudSources);
-        return fetch->done(mergeRecentLabelFiles(local, fetch->cloudFiles));
-    }
-    const CloudLabelItem row = fetch->rows.at(fetch->next++);
+    tellProgress(*fetch);
+    if (fetch->next == fetch->rows->size())
+        return;
+    const CloudLabelItem row = fetch->rows->at(fetch->next);
     LabelCloudSaveService::getInfo(row.id, fetch->context, [fetch, row](const ServiceResult<Json> &label) {
         if (const std::optional<RecentLabelFile> entry =
                 label.succeeded() ? cloudEntry(row, *label.value) : std::nullopt)
-            fetch->cloudFiles << *entry;
+            fetch->cloudRead.insert(row.id, *entry);
+        ++fetch->next;
         readNextCloudRow(fetch);
     });
 }
 
 } // namespace
 
-void LabelSaveService::listRecentFiles(QObject *context, std::function<void(const QList<RecentLabelFile> &)> done)
+void LabelSaveService::listRecentFiles(QObject *context, std::function<void(const RecentFilesUpdate &)> update,
+                                       const QList<RecentLabelFile> &earlier)
 {
     auto fetch = std::make_shared<RecentFetch>();
     fetch->context = context;
-    fetch->done = std::move(done);
-    LabelCloudListQuery firstPage;
-    firstPage.skipUnreadableRows = true;
-    LabelCloudSaveService::list(maxRecentLabelFiles, firstPage, context,
-                                [fetch](const ServiceResult<LabelCloudListResult> &page) {
-                                    // Not logged in, or any other failure: only local files.
-                                    if (page.succeeded()) {
-                                        fetch->rows = page.value->rows;
-                                        for (const CloudLabelItem &row : fetch->rows) {
+    fetch->update = std::move(update);
+    fetch->local = listLocalLabelFiles(getSaveDir());
+    for (const RecentLabelFile &entry : earlier) {
+        if (isCloudLabelPath(entry.filePath))
+            fetch->earlierCloud << entry;
+    }
+    tellProgress(*fetch);
+    // The cloud list carries the login: a stored one that is still being restored is waited for.
+    CloudAuthStorage::whenRestored(context, [fetch] {
+        LabelCloudListQuery firstPage;
+        firstPage.skipUnreadableRows = true;
+        LabelCloudSaveService::list(maxRecentLabelFiles, firstPage, fetch->context,
+                                    [fetch](const ServiceResult<LabelCloudListResult> &page) {
+                                        // Not logged in, or any other failure: only local files.
+                                        fetch->rows = page.succeeded() ? page.value->rows : QList<CloudLabelItem>();
+                                        for (const CloudLabelItem &row : *fetch->rows) {
                                             if (row.sources)
                                                 fetch->cloudSources.insert(row.id, *row.sources);
                                         }
-                                    }
-                                    readNextCloudRow(fetch);
-                                });
+                                        readNextCloudRow(fetch);
+                                    });
+    });
 }
 
 bool isCloudLabelPath(const QString &path)

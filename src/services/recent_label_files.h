@@ -18,6 +18,8 @@ struct RecentLabelFile {
     QDateTime modified;
     std::optional<qint64> sources;
     QString title;
+
+    bool operator==(const RecentLabelFile &) const = default;
 };
 
 inline constexpr int maxRecentLabelFiles = 50;
@@ -25,6 +27,17 @@ inline constexpr int maxRecentLabelFiles = 50;
 // The ".qbl" files directly in `folder` (the extension in any case), in name order. A file without
 // a source code of its own but with a cloud id takes the code that `cloudSources` holds for that id.
 QList<RecentLabelFile> listLocalLabelFiles(const QString &folder, const QHash<QString, qint64> &cloudSources = {});
+
+// The local files with the source codes that `cloudSources` holds for the cloud ids of those without one.
+QList<RecentLabelFile> withCloudSources(QList<RecentLabelFile> files, const QHash<QString, qint64> &cloudSources);
+
+// The recent files as far as they are gathered.
+struct RecentFilesUpdate {
+    QList<RecentLabelFile> files;
+    int cloudRead = 0;  // cloud labels read so far
+    int cloudTotal = 0; // cloud labels to read; 0 until the service listed them
+    bool finished = false;
+};
 
 // One list without doubles: local entries keyed by their cloud id, else by their path (a later entry
 // replaces an earlier one of the same key), then the cloud entries whose id is not yet there; newest

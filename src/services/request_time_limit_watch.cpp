@@ -36,5 +36,6 @@ void RequestTimeLimitWatch::_arm(const std::optional<std::chrono::milliseconds> 
 void RequestTimeLimitWatch::_expire()
 {
     _timeOutDescription = QStringLiteral("Timed out while %1 (limit %2 ms)").arg(_phase).arg(_limit.count());
+    _timedOutConnecting = _phase == QLatin1String("connecting");
     _reply->abort();
 }

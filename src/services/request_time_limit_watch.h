@@ -17,6 +17,8 @@ public:
 
     // Why the reply was aborted; empty when it was not.
     QString timeOutDescription() const { return _timeOutDescription; }
+    // The reply was aborted before any of the request had left.
+    bool timedOutConnecting() const { return _timedOutConnecting; }
 
 private:
     void _arm(const std::optional<std::chrono::milliseconds> &limit, const QString &phase);
@@ -29,4 +31,5 @@ private:
     std::chrono::milliseconds _limit{0};
     bool _sending = false;
     QString _timeOutDescription;
+    bool _timedOutConnecting = false;
 };

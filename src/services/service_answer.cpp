@@ -54,7 +54,7 @@ ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode 
             return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
         if (const std::optional<QString> message = body ? readServiceText(*body, "msg") : std::nullopt)
             return ServiceResult<Json>::failure(*message);
-        return ServiceResult<Json>::failure(transportFailureText(answer));
+        return ServiceResult<Json>::failure(transportFailureText(answer), answer.answerLost());
     }
     if (!body)
         return ServiceResult<Json>::failure(ServiceError::invalidResponse);

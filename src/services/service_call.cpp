@@ -1,11 +1,13 @@
 #include "services/service_call.h"
 
+#include "services/cloud_auth_storage.h"
 #include "services/service_errors.h"
 
 #include <QByteArrayList>
-#include <QHttpPart>
+#include <QUuid>
 
-#include <memory>
+#include <tuple>
+#include <utility>
 
 QByteArray encodedParameters(const QueryParameters &parameters)
 {
@@ -15,20 +17,22 @@ QByteArray encodedParameters(const QueryParameters &parameters)
     return pairs.join('&');
 }
 
-static std::shared_ptr<QHttpMultiPart> multipartBody(const MultipartFile &file)
+// A multipart form body of one file part, and its content type. Written here rather than by QHttpMultiPart, whose body
+// Qt may send a second time (see sendHttpCall).
+static std::pair<QByteArray, QByteArray> multipartBody(const MultipartFile &file)
 {
-    auto multipart = std::make_shared<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    QHttpPart part;
+    const QByteArray boundary = "qembra-" + QUuid::createUuid().toByteArray(QUuid::Id128);
     // Quotes and line breaks of a file name would end the header value early.
     QString fileName = file.fileName;
     fileName.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\r'), QLatin1Char('_'));
     fileName.replace(QLatin1Char('\n'), QLatin1Char('_'));
-    part.setRawHeader("Content-Disposition",
-                      "form-data; name=\"" + file.fieldName.toUtf8() + "\"; filename=\"" + fileName.toUtf8() + '"');
-    part.setRawHeader("Content-Type", "application/octet-stream");
-    part.setBody(file.content);
-    multipart->append(part);
-    return multipart;
+    QByteArray body = "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + file.fieldName.toUtf8() + "\"; filename=\"" + fileName.toUtf8()
+            + "\"\r\n";
+    body += "Content-Type: application/octet-stream\r\n\r\n";
+    body += file.content;
+    body += "\r\n--" + boundary + "--\r\n";
+    return {body, "multipart/form-data; boundary=" + boundary};
 }
 
 ServiceAddress serviceCallAddress(const ServiceCall &call)
@@ -60,9 +64,11 @@ void sendServiceCall(const ServiceCall &call, QObject *context, std::function<vo
         http.body = encodedParameters(*call.formBody);
         contentType = "application/x-www-form-urlencoded";
     } else if (call.multipartFile) {
-        http.multipart = multipartBody(*call.multipartFile);
+        std::tie(http.body, contentType) = multipartBody(*call.multipartFile);
     }
     http.request = buildServiceRequest(call.profile, address.url, contentType);
+    if (call.multipartFile)
+        http.request.setRawHeader("Content-Type", contentType);
     http.maxAnswerBytes = serviceAnswerMaxBytes;
     sendHttpCall(std::move(http), context, [done = std::move(done)](HttpAnswer answer) {
         // Every reader reports its transport failures by their description: an oversize answer reads as one
@@ -77,8 +83,13 @@ void callLabelService(ServiceCall call, QObject *context, std::function<void(con
                       TextCode text)
 {
     call.baseUrl = DesktopApiConfig::labelServiceBaseUrl();
-    sendServiceCall(call, context, [text, done = std::move(done)](const HttpAnswer &answer) {
-        done(readLabelServiceEnvelope(answer, text));
+    // The token the request carries: built into its headers now.
+    const std::optional<QString> sentToken = CloudAuthStorage::token();
+    sendServiceCall(call, context, [text, sentToken, done = std::move(done)](const HttpAnswer &answer) {
+        const ServiceResult<Json> result = readLabelServiceEnvelope(answer, text);
+        if (result.error == QString(ServiceError::cloudUnauthorized))
+            CloudAuthStorage::forgetExpired(sentToken);
+        done(result);
     });
 }
 

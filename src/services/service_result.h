@@ -11,11 +11,13 @@ template <typename T>
 struct ServiceResult {
     std::optional<T> value;
     std::optional<QString> error;
+    // A failure whose request went out but whose answer never came: the service may have acted on it.
+    bool answerLost = false;
 
     bool succeeded() const { return !error.has_value(); }
 
     static ServiceResult success(T result) { return {std::move(result), std::nullopt}; }
-    static ServiceResult failure(QString text) { return {std::nullopt, std::move(text)}; }
+    static ServiceResult failure(QString text, bool lost = false) { return {std::nullopt, std::move(text), lost}; }
     static ServiceResult nothing() { return {std::nullopt, std::nullopt}; }
 };
 

@@ -223,6 +223,10 @@ private Q_SLOTS:
     {
         const QString id = openLabel();
         labelCanvasStateByPageProvider().setPageState(id, {1, 2, 3, 4, 2});
+        // The overlay of a save that runs long waits on the program's timers, which stand still here: the presses
+        // made while the save is held reach the window however slowly the machine runs.
+        FakeTimerScheduler timers;
+        const ScopedProgramTimers installed(timers);
         QList<LabelSaveRequest> requests;
         LabelSaveDone pending;
         _window->shortcuts().setSaveLabel([&](const LabelSaveRequest &request, QObject *, LabelSaveDone done) {

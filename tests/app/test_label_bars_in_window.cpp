@@ -2,17 +2,20 @@
 #include "support/loopback_services.h"
 #include "support/main_window.h"
 #include "support/painting.h"
-#include "support/screen_pixels.h"
 #include "support/pointer.h"
+#include "support/screen_pixels.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/test_main.h"
 
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
+#include "app/top_bar.h"
+#include "app/top_bar_item.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/label_edit_add_widget_bar.h"
 #include "editor/label_edit_bar.h"
 #include "editor/label_properties_panel.h"
+#include "editor/label_toolbar_mm_fields.h"
 #include "editor/label_widget_edit_bar.h"
 #include "editor/qb_label_page.h"
 #include "forms/fade_cascade_menu.h"
@@ -152,6 +155,32 @@ private Q_SLOTS:
     {
         _window.reset();
         _services.reset();
+    }
+
+    // The size fields show the selection of the tab in front, also right after a switch of tabs.
+    void theSizeFieldsFollowTheSelectedTab()
+    {
+        const auto widthShown = [this] {
+            return selectedLabelPage(*_window)
+                ->findChild<LabelToolbarMmGrid *>()
+                ->field(LabelToolbarMmField::width)
+                ->shownText()
+                .toDouble();
+        };
+        QBLabelPage *first = openLabel(R"({"width":40.0,"height":30.0,"elements":[
+            {"id":"s","type":"shape","shapeType":"rect","x":15.0,"y":15.0,"width":120.0,"height":60.0}]})");
+        QVERIFY(first);
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(widthShown(), 8.0);
+        QVERIFY(openLabel(R"({"width":40.0,"height":30.0,"elements":[
+            {"id":"t","type":"shape","shapeType":"rect","x":15.0,"y":15.0,"width":45.0,"height":60.0}]})"));
+        QTRY_VERIFY(selectedLabelPage(*_window) != first);
+        QCOMPARE(widthShown(), 0.0);
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(widthShown(), 3.0);
+        QTest::mouseClick(_window->topBar()->chips().first(), Qt::LeftButton, {}, QPoint(20, 15));
+        QTRY_VERIFY(selectedLabelPage(*_window) == first);
+        QCOMPARE(widthShown(), 8.0);
     }
 
     void aTextIsAddedMadeBoldAndSavedOnceByKeyAndButton()

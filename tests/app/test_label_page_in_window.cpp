@@ -11,6 +11,7 @@
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 #include "platform/save_shortcut_focus.h"
+#include "platform/timer_scheduler.h"
 #include "services/sticker_recent_store.h"
 #include "support/http_server.h"
 #include "support/settings_sandbox.h"
@@ -92,6 +93,10 @@ private Q_SLOTS:
 
     void aSaveRunsOncePerTabAtATime()
     {
+        // The overlay of a save that runs long waits on the program's timers, which stand still here: the presses
+        // made while the save is held reach the window however slowly the machine runs.
+        FakeTimerScheduler timers;
+        const ScopedProgramTimers installed(timers);
         QStringList saved;
         QList<LabelSaveDone> pending;
         _window->shortcuts().setSaveLabel([&](const LabelSaveRequest &request, QObject *, LabelSaveDone done) {

@@ -1,6 +1,7 @@
 #include "support/held_cups.h"
 #include "support/main_window.h"
 #include "support/settings_sandbox.h"
+#include "support/test_cups.h"
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -12,14 +13,18 @@
 #include "image_print/image_print_number_box.h"
 #include "model/home_provider.h"
 #include "print/label_print_preview_dialog.h"
+#include "print/qb_printer_list_hint.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
 // The print system is slow: the private CUPS daemon gets no request until the test lets them through. Every
-// screen that lists printers shows its spinner meanwhile and takes the user's input, and the printers appear
-// once the daemon answers. Skipped when the private daemon is not running (scripts/test-services.sh start).
+// screen that lists printers or sends a job shows its spinner meanwhile and takes the user's input; the printers
+// appear, and the job prints whole, once the daemon answers. Skipped when the private daemon is not running (scripts/test-services.sh start).
 class TestPrintersWhileCupsWaits : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
@@ -64,8 +69,7 @@ private Q_SLOTS:
         QVERIFY(!screen->printerSpinner()->isVisible());
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
         QTRY_VERIFY_WITH_TIMEOUT(!sidebar->printersLoading(), 30000);
-        QVERIFY(!sidebar->printers().isEmpty());
-        QCOMPARE(sidebar->printers().first().name, QStringLiteral("QembraPdf"));
+        QVERIFY(printerNamed(sidebar->printers(), QStringLiteral("QembraPdf")));
     }
 
     // The print preview opened with Ctrl+P on a label tab.
@@ -95,6 +99,85 @@ private Q_SLOTS:
         QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!window->findChild<LabelPrintPreviewDialog *>());
+    }
+
+    // Print pressed in the preview: the dialog answers while the job waits, even Escape, which closes it; the
+    // job then prints every copy.
+    void aLabelJobWaitsWorking()
+    {
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<HomeRightSidebar *>()->printersLoading(), 30000);
+        const QString title = QStringLiteral("held-label-%1").arg(QCoreApplication::applicationPid());
+        const QString id = homePageViewModelProvider().read()->addPage(
+            decodeLabelJson(R"({"width":40.0,"height":30.0,
+            "elements":[{"id":"e1","type":"text","x":0.0,"y":0.0,"width":80.0,"height":24.0}]})"), title);
+        QTRY_VERIFY(window->pageOf(id) && window->pageOf(id)->isVisible());
+        QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        LabelPrintPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible()
+                                     && !dialog->printersLoading(),
+                                 30000);
+        dialog->copiesInput()->selectAll();
+        QTest::keyClicks(dialog->copiesInput(), "3");
+
+        _cups.hold();
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(_cups.waitingRequests() > 0, 30000);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QVERIFY(dialog->confirmButton()->findChild<BusySpinner *>()->isVisible());
+        QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
+        QVERIFY(dialog->orientationButton(1)->isChecked());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!window->findChild<LabelPrintPreviewDialog *>());
+
+        _cups.answer();
+        QVERIFY2(!printedJobFile(title, 3).isEmpty(), "no job file of three pages");
+    }
+
+    // Print pressed on the image print screen: the screen answers while the job waits, and Print is back once
+    // the daemon has the job, which holds every picture.
+    void anImageJobWaitsWorking()
+    {
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        auto *home = window->findChild<QBHomePage *>();
+        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loadingPrinters(), 30000);
+        QTemporaryDir folder;
+        const QString first = QStringLiteral("held-image-%1").arg(QCoreApplication::applicationPid());
+        QList<QUrl> photos;
+        for (int i = 0; i < 3; ++i) {
+            QImage photo(600, 400, QImage::Format_RGB32);
+            photo.fill(Qt::darkGreen);
+            const QString path = folder.filePath(QStringLiteral("%1-%2.png").arg(first).arg(i));
+            QVERIFY(photo.save(path));
+            photos.append(QUrl::fromLocalFile(path));
+        }
+        QMimeData data;
+        data.setUrls(photos);
+        const QPoint inside = screen->dropRegion()->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(screen->dropRegion(), &enter);
+        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(screen->dropRegion(), &drop);
+        QTRY_COMPARE(screen->list().slots().size(), 3);
+
+        _cups.hold();
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(_cups.waitingRequests() > 0, 30000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!screen->printButton()->isEnabled());
+        QVERIFY(screen->printButton()->findChild<BusySpinner *>()->isVisible());
+        QTest::mouseClick(screen->copiesBox()->upArrow(), Qt::LeftButton);
+        QCOMPARE(screen->copiesBox()->text(), QStringLiteral("2"));
+
+        _cups.answer();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->printButton()->isEnabled(), 60000);
+        QVERIFY(!screen->printButton()->findChild<BusySpinner *>()->isVisible());
+        QVERIFY2(!printedJobFile(first + "-0", 3).isEmpty(), "no job file of three pages");
     }
 };
 

@@ -12,6 +12,7 @@
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
+#include "platform/timer_scheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +178,31 @@ private Q_SLOTS:
         QCOMPARE(QDir(_appData.filePath("label")).entryList(QDir::Files), QStringList("Shelf.qbl"));
     }
 
+    // An edit, Ctrl+S, then Ctrl+Z and Ctrl+Shift+Z: every step of the history names the uploaded address as the
+    // tab does, so no undo brings the local path back for the next save to upload again.
+    void anUndoAfterASaveKeepsTheUploadedAddress()
+    {
+        const QString id = openLabelWithPicture();
+        QTRY_VERIFY(selectedLabelPage(*_window));
+        auto element = [&id] { return (*tabOf(id).data)["elements"][0]; };
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_Right);
+        QTRY_COMPARE(element()["x"], Json(7.5));
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        const Json address("https://oss/pasted.png");
+        QCOMPARE(element()["imagePath"], address);
+
+        QTest::keyClick(native(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(element()["x"], Json(0.0));
+        QCOMPARE(element()["imagePath"], address);
+        QTest::keyClick(native(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(element()["x"], Json(7.5));
+        QCOMPARE(element()["imagePath"], address);
+        for (const LabelEditSnapshot &step : labelUndoProvider().read(id)->value().snapshots)
+            QCOMPARE(step.labelSnapshot()["elements"][0]["imagePath"], address);
+    }
+
     void aPictureThatCannotBeUploadedIsSavedOnThisComputer_data()
     {
         QTest::addColumn<bool>("serviceConfigured");
@@ -239,6 +265,10 @@ private Q_SLOTS:
                 {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})"),
                                                         "Shelf");
         QTRY_VERIFY(selectedLabelPage(*_window));
+        // The overlay of a save that runs long waits on the program's timers, which stand still here: the presses
+        // made while the save is held reach the window however slowly the machine runs.
+        FakeTimerScheduler timers;
+        const ScopedProgramTimers installed(timers);
         QList<std::function<void()>> held;
         int started = 0;
         int running = 0;

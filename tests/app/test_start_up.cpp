@@ -11,25 +11,40 @@
 #include "services/keychain_token_protector.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+
 #include <QtTest>
+#include <utility>
 
 namespace {
 
 const QString storedToken = QStringLiteral("tok-3e7d1c0b9a88");
 const QString profilePath = QStringLiteral("/api/apis/profile/info");
 
-// The login token as it is when the watched window is first shown.
-class TokenWhenShown : public QObject {
+// A credential store that holds the stored token and answers a read only when the test lets it: a slow one.
+class SlowStore : public TokenProtector {
 public:
-    std::optional<std::optional<QString>> token;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    explicit SlowStore(QString token) : _token(std::move(token)) {}
+    void read(Callback done) override { _held = std::move(done); }
+    void write(const QString &, Callback done) override
     {
-        if (event->type() == QEvent::Show && !token)
-            token = CloudAuthStorage::token();
-        return QObject::eventFilter(watched, event);
+        QTimer::singleShot(0, [done] { done({}); });
     }
+    void remove(Callback done) override
+    {
+        QTimer::singleShot(0, [done] { done({}); });
+    }
+    bool answer()
+    {
+        if (!_held)
+            return false;
+        std::exchange(_held, {})({Status::Done, _token, {}});
+        return true;
+    }
+
+private:
+    QString _token;
+    Callback _held;
 };
 
 TokenProtector::Answer storeAnswer(const std::function<void(TokenProtector::Callback)> &operation)
@@ -39,17 +54,17 @@ TokenProtector::Answer storeAnswer(const std::function<void(TokenProtector::Call
 
 } // namespace
 
-// The program's start with a login token kept by the real credential store (scripts/test-services.sh starts a
-// Secret Service for the tests).
+// The program's start with a login token kept by a credential store: the real one (scripts/test-services.sh starts
+// a Secret Service for the tests), and a slow one.
 class TestStartUp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void theStoredLoginIsBackWhenTheWindowShows()
+    void theStoredLoginComesBackAfterTheWindowShows()
     {
         const QString service = QStringLiteral("QembraTest-start-%1").arg(QCoreApplication::applicationPid());
         KeychainTokenProtector store(service);
-        if (storeAnswer([&](TokenProtector::Callback done) { store.write(storedToken, std::move(done)); }).status !=
-            TokenProtector::Status::Done)
+        if (storeAnswer([&](TokenProtector::Callback done) { store.write(storedToken, std::move(done)); }).status
+            != TokenProtector::Status::Done)
             QSKIP("no credential store runs here");
         CloudAuthStorage::setProtector(std::make_unique<KeychainTokenProtector>(service));
         LoopbackServices services;
@@ -63,12 +78,7 @@ private Q_SLOTS:
 
         const std::unique_ptr<QembraSession> session = startQembra({}, instanceChannelIn(instanceFolder.path()));
         QVERIFY(session);
-        TokenWhenShown whenShown;
-        session->window->installEventFilter(&whenShown);
-        QVERIFY(!session->window->isVisible());
         QTRY_VERIFY(session->window->isVisible());
-        QCOMPARE(whenShown.token, std::optional<std::optional<QString>>(storedToken));
-        QVERIFY(!console.text().contains(QStringLiteral("has not answered")));
 
         // The home page greets the user of the restored login.
         auto *sidebar = session->window->findChild<HomeRightSidebar *>();
@@ -80,6 +90,38 @@ private Q_SLOTS:
         QVERIFY(!console.text().contains(storedToken));
 
         storeAnswer([&](TokenProtector::Callback done) { store.remove(std::move(done)); });
+    }
+
+    // The window shows without waiting for a slow credential store; the recent files ask the cloud only once the
+    // stored login is back, so their first request carries it.
+    void theWindowShowsAtOnceAndRecentWaitsForTheLogin()
+    {
+        auto owned = std::make_unique<SlowStore>(storedToken);
+        SlowStore *store = owned.get();
+        CloudAuthStorage::setProtector(std::move(owned));
+        CloudAuthStorage::clear();
+        LoopbackServices services;
+        services.server.answerWith(
+            [](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})"); });
+        QTemporaryDir instanceFolder;
+        const std::unique_ptr<QembraSession> session = startQembra({}, instanceChannelIn(instanceFolder.path()));
+        QVERIFY(session);
+        QVERIFY(session->window->isVisible());
+        QVERIFY(CloudAuthStorage::restoring());
+        QVERIFY(store->answer());
+        // The recent files' list (50 a page) went out once, with the login; no cloud list went out without it.
+        const auto recentLists = [&] {
+            QList<RecordedRequest> lists;
+            for (const RecordedRequest &list : services.server.requestsTo(QStringLiteral("/app/flutter/label/list"))) {
+                if (list.queryValue(QStringLiteral("pageSize")) == QStringLiteral("50"))
+                    lists << list;
+            }
+            return lists;
+        };
+        QTRY_COMPARE(recentLists().size(), 1);
+        for (const RecordedRequest &list : services.server.requestsTo(QStringLiteral("/app/flutter/label/list")))
+            QCOMPARE(list.header("Authorization"), "Bearer " + storedToken.toUtf8());
+        CloudAuthStorage::clear();
     }
 };
 

@@ -1,6 +1,6 @@
-#include "support/test_main.h"
 #include "support/loopback_services.h"
 #include "support/main_window.h"
+#include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "app/top_bar.h"
@@ -12,8 +12,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -66,8 +64,7 @@ private:
     {
         for (TopBarItem *chip : _window->topBar()->chips()) {
             if (chip->title() == title) {
-                QTest::mouseClick(chip, Qt::LeftButton, {},
-                                  chip->layoutFor(chip->width()).closeBox.center().toPoint());
+                QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
                 return;
             }
         }
@@ -75,26 +72,6 @@ private:
     }
 
     // The question shown, once the dialog is there; empty when none is.
-    QString askedQuestion() const
-    {
-        PopupLayer *layer = PopupLayer::openLayerOver(_window.get());
-        QLabel *question = layer ? layer->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
-        return question ? question->text() : QString();
-    }
-
-    void answer(const char *buttonName)
-    {
-        QTRY_VERIFY(PopupLayer::openLayerOver(_window.get()));
-        const QPointer<PopupLayer> layer = PopupLayer::openLayerOver(_window.get());
-        finishFades(*_window);
-        auto *button = layer->findChild<QAbstractButton *>(QString::fromLatin1(buttonName));
-        QVERIFY(button);
-        QVERIFY(button->isVisible());
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        // Gone once it has faded out, after its answer was taken.
-        QTRY_VERIFY(!layer);
-    }
-
     static QString selectedTitle() { return homePageViewModelProvider().read()->getSelectPage()->title; }
 
 private Q_SLOTS:
@@ -127,14 +104,14 @@ private Q_SLOTS:
 
         // Cancel keeps the tab with its change.
         clickChipClose(QStringLiteral("Shelf"));
-        QTRY_COMPARE(askedQuestion(), QStringLiteral("Save the changes to “Shelf” before closing?"));
-        answer("unsavedChangesCancel");
+        QTRY_COMPARE(askedQuestion(*_window), QStringLiteral("Save the changes to “Shelf” before closing?"));
+        QVERIFY(answerDialog(*_window, "unsavedChangesCancel"));
         QCOMPARE(tabCount(), 2);
         QCOMPARE((*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]["x"], Json(67.5));
 
         // Don't save closes it and leaves the file as it was.
         clickChipClose(QStringLiteral("Shelf"));
-        answer("unsavedChangesDiscard");
+        QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
         QTRY_COMPARE(tabCount(), 1);
         QCOMPARE(shapeXOnDisk(path), 60.0);
     }
@@ -144,7 +121,7 @@ private Q_SLOTS:
         const QString path = openLabelFile(QStringLiteral("Shelf.qbl"));
         editWithKeys();
         clickChipClose(QStringLiteral("Shelf"));
-        answer("unsavedChangesSave");
+        QVERIFY(answerDialog(*_window, "unsavedChangesSave"));
         QTRY_COMPARE(tabCount(), 1);
         QCOMPARE(shapeXOnDisk(path), 67.5);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
@@ -160,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         clickChipClose(QStringLiteral("Shelf"));
-        answer("unsavedChangesSave");
+        QVERIFY(answerDialog(*_window, "unsavedChangesSave"));
         QTRY_VERIFY(shownToast(_window.get()).startsWith(QStringLiteral("Saved to the cloud, but")));
         QCOMPARE(tabCount(), 2);
         QVERIFY(!QFile::exists(path));
@@ -187,20 +164,20 @@ private Q_SLOTS:
 
         // Cancel keeps the window and every tab.
         QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_COMPARE(askedQuestion(), QStringLiteral("Save the changes to “First” before closing?"));
+        QTRY_COMPARE(askedQuestion(*_window), QStringLiteral("Save the changes to “First” before closing?"));
         QCOMPARE(selectedTitle(), QStringLiteral("First"));
-        answer("unsavedChangesCancel");
+        QVERIFY(answerDialog(*_window, "unsavedChangesCancel"));
         QVERIFY(_window->isVisible());
         QCOMPARE(tabCount(), 4);
 
         // Each changed tab in turn: the first let go, the second saved; then the window closes.
         QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_COMPARE(askedQuestion(), QStringLiteral("Save the changes to “First” before closing?"));
-        answer("unsavedChangesDiscard");
-        QTRY_COMPARE(askedQuestion(), QStringLiteral("Save the changes to “Second” before closing?"));
+        QTRY_COMPARE(askedQuestion(*_window), QStringLiteral("Save the changes to “First” before closing?"));
+        QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
+        QTRY_COMPARE(askedQuestion(*_window), QStringLiteral("Save the changes to “Second” before closing?"));
         QCOMPARE(selectedTitle(), QStringLiteral("Second"));
         QVERIFY(_window->isVisible());
-        answer("unsavedChangesSave");
+        QVERIFY(answerDialog(*_window, "unsavedChangesSave"));
         QTRY_VERIFY(!_window->isVisible());
         QCOMPARE(shapeXOnDisk(first), 60.0);
         QCOMPARE(shapeXOnDisk(second), 67.5);

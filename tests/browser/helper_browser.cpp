@@ -31,10 +31,18 @@ void RecentFilesWorld::reset()
     cloudRows = "[]";
     payload.clear();
     failingDeletes.clear();
+    detailDelayMs.clear();
     _server = std::make_unique<TestHttpServer>();
     qputenv("QEMBRA_LABEL_SERVICE_URL", _server->baseUrl().toUtf8());
     qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
     _server->answerWith([this](const RecordedRequest &request) {
+        // The account service: an e-mail login gives the token "tok"; the user is Ada.
+        if (request.rawPath == "/api/apis/auth/email_register")
+            return ScriptedAnswer::json(R"({"code":200,"data":{"token":"tok"}})");
+        if (request.rawPath == "/api/apis/profile/info")
+            return ScriptedAnswer::json(R"({"code":200,"data":{"nickName":"Ada"}})");
+        if (request.rawPath.startsWith("/app/flutter/label/") && request.header("Authorization") != "Bearer tok")
+            return ScriptedAnswer::json(R"({"code":401,"msg":"not logged in"})");
         if (request.rawPath == "/app/flutter/label/list")
             return ScriptedAnswer::json(R"({"code":200,"total":1,"rows":)" + cloudRows + "}");
         if (request.rawPath == "/app/flutter/label/delete") {
@@ -42,8 +50,12 @@ void RecentFilesWorld::reset()
             return ScriptedAnswer::json(failingDeletes.contains(id) ? R"({"code":500,"msg":"busy"})"
                                                                     : R"({"code":200})");
         }
-        if (!payload.isEmpty())
-            return ScriptedAnswer::json(R"({"code":200,"data":{"title":"Cloud","payload":)" + payload + "}}");
+        if (!payload.isEmpty()) {
+            ScriptedAnswer answer =
+                ScriptedAnswer::json(R"({"code":200,"data":{"title":"Cloud","payload":)" + payload + "}}");
+            answer.delayMs = detailDelayMs.value(request.rawPath.mid(request.rawPath.lastIndexOf('/') + 1));
+            return answer;
+        }
         return ScriptedAnswer::json(R"({"code":404,"msg":"none"})");
     });
 }

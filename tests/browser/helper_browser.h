@@ -16,7 +16,8 @@ class QWidget;
 
 // The recent files' world for one test program: a label folder in a temporary APPDATA, a logged-in
 // token and a loopback label service that lists `cloudRows`, answers a label's info with `payload`, and
-// deletes every cloud label but those in `failingDeletes`.
+// deletes every cloud label but those in `failingDeletes`; it refuses requests without a login, and its account
+// service logs in by e-mail with the same token.
 class RecentFilesWorld {
 public:
     RecentFilesWorld();
@@ -33,6 +34,7 @@ public:
     QByteArray cloudRows = "[]";
     QByteArray payload;
     QSet<QByteArray> failingDeletes;
+    QHash<QByteArray, int> detailDelayMs; // by cloud id: how long the label's detail takes
 
 private:
     SettingsSandbox _settings;

@@ -107,6 +107,31 @@ private Q_SLOTS:
         QVERIFY(_state->loadedOnce());
     }
 
+    // A reload reads every label again, and the thumbnails shown meanwhile stay: a label that left the list
+    // loses its payload, the others keep theirs until their new one arrives.
+    void aReloadKeepsTheThumbnailsUntilTheyAreReadAgain()
+    {
+        _cloud->labels = {{"a", 0, "A"}, {"b", 0, "B"}};
+        startBrowser();
+        QVERIFY(_state->cachedPayload("a") && _state->cachedPayload("a")->has_value());
+        _cloud->labels.removeLast();
+        _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath != "/app/flutter/label/a")
+                return false;
+            answer = serviceOk(R"({"id":"a","title":"A","version":2,"payload":{"width":50,"height":30}})");
+            answer.delayMs = 500;
+            return true;
+        };
+        _state->loadData(true);
+        QTRY_COMPARE(_cloud->count("/app/flutter/label/a"), 2);
+        QCOMPARE(shownIds(), QStringList{"a"});
+        QVERIFY(_state->cachedPayload("a") && _state->cachedPayload("a")->has_value());
+        QCOMPARE((**_state->cachedPayload("a"))["width"], Json(40));
+        QVERIFY(!_state->cachedPayload("b"));
+        settle();
+        QCOMPARE((**_state->cachedPayload("a"))["width"], Json(50));
+    }
+
     void sortAndFilterChoicesMakeTheQuery_data()
     {
         QTest::addColumn<QStringList>("clicks");
@@ -354,34 +379,32 @@ private Q_SLOTS:
     {
         _cloud->folders = {{5, 0, "Kept"}};
         startBrowser();
-        // The service makes the folder under its proposed name before its tile appears, its editor open.
+        // A new folder exists only in the page, its editor open, until its name is committed.
         _state->addLocalFolder();
-        QCOMPARE(_state->folders().size(), 1);
+        const QString local = *_state->editingFolderId();
+        QVERIFY(local.startsWith("local-"));
+        QCOMPARE(_state->folderNameText(local), QString("New folder 1"));
+        // A reload keeps it, behind the listed ones.
+        _state->loadData(true);
+        settle();
+        QCOMPARE(_state->folders().size(), 2);
+        QCOMPARE(_state->folders().last().id, local);
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 0);
+
+        // Enter, then the focus loss that follows: one save, the creation.
+        _state->setFolderNameText(local, "  Boxes ");
+        _state->commitFolderName(local, _state->folderNameText(local));
+        _state->folderEditorLostFocus(local);
         settle();
         QList<RecordedRequest> saves = _cloud->requestsTo("/app/flutter/folder/save");
         QCOMPARE(saves.size(), 1);
-        QCOMPARE(saves.first().body, QByteArray(R"({"parentId":0,"name":"New folder 1","sortOrder":0})"));
-        QCOMPARE(_state->folders().size(), 2);
-        const LocalFolderEntry made = _state->folders().last();
-        QVERIFY(made.isSaved());
-        QCOMPARE(made.name, QString("New folder 1"));
-        QCOMPARE(_state->editingFolderId(), std::optional<QString>(made.id));
-        QCOMPARE(_state->folderNameText(made.id), QString("New folder 1"));
-
-        // Enter, then the focus loss that follows: one save, the rename.
-        _state->setFolderNameText(made.id, "  Boxes ");
-        _state->commitFolderName(made.id, _state->folderNameText(made.id));
-        _state->folderEditorLostFocus(made.id);
-        settle();
-        saves = _cloud->requestsTo("/app/flutter/folder/save");
-        QCOMPARE(saves.size(), 2);
-        QVERIFY(saves.last().body.contains("\"name\":\"Boxes\""));
-        QVERIFY(saves.last().body.contains("\"id\":" + made.id.toUtf8()));
-        const LocalFolderEntry saved = *_state->folder(made.id);
+        QCOMPARE(saves.first().body, QByteArray(R"({"parentId":0,"name":"Boxes","sortOrder":0})"));
+        const LocalFolderEntry saved = _state->folders().last();
+        QVERIFY(saved.isSaved());
         QCOMPARE(saved.name, QString("Boxes"));
         QVERIFY(!_state->editingFolderId());
 
-        // A refusal shows the service's text and returns to the saved name.
+        // A refused rename shows the service's text and returns to the saved name.
         _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
             out = ScriptedAnswer::json(R"({"code":500,"msg":"name in use"})");
             return request.rawPath == "/app/flutter/folder/save";
@@ -392,23 +415,24 @@ private Q_SLOTS:
         QCOMPARE(_shown->toasts.last(), QString("name in use"));
         QCOMPARE(_state->folderNameText(saved.id), QString("Boxes"));
         QCOMPARE(_state->editingFolderId(), std::optional<QString>(saved.id));
-        // A refused creation leaves no folder.
-        const int before = int(_state->folders().size());
-        _state->addLocalFolder();
-        settle();
-        QCOMPARE(_shown->toasts.last(), QString("name in use"));
-        QCOMPARE(_state->folders().size(), before);
+        // Escape ends the rename on the saved name, without a request.
+        _state->setFolderNameText(saved.id, "Other");
+        _state->cancelFolderEditing(saved.id);
+        QVERIFY(!_state->editingFolderId());
+        QCOMPARE(_state->folder(saved.id)->name, QString("Boxes"));
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 2);
     }
 
-    // Logged out, a new folder asks for the login first: closed without one, nothing is sent and no folder
-    // appears; after a login the folder is made.
-    void aNewFolderWaitsForTheLogin_data()
+    // Logged out, a new folder is made in the page without the login; committing its name asks for the login:
+    // closed without one, nothing is sent and the folder stays unsaved with its editor open; after a login the
+    // folder is made.
+    void aNewFolderAsksForTheLoginWhenItsNameIsCommitted_data()
     {
         QTest::addColumn<bool>("logsIn");
         QTest::newRow("the login is cancelled") << false;
         QTest::newRow("the user logs in") << true;
     }
-    void aNewFolderWaitsForTheLogin()
+    void aNewFolderAsksForTheLoginWhenItsNameIsCommitted()
     {
         QFETCH(bool, logsIn);
         startBrowser();
@@ -418,11 +442,15 @@ private Q_SLOTS:
                 CloudAuthStorage::persist(QStringLiteral("tok"));
         };
         _state->addLocalFolder();
+        QCOMPARE(_shown->logins, 0);
+        const QString local = *_state->editingFolderId();
+        _state->commitFolderName(local, "Later");
         settle();
         QCOMPARE(_shown->logins, 1);
         QCOMPARE(_cloud->count("/app/flutter/folder/save"), logsIn ? 1 : 0);
-        QCOMPARE(_state->folders().size(), logsIn ? 1 : 0);
-        QCOMPARE(bool(_state->editingFolderId()), logsIn);
+        QCOMPARE(_state->folders().size(), 1);
+        QCOMPARE(_state->folders().first().isSaved(), logsIn);
+        QCOMPARE(bool(_state->editingFolderId()), !logsIn);
     }
 
     void copiedLabelsPasteEveryTime()
@@ -646,6 +674,45 @@ private Q_SLOTS:
         QVERIFY(!_state->folder("5"));
         QVERIFY(_state->folder("6") && _state->folder("7"));
         QCOMPARE(_cloud->count(FakeCloudService::listPath), lists);
+    }
+
+    // An unsaved folder leaves the page alone: no request is sent for it, also when a saved one goes with it.
+    void anUnsavedFolderIsDeletedInThePage_data()
+    {
+        QTest::addColumn<bool>("withSaved");
+        QTest::newRow("alone, its editor open") << false;
+        QTest::newRow("beside a saved folder") << true;
+    }
+    void anUnsavedFolderIsDeletedInThePage()
+    {
+        QFETCH(bool, withSaved);
+        _cloud->folders = {{5, 0, "A"}};
+        startBrowser();
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
+        _state->addLocalFolder();
+        const LocalFolderEntry unsaved = _state->folders().last();
+        _state->setFolderNameText(unsaved.id, "A"); // taken: the commit is refused, the folder stays unsaved
+        _state->folderEditorLostFocus(unsaved.id);
+        if (withSaved) {
+            // A rename of the other folder, ended by Escape, leaves the unsaved one unedited and selectable.
+            _state->startFolderEditing("5");
+            _state->cancelFolderEditing("5");
+            _state->folderPrimaryTap(*_state->folder("5"), false);
+            _state->folderPrimaryTap(*_state->folder(unsaved.id), true);
+        }
+        QCOMPARE(_state->folderMenuTargets(unsaved).size(), withSaved ? 2 : 1);
+        _state->folderMenuAction(unsaved, "delete");
+        QVERIFY(QTest::qWaitFor([&] { return !_shown->toasts.isEmpty(); }));
+        settle();
+        QCOMPARE(_shown->toasts, QStringList{trKey(QStringLiteral("delete_success"))});
+        QCOMPARE(_cloud->count("/app/flutter/folder/save"), 0);
+        const QList<RecordedRequest> deletes = _cloud->requestsTo("/app/flutter/folder/delete");
+        QCOMPARE(deletes.size(), withSaved ? 1 : 0);
+        if (withSaved)
+            QVERIFY(deletes.first().body.contains("\"id\":5"));
+        QVERIFY(!_state->folder(unsaved.id));
+        QVERIFY(!_state->editingFolderId());
     }
 
     void loadMoreAsksForTheNextPage()

@@ -152,13 +152,12 @@ private Q_SLOTS:
                           labelTile("L5")->mapTo(_window.get(), QPoint(30, 30)));
         QVERIFY(chooseMenuEntry(_window.get(), "Cut"));
         QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->createFolderIcon(), Qt::LeftButton);
+        // The editor takes the keyboard, so that the press below takes it away.
         QVERIFY(QTest::qWaitFor([&] {
-            const QList<CloudFolderTile *> tiles = folderTiles();
-            return tiles.size() == 2
-                   && std::any_of(tiles.begin(), tiles.end(), [](CloudFolderTile *t) { return t->nameEditor(); });
+            auto *editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            return folderTiles().size() == 2 && editor && editor->hasFocus();
         }));
         finishFades(*_window);
-        QTest::qWait(50);
         // The press that starts the band commits the new name; the service refuses it, so the editor stays.
         _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
             out = ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
@@ -173,7 +172,12 @@ private Q_SLOTS:
         QTest::mousePress(window, Qt::LeftButton, {}, blank);
         QTest::mouseMove(window, over);
         QVERIFY(QTest::qWaitFor([&] { return browser()->state().selectedLabelIds().size() == 3; }));
-        QTest::qWait(50);
+        // The focus loss committed the new folder's name: the one save, refused. The picture is taken once the
+        // refusal is shown, so that the editor it shows is the one read below.
+        QVERIFY2(QTest::qWaitFor([&] {
+            return _cloud->count("/app/flutter/folder/save") == 1 && shownToast(_window.get()) == "busy";
+        }),
+                 qPrintable(QString::number(_cloud->count("/app/flutter/folder/save"))));
         const QImage shot = screenshot(*_window, "cloud");
         const qreal ratio = shot.devicePixelRatio();
         auto pixel = [&](QWidget *widget, QPoint at) {
@@ -200,10 +204,6 @@ private Q_SLOTS:
             for (int x = 12; x < 26; ++x)
                 whitest = std::max(whitest, qGray(pixel(tag, QPoint(x, y)).rgb()));
         QVERIFY2(whitest > 230, qPrintable(QString::number(whitest)));
-        // The folder was made when its tile appeared; the refused save is its new name.
-        QVERIFY2(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 2; }),
-                 qPrintable(QString::number(_cloud->count("/app/flutter/folder/save"))));
-        QTest::qWait(50);
         QLineEdit *editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
         QVERIFY(editor && editor->isVisible());
         QVERIFY2(near(pixel(editor, QPoint(0, editor->height() / 2)), accent, 40),
@@ -473,7 +473,7 @@ private Q_SLOTS:
         // A click on the strip's blank corner takes the focus from the editor: its commit is refused.
         const QPoint blank = folderTiles().first()->parentWidget()->mapTo(_window.get(), QPoint(4, 4));
         QTest::mouseClick(_window->windowHandle(), Qt::LeftButton, {}, blank);
-        QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 2; }));
+        QVERIFY(QTest::qWaitFor([&] { return _cloud->count("/app/flutter/folder/save") == 1; }));
         QVERIFY(QTest::qWaitFor([&] {
             editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
             return editor && editor->text() == "New folder 1";
@@ -484,20 +484,84 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QString("New folder 1"));
     }
 
-    // Logged out, the new-folder icon opens the login; closing it leaves no folder tile and sends nothing.
-    void aCancelledLoginLeavesNoNewFolder()
+    // The new-folder icon makes a folder in the page alone, its name editor open with the proposed name
+    // selected: no login and no request. Then a key ends the edit.
+    void aNewFolderIsMadeWhenItsNameIsCommitted_data()
     {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<bool>("madeOnTheService");
+        QTest::addColumn<QString>("editorText"); // the name editor left open, or none
+        QTest::newRow("Enter on the proposed name")
+            << true << false << "" << int(Qt::Key_Return) << 1 << true << QString();
+        QTest::newRow("the login is cancelled")
+            << false << false << "Boxes" << int(Qt::Key_Return) << 0 << false << "Boxes";
+        QTest::newRow("the service refuses the name")
+            << true << true << "Boxes" << int(Qt::Key_Return) << 1 << false << "New folder 1";
+        QTest::newRow("Escape") << true << false << "Boxes" << int(Qt::Key_Escape) << 0 << false << QString();
+    }
+    void aNewFolderIsMadeWhenItsNameIsCommitted()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, refused);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, saves);
+        QFETCH(bool, madeOnTheService);
+        QFETCH(QString, editorText);
         openBrowser();
-        CloudAuthStorage::clear();
+        if (!loggedIn)
+            CloudAuthStorage::clear();
+        if (refused) {
+            _cloud->override = [](const RecordedRequest &request, ScriptedAnswer &out) {
+                out = ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
+                return request.rawPath == "/app/flutter/folder/save";
+            };
+        }
         QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->createFolderIcon(), Qt::LeftButton);
-        DesktopLoginPage *login = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (login = _window->findChild<DesktopLoginPage *>()); }));
-        QTest::mouseClick(login->closeButton(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !_window->findChild<DesktopLoginPage *>(); }));
-        QTest::qWait(50);
-        QCOMPARE(folderTiles().size(), 3);
-        QVERIFY(!browser()->findChild<QLineEdit *>("cloudFolderNameEditor"));
+        QLineEdit *editor = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            return editor && editor->hasFocus();
+        }));
+        QCOMPARE(editor->selectedText(), QString("New folder 1"));
+        QCOMPARE(folderTiles().size(), 4);
+        QVERIFY(browser()->state().folders().last().isLocal());
+        QVERIFY(!_window->findChild<DesktopLoginPage *>());
         QCOMPARE(_cloud->count("/app/flutter/folder/save"), 0);
+
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key(key));
+        if (!loggedIn) {
+            DesktopLoginPage *login = nullptr;
+            QVERIFY(QTest::qWaitFor([&] { return (login = _window->findChild<DesktopLoginPage *>()); }));
+            QTest::mouseClick(login->closeButton(), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([&] { return !_window->findChild<DesktopLoginPage *>(); }));
+        }
+        // Settled: the save answered, or none was sent and the strip was drawn anew.
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<LocalFolderEntry> &folders = browser()->state().folders();
+            const bool made = folders.size() == 4 && folders.last().isSaved();
+            editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            const bool shown = editorText.isEmpty() ? !editor : editor && editor->text() == editorText;
+            return _cloud->count("/app/flutter/folder/save") == saves && made == madeOnTheService && shown
+                   && folderTiles().size() == int(folders.size());
+        }));
+        if (madeOnTheService) {
+            const RecordedRequest save = _cloud->requestsTo("/app/flutter/folder/save").first();
+            QCOMPARE(save.body, QByteArray(R"({"parentId":0,"name":"New folder 1","sortOrder":0})"));
+            const LocalFolderEntry made = browser()->state().folders().last();
+            QVERIFY(browser()->findChild<CloudFolderTile *>("cloudFolderTile_" + made.id));
+        }
+        if (refused) {
+            QTRY_COMPARE(shownToast(_window.get()), QString("busy"));
+            QCOMPARE(editor->selectedText(), QString("New folder 1"));
+        }
+        if (key == Qt::Key_Escape)
+            QCOMPARE(folderTiles().size(), 3);
         CloudAuthStorage::persist(QStringLiteral("tok"));
     }
 

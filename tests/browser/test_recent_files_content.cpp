@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
@@ -46,6 +47,12 @@ private:
 
     void show()
     {
+        showWhileLoading();
+        QTRY_VERIFY(!_view->isLoading());
+    }
+
+    void showWhileLoading()
+    {
         _window = std::make_unique<QWidget>();
         _window->resize(1000, 760);
         _view = new RecentFilesContent(
@@ -58,7 +65,6 @@ private:
         _view->resize(_window->size());
         _window->show();
         QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-        QTRY_VERIFY(!_view->isLoading());
     }
 
     QStringList shownTitles() const
@@ -66,6 +72,13 @@ private:
         QStringList titles;
         for (LabelFileTile *tile : _view->tiles())
             titles.append(tile->title());
+        return titles;
+    }
+
+    QStringList sortedTitles() const
+    {
+        QStringList titles = shownTitles();
+        titles.sort();
         return titles;
     }
 
@@ -147,6 +160,37 @@ private Q_SLOTS:
             QVERIFY(!broken->thumbnail());
             QVERIFY(!broken->sizeLabel());
         }
+    }
+
+    // The local files show at once, the cloud labels join as they arrive with a line that tells how far the
+    // reading is; a reload keeps every entry in place while it reads them again.
+    void localFilesShowAtOnceAndCloudLabelsJoin()
+    {
+        _world.write("Local.qbl", R"({"width":40,"height":30})");
+        _world.cloudRows = R"([{"id":"c1","title":"Cloud one","version":1,"updatedAt":"2030-01-02T10:00:00"},
+                                {"id":"c2","title":"Cloud two","version":1,"updatedAt":"2030-01-01T10:00:00"}])";
+        _world.payload = R"({"width":50,"height":30})";
+        _world.detailDelayMs = {{"c2", 2000}};
+        showWhileLoading();
+        QCOMPARE(shownTitles(), QStringList{"Local"});
+        QVERIFY(_view->isLoading());
+        QVERIFY(_view->topBar()->isVisible());
+        QVERIFY(_view->progressLine()->isVisible());
+        QTRY_VERIFY(shownTitles().contains("Cloud one"));
+        QVERIFY(!shownTitles().contains("Cloud two"));
+        QCOMPARE(_view->progressText()->text(), QStringLiteral("Reading the cloud labels: 1 of 2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!_view->isLoading(), 10000);
+        QCOMPARE(sortedTitles(), (QStringList{"Cloud one", "Cloud two", "Local"}));
+        QVERIFY(!_view->progressLine()->isVisible());
+
+        const QPointer<LabelFileTile> local = tileTitled(_view, "Local");
+        QTest::mouseClick(_view->topBar()->refreshIcon(), Qt::LeftButton);
+        QVERIFY(_view->isLoading());
+        QCOMPARE(sortedTitles(), (QStringList{"Cloud one", "Cloud two", "Local"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!_view->isLoading(), 10000);
+        QCOMPARE(sortedTitles(), (QStringList{"Cloud one", "Cloud two", "Local"}));
+        // The tile of an entry that did not change stays the same tile.
+        QCOMPARE(tileTitled(_view, "Local"), local.data());
     }
 
     void pullingTheListDownReadsItAgain()

@@ -8,7 +8,11 @@
 #include "browser/recent_files_content.h"
 #include "home/customer_service_h5_dialog.h"
 #include "home/home_page.h"
+#include "home/home_right_sidebar.h"
+#include "home/home_user_card.h"
 #include "model/home_provider.h"
+#include "services/cloud_auth_storage.h"
+#include "support/login_by_email.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
 
@@ -45,6 +49,7 @@ private Q_SLOTS:
         qputenv("QEMBRA_CUSTOMER_SERVICE_URL", "https://help.example");
     }
 
+    void init() { _world.reset(); }
     void cleanup() { _window.reset(); }
 
     void browseOpenRenameAndAskForHelp()
@@ -107,6 +112,30 @@ private Q_SLOTS:
         finishFades(*_window);
         QVERIFY(_window->findChild<CustomerServiceDialog *>()->webHost()->error());
         screenshot(*_window, "customer_service_error");
+    }
+
+    // Recent follows the login: a logout takes the cloud labels away at once, a login brings them back.
+    void theCloudLabelsFollowTheLogin()
+    {
+        _world.write("Local.qbl", R"({"width":40,"height":30})");
+        _world.cloudRows = R"([{"id":"c1","title":"Shelf","version":1,"updatedAt":"2030-01-02T10:00:00"}])";
+        _world.payload = R"({"width":50,"height":30})";
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        QTRY_VERIFY(view() && !view()->isLoading());
+        QCOMPARE(titles(), (QStringList{"Local", "Shelf"}));
+
+        auto *sidebar = _window->findChild<HomeRightSidebar *>();
+        QTRY_VERIFY(sidebar->userCard()->nameRow()->isVisible());
+        QTest::mouseClick(sidebar->userCard()->nameRow(), Qt::LeftButton, {}, QPoint(10, 8));
+        QVERIFY(chooseMenuEntry(_window.get(), "Log out"));
+        QTRY_VERIFY(!CloudAuthStorage::isLoggedIn());
+        QTRY_COMPARE(titles(), QStringList{"Local"});
+
+        QTest::mouseClick(sidebar->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
+        QVERIFY(logInByEmailCode(*_window));
+        QTRY_COMPARE(titles(), (QStringList{"Local", "Shelf"}));
+        QVERIFY(CloudAuthStorage::isLoggedIn());
     }
 };
 

@@ -52,7 +52,11 @@ private Q_SLOTS:
         QVERIFY(dialog);
         const QPoint corner = dialog->mapTo(_window.get(), QPoint(dialog->width(), 0));
         QCOMPARE(corner, QPoint(_window->width() - 12, 48));
-        QCOMPARE(dialog->size(), QSize(400, 310));
+        QCOMPARE(dialog->width(), 400);
+        // No empty template cards: the panel ends under its input card.
+        const QWidget *card = dialog->findChild<QWidget *>(QStringLiteral("aiInputCard"));
+        QVERIFY(card && card->isVisible());
+        QVERIFY2(dialog->height() - card->geometry().bottom() <= 24, qPrintable(QString::number(dialog->height())));
     }
 
     void onlySpacesAreRefusedAndTypingWakesTheSendIcon()

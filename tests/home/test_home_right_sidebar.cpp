@@ -1,3 +1,4 @@
+#include "support/login_by_email.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
 
@@ -154,6 +155,25 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(profilePath).size(), 1);
         QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-new"));
         QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+    }
+
+    // A login in the dialog fetches the new user's profile and label count once each.
+    void aLoginFetchesTheProfileAndTheCountOnce()
+    {
+        const auto account = accountWith(4);
+        _server->answerWith([account](const RecordedRequest &request) {
+            if (request.rawPath == "/api/apis/auth/email_register")
+                return ScriptedAnswer::json(R"({"code":200,"data":{"token":"tok-9"}})");
+            return account(request);
+        });
+        QVERIFY(openWindow(std::nullopt));
+        QTest::mouseClick(sidebar()->userCard(), Qt::LeftButton, {}, QPoint(100, 30));
+        QVERIFY(logInByEmailCode(*_window));
+        QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+        QTRY_VERIFY(countShown("4/30"));
+        QCOMPARE(requestsTo(profilePath).size(), 1);
+        QCOMPARE(countRequests().size(), 1);
+        QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-9"));
     }
 
     void theUserMenuOpensThePersonalCentreAndLogsOut()

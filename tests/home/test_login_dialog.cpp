@@ -19,10 +19,23 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
 using Pairs = QList<std::pair<QString, QString>>;
+
+namespace {
+
+// A credential store that never answers, as one that waits for a time-out.
+class SilentStore : public TokenProtector {
+public:
+    void read(Callback) override {}
+    void write(const QString &, Callback) override {}
+    void remove(Callback) override {}
+};
+
+} // namespace
 
 // The login dialog over the main window, against an account service on 127.0.0.1.
 class TestLoginDialog : public QObject {
@@ -245,6 +258,8 @@ private Q_SLOTS:
                                : page->form()->loginButton(),
                           Qt::LeftButton);
         QCOMPARE(shownToast(_window.get()), toast);
+        // It lies beside the form it is about.
+        QVERIFY(toastClearOf(_window.get(), page->form()));
         QTest::qWait(0);
         QCOMPARE(_server->requests().size(), 0);
     }
@@ -278,7 +293,7 @@ private Q_SLOTS:
         type(page->form()->codeInput(), "1234");
         type(page->form()->accountInput(), " a@b.c ");
         type(page->form()->passwordInput(), "  se cret ");
-        // The dialog closes only once the token is stored; the counter grows once.
+        // The dialog closes once the token is in memory; the counter grows once.
         bool storedWhenClosed = false;
         connect(page, &DesktopLoginPage::closeRequested, this,
                 [&] { storedWhenClosed = CloudAuthStorage::isLoggedIn(); });
@@ -292,11 +307,17 @@ private Q_SLOTS:
         QCOMPARE(sent().body, body);
     }
 
-    // No credential store answers: the login holds for this run, and the first login of the run says in the
-    // dialog that it will not be remembered; the dialog then closes by its button. Later logins just close.
+    // No credential store answers: the login holds for this run and the dialog closes at once; the window then
+    // says once that the login will not be remembered. When a store is known to be missing before a login, the
+    // dialog itself says it and closes by its button.
     void withoutACredentialStoreTheLoginHoldsAndIsToldOnce()
     {
-        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Unavailable));
+        const auto missingStore = [] {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^\\[CloudAuthStorage\\] no credential store answers; "));
+            CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>(TokenProtector::Status::Unavailable));
+        };
+        missingStore();
         _server->answerWith(
             [](const RecordedRequest &) { return ScriptedAnswer::json(R"({"code":200,"data":{"token":"T1"}})"); });
         const int before = cloudAuthLoginSuccessProvider().value();
@@ -305,24 +326,55 @@ private Q_SLOTS:
             type(page->form()->emailInput(), "a@b.c");
             type(page->form()->codeInput(), "1234");
             QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
-            return page;
+            return QPointer<DesktopLoginPage>(page);
         };
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[CloudAuthStorage\\] no credential store answers; "));
-        DesktopLoginPage *page = logIn();
-        QTRY_VERIFY(page->form()->notRememberedNote()->isVisible());
-        QCOMPARE(page->form()->notRememberedNote()->text(), trKey(QStringLiteral("login_not_remembered")));
+        logIn();
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
         QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
         QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 1);
-        QCOMPARE(page->form()->loginButton()->text(), QStringLiteral("OK"));
-        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
-        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
-        QCOMPARE(_server->requests().size(), 1);
+        QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("login_not_remembered")));
 
+        // Told once: the next login closes and says nothing more.
         CloudAuthStorage::clear();
-        page = logIn();
+        logIn();
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
         QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
         QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 2);
+
+        // Another missing store, found at the start's restore: the dialog says it before it closes.
+        missingStore();
+        CloudAuthStorage::restore();
+        QTRY_VERIFY(CloudAuthStorage::keptForThisRunOnly());
+        CloudAuthStorage::clear();
+        const QPointer<DesktopLoginPage> page = logIn();
+        QTRY_VERIFY(page->form()->notRememberedNote()->isVisible());
+        QCOMPARE(page->form()->notRememberedNote()->text(), trKey(QStringLiteral("login_not_remembered")));
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
+        QCOMPARE(cloudAuthLoginSuccessProvider().value(), before + 3);
+        QCOMPARE(page->form()->loginButton()->text(), QStringLiteral("OK"));
+        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QCOMPARE(_server->requests().size(), 3);
+        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
+    }
+
+    // The login button stays busy while the service is asked; the dialog closes as soon as the token is there,
+    // without waiting for a credential store that takes its time.
+    void aLoginIsBusyUntilTheTokenAndClosesWithoutWaitingForTheStore()
+    {
+        CloudAuthStorage::setProtector(std::make_unique<SilentStore>());
+        _server->answerWith([](const RecordedRequest &) {
+            ScriptedAnswer answer = ScriptedAnswer::json(R"({"code":200,"data":{"token":"T1"}})");
+            answer.delayMs = 300;
+            return answer;
+        });
+        const QPointer<DesktopLoginPage> page = open(false);
+        type(page->form()->emailInput(), "a@b.c");
+        type(page->form()->codeInput(), "1234");
+        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
+        QVERIFY(!page->form()->loginButton()->isEnabled());
+        QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
+        QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
         CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
     }
 

@@ -267,18 +267,20 @@ private Q_SLOTS:
                             {_folder.filePath("gone.png"), "gone.png"}});
         screen.copiesBox()->input()->selectAll();
         QTest::keyClicks(screen.copiesBox()->input(), "2");
+        // A second press while the job is under way finds Print disabled.
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
-        timers.advance(0);
+        QTRY_VERIFY(screen.printButton()->isEnabled());
         QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
         QCOMPARE(service.callsOf("directPrintPdf").first().name, QStringLiteral("one.pdf"));
 
-        // Nothing readable in the range: no job.
+        // Nothing readable in the range: no job, and the user is told.
         screen.rangeStartBox()->input()->selectAll();
         QTest::keyClicks(screen.rangeStartBox()->input(), "2");
         QTest::keyClicks(screen.rangeEndBox()->input(), "2");
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
-        timers.advance(0);
+        QTRY_VERIFY(screen.findChild<Toast *>());
+        QVERIFY(screen.printButton()->isEnabled());
         QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
     }
 

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(png.size(), whole.size());
         QVERIFY(png == whole);
         // The PDF holds the same picture, as one grey channel (the labels hold no colour) and its alpha,
-        // which an opaque picture goes without.
+        // which an opaque picture goes without; where nothing is drawn the grey is the paper's white.
         const QByteArray pdf = buildLabelPdfBytes(label);
         const QByteArray grey = pictureStream(pdf, 0, whole.width() * whole.height());
         const QByteArray alpha = pdf.contains("/SMask") ? pictureStream(pdf, 1, whole.width() * whole.height())
@@ -148,7 +148,8 @@ private Q_SLOTS:
             const auto *pixels = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
             for (int x = 0; x < whole.width(); ++x) {
                 const qsizetype at = qsizetype(y) * whole.width() + x;
-                if (uchar(grey[at]) != qGray(pixels[x]) || uchar(alpha[at]) != qAlpha(pixels[x]))
+                const int expectedGrey = qAlpha(pixels[x]) == 0 ? 255 : qGray(pixels[x]);
+                if (uchar(grey[at]) != expectedGrey || uchar(alpha[at]) != qAlpha(pixels[x]))
                     QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
             }
         }

@@ -1,6 +1,7 @@
 #include "print/label_pdf_copies.h"
 
 #include "helper_print.h"
+#include "helper_print_dialog.h"
 #include "model/map_readers.h"
 #include "print/recording_printing_service.h"
 
@@ -221,6 +222,64 @@ private Q_SLOTS:
         QVERIFY(qAbs(sizes[1].width() - paper.width) < 0.01 && qAbs(sizes[1].height() - paper.height) < 0.01);
         QCOMPARE(storedPictures(out), 1);
         QVERIFY(service.callsOf("rasterisePdf").isEmpty());
+    }
+
+    // On paper of the label's size the label keeps its size: a landscape job comes out upright, and the print
+    // offsets move the label by their length (what passes the paper's edge is cut off) instead of shrinking it;
+    // on larger paper too. Compared with the label composed upright and without offsets (on the paper without
+    // its margins where that paper's printable area is the label's: the job's PDF would pass through there).
+    void labelSizedPaperKeepsTheLabelsSize_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<PdfPageFormat>("paper");
+        QTest::addColumn<QPointF>("shiftMm"); // from where the label lies upright without offsets
+
+        const PdfPageFormat labelPaper{40 * kPt, 30 * kPt, {}};
+        QTest::newRow("landscape") << "{}" << true << labelPaper << QPointF(0, 0);
+        QTest::newRow("offset right") << R"({"hOffset":2})" << false << labelPaper << QPointF(2, 0);
+        QTest::newRow("offset down") << R"({"vOffset":3})" << false << labelPaper << QPointF(0, 3);
+        QTest::newRow("offset within margins")
+            << R"({"hOffset":1})" << false << PdfPageFormat{44 * kPt, 34 * kPt, {2 * kPt, 2 * kPt, 2 * kPt, 2 * kPt}}
+            << QPointF(2 + 1, 2);
+        QTest::newRow("offset on A4") << R"({"hOffset":2})" << false << PdfPageFormat{210 * kPt, 297 * kPt, {}}
+                                      << QPointF(2, 0);
+    }
+
+    void labelSizedPaperKeepsTheLabelsSize()
+    {
+        QFETCH(QString, map);
+        QFETCH(bool, landscape);
+        QFETCH(PdfPageFormat, paper);
+        QFETCH(QPointF, shiftMm);
+        constexpr double pxPerMm = 10;
+        const auto barOnPaper = [&](const Json &label, bool turned, const PdfPageFormat &paper) {
+            RecordingPrintingService service;
+            const LabelPrintJob job = buildLabelPrintJobPdf(service, label, turned, 2);
+            const QByteArray out = composeLabelPdfOntoSystemPaper(service, job, label, paper);
+            const QList<QSizeF> sizes = pdfPageSizes(out);
+            if (sizes.size() != 2 || qAbs(sizes[1].width() - paper.width) > 0.01
+                || qAbs(sizes[1].height() - paper.height) > 0.01)
+                return QRect();
+            const QImage page = renderPdfPage(out, 1, pxPerMm * 25.4);
+            return boundingBoxOf(page, [](QColor c) { return c.lightness() < 128; });
+        };
+        const QRect plain = barOnPaper(labelWithTopBar(), false, {paper.width - paper.margins.left() - paper.margins.right(),
+                                                                 paper.height - paper.margins.top() - paper.margins.bottom(), {}});
+        const QRect bar = barOnPaper(withKeys(labelWithTopBar(), map.toUtf8().constData()), landscape, paper);
+        QVERIFY(!plain.isEmpty() && !bar.isEmpty());
+        if (qAbs(paper.width - 40 * kPt) < 0.01) {
+            // At 1:1 the bar is as wide as in the export: 2320 of its 2400 pixels across 40 mm.
+            QVERIFY2(qAbs(plain.width() - 2320 / 60.0 * pxPerMm) <= 3, qPrintable(QString::number(plain.width())));
+        }
+        const QRect expected =
+            plain.translated((shiftMm * pxPerMm).toPoint())
+                .intersected(QRect(0, 0, qRound(paper.width / kPt * pxPerMm), qRound(paper.height / kPt * pxPerMm)));
+        QVERIFY2(qAbs(bar.left() - expected.left()) <= 1 && qAbs(bar.top() - expected.top()) <= 1
+                     && qAbs(bar.right() - expected.right()) <= 1 && qAbs(bar.bottom() - expected.bottom()) <= 1,
+                 qPrintable(QStringLiteral("bar at %1,%2 %3x%4 px, expected %5,%6 %7x%8")
+                                .arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height())
+                                .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
     }
 
     void a4PaperHoldsTheLabelAsLargeAsFitsAtItsMargins()

@@ -71,8 +71,7 @@ void printThroughTheDialog(const Json &label, const QString &name, int copies, P
     QTest::keyClicks(dialog->copiesInput(), QString::number(copies));
     printed.console = std::make_unique<ConsoleCapture>();
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    timers.advance(0);
-    QVERIFY(!dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 60000);
     QVERIFY(printed.console->text().contains("[LabelPrintConfirm] path=directPrintPdf single"));
 
     // The spooler works on its own time: wait for the job to complete and its file to appear.

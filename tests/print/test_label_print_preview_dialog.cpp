@@ -5,6 +5,7 @@
 #include "support/settings_sandbox.h"
 #include "support/test_main.h"
 
+#include "forms/busy_spinner.h"
 #include "forms/fade_dropdown.h"
 #include "platform/loading_overlay.h"
 #include "platform/timer_scheduler.h"
@@ -47,10 +48,11 @@ class TestLabelPrintPreviewDialog : public QObject {
         return shownPreviewDialog(service, _timers, label, name);
     }
 
+    // Presses Print and waits for the job to end: the dialog closed, or Print ready again.
     void confirm(LabelPrintPreviewDialog &dialog)
     {
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
-        _timers.advance(0);
+        QTRY_VERIFY(!dialog.isVisible() || dialog.confirmButton()->isEnabled());
     }
 
 private Q_SLOTS:
@@ -213,8 +215,13 @@ private Q_SLOTS:
         auto dialog = open(service, labelWithRedTopBand());
         QTest::mouseDClick(dialog->confirmButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        // Until the job ends Print turns in place of its text and takes no press.
         QVERIFY(!dialog->confirmButton()->isEnabled());
-        _timers.advance(0);
+        QVERIFY(dialog->confirmButton()->text().isEmpty());
+        QVERIFY(dialog->confirmButton()->findChild<BusySpinner *>()->isVisible());
+        QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Print"));
+        QVERIFY(!dialog->confirmButton()->findChild<BusySpinner *>()->isVisible());
         QCOMPARE(service.callsOf("directPrintPdf").size(), 1);
         // A failed print leaves the dialog open with its settings and the button ready again.
         QVERIFY(dialog->isVisible());

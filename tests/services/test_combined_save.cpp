@@ -46,7 +46,13 @@ private:
 
     QList<RecentLabelFile> recentFiles()
     {
-        return awaitCallback<QList<RecentLabelFile>>([&](auto done) { LabelSaveService::listRecentFiles(this, done); });
+        // The list once every cloud label is read.
+        return awaitCallback<QList<RecentLabelFile>>([&](auto done) {
+            LabelSaveService::listRecentFiles(this, [done](const RecentFilesUpdate &update) {
+                if (update.finished)
+                    done(update.files);
+            });
+        });
     }
 
     // The label service saves every label as "n<count>" version 7, unless `cloudFails`.

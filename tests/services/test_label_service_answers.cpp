@@ -1,9 +1,12 @@
 #include "support/caught.h"
 #include "support/console_capture.h"
 #include "support/http_server.h"
+#include "support/main_window.h"
 #include "support/test_main.h"
 
+#include "platform/translations.h"
 #include "services/hubo_auth_apis.h"
+#include "services/hubo_oss_upload_api.h"
 #include "services/service_call.h"
 #include "services/service_errors.h"
 
@@ -135,13 +138,39 @@ private Q_SLOTS:
         }
     }
 
-    void refusedConnection()
+    // A failure tells what went wrong in the user's language; Qt's own words and the address go to the console.
+    void failuresAreNamedInTheUsersLanguage_data()
     {
-        qputenv("QEMBRA_LABEL_SERVICE_URL",
-                QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()).toUtf8());
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("console");
+        QTest::newRow("refused connection") << "service_error_unreachable"
+                                            << "Connection refused";
+        QTest::newRow("no answer in time") << "service_error_timeout"
+                                           << "Timed out while receiving";
+        QTest::newRow("HTTP 500") << "service_error_status"
+                                  << "Internal Server Error";
+    }
+    void failuresAreNamedInTheUsersLanguage()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, console);
+        loadEnglishTranslations();
+        QString base = _server->baseUrl();
+        if (key == QLatin1String("service_error_unreachable")) {
+            base = QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort());
+        } else if (key == QLatin1String("service_error_timeout")) {
+            setRequestTimeLimitScale(0.005); // 60 s to receive becomes 300 ms
+            _server->answerInOrder({{200, R"({"code":200})", "application/json", 5000}});
+        } else {
+            _server->answerInOrder({{500, "oops", "text/plain"}});
+        }
+        qputenv("QEMBRA_LABEL_SERVICE_URL", base.toUtf8());
+        const ConsoleCapture captured;
         const ServiceResult<Json> result = call();
-        QVERIFY(!result.succeeded());
-        QVERIFY2(result.error->contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(*result.error));
+        QCOMPARE(result.error, std::optional<QString>(trKey(key, {{QStringLiteral("status"), 500}})));
+        QVERIFY(!result.error->contains(QLatin1String("127.0.0.1")));
+        QVERIFY2(captured.text().contains(console), qPrintable(captured.text()));
+        QVERIFY(captured.text().contains(base + QStringLiteral("/app/flutter/label/list")));
     }
 
     void connectionClosedWithoutAnswer()
@@ -154,13 +183,47 @@ private Q_SLOTS:
         QVERIFY(!_server->requests().isEmpty());
     }
 
-    void receiveTimeOutWithScaledLimits()
+    // The service acts on a request that changes it, then drops the connection before answering: the request
+    // reached it once, and the failure says that its answer was lost.
+    void aRequestThatChangesTheServiceIsSentOnce_data()
     {
-        setRequestTimeLimitScale(0.005); // 60 s to receive becomes 300 ms
-        _server->answerInOrder({{200, R"({"code":200})", "application/json", 5000}});
-        const ServiceResult<Json> result = call();
-        QVERIFY(!result.succeeded());
-        QVERIFY2(result.error->contains(QLatin1String("Timed out while receiving")), qPrintable(*result.error));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("label save") << "/app/flutter/label/save" << QByteArray(R"({"title":"T","payload":{}})");
+        QTest::newRow("folder create") << "/app/flutter/folder/save" << QByteArray(R"({"parentId":0,"name":"F"})");
+        QTest::newRow("label move") << "/app/flutter/label/move" << QByteArray(R"({"id":"a","folderId":2})");
+        QTest::newRow("label delete") << "/app/flutter/label/delete" << QByteArray(R"({"id":"a"})");
+    }
+    void aRequestThatChangesTheServiceIsSentOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        _server->answerInOrder({{200, {}, {}, 0, true}});
+        Caught<ServiceResult<Json>> result;
+        callLabelService(labelServicePost(path, Json::parse(body.toStdString())), this, result.callback());
+        QVERIFY(result.wait());
+        // Qt ended the request instead of sending it again: the service saw it once.
+        QVERIFY(result.value().answerLost);
+        QCOMPARE(_server->requests().size(), 1);
+        QCOMPARE(_server->requests().first().body, body);
+    }
+
+    void anUploadIsSentOnce()
+    {
+        qputenv("QEMBRA_ACCOUNT_SERVICE_URL", _server->baseUrl().toUtf8());
+        _server->answerInOrder({{200, {}, {}, 0, true}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HuboOssUploadApi\\] upload failed: "));
+        Caught<std::optional<QString>> address;
+        HuboOssUploadApi::uploadBytes("picture", QStringLiteral("a.png"), this, address.callback());
+        QVERIFY(address.wait());
+        QVERIFY(!address.value());
+        QCOMPARE(_server->requests().size(), 1);
+        const QList<RecordedPart> parts = _server->requests().first().multipartParts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().name, QByteArray("file"));
+        QCOMPARE(parts.first().fileName, QByteArray("a.png"));
+        QCOMPARE(parts.first().body, QByteArray("picture"));
+        qunsetenv("QEMBRA_ACCOUNT_SERVICE_URL");
     }
 
     void unconfiguredAddressSendsNothing()

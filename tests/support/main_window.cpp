@@ -4,13 +4,17 @@
 #include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
+#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -93,6 +97,12 @@ QString unreadableToast(QWidget &window, const QList<QRect> &fields)
     return {};
 }
 
+bool toastClearOf(QWidget *window, const QWidget *widget)
+{
+    const Toast *toast = window->findChild<Toast *>();
+    return toast && !toast->geometry().intersects(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
 std::unique_ptr<QBDesktopHomePage> showFreshMainWindow()
 {
     resetTabs();
@@ -122,8 +132,9 @@ bool handOverLabelFiles(QBDesktopHomePage &window, const QStringList &arguments)
 
 QImage screenshot(QWidget &window, const QString &name)
 {
-    // Layouts asked for by the last changes are done first, as the event loop would before painting.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // What was asked for before (a redraw queued by an answer, the layouts it asks for) is done first, as the
+    // event loop would before painting.
+    QCoreApplication::sendPostedEvents();
     const QImage picture = window.grab().toImage();
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
     if (picture.save(path))
@@ -138,6 +149,27 @@ void finishFades(QWidget &window)
         if (fade->state() == QAbstractAnimation::Running && fade->propertyName() == "opacity")
             fade->setCurrentTime(fade->totalDuration());
     }
+}
+
+QString askedQuestion(QWidget &window)
+{
+    PopupLayer *layer = PopupLayer::openLayerOver(&window);
+    QLabel *question = layer ? layer->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
+    return question ? question->text() : QString();
+}
+
+bool answerDialog(QWidget &window, const QString &buttonName)
+{
+    if (!QTest::qWaitFor([&] { return PopupLayer::openLayerOver(&window) != nullptr; }))
+        return false;
+    const QPointer<PopupLayer> layer = PopupLayer::openLayerOver(&window);
+    finishFades(window);
+    auto *button = layer->findChild<QAbstractButton *>(buttonName);
+    if (!button || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    // Gone once it has faded out, after its answer was taken.
+    return QTest::qWaitFor([&] { return layer.isNull(); });
 }
 
 QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window)

@@ -30,6 +30,8 @@ QString shownToast(QWidget *window);
 // window, at most three fifths of its width, over none of `fields` (in the window's coordinates); every line
 // lies inside its box; its box is opaque black around the text; a text with blanks breaks only at blanks.
 QString unreadableToast(QWidget &window, const QList<QRect> &fields = {});
+// Whether a toast is shown over the window and covers no part of `widget`.
+bool toastClearOf(QWidget *window, const QWidget *widget);
 // A new main window at 1280 × 800, shown and exposed, over the home tab alone; none when it never showed.
 std::unique_ptr<QBDesktopHomePage> showFreshMainWindow();
 // Opens label files in the window as a start or a hand-over does, and waits until they were read and opened.
@@ -40,6 +42,12 @@ bool handOverLabelFiles(QBDesktopHomePage &window, const QStringList &arguments)
 QImage screenshot(QWidget &window, const QString &name);
 // Ends the fades of the window's popup layers at once.
 void finishFades(QWidget &window);
+// The question of the dialog of choices open over the window ("Save", "Don't save", "Cancel", or "ok" and "cancel");
+// empty while none is.
+QString askedQuestion(QWidget &window);
+// Clicks the button with this object name in the dialog over the window, once it is there, and waits until the
+// dialog has gone; false when any of that fails.
+bool answerDialog(QWidget &window, const QString &buttonName);
 // The label page of the selected tab; none while the home tab is selected.
 QBLabelPage *selectedLabelPage(const QBDesktopHomePage &window);
 // The canvas-area point that shows the label box pixel (x, y).

@@ -11,9 +11,9 @@
 
 QImage shownOnScreen(QWidget &window, const QString &name)
 {
-    // The event loop's own order: layouts first, then the paints they and earlier changes asked for.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // What was asked for before (a redraw queued by an answer, then the layouts and paints it asks for) is done
+    // first, as the event loop would.
+    QCoreApplication::sendPostedEvents();
     const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
     if (!name.isEmpty()) {
         const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));

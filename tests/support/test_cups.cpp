@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfDocument>
+#include <QTest>
 
 bool useTestCups()
 {
@@ -10,4 +12,24 @@ bool useTestCups()
         return false;
     qputenv("CUPS_SERVER", socket.toLocal8Bit());
     return true;
+}
+
+QString printedJobFile(const QString &title, int pages, int timeoutMs)
+{
+    const QDir folder(QDir::home().filePath("PDF"));
+    QString found;
+    // The spooler works on its own time, and cups-pdf writes the file while ghostscript runs.
+    QTest::qWaitFor(
+        [&] {
+            for (const QFileInfo &file : folder.entryInfoList({title + "*.pdf"}, QDir::Files)) {
+                QPdfDocument document;
+                if (document.load(file.filePath()) == QPdfDocument::Error::None && document.pageCount() == pages) {
+                    found = file.filePath();
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
 }

@@ -1,5 +1,11 @@
 #pragma once
 
-// Points the print system at the private CUPS daemon of scripts/test-services.sh (its queue "QembraPdf" writes each
+#include <QString>
+
+// Points the print system at the private CUPS daemon of scripts/test-services.sh (its cups-pdf queues write each
 // job as a PDF into ~/PDF); false when that daemon is not running, and the printing test then skips.
 bool useTestCups();
+
+// The PDF that cups-pdf wrote for the job whose title begins with `title` (unique to the test), once it holds
+// `pages` pages; empty when it did not within `timeoutMs`.
+QString printedJobFile(const QString &title, int pages, int timeoutMs = 120'000);

@@ -1,5 +1,6 @@
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QRegularExpression>
@@ -71,6 +72,12 @@ void test_main::prepareEnvironment()
     static const QTemporaryDir runtimeFolder;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeFolder.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+    // Without a session bus of the test services, D-Bus would launch one on the X server of the test (which
+    // never answers for the credential store) and wait for it: a bus that is not there fails at once instead,
+    // so the tests that need the store skip.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + QFile::encodeName(QDir(runtimeFolder.path()).filePath(QStringLiteral("no-bus"))));
 }
 
 int test_main::runChecked(QObject *testObject, int argc, char **argv)

@@ -1,0 +1,398 @@
+#include "support/code_reading.h"
+#include "support/dropdown_picking.h"
+#include "support/main_window.h"
+#include "support/settings_sandbox.h"
+#include "support/test_cups.h"
+#include "support/test_main.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "editor/qb_label_page.h"
+#include "forms/fade_dropdown.h"
+#include "home/home_page.h"
+#include "image_print/image_print_home_content.h"
+#include "model/home_provider.h"
+#include "print/label_pdf_capture.h"
+#include "print/label_print_preview_dialog.h"
+
+#include <QAbstractButton>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr double kPt = 72.0 / 25.4;
+
+// A code on a label: its content and the box it is drawn in, in mm from the label's top-left corner.
+struct Code {
+    const char *type; // "barcode" or "qrcode"
+    QString text;
+    QRectF mm;
+};
+
+// A Code 128 across the top and a QR code under it, without captions, 15 editor pixels a millimetre, laid out for each
+// size. The bars are at least three dots of a 203 dpi printer wide, as a label printer needs them.
+QList<Code> codesOf(const QSizeF &labelMm)
+{
+    const double w = labelMm.width(), h = labelMm.height();
+    const double side = std::min(w, h) * 0.4;
+    return {{"barcode", QStringLiteral("QB-%1").arg(w), QRectF(2, 2, w - 5, h * 0.37)},
+            {"qrcode", QStringLiteral("Qembra %1 x %2").arg(w).arg(h), QRectF((w - side) / 2, h * 0.5, side, side)}};
+}
+
+Json labelOf(const QSizeF &labelMm, int columns)
+{
+    Json label = Json::object();
+    label["width"] = labelMm.width();
+    label["height"] = labelMm.height();
+    label["columns"] = columns;
+    label["elements"] = Json::array();
+    for (const Code &code : codesOf(labelMm)) {
+        Json element = Json::object();
+        element["id"] = code.text.toStdString();
+        element["type"] = code.type;
+        element["content"] = code.text.toStdString();
+        element["textPosition"] = "none"; // the symbol alone, to be measured
+        if (QByteArray(code.type) == "barcode")
+            element["barcodeType"] = "code128";
+        else
+            element["qrCodeType"] = "qr_code";
+        element["x"] = code.mm.x() * 15;
+        element["y"] = code.mm.y() * 15;
+        element["width"] = code.mm.width() * 15;
+        element["height"] = code.mm.height() * 15;
+        label["elements"].push_back(element);
+    }
+    return label;
+}
+
+QImage rendered(const QString &pdf, int page, int dpi)
+{
+    QTemporaryDir folder;
+    QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-gray", "-f", QString::number(page), "-l",
+                                   QString::number(page), "-singlefile", "-png", pdf, folder.filePath("page")});
+    return QImage(folder.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The page as a printhead of `dpi` sees it: each dot the mean of the area it covers (rendered three times finer).
+QImage dots(const QString &pdf, int page, int dpi)
+{
+    const QImage fine = rendered(pdf, page, 3 * dpi);
+    QImage coarse(fine.width() / 3, fine.height() / 3, QImage::Format_RGB32);
+    for (int y = 0; y < coarse.height(); ++y)
+        for (int x = 0; x < coarse.width(); ++x) {
+            int sum = 0;
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx)
+                    sum += qGray(fine.pixel(3 * x + dx, 3 * y + dy));
+            coarse.setPixel(x, y, qRgb(sum / 9, sum / 9, sum / 9));
+        }
+    return coarse;
+}
+
+QImage thresholded(QImage grey)
+{
+    for (int y = 0; y < grey.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x)
+            row[x] = qGray(row[x]) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return grey;
+}
+
+// The box of the dark pixels (darker than mid-grey, so that the blur of a resampled edge counts half) inside `mm`
+// of a picture of `pxPerMm`, in mm.
+QRectF darkBoxMm(const QImage &picture, double pxPerMm, const QRectF &mm)
+{
+    const QRect region = QRectF(mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toAlignedRect() & picture.rect();
+    QRect dark;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128 && qAlpha(picture.pixel(x, y)) >= 128)
+                dark |= QRect(x, y, 1, 1);
+    return dark.isEmpty() ? QRectF() : QRectF(QPointF(dark.topLeft()) / pxPerMm, QSizeF(dark.size()) / pxPerMm);
+}
+
+bool near(const QRectF &a, const QRectF &b, double tolerance)
+{
+    return std::abs(a.left() - b.left()) <= tolerance && std::abs(a.top() - b.top()) <= tolerance
+           && std::abs(a.right() - b.right()) <= tolerance && std::abs(a.bottom() - b.bottom()) <= tolerance;
+}
+
+QString text(const QRectF &r)
+{
+    return QStringLiteral("(%1, %2) %3 × %4 mm").arg(r.x(), 0, 'f', 3).arg(r.y(), 0, 'f', 3).arg(r.width(), 0, 'f', 3)
+        .arg(r.height(), 0, 'f', 3);
+}
+
+// What the user chooses in the print preview.
+struct PrintChoice {
+    QString queue;
+    bool landscape = false;
+    int copies = 1;
+    QPointF offsetMm;
+};
+
+// Where each code (every column's) lies on a picture of the label strip of `pxPerMm`, in mm, the search for
+// each starting from where the label puts it (`place` maps label mm to picture mm).
+QList<QRectF> codeBoxes(const QImage &picture, double pxPerMm, const QSizeF &labelMm, int columns,
+                        const std::function<QRectF(const QRectF &)> &place)
+{
+    QList<QRectF> boxes;
+    for (int column = 0; column < columns; ++column)
+        for (const Code &code : codesOf(labelMm)) {
+            const QRectF around = place(code.mm.translated(column * (labelMm.width() + 2), 0));
+            const double pad = 2 * around.width() / code.mm.width();
+            boxes.append(darkBoxMm(picture, pxPerMm, around.adjusted(-pad, -pad, pad, pad)));
+        }
+    return boxes;
+}
+
+QPointF centre(const QRectF &box)
+{
+    return box.center();
+}
+
+} // namespace
+
+// Labels and pictures printed from the main window on the private CUPS daemon's queues that act like label printers:
+// each queue's PPD offers one medium (or one roll width), and every job must come out on that medium, with the
+// label at its own size wherever the paper is the label's size. Labels go through Ctrl+P, the print preview and
+// its Print button; every code is read back from the printed PDF at a label printer's 203 dpi and measured at
+// 600 dpi against the export at 1:1. Pictures go through the image print screen. Skipped when the daemon is not
+// running (scripts/test-services.sh start).
+class TestPrinterPaper : public QObject {
+    Q_OBJECT
+    SettingsSandbox _settings;
+    std::unique_ptr<QBDesktopHomePage> _window;
+
+    // Prints the label as a new tab through the preview; the PDF that cups-pdf wrote for the job.
+    QString printFromTheMainWindow(const Json &label, const QString &name, const PrintChoice &choice)
+    {
+        // The title names the job and so the file cups-pdf writes.
+        const QString title =
+            QStringLiteral("paper-%1-%2").arg(QCoreApplication::applicationPid()).arg(QString(name).replace(' ', '-'));
+        const QString id = homePageViewModelProvider().read()->addPage(label, title);
+        const auto closeTab = qScopeGuard([&] { homePageViewModelProvider().read()->removePage(id); });
+        if (!QTest::qWaitFor([&] { return _window->pageOf(id) && _window->pageOf(id)->isVisible(); }))
+            return {};
+        QTest::keyClick(_window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        LabelPrintPreviewDialog *dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (dialog = _window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible()
+                       && !dialog->printersLoading();
+            }, 30'000))
+            return {};
+        pickFromDropdown(dialog->printerDropdown(), choice.queue);
+        if (!dialog->selectedPrinter() || dialog->selectedPrinter()->name != choice.queue)
+            return {};
+        if (choice.landscape)
+            QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
+        const auto type = [](QLineEdit *field, const QString &value) {
+            field->selectAll();
+            QTest::keyClicks(field, value);
+        };
+        type(dialog->copiesInput(), QString::number(choice.copies));
+        type(dialog->hOffsetInput(), QString::number(choice.offsetMm.x()));
+        type(dialog->vOffsetInput(), QString::number(choice.offsetMm.y()));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return !_window->findChild<LabelPrintPreviewDialog *>(); }, 120'000))
+            return {};
+        return printedJobFile(title, choice.copies);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!useTestCups())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        loadEnglishTranslations();
+        // An A4 page seen three dots a printer dot at 203 dpi is a picture of 36 megapixels.
+        QImageReader::setAllocationLimit(512);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
+
+    void printsOnThePrintersOwnPaper_data()
+    {
+        QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QSizeF>("pageMm");
+        QTest::addColumn<double>("scale"); // of the label on the page
+
+        const QSizeF l40(40, 30);
+        QTest::newRow("40x30 portrait") << l40 << 1 << "QembraLabel40x30" << false << 1 << l40 << 1.0;
+        QTest::newRow("40x30 landscape") << l40 << 1 << "QembraLabel40x30" << true << 1 << l40 << 1.0;
+        QTest::newRow("40x30 portrait 50") << l40 << 1 << "QembraLabel40x30" << false << 50 << l40 << 1.0;
+        QTest::newRow("40x30 landscape 50") << l40 << 1 << "QembraLabel40x30" << true << 50 << l40 << 1.0;
+        QTest::newRow("60x40") << QSizeF(60, 40) << 1 << "QembraLabel60x40" << false << 1 << QSizeF(60, 40) << 1.0;
+        QTest::newRow("100x150") << QSizeF(100, 150) << 1 << "QembraLabel100x150" << false << 1 << QSizeF(100, 150)
+                                 << 1.0;
+        QTest::newRow("two columns on a strip") << l40 << 2 << "QembraStrip82x30" << false << 1 << QSizeF(82, 30)
+                                                << 1.0;
+        // A4 as cups-pdf's own PPD gives it (595 × 842 points, no margins): the label as large as fits.
+        QTest::newRow("40x30 on A4") << l40 << 1 << "QembraPdf" << false << 1 << QSizeF(595 / kPt, 842 / kPt)
+                                     << 595.0 / (40 * kPt);
+    }
+
+    void printsOnThePrintersOwnPaper()
+    {
+        QFETCH(QSizeF, labelMm);
+        QFETCH(int, columns);
+        QFETCH(QString, queue);
+        QFETCH(bool, landscape);
+        QFETCH(int, copies);
+        QFETCH(QSizeF, pageMm);
+        QFETCH(double, scale);
+
+        const Json label = labelOf(labelMm, columns);
+        const QString job = printFromTheMainWindow(label, QTest::currentDataTag(), {queue, landscape, copies});
+        QVERIFY2(!job.isEmpty(), "no job file of the right page count");
+        QPdfDocument document;
+        QCOMPARE(document.load(job), QPdfDocument::Error::None);
+        for (const int page : {0, copies - 1}) {
+            const QSizeF printed = document.pagePointSize(page) / kPt;
+            QVERIFY2(std::abs(printed.width() - pageMm.width()) <= 0.05
+                         && std::abs(printed.height() - pageMm.height()) <= 0.05,
+                     qPrintable(QStringLiteral("page %1 × %2 mm").arg(printed.width()).arg(printed.height())));
+        }
+
+        // Where the export at 1:1 puts each code, scaled with the label.
+        const QImage exported = buildLabelImage(label);
+        const double exportPxPerMm = exported.width() / (columns * labelMm.width() + (columns - 1) * 2);
+        const QList<QRectF> exportBoxes =
+            codeBoxes(exported, exportPxPerMm, labelMm, columns, [](const QRectF &mm) { return mm; });
+        const auto scaled = [scale](const QRectF &mm) { return QRectF(mm.topLeft() * scale, mm.size() * scale); };
+        // Fine enough to measure a tenth of a millimetre of the label at any scale.
+        const int fineDpi = qRound(600 / std::max(1.0, scale));
+        const QList<Code> codes = codesOf(labelMm);
+        for (const int page : {1, copies}) {
+            const QImage fine = rendered(job, page, fineDpi);
+            const QImage coarse = dots(job, page, 203);
+            QVERIFY(!fine.isNull() && !coarse.isNull());
+            if (page == 1)
+                fine.save(QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(job).baseName() + ".png"));
+            const QList<QRectF> printedBoxes = codeBoxes(fine, fineDpi / 25.4, labelMm, columns, scaled);
+            for (int i = 0; i < printedBoxes.size(); ++i) {
+                const Code &code = codes[i % codes.size()];
+                const QRectF expected = scaled(exportBoxes[i]);
+                QVERIFY2(near(printedBoxes[i], expected, 0.1 * std::max(1.0, scale)),
+                         qPrintable(code.text + ": printed " + text(printedBoxes[i]) + ", expected " + text(expected)));
+                QVERIFY2(std::abs(printedBoxes[i].width() / exportBoxes[i].width() - scale) <= 0.005 * scale,
+                         qPrintable(QStringLiteral("scale %1").arg(printedBoxes[i].width() / exportBoxes[i].width())));
+                const double coarsePxPerMm = 203 / 25.4;
+                const QRectF around = printedBoxes[i].adjusted(-2, -2, 2, 2);
+                const QRect region = QRectF(around.topLeft() * coarsePxPerMm, around.size() * coarsePxPerMm).toAlignedRect();
+                QCOMPARE(readSymbol(coarse, region).text, code.text);
+                QCOMPARE(readSymbol(thresholded(coarse), region).text, code.text);
+            }
+        }
+        QFile::remove(job);
+    }
+
+    // The preview's offsets move the label on its own paper by their length, at its own size.
+    void offsetsMoveTheLabelByTheirLength()
+    {
+        const QSizeF labelMm(40, 30);
+        const Json label = labelOf(labelMm, 1);
+        QList<QList<QRectF>> boxes;
+        for (const QPointF offset : {QPointF(), QPointF(1, 0), QPointF(0, 1)}) {
+            const QString job = printFromTheMainWindow(label, QStringLiteral("offset-%1-%2").arg(offset.x()).arg(offset.y()),
+                                                       {"QembraLabel40x30", false, 1, offset});
+            QVERIFY2(!job.isEmpty(), "no job file");
+            boxes.append(codeBoxes(rendered(job, 1, 600), 600 / 25.4, labelMm, 1,
+                                   [offset](const QRectF &mm) { return mm.translated(offset); }));
+            QFile::remove(job);
+        }
+        // Every code moves by the offset; their distance (the label's scale) stays. Centres are measured, as a
+        // printer's raster moves each edge by up to one of its dots.
+        for (const int moved : {1, 2}) {
+            const QPointF wanted = moved == 1 ? QPointF(1, 0) : QPointF(0, 1);
+            for (int i = 0; i < boxes[0].size(); ++i) {
+                const QPointF shift = centre(boxes[moved][i]) - centre(boxes[0][i]);
+                QVERIFY2(std::abs(shift.x() - wanted.x()) <= 0.05 && std::abs(shift.y() - wanted.y()) <= 0.05,
+                         qPrintable(QStringLiteral("moved by (%1, %2) mm").arg(shift.x()).arg(shift.y())));
+            }
+            const QPointF apart = centre(boxes[moved][1]) - centre(boxes[moved][0]);
+            const QPointF apartBefore = centre(boxes[0][1]) - centre(boxes[0][0]);
+            QVERIFY2(std::abs(apart.x() - apartBefore.x()) <= 0.05 && std::abs(apart.y() - apartBefore.y()) <= 0.05,
+                     qPrintable(QStringLiteral("codes (%1, %2) mm apart, before (%3, %4) mm")
+                                    .arg(apart.x()).arg(apart.y()).arg(apartBefore.x()).arg(apartBefore.y())));
+        }
+    }
+
+    // Photos printed on the 56 mm roll from the image print screen: a page each, the roll's width, as long as the
+    // photo needs, upright, the photo across the whole width.
+    void photosPrintOnTheRollAtTheirSize()
+    {
+        auto *home = _window->findChild<QBHomePage *>();
+        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loadingPrinters(), 30'000);
+        pickFromDropdown(screen->printerDropdown(), "QembraRoll56");
+        QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraRoll56"));
+        QCOMPARE(screen->sizeDropdown()->value(), QStringLiteral("r56"));
+
+        // 3:2 photos, black along their top edge and grey below.
+        QTemporaryDir folder;
+        const QString first = QStringLiteral("roll-%1").arg(QCoreApplication::applicationPid());
+        QList<QUrl> photos;
+        for (int i = 0; i < 10; ++i) {
+            QImage photo(1200, 800, QImage::Format_RGB32);
+            photo.fill(QColor(128, 128, 128));
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < photo.width(); ++x)
+                    photo.setPixel(x, y, qRgb(0, 0, 0));
+            const QString path = folder.filePath(QStringLiteral("%1-%2.png").arg(first).arg(i));
+            QVERIFY(photo.save(path));
+            photos.append(QUrl::fromLocalFile(path));
+        }
+        QMimeData data;
+        data.setUrls(photos);
+        const QPoint inside = screen->dropRegion()->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(screen->dropRegion(), &enter);
+        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(screen->dropRegion(), &drop);
+        QTRY_COMPARE(screen->list().slots().size(), 10);
+
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        const QString job = printedJobFile(first + "-0", 10);
+        QVERIFY2(!job.isEmpty(), "no job file of ten pages");
+        QPdfDocument document;
+        QCOMPARE(document.load(job), QPdfDocument::Error::None);
+        // Qt gives a printer's papers in whole points: the roll is 159 points (56.09 mm) wide to Qt.
+        const QSizeF pageMm = document.pagePointSize(0) / kPt;
+        QVERIFY2(std::abs(pageMm.width() - 56) <= 0.2, qPrintable(QString::number(pageMm.width())));
+        for (int page = 0; page < 10; ++page) {
+            const QSizeF printed = document.pagePointSize(page) / kPt;
+            QVERIFY2(std::abs(printed.width() - pageMm.width()) <= 0.05
+                         && std::abs(printed.height() - pageMm.width() * 800 / 1200) <= 0.2,
+                     qPrintable(QStringLiteral("page %1 × %2 mm").arg(printed.width()).arg(printed.height())));
+        }
+        const QImage last = rendered(job, 10, 300);
+        last.save(QDir(QCoreApplication::applicationDirPath()).filePath(first + ".png"));
+        // Black down to a fifth of the page, grey below, from edge to edge.
+        const double pxPerMm = 300 / 25.4;
+        const QRectF black = darkBoxMm(last, pxPerMm, QRectF(QPointF(), pageMm));
+        QVERIFY2(near(black, QRectF(0, 0, pageMm.width(), pageMm.height() / 5), 0.2), qPrintable(text(black)));
+        for (const double x : {0.5, pageMm.width() / 2, pageMm.width() - 0.5}) {
+            const int grey = qGray(last.pixel((QPointF(x, pageMm.height() * 0.6) * pxPerMm).toPoint()));
+            QVERIFY2(std::abs(grey - 128) <= 12, qPrintable(QStringLiteral("grey %1 at %2 mm").arg(grey).arg(x)));
+        }
+        QFile::remove(job);
+    }
+};
+
+QEMBRA_TEST_MAIN(TestPrinterPaper)
+#include "test_printer_paper.moc"
