@@ -76,7 +76,7 @@ void CanvasContentHost::openInlineEdit(const QString &id, std::optional<QString>
 
 void CanvasContentHost::requestInlineTextEdit(const QString &id)
 {
-    const Json *element = findElementById(_document.label(), id);
+    const Json *element = labelElementInLabel(_document.label(), id);
     if (!element || labelElementTraits(*element).inlineEditor != ElementInlineEditor::Text
         || labelElementIsLocked(element))
         return;
@@ -88,7 +88,7 @@ void CanvasContentHost::requestInlineTextEdit(const QString &id)
 
 void CanvasContentHost::requestInlineTableCellEdit(const QString &id, int row, int column)
 {
-    Json *table = findElementById(_document.label(), id);
+    Json *table = labelElementInLabel(_document.label(), id);
     if (!table || labelElementKind(*table) != ElementKind::Table || labelElementIsLocked(table))
         return;
     clearCellInteractionOfTablesExcept(id);
@@ -114,7 +114,7 @@ void CanvasContentHost::finishInlineTextEdit()
 void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt::MouseButtons buttons,
                                        QPointF windowPosition, Qt::KeyboardModifiers modifiers)
 {
-    const Json *element = findElementById(_document.label(), id);
+    const Json *element = labelElementInLabel(_document.label(), id);
     if (!element)
         return;
     const ElementInlineEditor editor = labelElementTraits(*element).inlineEditor;
@@ -137,7 +137,7 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
 
 void CanvasContentHost::cellDoubleTap(const QString &id, QPointF localPoint)
 {
-    Json *table = findElementById(_document.label(), id);
+    Json *table = labelElementInLabel(_document.label(), id);
     if (!table || labelElementIsLocked(table))
         return;
     const QRectF box = labelElementDrawBox(*table);
@@ -161,12 +161,12 @@ void CanvasContentHost::notifyProviderOfSelection(const ElementIdSet &ids)
     }
     const Json &label = _document.label();
     const Json *elements = findMapValue(label, "elements");
-    const Json *first = findElementById(label, ids.first());
+    const Json *first = labelElementInLabel(label, ids.first());
     const LayerOrderAbility layers =
         elements ? layerOrderAbilityForElementId(*elements, ids.first()) : LayerOrderAbility{};
     bool allLocked = true;
     for (const QString &id : ids)
-        allLocked = allLocked && labelElementIsLocked(findElementById(label, id));
+        allLocked = allLocked && labelElementIsLocked(labelElementInLabel(label, id));
     style->setSelection(first, layers.canBringForward, layers.canSendBackward, allLocked, int(ids.size()),
                         labelEditorFitScale(label));
 }

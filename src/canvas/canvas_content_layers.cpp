@@ -61,7 +61,8 @@ void paintOneElement(QPainter &painter, const Json &element, qsizetype index, co
     options.selected = selected;
     options.inlineEditing = scene.inlineEditingId == id;
     options.editingTableCell = options.inlineEditing ? scene.inlineEditingCell : std::nullopt;
-    options.liveImageAdjustment = scene.liveImageAdjustment;
+    if (scene.liveImageAdjustment && scene.liveImageAdjustment->id() == id)
+        options.liveImageAdjustment = scene.liveImageAdjustment;
     options.turnedFromKeptPicture = true;
 
     painter.save();

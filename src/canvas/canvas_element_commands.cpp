@@ -11,14 +11,6 @@ namespace {
 
 constexpr double duplicateOffset = 10;
 
-std::optional<std::string> textId(const Json &element)
-{
-    const Json *id = findMapValue(element, "id");
-    if (id && id->is_string())
-        return id->get<std::string>();
-    return std::nullopt;
-}
-
 Json *elementList(Json &label)
 {
     Json *elements = label.is_object() && label.contains("elements") ? &label["elements"] : nullptr;
@@ -40,19 +32,16 @@ void CanvasElementCommands::duplicateElement(const QString &id)
     Json *elements = elementList(_document.label());
     if (!elements)
         return;
-    const std::string wanted = id.toStdString();
-    std::size_t index = 0;
-    while (index < elements->size() && textId((*elements)[index]) != wanted)
-        ++index;
-    if (index == elements->size() || !_clipboardCommands.acceptsElements(1))
+    const qsizetype index = labelElementIndexByCanvasId(*elements, id);
+    if (index < 0 || !_clipboardCommands.acceptsElements(1))
         return;
-    const Json &source = (*elements)[index];
+    const Json &source = (*elements)[std::size_t(index)];
     Json copy = labelElementCopyWithNewId(source, duplicateOffset);
     const QString copyId = toQString(copy["id"].get<std::string>());
 
     _clipboardCommands.copyToClipboards(_clipboardCommands.snapshotElementsForIds({id}));
 
-    elements->insert(elements->begin() + std::ptrdiff_t(index) + 1, std::move(copy));
+    elements->insert(elements->begin() + index + 1, std::move(copy));
     _content.setSelection({copyId});
     _document.changed();
 }

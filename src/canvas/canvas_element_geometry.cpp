@@ -21,12 +21,6 @@ const Json *elementList(const Json &label)
     return elements;
 }
 
-bool hasId(const Json &element, const std::string &id)
-{
-    const Json *value = findMapValue(element, "id");
-    return value && value->is_string() && value->get_ref<const std::string &>() == id;
-}
-
 // d turned back by the angle: the point in the rectangle's own axes, relative to its centre.
 QPointF turnedBack(QPointF d, double angleDegrees)
 {
@@ -178,34 +172,19 @@ ElementViewportDataList selectedElementViewportData(const std::vector<CanvasElem
     return data;
 }
 
-const Json *findElementById(const Json &label, const QString &id)
-{
-    const Json *elements = elementList(label);
-    if (!elements)
-        return nullptr;
-    const std::string wanted = id.toStdString();
-    for (const Json &element : *elements) {
-        if (hasId(element, wanted))
-            return &element;
-    }
-    return nullptr;
-}
-
-Json *findElementById(Json &label, const QString &id)
-{
-    return const_cast<Json *>(findElementById(std::as_const(label), id));
-}
-
 ElementIdSet lockedIdsAmong(const Json &label, const ElementIdSet &ids)
 {
     ElementIdSet locked;
     const Json *elements = elementList(label);
     if (!elements || ids.isEmpty())
         return locked;
-    for (const Json &element : *elements) {
-        const Json *id = findMapValue(element, "id");
-        if (id && id->is_string() && ids.contains(toQString(id->get<std::string>())) && labelElementIsLocked(&element))
-            locked.insert(toQString(id->get<std::string>()));
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        const Json &element = (*elements)[i];
+        if (!element.is_object())
+            continue;
+        const QString id = labelElementId(element, qsizetype(i));
+        if (ids.contains(id) && labelElementIsLocked(&element))
+            locked.insert(id);
     }
     return locked;
 }

@@ -66,8 +66,5 @@ using ElementViewportDataList = QList<std::pair<QString, ElementViewportData>>;
 ElementViewportDataList selectedElementViewportData(const std::vector<CanvasElementEntry> &entries,
                                                     const ElementIdSet &ids, QPointF dragOffset, double scale);
 
-// The first element map whose `id` equals id, anywhere in the list.
-const Json *findElementById(const Json &label, const QString &id);
-Json *findElementById(Json &label, const QString &id);
-// Ids of the elements with an `id` in the set whose `locked` is true, in list order.
+// Ids of the elements in the set whose `locked` is true, in list order.
 ElementIdSet lockedIdsAmong(const Json &label, const ElementIdSet &ids);

@@ -53,7 +53,7 @@ std::optional<QString> CanvasElementInteraction::hitTestElementAt(QPointF positi
 
 ElementKind CanvasElementInteraction::elementKindById(const QString &id) const
 {
-    const Json *element = findElementById(_document.label(), id);
+    const Json *element = labelElementInLabel(_document.label(), id);
     return element ? labelElementKind(*element) : ElementKind::Unknown;
 }
 
@@ -146,7 +146,7 @@ void CanvasElementInteraction::dragStart(QPointF position, Qt::KeyboardModifiers
         // movement in the element's own axes; the element under inline edit has no frame drag.
         const std::optional<QString> hit = inlineEditOpen() ? std::nullopt : hitTestElementAt(position);
         if (hit && _content.selection().contains(*hit)) {
-            const Json *element = findElementById(_document.label(), *hit);
+            const Json *element = labelElementInLabel(_document.label(), *hit);
             _frameRotation = element ? labelElementRotation(*element) : 0;
             _dragSource = DragSource::selectionFrame;
             return;
@@ -258,7 +258,7 @@ void CanvasElementInteraction::handleTableCellPointer(const QString &id, QPointF
             _content.setSelection(next);
             return;
         }
-        Json *table = findElementById(_document.label(), id);
+        Json *table = labelElementInLabel(_document.label(), id);
         if (!table || !applyTableCellPress(*table, localPosition, ctrl, shift))
             return;
         _content.setSelection({id});

@@ -1,12 +1,12 @@
 #include "canvas/canvas_inline_editor_overlay.h"
 
 #include "canvas/canvas_diagnostics.h"
-#include "canvas/canvas_element_geometry.h"
 #include "elements/label_canvas_inline_text_editor.h"
 #include "elements/label_table_cell_inline_editor.h"
 #include "elements/label_text_like_elements.h"
 #include "elements/label_text_like_paint.h"
 #include "elements/table_cell_edit.h"
+#include "model/element_map.h"
 #include "model/label_italic_slant.h"
 
 #include <QGraphicsProxyWidget>
@@ -58,7 +58,7 @@ void CanvasInlineEditorOverlay::commitOpenEditor()
 
 void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<TableCell> &cell)
 {
-    Json *element = findElementById(_document.label(), id);
+    Json *element = labelElementInLabel(_document.label(), id);
     if (!element)
         return;
     const int generation = ++_generation;
@@ -83,7 +83,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
             actions.commit = [this, generation, id, cell = *cell](const QString &text) {
                 if (!isCurrent(generation))
                     return;
-                if (Json *table = findElementById(_document.label(), id)) {
+                if (Json *table = labelElementInLabel(_document.label(), id)) {
                     storeTableCellText(*table, cell.row, cell.col, text);
                     _document.changed();
                 }
@@ -102,7 +102,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
             actions.commit = [this, generation, id](const QString &text) {
                 if (!isCurrent(generation))
                     return;
-                if (Json *current = findElementById(_document.label(), id)) {
+                if (Json *current = labelElementInLabel(_document.label(), id)) {
                     commitLabelTextLikeInlineEdit(*current, text);
                     _document.changed();
                 }
@@ -110,7 +110,7 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
             actions.styleChanged = [this, generation, id] {
                 if (!isCurrent(generation))
                     return;
-                if (Json *current = findElementById(_document.label(), id)) {
+                if (Json *current = labelElementInLabel(_document.label(), id)) {
                     labelTextLikeInlineStyleChanged(*current);
                     _document.changed();
                 }
@@ -174,7 +174,7 @@ void CanvasInlineEditorOverlay::follow()
 {
     if (!_open)
         return;
-    Json *element = findElementById(_document.label(), _open->id);
+    Json *element = labelElementInLabel(_document.label(), _open->id);
     const std::optional<QTransform> toArea = _elementToArea(_open->id);
     if (!element || !toArea)
         return;

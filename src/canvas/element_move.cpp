@@ -24,9 +24,9 @@ std::optional<double> uniformRotationForMultiDrag(const Json &label, const Eleme
     if (!elements || !elements->is_array())
         return 0.0;
     std::optional<double> reference;
-    for (const Json &element : *elements) {
-        const std::optional<QString> id = element.is_object() ? readOptionalText(element, "id") : std::nullopt;
-        if (!id || !selection.contains(*id))
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        const Json &element = (*elements)[i];
+        if (!element.is_object() || !selection.contains(labelElementId(element, qsizetype(i))))
             continue;
         const double rotation = labelElementRotation(element);
         if (!reference)
@@ -49,7 +49,7 @@ bool allSelectedElementsLocked(const Json &label, const ElementIdSet &ids)
     if (ids.isEmpty())
         return false;
     for (const QString &id : ids) {
-        if (!labelElementIsLocked(findElementById(label, id)))
+        if (!labelElementIsLocked(labelElementInLabel(label, id)))
             return false;
     }
     return true;

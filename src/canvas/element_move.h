@@ -12,8 +12,8 @@
 // drawing follows, and the element maps change once, when the drag ends. Locked elements never move.
 // Readers raise LabelDataTypeError for keys of the wrong kind.
 
-// The rotation all selected elements share within 0.01°, locked ones included (elements without `id` are
-// not looked at); 0 for an empty selection or when none is found, none when they disagree.
+// The rotation all selected elements share within 0.01°, locked ones included; 0 for an empty selection or
+// when none is found, none when they disagree.
 std::optional<double> uniformRotationForMultiDrag(const Json &label, const ElementIdSet &selection);
 // The delta turned clockwise by the angle.
 QPointF localDragDeltaToStack(QPointF delta, double degrees);

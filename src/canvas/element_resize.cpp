@@ -43,7 +43,7 @@ void writeBox(Json &element, double width, double height, QPointF centre)
 
 void ElementResizeSession::expandStart(const Json &label, const QString &id)
 {
-    const Json *element = findElementById(label, id);
+    const Json *element = labelElementInLabel(label, id);
     if (!element) {
         expandEnd(id);
         return;
@@ -68,7 +68,7 @@ void ElementResizeSession::expandEnd(const QString &id)
 bool ElementResizeSession::expandUpdate(Json &label, const QString &id, QPointF delta,
                                         const CanvasViewGeometry &geometry)
 {
-    Json *found = findElementById(label, id);
+    Json *found = labelElementInLabel(label, id);
     if (!found || labelElementIsLocked(found))
         return false;
     // The step works on a copy that replaces the element only once every value is written, so a key of
@@ -185,7 +185,7 @@ void ElementResizeSession::fitScaledTextToHeight(Json &element, double width, do
 
 bool rotateElementBy(Json &label, const QString &id, double degrees)
 {
-    Json *element = findElementById(label, id);
+    Json *element = labelElementInLabel(label, id);
     if (!element || labelElementIsLocked(element))
         return false;
     writeNumber(*element, "rotation", labelElementRotation(*element) + degrees);

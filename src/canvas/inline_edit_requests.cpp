@@ -29,7 +29,7 @@ QString serialNumberShownText(const Json &element)
 
 std::optional<InlineEditStart> inlineTextEditStart(Json &label, const QString &id)
 {
-    Json *element = findElementById(label, id);
+    Json *element = labelElementInLabel(label, id);
     if (!element)
         return std::nullopt;
     const ElementKindTraits &kind = labelElementTraits(*element);
@@ -50,7 +50,7 @@ std::optional<InlineEditStart> inlineTextEditStart(Json &label, const QString &i
 
 std::optional<InlineEditStart> inlineTableCellEditStart(Json &label, const QString &id, int row, int col)
 {
-    Json *element = findElementById(label, id);
+    Json *element = labelElementInLabel(label, id);
     if (!element || labelElementKind(*element) != ElementKind::Table || labelElementIsLocked(element))
         return std::nullopt;
     InlineEditStart start;

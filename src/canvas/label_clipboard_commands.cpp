@@ -13,9 +13,11 @@
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,16 +42,6 @@ void holdOutsidePicturePaths(const std::vector<Json> &clip)
     }
 }
 
-std::optional<QString> textId(const Json &element)
-{
-    if (!element.is_object())
-        return std::nullopt;
-    const auto id = element.find("id");
-    if (id == element.end() || !id->is_string())
-        return std::nullopt;
-    return toQString(id->get<std::string>());
-}
-
 // The commands run straight from shortcuts and handles: a key of the wrong kind, or a number JSON cannot
 // carry, ends the command with one console line and the label as it was.
 template <typename Command>
@@ -68,9 +60,9 @@ std::vector<Json> LabelClipboardCommands::snapshotElementsForIds(const ElementId
     const Json *elements = findMapValue(_target.labelData(), "elements");
     if (!elements || !elements->is_array())
         return snapshot;
-    for (const Json &element : *elements) {
-        const std::optional<QString> id = textId(element);
-        if (id && ids.contains(*id))
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        const Json &element = (*elements)[i];
+        if (element.is_object() && ids.contains(labelElementId(element, qsizetype(i))))
             snapshot.push_back(deepCopyLabelData(element));
     }
     return snapshot;
@@ -178,29 +170,35 @@ void LabelClipboardCommands::removeElementsByIds(const ElementIdSet &ids)
 {
     if (ids.isEmpty())
         return;
-    Json &elements = elementList(_target.labelData());
-    ElementIdSet removable;
-    for (const Json &element : elements) {
-        const std::optional<QString> id = textId(element);
-        if (id && ids.contains(*id) && !labelElementIsLocked(&element))
-            removable.insert(*id);
-    }
-    if (removable.isEmpty())
-        return;
-    // One pass: erasing one element at a time moves every element after it each time.
-    Json::array_t &list = elements.get_ref<Json::array_t &>();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const Json &element) {
-                                  const std::optional<QString> id = textId(element);
-                                  return id && removable.contains(*id);
-                              }),
-               list.end());
-    ElementIdSet remaining;
-    const Json &label = _target.labelData();
-    for (const QString &id : _target.selection()) {
-        if (findElementById(label, id))
-            remaining.insert(id);
-    }
-    _target.setSelection(remaining);
-    _target.changed();
+    runGuarded("delete ended", [&] {
+        Json &elements = elementList(_target.labelData());
+        std::vector<bool> removed(elements.size(), false);
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const Json &element = elements[i];
+            removed[i] = element.is_object() && ids.contains(labelElementId(element, qsizetype(i)))
+                         && !labelElementIsLocked(&element);
+        }
+        if (std::find(removed.begin(), removed.end(), true) == removed.end())
+            return;
+        // An element without an id is known by its index, which the removal changes: the selection that stays
+        // takes the ids its elements have afterwards.
+        Json kept = Json::array();
+        QHash<QString, QString> keptIds;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (removed[i])
+                continue;
+            if (elements[i].is_object())
+                keptIds.insert(labelElementId(elements[i], qsizetype(i)),
+                               labelElementId(elements[i], qsizetype(kept.size())));
+            kept.push_back(std::move(elements[i]));
+        }
+        elements = std::move(kept);
+        ElementIdSet remaining;
+        for (const QString &id : _target.selection()) {
+            if (const auto it = keptIds.constFind(id); it != keptIds.constEnd())
+                remaining.insert(*it);
+        }
+        _target.setSelection(remaining);
+        _target.changed();
+    });
 }

@@ -212,24 +212,20 @@ void LabelPreviewWidget::updateRulers()
 std::optional<QTransform> LabelPreviewWidget::elementToAreaTransform(const QString &id) const
 {
     const Json *elements = findMapValue(_document.label(), "elements");
-    if (!elements || !elements->is_array())
+    const Json *found = elements && elements->is_array() ? labelElementByCanvasId(*elements, id) : nullptr;
+    if (!found)
         return std::nullopt;
-    for (std::size_t i = 0; i < elements->size(); ++i) {
-        const Json &element = (*elements)[i];
-        if (!element.is_object() || labelElementId(element, qsizetype(i)) != id)
-            continue;
-        const CanvasViewGeometry geometry = _view.geometry();
-        const bool moves = _content.selection().contains(id) && !labelElementIsLocked(&element);
-        const QPointF shift = moves ? _interaction.dragOffset().value() : QPointF();
-        const QSizeF box = labelElementBoxSize(element);
-        QTransform local;
-        local.translate(readNumber(element, "x", 0) + shift.x(), readNumber(element, "y", 0) + shift.y());
-        local.translate(box.width() / 2, box.height() / 2);
-        local.rotate(labelElementRotation(element) - geometry.quarterTurns * 90.0);
-        local.translate(-box.width() / 2, -box.height() / 2);
-        return local * geometry.boxToArea();
-    }
-    return std::nullopt;
+    const Json &element = *found;
+    const CanvasViewGeometry geometry = _view.geometry();
+    const bool moves = _content.selection().contains(id) && !labelElementIsLocked(&element);
+    const QPointF shift = moves ? _interaction.dragOffset().value() : QPointF();
+    const QSizeF box = labelElementBoxSize(element);
+    QTransform local;
+    local.translate(readNumber(element, "x", 0) + shift.x(), readNumber(element, "y", 0) + shift.y());
+    local.translate(box.width() / 2, box.height() / 2);
+    local.rotate(labelElementRotation(element) - geometry.quarterTurns * 90.0);
+    local.translate(-box.width() / 2, -box.height() / 2);
+    return local * geometry.boxToArea();
 }
 
 void LabelPreviewWidget::paintEvent(QPaintEvent *)

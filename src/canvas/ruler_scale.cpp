@@ -1,6 +1,6 @@
 #include "canvas/ruler_scale.h"
 
-#include "canvas/canvas_element_geometry.h"
+#include "model/element_map.h"
 #include "model/label_map.h"
 #include "model/map_readers.h"
 
@@ -32,7 +32,7 @@ RulerExtent rulerExtentInCanvasMm(const Json &label, const ElementIdSet &selecti
                                   double labelWidthMm, double labelHeightMm)
 {
     if (selection.size() == 1) {
-        if (const Json *element = findElementById(label, selection.first())) {
+        if (const Json *element = labelElementInLabel(label, selection.first())) {
             const double perMmW = canvasPixelsPerMillimetre * fitW;
             const double perMmH = canvasPixelsPerMillimetre * fitH;
             return {readNumber(*element, "x", 0) / perMmW, readNumber(*element, "y", 0) / perMmH,

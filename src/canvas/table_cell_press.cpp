@@ -91,11 +91,9 @@ bool clearTableCellInteractionForIds(Json &label, const ElementIdSet &ids)
     if (ids.isEmpty() || !elements || !elements->is_array())
         return false;
     bool changed = false;
-    for (Json &element : *elements) {
-        if (!element.is_object() || !isTable(element))
-            continue;
-        const Json *id = findMapValue(element, "id");
-        if (!id || !id->is_string() || !ids.contains(toQString(id->get<std::string>())))
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        Json &element = (*elements)[i];
+        if (!element.is_object() || !isTable(element) || !ids.contains(labelElementId(element, qsizetype(i))))
             continue;
         const Json *selection = findMapValue(element, "tableCellSelection");
         if (selection && selection->is_array() && !selection->empty()) {

@@ -230,7 +230,7 @@ void LabelEditAddWidgetBar::_onEntryTapped(LabelEditAddEntry *entry)
 
 void LabelEditAddWidgetBar::_pickImage()
 {
-    const std::optional<QString> path = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_bg_image")));
+    const std::optional<QString> path = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_image")));
     if (!path || path->isEmpty())
         return;
     // A picture whose size cannot be read is still added, without an initial size.

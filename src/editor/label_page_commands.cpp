@@ -14,8 +14,10 @@
 #include "model/selected_element_style_provider.h"
 
 #include <QDebug>
+#include <QSet>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -132,38 +134,39 @@ void LabelPageCommands::_applySelectionBoundsDistribute(LabelWidgetEditType type
     if (ids.size() < 3)
         return;
     guardedPageStep("distribution", [&] {
-        const Json label = _state._labelDataSnapshot();
-        const Json &elements = labelElementList(label);
-        Json candidates = Json::array();
+        Json label = _state._labelDataSnapshot();
+        Json elements = labelElementList(label);
+        QSet<QString> candidates;
+        std::set<std::int64_t> columns;
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const Json &element = elements[i];
-            if (element.is_object() && ids.contains(labelElementId(element, qsizetype(i)))
-                && !labelElementIsLocked(&element))
-                candidates.push_back(element);
-        }
-        if (candidates.size() < 3)
-            return;
-        const bool vertical = type == LabelWidgetEditType::algin_all_vertical;
-        if (vertical) {
-            // Elements of different columns are never spread along one column.
-            const std::int64_t column = labelElementColumn(candidates[0]);
-            for (const Json &element : candidates) {
-                if (labelElementColumn(element) != column)
-                    return;
+            const QString id = element.is_object() ? labelElementId(element, qsizetype(i)) : QString();
+            if (ids.contains(id) && !labelElementIsLocked(&element)) {
+                candidates.insert(id);
+                columns.insert(labelElementColumn(element));
             }
         }
-        const QHash<QString, QPointF> positions = vertical
-                                                      ? distributeLabelElementsToSelectionBoundsVertical(candidates)
-                                                      : distributeLabelElementsToSelectionBoundsHorizontal(candidates);
+        const bool vertical = type == LabelWidgetEditType::algin_all_vertical;
+        // Elements of different columns are never spread along one column.
+        if (vertical && columns.size() > 1)
+            return;
+        const QHash<QString, QPointF> positions =
+            vertical ? distributeLabelElementsToSelectionBoundsVertical(elements, candidates)
+                     : distributeLabelElementsToSelectionBoundsHorizontal(elements, candidates);
         if (positions.isEmpty())
             return;
-        _state._updateSelectedElements([&](Json &element) {
-            const auto it = positions.constFind(readText(element, "id"));
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            Json &element = elements[i];
+            const auto it =
+                element.is_object() ? positions.constFind(labelElementId(element, qsizetype(i))) : positions.constEnd();
             if (it == positions.constEnd())
-                return;
+                continue;
             writeNumber(element, "x", it->x());
             writeNumber(element, "y", it->y());
-        });
+        }
+        label["elements"] = std::move(elements);
+        _state._commitLabelData(label);
+        _state._resyncSelectedElementStyle(label, ids);
     });
 }
 
@@ -193,6 +196,8 @@ void LabelPageCommands::_moveSelectionInLayers(bool toFront)
         if (labelElementIsLocked(&elements[index]))
             return;
         Json element = std::move(elements[index]);
+        // An element without an id is known by its index, which this changes.
+        const ElementIdSet moved{labelElementId(element, toFront ? count - 1 : 0)};
         elements.erase(elements.begin() + index);
         if (toFront)
             elements.push_back(std::move(element));
@@ -200,7 +205,9 @@ void LabelPageCommands::_moveSelectionInLayers(bool toFront)
             elements.insert(elements.begin(), std::move(element));
         label["elements"] = std::move(elements);
         _state._commitLabelData(label);
-        _state._resyncSelectedElementStyle(label, ids);
+        if (!(moved == ids))
+            _state.selectedIdsNotifier().set(moved);
+        _state._resyncSelectedElementStyle(label, moved);
     });
 }
 

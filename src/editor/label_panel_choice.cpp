@@ -27,15 +27,17 @@ QString keyPart(const Json &element, const char *key)
     return QString::fromStdString(value->dump());
 }
 
-QString keyOf(const Json &element, std::initializer_list<const char *> keys)
+// The element's id as the canvas knows it, then the values of the keys.
+QString keyOf(const QString &id, const Json &element, std::initializer_list<const char *> keys)
 {
-    QStringList parts;
+    QStringList parts{id};
     for (const char *key : keys)
         parts << keyPart(element, key);
     return parts.join(QLatin1Char('-'));
 }
 
-// The keys whose change builds a form afresh; every other change reaches the shown form as a new map.
+// The keys whose change builds a form afresh, besides another element; every other change reaches the shown
+// form as a new map.
 struct FormKeyRow {
     LabelPanelForm form;
     std::initializer_list<const char *> keys;
@@ -43,19 +45,19 @@ struct FormKeyRow {
 
 const std::array<FormKeyRow, 7> formKeyRows{{
     {LabelPanelForm::text,
-     {"id", "textAlign", "scaleMode", "fontWeight", "fontStyle", "fontDecoration", "invert", "textReversed"}},
+     {"textAlign", "scaleMode", "fontWeight", "fontStyle", "fontDecoration", "invert", "textReversed"}},
     {LabelPanelForm::barcode,
-     {"id", "barcodeType", "textPosition", "fontFamily", "fontSize", "textAlign", "fontWeight", "fontStyle",
-      "fontDecoration", "invert", "opacity"}},
+     {"barcodeType", "textPosition", "fontFamily", "fontSize", "textAlign", "fontWeight", "fontStyle", "fontDecoration",
+      "invert", "opacity"}},
     {LabelPanelForm::qrCode,
-     {"id", "qrCodeType", "textPosition", "errorCorrectionLevel", "fontFamily", "fontSize", "textAlign", "fontWeight",
+     {"qrCodeType", "textPosition", "errorCorrectionLevel", "fontFamily", "fontSize", "textAlign", "fontWeight",
       "fontStyle", "fontDecoration", "invert", "opacity"}},
     {LabelPanelForm::time,
-     {"id", "dateFormat", "yearDelta", "monthDelta", "dayDelta", "fontFamily", "fontSize", "textAlign", "scaleMode",
+     {"dateFormat", "yearDelta", "monthDelta", "dayDelta", "fontFamily", "fontSize", "textAlign", "scaleMode",
       "fontWeight", "fontStyle", "fontDecoration", "invert", "textReversed", "opacity"}},
-    {LabelPanelForm::image, {"id"}},
-    {LabelPanelForm::sticker, {"id"}},
-    {LabelPanelForm::serialNumber, {"id"}},
+    {LabelPanelForm::image, {}},
+    {LabelPanelForm::sticker, {}},
+    {LabelPanelForm::serialNumber, {}},
 }};
 
 struct KindForm {
@@ -103,12 +105,12 @@ QString formKey(const LabelPanelChoice &choice, const ElementIdSet &selected)
     const Json &element = *choice.element;
     switch (choice.form) {
     case LabelPanelForm::table:
-        return QStringLiteral("table-") + choice.id.value_or(QString()) + QLatin1Char('-') +
-               tableFormSelectionFingerprint(element);
+        return QStringLiteral("table-") + choice.id + QLatin1Char('-') + tableFormSelectionFingerprint(element);
     case LabelPanelForm::shape: {
-        QStringList parts{keyOf(element, {"id", "shapeType", "rotation", "lineStyle"}),
-                          QString::fromStdString(Json(choice.smallestStrokeWidth).dump()),
-                          keyOf(element, {"cornerRadius", "width", "fillMode"})};
+        QStringList parts{keyOf(choice.id, element, {"shapeType", "rotation", "lineStyle"}),
+                          QString::fromStdString(Json(choice.smallestStrokeWidth).dump())};
+        for (const char *key : {"cornerRadius", "width", "fillMode"})
+            parts << keyPart(element, key);
         parts << selected.ids();
         return parts.join(QLatin1Char('-'));
     }
@@ -116,7 +118,7 @@ QString formKey(const LabelPanelChoice &choice, const ElementIdSet &selected)
     }
     for (const FormKeyRow &row : formKeyRows) {
         if (row.form == choice.form)
-            return keyOf(element, row.keys);
+            return keyOf(choice.id, element, row.keys);
     }
     return {};
 }
@@ -145,7 +147,7 @@ LabelPanelChoice chooseLabelPanelForm(const Json &label, const ElementIdSet &sel
         return choice;
     choice.form = form;
     choice.element = shown;
-    choice.id = readOptionalText(*shown, "id");
+    choice.id = selected.first();
     if (form == LabelPanelForm::shape)
         summariseShapes(choice, elements, selected);
     choice.key = formKey(choice, selected);

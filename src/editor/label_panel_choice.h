@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The forms the properties panel can show.
 enum class LabelPanelForm { labelSettings, text, barcode, qrCode, time, serialNumber, shape, image, sticker, table };
 
@@ -16,8 +14,9 @@ enum class LabelPanelForm { labelSettings, text, barcode, qrCode, time, serialNu
 struct LabelPanelChoice {
     LabelPanelForm form = LabelPanelForm::labelSettings;
     const Json *element = nullptr;
-    // The shown element's "id"; none when it has none, and then its form reports nothing.
-    std::optional<QString> id;
+    // The shown element's id as the canvas knows it (its "id", else its list index); empty for the label's own
+    // settings.
+    QString id;
     QString key;
     // For the shape form: every selected shape's "shapeType" in selection order, and the smallest stroke width
     // among them, which the form shows for all of them.

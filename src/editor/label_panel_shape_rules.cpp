@@ -6,18 +6,20 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 struct ShapeNumberRow {
     const char *key;
-    double unreadable;
+    double unreadable; // stored as it is
+    bool millimetres;  // typed in millimetres, stored in canvas pixels
 };
 
 constexpr std::array<ShapeNumberRow, 3> shapeNumbers{{
-    {"rotation", 0.0},
-    {"strokeWidth", 2.0},
-    {"cornerRadius", 0.0},
+    {"rotation", 0.0, false},
+    {"strokeWidth", 2.0, true},
+    {"cornerRadius", 0.0, true},
 }};
 
 double numberOr(const QString &text, double unreadable)
@@ -27,10 +29,11 @@ double numberOr(const QString &text, double unreadable)
 
 } // namespace
 
-void panelShapeNumber(Json &element, PanelShapeNumber field, const QString &text)
+void panelShapeNumber(Json &element, PanelShapeNumber field, const QString &text, double pixelsPerMillimetre)
 {
     const ShapeNumberRow &row = shapeNumbers[std::size_t(field)];
-    element[row.key] = numberOr(text, row.unreadable);
+    const std::optional<double> typed = parseDecimalNumber(text.trimmed());
+    writeNumber(element, row.key, !typed ? row.unreadable : row.millimetres ? *typed * pixelsPerMillimetre : *typed);
 }
 
 void panelShapeChoice(Json &element, const char *key, const QString &value)

@@ -120,22 +120,26 @@ CodeLabelSettingsForm::Reports codeReports(const PanelPatches &patches)
 
 ShapeLabelSettingsForm::Reports shapeReports(const PanelPatches &patches)
 {
+    // Millimetres at the fit of the label as it is when the number comes.
+    const auto withPerMm = [patches](auto rule) {
+        return [patches, rule](const QString &text) {
+            const double perMm = labelPixelsPerMillimetre(patches.state()._labelDataSnapshot());
+            patches.patch([&](Json &e, const QString &typed) { rule(e, typed, perMm); })(text);
+        };
+    };
     const auto number = [&](PanelShapeNumber field) {
-        return patches.patch([field](Json &e, const QString &text) { panelShapeNumber(e, field, text); });
+        return withPerMm(
+            [field](Json &e, const QString &text, double perMm) { panelShapeNumber(e, field, text, perMm); });
     };
     const auto choice = [&](const char *key) {
         return patches.patch([key](Json &e, const QString &value) { panelShapeChoice(e, key, value); });
     };
-    QBLabelPageState *state = &patches.state();
     return {
         number(PanelShapeNumber::rotation),
         choice("lineStyle"),
         number(PanelShapeNumber::strokeWidth),
         number(PanelShapeNumber::cornerRadius),
-        // Millimetres at the fit of the label as it is when the length comes.
-        patches.patch([state](Json &e, const QString &text) {
-            panelLineLength(e, text, labelPixelsPerMillimetre(state->_labelDataSnapshot()));
-        }),
+        withPerMm([](Json &e, const QString &text, double perMm) { panelLineLength(e, text, perMm); }),
         choice("fillMode"),
     };
 }
@@ -168,15 +172,13 @@ TableLabelSettingsForm::Reports tableReports(const PanelPatches &patches)
     };
 }
 
-// A form of an element without an id shows it and reports nothing. The shape form's reports reach every
-// shape selected when it was built.
+// The shape form's reports reach every shape selected when it was built, the others the shown element.
 template <typename Reports>
 Reports reportsFor(const LabelPanelChoice &choice, const ElementIdSet &selected, QBLabelPageState &state,
                    const TextEngine &engine, Reports (*build)(const PanelPatches &))
 {
-    if (!choice.id)
-        return Reports{};
-    return build(PanelPatches(state, engine, choice.form == LabelPanelForm::shape ? selected : ElementIdSet{*choice.id}));
+    return build(
+        PanelPatches(state, engine, choice.form == LabelPanelForm::shape ? selected : ElementIdSet{choice.id}));
 }
 
 // A form with what hands it the maps of later stores.
@@ -289,7 +291,7 @@ LabelPropertiesPanel::ShownForm LabelPropertiesPanel::_buildForm(const LabelPane
                                                     _pixelsPerMillimetre(), reports(shapeReports), this));
     case LabelPanelForm::image:
         return shownForm(
-            new ImageLabelSettingsForm(element, _state.imageBcsLiveNotifier(), reports(imageReports), this));
+            new ImageLabelSettingsForm(element, choice.id, _state.imageBcsLiveNotifier(), reports(imageReports), this));
     case LabelPanelForm::sticker:
         return shownForm(new StickerLabelSettingsForm(element, reports(stickerReports), this));
     case LabelPanelForm::table:

@@ -18,8 +18,7 @@ struct ElementPaintOptions {
     bool inlineEditing = false;
     // The table cell under the in-place editor, used only while inlineEditing is true.
     std::optional<TableCell> editingTableCell;
-    // Brightness, contrast and saturation of an image element while its sliders are dragged; it applies
-    // only to the image element whose id it names.
+    // Brightness, contrast and saturation of this image element while its sliders are dragged.
     std::optional<ImageBcsLiveThumb> liveImageAdjustment;
     // A turned element may be drawn from a kept picture of it as turned, placed to within 1/8 px as upright
     // ones always are: a screen shows no difference. Outputs that print leave it off, so their turned

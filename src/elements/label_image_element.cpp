@@ -12,11 +12,9 @@ void paintLabelImageElement(QPainter &painter, const Json &element, const std::o
     const QString path = readText(element, "imagePath");
     const QRectF box = QRectF(QPointF(0, 0), labelElementDrawBox(element).size());
     const double opacity = labelElementOpacity(element) / 100;
-    const std::optional<QString> id = readOptionalText(element, "id");
-    const bool liveApplies = live && id && live->id() == *id;
     // An image without a picture is a plain grey box, never coloured by its filter.
     const std::optional<ColorMatrix> matrix =
-        path.isEmpty() ? std::nullopt : LabelImageColorAdjust::matrixFor(element, liveApplies ? live : std::nullopt);
+        path.isEmpty() ? std::nullopt : LabelImageColorAdjust::matrixFor(element, live);
     if (opacity < 1)
         painter.setOpacity(painter.opacity() * opacity);
     paintLabelImageContent(painter, box, LabelImageFit::Cover, path, matrix);

@@ -8,6 +8,6 @@
 class QPainter;
 
 // Draws an "image" element map (a sticker too) in its unrotated box of width × height: the picture covers
-// the box, through its preset and brightness, contrast and saturation, at its opacity. A live adjustment
-// applies only when its id is the element's id.
+// the box, through its preset and brightness, contrast and saturation, at its opacity; a live adjustment, when
+// given, stands for the stored brightness, contrast and saturation.
 void paintLabelImageElement(QPainter &painter, const Json &element, const std::optional<ImageBcsLiveThumb> &live);

@@ -85,6 +85,16 @@ void FadeDropdown::_rebuildChild()
     _child->show();
 }
 
+QRect FadeDropdown::_labelBox() const
+{
+    return QRect(sidePadding, 0, width() - 2 * sidePadding - arrowSize - 4, height());
+}
+
+QString FadeDropdown::shownLabel() const
+{
+    return fontMetrics().elidedText(displayLabel(), Qt::ElideRight, _labelBox().width());
+}
+
 void FadeDropdown::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -97,9 +107,7 @@ void FadeDropdown::paintEvent(QPaintEvent *)
         arrowLeft = _child->geometry().right() + 1 + 8;
     } else {
         painter.setPen(textColour);
-        const QRect box(sidePadding, 0, int(arrowLeft) - sidePadding - 4, height());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(displayLabel(), Qt::ElideRight, box.width()));
+        painter.drawText(_labelBox(), Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
     }
     paintFormIcon(painter, FormIcon::ChevronDown, QRectF(arrowLeft, (height() - arrowSize) / 2.0, arrowSize, arrowSize),
                   textColour);

@@ -38,6 +38,8 @@ public:
     const QString &value() const { return _value; }
     // The selected item's label, or the value itself when no item has it.
     QString displayLabel() const;
+    // That label as the closed field shows it: cut with an ellipsis where the field is too narrow.
+    QString shownLabel() const;
     bool isOpen() const { return _open; }
     // The list's layer while it is open.
     PopupLayer *openList() const { return _list; }
@@ -48,6 +50,8 @@ protected:
 
 private:
     const FadeDropdownItem *_selectedItem() const;
+    // Where the closed field writes its label.
+    QRect _labelBox() const;
     void _rebuildChild();
     void _openList();
 

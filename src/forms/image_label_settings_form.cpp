@@ -25,7 +25,7 @@ constexpr const char *offsetKeys[] = {"imageBcsOffsetB", "imageBcsOffsetC", "ima
 // Stored values that differ from the sliders by no more than this are the sliders' own values come back.
 constexpr double adoptionTolerance = 1e-6;
 
-QString elementId(const Json &element)
+QString storedId(const Json &element)
 {
     return formOptionalText(element, "id").value_or(QString());
 }
@@ -45,9 +45,10 @@ QLabel *fixedWidthLabel(const QString &text, int width, Qt::Alignment alignment)
 
 } // namespace
 
-ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, LiveThumbHolder &liveNotifier, Reports reports,
-                                               QWidget *parent)
-    : QWidget(parent), _element(std::move(element)), _liveNotifier(&liveNotifier), _reports(std::move(reports))
+ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, QString elementId, LiveThumbHolder &liveNotifier,
+                                               Reports reports, QWidget *parent)
+    : QWidget(parent), _element(std::move(element)), _elementId(std::move(elementId)), _liveNotifier(&liveNotifier),
+      _reports(std::move(reports))
 {
     _syncLiveFromModel();
     QVBoxLayout *column = labelFormScrollingColumn(this);
@@ -113,7 +114,7 @@ void ImageLabelSettingsForm::setElement(ElementMapRef element)
 {
     if (!element || element.get() == _element.get())
         return;
-    const bool otherElement = elementId(*element) != elementId(*_element);
+    const bool otherElement = storedId(*element) != storedId(*_element);
     _element = std::move(element);
     _presets->setElement(*_element);
     if (otherElement) {
@@ -167,12 +168,11 @@ void ImageLabelSettingsForm::_onSliderChanged(Adjustment adjustment, double valu
 
 void ImageLabelSettingsForm::_pushBcsLive()
 {
-    const QString id = elementId(*_element);
-    if (id.isEmpty() || !_liveNotifier)
+    if (_elementId.isEmpty() || !_liveNotifier)
         return;
     // A clear still waiting from the last release would wipe this interaction's value.
     _clearAfterFrame.stop();
-    _liveNotifier->set(ImageBcsLiveThumb(id, _live[0], _live[1], _live[2]));
+    _liveNotifier->set(ImageBcsLiveThumb(_elementId, _live[0], _live[1], _live[2]));
 }
 
 void ImageLabelSettingsForm::_onBcsDragStart()
@@ -197,7 +197,7 @@ void ImageLabelSettingsForm::_pickReplacement()
     if (!_reports.onPatch)
         return;
     const QPointer<ImageLabelSettingsForm> self(this);
-    const std::optional<QString> path = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_bg_image")));
+    const std::optional<QString> path = FilePickerHelper::pickImage(trKey(QStringLiteral("dialog_pick_image")));
     if (!self || !path || path->isEmpty())
         return;
     _reports.onPatch([path = path->toStdString()](Json &element) {

@@ -21,9 +21,9 @@ class _PivotSlider;
 
 // The form of one selected image element that is no sticker: replace the picture, one of six preset
 // filters, and brightness, contrast and saturation on three centre-anchored sliders. It never changes the
-// map. While a slider is held the form publishes the three values into the page's live holder (only for an
-// element with an id), which the canvas draws that element with; the release commits them once and the
-// holder is emptied a frame later, or at once when the form goes away.
+// map. While a slider is held the form publishes the three values into the page's live holder under the
+// element's id, which the canvas draws that element with; the release commits them once and the holder is
+// emptied a frame later, or at once when the form goes away.
 class ImageLabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
@@ -40,8 +40,9 @@ public:
     };
     enum Adjustment { brightness, contrast, saturation };
 
-    // `liveNotifier` is the page's holder; the form writes it, nobody else does.
-    ImageLabelSettingsForm(ElementMapRef element, LiveThumbHolder &liveNotifier, Reports reports,
+    // `elementId`: the element as the canvas knows it (its "id", else its list index), which the live values
+    // name. `liveNotifier` is the page's holder; the form writes it, nobody else does.
+    ImageLabelSettingsForm(ElementMapRef element, QString elementId, LiveThumbHolder &liveNotifier, Reports reports,
                            QWidget *parent = nullptr);
     ~ImageLabelSettingsForm() override;
 
@@ -68,6 +69,7 @@ private:
     void _applySimpleFilter(int index);
 
     ElementMapRef _element;
+    QString _elementId;
     QPointer<LiveThumbHolder> _liveNotifier;
     Reports _reports;
     std::array<double, 3> _live{0.5, 0.5, 0.5}; // _liveB, _liveC, _liveS

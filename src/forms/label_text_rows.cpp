@@ -54,10 +54,14 @@ QVBoxLayout *labelFormScrollingColumn(QWidget *form)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
+    // The rows keep their own heights at the top; what the panel has to spare goes below the last one.
+    auto *packed = new QVBoxLayout(content);
+    packed->setContentsMargins(12, 12, 12, 12);
+    packed->setSpacing(0);
+    auto *column = new QVBoxLayout;
     column->setSpacing(12);
-    column->setAlignment(Qt::AlignTop);
+    packed->addLayout(column);
+    packed->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return column;

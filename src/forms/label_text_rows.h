@@ -51,5 +51,5 @@ private:
     LabelDirectionRow *_direction = nullptr;
 };
 
-// The one vertically scrolling column that an element form lays its parts out in, 12 px apart.
+// The one vertically scrolling column that an element form lays its parts out in, 12 px apart, packed at the top.
 QVBoxLayout *labelFormScrollingColumn(QWidget *form);

@@ -19,14 +19,17 @@ namespace {
 
 struct SequenceField {
     const char *key;
-    // The setting's default, shown when the stored one is empty.
-    QString SerialNumberSettings::*shownWhenEmpty;
+    // The setting's default, shown when the key is absent.
+    QString SerialNumberSettings::*fallback;
+    // Whether an empty stored value shows the default too: the numbers have to be something, while a prefix or
+    // suffix the user cleared stays empty.
+    bool emptyShowsFallback;
 };
 
 using S = SerialNumberSettings;
-const SequenceField sequenceFields[] = {{"prefixCode", &S::prefixCode}, {"startCode", &S::startCode},
-                                        {"endCode", &S::endCode},       {"suffixCode", &S::suffixCode},
-                                        {"interval", &S::interval},     {"repeatCount", &S::repeatCount}};
+const SequenceField sequenceFields[] = {{"prefixCode", &S::prefixCode, false}, {"startCode", &S::startCode, true},
+                                        {"endCode", &S::endCode, true},        {"suffixCode", &S::suffixCode, false},
+                                        {"interval", &S::interval, true},      {"repeatCount", &S::repeatCount, true}};
 
 // The prefix across the whole width, then the other groups two to a row.
 QGridLayout *fieldGrid(const QList<QWidget *> &groups)
@@ -167,16 +170,19 @@ void SerialNumberLabelSettingsForm::setElement(ElementMapRef element)
 QString SerialNumberLabelSettingsForm::_display(Field field) const
 {
     const SequenceField &sequence = sequenceFields[field];
-    const QString &fallback = serialNumberDefaults().*sequence.shownWhenEmpty;
+    const QString &fallback = serialNumberDefaults().*sequence.fallback;
     if (field == prefix) {
         // The prefix is shown as stored, an empty one included; a value of another kind shows the default.
         return formOptionalText(*_element, sequence.key).value_or(fallback);
     }
+    if (!findMapValue(*_element, sequence.key))
+        return fallback;
+    // Read as the whole-number settings are (a number shows its text), without their empty-means-absent rule.
     const QString shown = guardedLabelStep(QStringLiteral("serial number form"), QStringLiteral("sequence value"),
-                                           [&] { return readWholeNumberText(*_element, sequence.key, fallback); })
+                                           [&] { return readWholeNumberText(*_element, sequence.key, QString()); })
                               .value_or(fallback)
                               .trimmed();
-    return shown.isEmpty() ? fallback : shown;
+    return shown.isEmpty() && sequence.emptyShowsFallback ? fallback : shown;
 }
 
 QString SerialNumberLabelSettingsForm::_storedPadZero() const

@@ -48,11 +48,12 @@ struct FieldTraits {
     const char *captionKey;
     ShapeStepperField::Traits stepper;
 };
+// Lengths in millimetres; a stroke as thin as a twentieth of a millimetre still prints on 300 dpi paper.
 const FieldTraits fieldTraits[] = {
     {"label_shape_length",       {QStringLiteral("mm"), 1, 0, 1, 1000}},
-    {"label_corner_radius",      {QStringLiteral("mm"), 1, 0, 0, 50}},
+    {"label_corner_radius",      {QStringLiteral("mm"), 0.5, 1, 0, 50}},
     {"label_shape_angle",        {QStringLiteral("°"), 1, 0, -360, 360}},
-    {"label_shape_stroke_width", {QStringLiteral("mm"), 0.5, 1, 0.5, 20}},
+    {"label_shape_stroke_width", {QStringLiteral("mm"), 0.1, 2, 0.05, 20}},
 };
 // clang-format on
 
@@ -155,9 +156,9 @@ double ShapeLabelSettingsForm::_shownValue(Field field) const
     case length:
         return std::clamp((formNumber(*_element, "width", 80) - 2 * labelShapeInset) / _pixelsPerMillimetre, 0.01,
                           10000.0);
-    case cornerRadius: return formNumber(*_element, "cornerRadius", 0);
+    case cornerRadius: return formNumber(*_element, "cornerRadius", 0) / _pixelsPerMillimetre;
     case angle: return formNumber(*_element, "rotation", 0);
-    case strokeWidth: return formNumber(*_element, "strokeWidth", 2);
+    case strokeWidth: return formNumber(*_element, "strokeWidth", 2) / _pixelsPerMillimetre;
     }
     return 0;
 }
@@ -168,7 +169,13 @@ QWidget *ShapeLabelSettingsForm::_makeField(Field field, bool captioned)
         &Reports::onLineLengthChanged, &Reports::onCornerRadiusChanged, &Reports::onRotationChanged,
         &Reports::onStrokeWidthChanged};
     _fields[field] = new ShapeStepperField(_shownValue(field), fieldTraits[field].stepper,
-                                           [this, member = report[field]](const QString &text) {
+                                           [this, field, member = report[field]](const QString &text) {
+                                               // A stroke width or corner radius left as it shows the stored pixels
+                                               // reports nothing: its rounded millimetres would move the stored value
+                                               // by up to half its last place.
+                                               const bool rounded = field == strokeWidth || field == cornerRadius;
+                                               if (rounded && text == _fields[field]->written(_fields[field]->value()))
+                                                   return;
                                                if (_reports.*member)
                                                    (_reports.*member)(text);
                                            });

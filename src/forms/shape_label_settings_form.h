@@ -22,12 +22,14 @@ class ShapeLabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
     using TextReport = std::function<void(const QString &text)>;
-    // Each may be empty. The number fields report text that reads as a number; the owner parses it.
+    // Each may be empty. The number fields report text that reads as a number; the owner parses it. The stroke
+    // width and corner radius, left with the text they showed for the stored value, report nothing.
     struct Reports {
-        TextReport onRotationChanged;     // degrees, -360 to 360
-        TextReport onLineStyleChanged;    // "solid", "dashed", "dotted" or "dashdot"
-        TextReport onStrokeWidthChanged;  // 0.5 to 20, as stored ("strokeWidth")
-        TextReport onCornerRadiusChanged; // 0 to 50, as stored ("cornerRadius")
+        TextReport onRotationChanged;  // degrees, -360 to 360
+        TextReport onLineStyleChanged; // "solid", "dashed", "dotted" or "dashdot"
+        // Millimetres; "strokeWidth" and "cornerRadius" are stored in canvas pixels, pixelsPerMillimetre a mm.
+        TextReport onStrokeWidthChanged;  // 0.05 to 20
+        TextReport onCornerRadiusChanged; // 0 to 50
         // Millimetres L from 1 to 1000: the line's "width" becomes L × pixelsPerMillimetre + 16 (the 8 px the
         // line is inset by at each end stay element pixels).
         TextReport onLineLengthChanged;
@@ -38,7 +40,8 @@ public:
 
     // `element`: the first selected shape. `selectedCount`: how many elements are selected (1 for one
     // shape). `selectedShapeTypes`: the "shapeType" of every selected shape ("rect" where missing); empty
-    // means the first shape's alone. `pixelsPerMillimetre`: the label's 15 × fit, for the line length.
+    // means the first shape's alone. `pixelsPerMillimetre`: the label's 15 × fit, by which the millimetre fields
+    // show the stored pixels.
     ShapeLabelSettingsForm(ElementMapRef element, int selectedCount, const QStringList &selectedShapeTypes,
                            double pixelsPerMillimetre, Reports reports, QWidget *parent = nullptr);
 

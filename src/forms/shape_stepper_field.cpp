@@ -18,7 +18,7 @@ ShapeStepperField::ShapeStepperField(double value, const Traits &traits, OnChang
     options.allowNegative = true;
     options.filter = [](const QString &text) { return keepLeadingDecimal(text, true); };
     _input = new FormNumberInput(options, this);
-    _input->setText(_written(value));
+    _input->setText(written(value));
     _input->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _input->onIncrement = [this] { _step(+1); };
     _input->onDecrement = [this] { _step(-1); };
@@ -45,10 +45,10 @@ void ShapeStepperField::setValue(double value)
         return;
     _value = value;
     if (!_input->hasInputFocus())
-        _input->setText(_written(value));
+        _input->setText(written(value));
 }
 
-QString ShapeStepperField::_written(double value) const
+QString ShapeStepperField::written(double value) const
 {
     return shownFixedDecimals(value, _traits.decimals);
 }
@@ -59,7 +59,7 @@ void ShapeStepperField::_validateAndCorrect()
     const std::optional<double> number = parseDecimalNumber(typed);
     QString reported = typed;
     if (!number || *number < _traits.min || *number > _traits.max) {
-        reported = _written(number ? std::clamp(*number, _traits.min, _traits.max) : _value);
+        reported = written(number ? std::clamp(*number, _traits.min, _traits.max) : _value);
         _input->setText(reported);
     }
     if (_onChanged)
@@ -69,5 +69,5 @@ void ShapeStepperField::_validateAndCorrect()
 void ShapeStepperField::_step(int direction)
 {
     if (_onChanged)
-        _onChanged(_written(std::clamp(_value + direction * _traits.step, _traits.min, _traits.max)));
+        _onChanged(written(std::clamp(_value + direction * _traits.step, _traits.min, _traits.max)));
 }

@@ -30,10 +30,11 @@ public:
     // A different value is shown at once, unless the user is typing in the field.
     void setValue(double value);
     double value() const { return _value; }
+    // A value as the field writes it: with `decimals` places.
+    QString written(double value) const;
     FormNumberInput *input() const { return _input; }
 
 private:
-    QString _written(double value) const;
     void _validateAndCorrect();
     void _step(int direction);
 

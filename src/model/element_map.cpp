@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 QSizeF labelElementDefaultBoxSize(const QString &type)
 {
@@ -44,6 +45,26 @@ const Json *labelElementByCanvasId(const Json &elements, const QString &id)
 {
     const qsizetype index = labelElementIndexByCanvasId(elements, id);
     return index < 0 ? nullptr : &elements[std::size_t(index)];
+}
+
+Json *labelElementByCanvasId(Json &elements, const QString &id)
+{
+    return const_cast<Json *>(labelElementByCanvasId(std::as_const(elements), id));
+}
+
+const Json *labelElementInLabel(const Json &label, const QString &id)
+{
+    const Json *elements = findMapValue(label, "elements");
+    if (!elements)
+        return nullptr;
+    if (!elements->is_array())
+        throw LabelDataTypeError("elements", "a list");
+    return labelElementByCanvasId(*elements, id);
+}
+
+Json *labelElementInLabel(Json &label, const QString &id)
+{
+    return const_cast<Json *>(labelElementInLabel(std::as_const(label), id));
 }
 
 QString labelElementType(const Json &element)

@@ -19,12 +19,17 @@ QString newLabelElementId();
 // returned) when x or y is no number.
 Json labelElementCopyWithNewId(const Json &element, double offset);
 
-// The element's `id`, or its list index as decimal text when it has none.
+// How every part of the program finds an element: by its `id`, or, for an element without one (hand-written
+// or older files, service answers), by its list index written as decimal text, as the canvas knows it.
 QString labelElementId(const Json &element, qsizetype index);
 // The index of the first element map in the list whose labelElementId is `id`; -1 when there is none.
 qsizetype labelElementIndexByCanvasId(const Json &elements, const QString &id);
 // That element map, or null.
 const Json *labelElementByCanvasId(const Json &elements, const QString &id);
+Json *labelElementByCanvasId(Json &elements, const QString &id);
+// The same in a label's "elements" (absent: none); LabelDataTypeError when "elements" is not a list.
+const Json *labelElementInLabel(const Json &label, const QString &id);
+Json *labelElementInLabel(Json &label, const QString &id);
 QString labelElementType(const Json &element);
 // Both boxes keep position and size within ±100,000 px.
 // The unrotated box with the type-independent size defaults 80 × 24 that hit testing, alignment,

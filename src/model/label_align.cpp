@@ -17,18 +17,21 @@ struct DistributedEntry {
     double centre = 0;
 };
 
-QHash<QString, QPointF> distribute(const Json &elements, bool horizontal)
+QHash<QString, QPointF> distribute(const Json &elements, const QSet<QString> &ids, bool horizontal)
 {
     QHash<QString, QPointF> positions;
-    if (!elements.is_array() || elements.size() < 3)
+    if (!elements.is_array() || ids.size() < 3)
         return positions;
     std::vector<DistributedEntry> entries;
-    for (const Json &element : elements) {
-        const Json *id = findMapValue(element, "id");
-        if (!id || !id->is_string())
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Json &element = elements[i];
+        if (!element.is_object())
+            continue;
+        QString id = labelElementId(element, qsizetype(i));
+        if (!ids.contains(id))
             continue;
         const QRectF box = labelElementBox(element);
-        entries.push_back({toQString(id->get<std::string>()), box, horizontal ? box.center().x() : box.center().y()});
+        entries.push_back({std::move(id), box, horizontal ? box.center().x() : box.center().y()});
     }
     if (entries.size() < 3)
         return positions;
@@ -79,12 +82,13 @@ QPointF alignLabelElementInLabel(LabelWidgetEditType command, const Json &label,
                                            labelElementRotation(element), box.width(), box.x(), box.y());
 }
 
-QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsHorizontal(const Json &elements)
+QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsHorizontal(const Json &elements,
+                                                                           const QSet<QString> &ids)
 {
-    return distribute(elements, true);
+    return distribute(elements, ids, true);
 }
 
-QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsVertical(const Json &elements)
+QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsVertical(const Json &elements, const QSet<QString> &ids)
 {
-    return distribute(elements, false);
+    return distribute(elements, ids, false);
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -22,7 +23,9 @@ QPointF alignLabelElementToCanvasBounds(LabelWidgetEditType command, double labe
 // the element's geometry defaults, so that an aligned element stays inside a label shrunk to fit.
 QPointF alignLabelElementInLabel(LabelWidgetEditType command, const Json &label, const Json &element);
 
-// New positions by id that spread the centres of the listed elements (in list order for equal centres)
-// evenly between the outermost two; empty when fewer than three have a text id.
-QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsHorizontal(const Json &elements);
-QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsVertical(const Json &elements);
+// New positions by id that spread the centres of the elements of the list whose ids are among `ids` (in list
+// order for equal centres) evenly between the outermost two; empty when fewer than three are.
+QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsHorizontal(const Json &elements,
+                                                                           const QSet<QString> &ids);
+QHash<QString, QPointF> distributeLabelElementsToSelectionBoundsVertical(const Json &elements,
+                                                                         const QSet<QString> &ids);

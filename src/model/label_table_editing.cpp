@@ -1,6 +1,7 @@
 #include "model/label_table_editing.h"
 
 #include "model/element_kinds.h"
+#include "model/element_map.h"
 #include "model/map_readers.h"
 
 #include <QStringList>
@@ -292,16 +293,14 @@ bool tableClearCellInteractionForDeselectedTables(Json &labelData, const QSet<QS
         throw LabelDataTypeError("elements", "a list");
     // Every element is checked before the first one changes, so a wrong kind leaves the label whole.
     std::vector<Json *> tables;
-    for (Json &element : *elements) {
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        Json &element = (*elements)[i];
         if (element.is_null())
             continue;
         if (!element.is_object())
             throw LabelDataTypeError("elements", "a list of element maps");
-        const Json *type = findMapValue(element, "type");
-        const Json *id = findMapValue(element, "id");
-        if (elementKindOfValue(type) != ElementKind::Table || !id || !id->is_string())
-            continue;
-        if (selectedIds.contains(toQString(id->get<std::string>())))
+        if (elementKindOfValue(findMapValue(element, "type")) != ElementKind::Table
+            || selectedIds.contains(labelElementId(element, qsizetype(i))))
             continue;
         const Json *selection = findMapValue(element, "tableCellSelection");
         if (selection && !selection->is_array())

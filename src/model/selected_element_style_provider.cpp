@@ -58,13 +58,10 @@ LayerOrderAbility layerOrderAbilityForElementId(const Json &elements, const QStr
 {
     if (!elements.is_array())
         return {};
-    const std::string wanted = id.toStdString();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const Json *elementId = findMapValue(elements[i], "id");
-        if (elementId && *elementId == wanted)
-            return {.canSendBackward = i > 0, .canBringForward = i + 1 < elements.size()};
-    }
-    return {};
+    const qsizetype index = labelElementIndexByCanvasId(elements, id);
+    if (index < 0)
+        return {};
+    return {.canSendBackward = index > 0, .canBringForward = std::size_t(index) + 1 < elements.size()};
 }
 
 void SelectedElementStyleNotifier::setSelection(const Json *element, bool canBringForward, bool canSendBackward,

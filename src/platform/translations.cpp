@@ -1,10 +1,13 @@
 #include "platform/translations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QtDebug>
 
 Translations &Translations::instance()
@@ -12,6 +15,8 @@ Translations &Translations::instance()
     static Translations translations;
     return translations;
 }
+
+Translations::~Translations() = default;
 
 QHash<QString, QString> Translations::readFile(const QString &path)
 {
@@ -49,6 +54,28 @@ void Translations::load(const QString &translationsDir, const QString &language)
     _english = readLanguage(translationsDir, QStringLiteral("en"));
     _language = language == QStringLiteral("zh") ? language : QStringLiteral("en");
     _current = _language == QStringLiteral("en") ? _english : readLanguage(translationsDir, _language);
+    _loadToolkitTexts();
+}
+
+void Translations::_loadToolkitTexts()
+{
+    if (_toolkit) {
+        QCoreApplication::removeTranslator(_toolkit.get());
+        _toolkit.reset();
+    }
+    // Qt's own texts are English already.
+    if (_language == QStringLiteral("en") || !QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // Only Qt's base module: its dialogs are the ones this program shows. The file is mapped, not read.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder)) {
+        qWarning().noquote() << "[Translations] no Qt translations for" << _language << "in" << folder;
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    _toolkit = std::move(translator);
 }
 
 QString Translations::text(const QString &key, const QVariantMap &arguments) const

@@ -14,10 +14,12 @@
 #include "canvas/label_preview_widget.h"
 #include "editor/label_edit_add_widget_bar.h"
 #include "editor/label_edit_bar.h"
+#include "editor/label_properties_panel.h"
 #include "editor/label_toolbar_mm_fields.h"
 #include "editor/label_widget_edit_bar.h"
 #include "editor/qb_label_page.h"
 #include "forms/fade_cascade_menu.h"
+#include "forms/image_label_settings_form.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
@@ -26,6 +28,7 @@
 #include "services/file_picker_helper.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -207,6 +210,39 @@ private Q_SLOTS:
         QTRY_COMPARE(requestPaths(), (QList<QByteArray>{"/app/flutter/label/save", "/app/flutter/label/save"}));
         QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->filePath,
                  std::optional<QString>(QDir(_services->labelFolder()).filePath("Shelf.qbl")));
+    }
+
+    void thePictureDialogAsksForAPicture_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << "en" << "Choose a picture";
+        QTest::newRow("zh") << "zh" << "选择图片";
+    }
+
+    // The add bar's picture entry and the image form's replace button ask for a picture, not a background.
+    void thePictureDialogAsksForAPicture()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *dialogs = scripted.get();
+        FilePickerHelper::setDialogs(std::move(scripted));
+        QBLabelPage *page = openLabel(R"({"width":40.0,"height":30.0,"elements":[
+            {"id":"i","type":"image","x":30.0,"y":30.0,"width":150.0,"height":150.0}]})");
+        QVERIFY(page);
+        click(page->addBar().entry(LabelEditAddType::image));
+        QTRY_COMPARE(dialogs->titles().size(), 1);
+        clickOnLabel(page, QPointF(100, 100));
+        auto *form = qobject_cast<ImageLabelSettingsForm *>(page->propertiesPanel().form());
+        QVERIFY(form);
+        click(form->replaceButton());
+        QTRY_COMPARE(dialogs->titles().size(), 2);
+        loadEnglishTranslations();
+        QCOMPARE(dialogs->titles(), QStringList({title, title}));
+        QCOMPARE(storedLabel(page->pageId())["elements"].size(), std::size_t(1));
     }
 
     // The first export of the session, chosen from the file menu: worker threads draw element pictures

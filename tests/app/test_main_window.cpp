@@ -7,13 +7,22 @@
 #include "editor/qb_label_page.h"
 #include "home/home_page.h"
 #include "model/home_provider.h"
+#include "platform/timer_scheduler.h"
+#include "platform/toast.h"
+#include "platform/translations.h"
 #include "support/hostile_label_files.h"
 #include "support/test_main.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -48,6 +57,73 @@ private Q_SLOTS:
         auto *page = qobject_cast<QBLabelPage *>(window.pageStack()->currentWidget());
         QVERIFY(page);
         QCOMPARE(page->pageId(), selectedTab().id);
+    }
+
+    // Three files that cannot be opened, under long names, make one long toast: read whole in either language.
+    void aLongToastIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << "en"
+                            << "Shelf labels for the spring sale in the north hall, number %1.qbl";
+        QTest::newRow("zh") << "zh"
+                            << "春季促销北区货架价格标签第%1号（含条码与二维码）.qbl";
+    }
+
+    void aLongToastIsReadWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        // The toast stays until it has been looked at.
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
+        QVERIFY(openLabelFiles(
+            *window, {_folder.filePath(name.arg(1)), _folder.filePath(name.arg(2)), _folder.filePath(name.arg(3))}));
+        QTRY_VERIFY(!shownToast(window.get()).isEmpty());
+        const QString problem = unreadableToast(*window);
+        loadEnglishTranslations();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(window->findChild<Toast *>()->lineTexts().size() >= 3);
+        screenshot(*window, QStringLiteral("long_toast_") + language);
+    }
+
+    // Qt's own dialogs follow the interface language: the open dialog of the home tab, under Chinese.
+    void underChineseTheOpenDialogReadsChinese()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      QStringLiteral("zh"));
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        auto *home = window->findChild<QBHomePage *>();
+        QVERIFY(home);
+        QStringList texts;
+        // The dialog runs its own loop: it is read and closed from a timer of that loop.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            for (const QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+                texts << button->text();
+            for (const char *label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                texts << dialog->findChild<QLabel *>(QLatin1String(label))->text();
+            dialog->reject();
+        });
+        poll.start(20);
+        QTest::mouseClick(home->openButton(), Qt::LeftButton);
+        QTRY_VERIFY(!poll.isActive());
+        loadEnglishTranslations();
+        QCOMPARE(texts.size(), 5);
+        for (const QString &text : texts) {
+            const bool chinese = std::any_of(text.begin(), text.end(),
+                                             [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+            QVERIFY2(chinese, qPrintable(text));
+        }
     }
 
     // Turned elements on the canvas are drawn from pictures kept turned; what the window shows must still

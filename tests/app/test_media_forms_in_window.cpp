@@ -83,15 +83,27 @@ private Q_SLOTS:
                      QStringLiteral("20"));
     }
 
+    void aBrightnessDragShowsLiveAndStoresOnRelease_data()
+    {
+        QTest::addColumn<bool>("withIds");
+        QTest::newRow("elements with ids") << true;
+        // Older or hand-written files: each image is known by its place in the list.
+        QTest::newRow("elements without ids") << false;
+    }
+
     // While the brightness slider is held only the selected picture is drawn brighter; the release stores it.
     void aBrightnessDragShowsLiveAndStoresOnRelease()
     {
+        QFETCH(bool, withIds);
         const std::string grey = dataAddress(pngOfColour(QSize(40, 40), QColor(100, 100, 100))).toStdString();
         Json label = decodeLabelJson(R"({"width":40.0,"height":30.0,"_editorFitScale":1.0,"elements":[
             {"id":"first","type":"image","x":40.0,"y":40.0,"width":150.0,"height":150.0},
             {"id":"second","type":"image","x":300.0,"y":40.0,"width":150.0,"height":150.0}]})");
-        for (Json &element : label["elements"])
+        for (Json &element : label["elements"]) {
             element["imagePath"] = grey;
+            if (!withIds)
+                element.erase("id");
+        }
         QVERIFY(openFile(QByteArray::fromStdString(encodeLabelJson(label))));
         QTRY_COMPARE(shownAt(115, 115), QColor(100, 100, 100));
         clickOn(115, 115);

@@ -7,14 +7,17 @@
 #include "editor/label_properties_panel.h"
 #include "editor/qb_label_page.h"
 #include "forms/code_label_settings_form.h"
+#include "forms/fade_dropdown.h"
 #include "forms/form_number_input.h"
 #include "forms/label_toggle_button.h"
 #include "forms/serial_number_label_settings_form.h"
 #include "forms/text_label_settings_form.h"
 #include "forms/time_label_settings_form.h"
+#include "platform/translations.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -88,6 +91,60 @@ private Q_SLOTS:
         QCOMPARE(storedElement(3)["prefixCode"], Json("AB"));
         QCOMPARE(storedElement(3)["content"], Json("AB01\nAB02"));
         QCOMPARE(panelForm(), serial);
+    }
+
+    // The 2-D code's half-width dropdowns show each of their choices whole, in either language.
+    void errorCorrectionNamesFitTheirField_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    void errorCorrectionNamesFitTheirField()
+    {
+        QFETCH(QString, language);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        clickElement(1);
+        auto *code = qobject_cast<QrCodeLabelSettingsForm *>(panelForm());
+        QVERIFY(code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList cut;
+        for (const char *level : {"L", "M", "Q", "H"}) {
+            code->errorCorrectionDropdown()->setValue(QLatin1String(level));
+            if (code->errorCorrectionDropdown()->shownLabel() != code->errorCorrectionDropdown()->displayLabel())
+                cut << code->errorCorrectionDropdown()->displayLabel();
+        }
+        for (const char *position : {"above", "below", "none"}) {
+            code->textPositionDropdown()->setValue(QLatin1String(position));
+            if (code->textPositionDropdown()->shownLabel() != code->textPositionDropdown()->displayLabel())
+                cut << code->textPositionDropdown()->displayLabel();
+        }
+        loadEnglishTranslations();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // The file has no suffix: "7" shows. Cleared, it stays empty, in the field and in every number made.
+    void aClearedSuffixStaysOutOfTheSequence()
+    {
+        clickElement(3);
+        auto *serial = qobject_cast<SerialNumberLabelSettingsForm *>(panelForm());
+        QVERIFY(serial);
+        QLineEdit *suffix = serial->field(SerialNumberLabelSettingsForm::suffix);
+        QCOMPARE(suffix->text(), QStringLiteral("7"));
+        QTest::mouseClick(suffix, Qt::LeftButton);
+        keyAtWindow(Qt::Key_End);
+        keyAtWindow(Qt::Key_Backspace);
+        keyAtWindow(Qt::Key_Return);
+        QTRY_COMPARE(storedElement(3)["suffixCode"], Json(""));
+        QCOMPARE(suffix->text(), QString());
+        QTest::mouseClick(serial->makeSequenceButton(), Qt::LeftButton);
+        const QStringList lines = QString::fromStdString(storedElement(3)["content"].get<std::string>()).split('\n');
+        QCOMPARE(lines.size(), 10);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines[i], QStringLiteral("A%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(serial->field(SerialNumberLabelSettingsForm::suffix)->text(), QString());
     }
 };
 

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(titles, shown);
         QCOMPARE(_view->emptyMessage() != nullptr, shown.isEmpty());
         if (shown.isEmpty())
-            QCOMPARE(_view->emptyMessage()->text(), QStringLiteral("No recent labels yet"));
+            QCOMPARE(_view->emptyMessage()->text(), QStringLiteral("No labels to show"));
         // A file that cannot be read shows the document icon and no size.
         if (LabelFileTile *broken = tileTitled(_view, "Broken")) {
             QVERIFY(!broken->thumbnail());

@@ -109,8 +109,10 @@ private Q_SLOTS:
                                      << QStringList{"a", "b"} << std::nan("");
         QTest::newRow("locked ones count")
             << R"([{"id":"a","rotation":30.0},{"id":"b","locked":true}])" << QStringList{"a", "b"} << std::nan("");
-        QTest::newRow("elements without id are not looked at")
-            << R"([{"rotation":30.0},{"id":"b"}])" << QStringList{"0", "b"} << 0.0;
+        QTest::newRow("an element without id is known by its index")
+            << R"([{"rotation":30.0},{"id":"b"}])" << QStringList{"0", "b"} << std::nan("");
+        QTest::newRow("without id, agreeing")
+            << R"([{"rotation":30.0},{"id":"b","rotation":30.0}])" << QStringList{"0", "b"} << 30.0;
         QTest::newRow("empty selection") << R"([{"id":"a","rotation":30.0}])" << QStringList{} << 0.0;
         QTest::newRow("none found") << R"([{"id":"a","rotation":30.0}])" << QStringList{"x"} << 0.0;
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QTest::newRow("first of two shapes stale") << QStringList{"gone", "l"} << settings << "page";
         QTest::newRow("text") << QStringList{"t1"} << LabelPanelForm::text << "t1-1-null-null-null-null-null-null";
         QTest::newRow("text without id") << QStringList{"15"} << LabelPanelForm::text
-                                         << "null-null-null-null-null-null-null-null";
+                                         << "15-null-null-null-null-null-null-null";
         QTest::newRow("barcode") << QStringList{"b"} << LabelPanelForm::barcode
                                  << "b-code128-null-null-null-null-null-null-null-null-null";
         QTest::newRow("2-D code") << QStringList{"qr"} << LabelPanelForm::qrCode

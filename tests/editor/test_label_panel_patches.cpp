@@ -55,19 +55,27 @@ private:
 private Q_SLOTS:
     void shapeFieldsAndLineLength()
     {
-        const auto number = [](PanelShapeNumber field, const char *text) {
-            return [=](Json &e) { panelShapeNumber(e, field, QString::fromLatin1(text)); };
+        const auto number = [](PanelShapeNumber field, const char *text, double fit = 1.0) {
+            return [=](Json &e) { panelShapeNumber(e, field, QString::fromLatin1(text), 15.0 * fit); };
         };
         const auto length = [](const char *text, double fit) {
             return [=](Json &e) { panelLineLength(e, QString::fromLatin1(text), 15.0 * fit); };
         };
         const char *line = R"({"type":"shape","shapeType":"line","width":80.0})";
         runCases({
+            // Stroke width and corner radius are typed in millimetres and stored in pixels at 15 × fit a mm.
             {"stroke", line, number(PanelShapeNumber::strokeWidth, "3"),
+             R"({"type":"shape","shapeType":"line","width":80.0,"strokeWidth":45.0})"},
+            {"stroke at fit 0.5", line, number(PanelShapeNumber::strokeWidth, "0.4", 0.5),
              R"({"type":"shape","shapeType":"line","width":80.0,"strokeWidth":3.0})"},
             {"stroke not a number", line, number(PanelShapeNumber::strokeWidth, "x"),
              R"({"type":"shape","shapeType":"line","width":80.0,"strokeWidth":2.0})"},
+            {"corner at fit 0.78", R"({"type":"shape","shapeType":"rect"})",
+             number(PanelShapeNumber::cornerRadius, "2", 0.78),
+             R"({"type":"shape","shapeType":"rect","cornerRadius":23.400000000000002})"},
             {"rotation", line, number(PanelShapeNumber::rotation, "45"),
+             R"({"type":"shape","shapeType":"line","width":80.0,"rotation":45.0})"},
+            {"rotation at fit 0.5", line, number(PanelShapeNumber::rotation, "45", 0.5),
              R"({"type":"shape","shapeType":"line","width":80.0,"rotation":45.0})"},
             {"rotation not a number", line, number(PanelShapeNumber::rotation, "x"),
              R"({"type":"shape","shapeType":"line","width":80.0,"rotation":0.0})"},

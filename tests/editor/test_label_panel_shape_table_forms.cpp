@@ -69,10 +69,11 @@ private Q_SLOTS:
         QCOMPARE(page.storedElement(0)["strokeWidth"].get<double>(), 3.0);
         ShapeStepperField *stroke = form->field(ShapeLabelSettingsForm::strokeWidth);
         QVERIFY(stroke);
-        typeOver(stroke->input()->input(), "4", &page.page->bottomBar());
-        QCOMPARE(page.storedElement(0)["strokeWidth"], Json(4.0));
+        // Millimetres, stored as canvas pixels at 15 a millimetre (fit 1).
+        typeOver(stroke->input()->input(), "0.4", &page.page->bottomBar());
+        QCOMPARE(page.storedElement(0)["strokeWidth"], Json(6.0));
         QVERIFY(!page.storedElement(1).contains("strokeWidth"));
-        QCOMPARE(page.storedElement(2)["strokeWidth"], Json(4.0));
+        QCOMPARE(page.storedElement(2)["strokeWidth"], Json(6.0));
         // Laid out as the window's event loop lays it out.
         QCoreApplication::processEvents();
         const QImage picture = page.panel().parentWidget()->grab().toImage();
@@ -83,7 +84,7 @@ private Q_SLOTS:
         // rectangle's 2 px.
         QVERIFY(page.form<ShapeLabelSettingsForm>() != form);
         ShapeStepperField *shown = page.form<ShapeLabelSettingsForm>()->field(ShapeLabelSettingsForm::strokeWidth);
-        QCOMPARE(shown->input()->text(), QStringLiteral("2.0"));
+        QCOMPARE(shown->input()->text(), QStringLiteral("0.13"));
         const QRect field(shown->mapTo(page.panel().parentWidget(), QPoint(0, 0)), shown->size());
         int dark = 0;
         for (int y = field.top(); y <= field.bottom(); ++y)

@@ -297,18 +297,21 @@ private Q_SLOTS:
         QVERIFY(coloursClose(paintedElement(element).pixel(50, 50), QColor(blended, blended, blended), 2));
     }
 
-    void liveAdjustmentAppliesOnlyToItsElement()
+    // The canvas hands the live values to the element they are for; they stand for the stored ones.
+    void liveAdjustmentStandsForTheStoredValues()
     {
-        const Json element = imageElement(dataAddress(pngOfColour(QSize(8, 8), QColor(100, 100, 100))));
-        const auto painted = [&](const QString &liveId) {
+        Json element = imageElement(dataAddress(pngOfColour(QSize(8, 8), QColor(100, 100, 100))));
+        element["imageBrightness"] = 0.0;
+        const auto painted = [&](const std::optional<ImageBcsLiveThumb> &live) {
             return paintedOnWhite(QSize(100, 100), [&](QPainter &painter) {
                 ElementPaintOptions options;
-                options.liveImageAdjustment = ImageBcsLiveThumb(liveId, 1.0, 0.5, 0.5);
+                options.liveImageAdjustment = live;
                 paintLabelElement(painter, element, options);
             });
         };
-        QVERIFY(coloursClose(painted("other").pixel(50, 50), QColor(100, 100, 100)));
-        QVERIFY(coloursClose(painted("img-1").pixel(50, 50), QColor(208, 208, 208)));
+        QVERIFY(painted(std::nullopt).pixel(50, 50) != QColor(100, 100, 100).rgb());
+        QVERIFY(coloursClose(painted(ImageBcsLiveThumb("img-1", 0.5, 0.5, 0.5)).pixel(50, 50), QColor(100, 100, 100)));
+        QVERIFY(coloursClose(painted(ImageBcsLiveThumb("img-1", 1.0, 0.5, 0.5)).pixel(50, 50), QColor(208, 208, 208)));
     }
 
     void webPictureArrives()

@@ -58,7 +58,9 @@ private:
                     _form->setElement(std::make_shared<const Json>(copy));
             };
         }
-        _form = new ImageLabelSettingsForm(std::make_shared<const Json>(_stored), *_holder, reports, _window.get());
+        _form = new ImageLabelSettingsForm(std::make_shared<const Json>(_stored),
+                                           QString::fromStdString(_stored.value("id", std::string())), *_holder,
+                                           reports, _window.get());
         _form->setGeometry(0, 0, 334, formHeight);
         _form->show();
         _form->resize(_form->width() + sliderWidth - _form->slider(Adjustment::brightness)->width(), formHeight);
@@ -288,7 +290,7 @@ private Q_SLOTS:
                  "imageBcsOffsetB":0.2,"imageBcsOffsetC":0.2,"imageBcsOffsetS":0.2})");
         const Json before = _stored;
         QTest::mouseClick(_form->replaceButton(), Qt::LeftButton);
-        QCOMPARE(scripted->titles(), QStringList{QStringLiteral("Choose a background picture")});
+        QCOMPARE(scripted->titles(), QStringList{QStringLiteral("Choose a picture")});
         QCOMPARE(QString::fromStdString(_stored["imagePath"].get<std::string>()), path);
         if (path == QLatin1String("/tmp/old.png")) {
             QCOMPARE(_stored, before);

@@ -115,9 +115,9 @@ private Q_SLOTS:
         QTest::keyClick(prefix, Qt::Key_Left);
         QCOMPARE(_reports, (QStringList{QStringLiteral("prefix 123456A"), QStringLiteral("prefix 123456A")}));
         _reports.clear();
-        // The committed map comes back: the emptied suffix shows its default, the prefix is replaced silently.
+        // The committed map comes back: the emptied suffix stays empty, the prefix is replaced silently.
         made->setElement(elementMap(R"({"prefixCode":"X-","suffixCode":"","padZero":"no"})"));
-        QCOMPARE(made->field(Form::suffix)->text(), QStringLiteral("7"));
+        QCOMPARE(made->field(Form::suffix)->text(), QString());
         QCOMPARE(prefix->text(), QStringLiteral("X-"));
         QCOMPARE(made->padZeroDropdown()->displayLabel(), QStringLiteral("No"));
         QVERIFY(_reports.isEmpty());
@@ -149,6 +149,16 @@ private Q_SLOTS:
                                            << ""
                                            << ""
                                            << "12345617\n12345627";
+        QTest::newRow("cleared suffix") << R"({"suffixCode":"","endCode":"3"})"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "12345601\n12345602\n12345603";
+        QTest::newRow("blank suffix") << R"({"suffixCode":"  ","endCode":"2","padZero":"no"})"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "1234561\n1234562";
     }
 
     void makeSequenceUsesTheTextsAsTheyStand()

@@ -95,32 +95,50 @@ private Q_SLOTS:
                                       << "type:abc"
                                       << "lineLength=10"
                                       << "10";
+        // Corner radius and stroke width: stored in canvas pixels, shown in millimetres at 15 × fit a millimetre.
         QTest::newRow("radius beyond the top")
-            << R"({"shapeType":"rect","cornerRadius":3})" << 15.0 << int(Field::cornerRadius) << "3"
+            << R"({"shapeType":"rect","cornerRadius":45})" << 15.0 << int(Field::cornerRadius) << "3.0"
             << "type:75"
-            << "cornerRadius=50"
-            << "50";
-        QTest::newRow("leading zeros as typed") << R"({"shapeType":"rect"})" << 15.0 << int(Field::cornerRadius) << "0"
-                                                << "type:007"
-                                                << "cornerRadius=007"
-                                                << "007";
-        QTest::newRow("stroke 2, up") << R"({"shapeType":"rect","strokeWidth":2})" << 15.0 << int(Field::strokeWidth)
-                                      << "2.0"
-                                      << "up"
-                                      << "strokeWidth=2.5"
-                                      << "2.0";
-        QTest::newRow("stroke at the top, up") << R"({"strokeWidth":20.0})" << 15.0 << int(Field::strokeWidth) << "20.0"
-                                               << "up"
-                                               << "strokeWidth=20.0"
-                                               << "20.0";
-        QTest::newRow("stroke point typed") << R"({})" << 15.0 << int(Field::strokeWidth) << "2.0"
+            << "cornerRadius=50.0"
+            << "50.0";
+        QTest::newRow("leading zeros as typed")
+            << R"({"shapeType":"rect"})" << 15.0 << int(Field::cornerRadius) << "0.0"
+            << "type:007"
+            << "cornerRadius=007"
+            << "007";
+        QTest::newRow("radius at fit 0.78, left as shown")
+            << R"({"shapeType":"rect","cornerRadius":23.4})" << 11.7 << int(Field::cornerRadius) << "2.0"
+            << "leave"
+            << ""
+            << "2.0";
+        QTest::newRow("stroke 2 px, up") << R"({"shapeType":"rect","strokeWidth":2})" << 15.0 << int(Field::strokeWidth)
+                                         << "0.13"
+                                         << "up"
+                                         << "strokeWidth=0.23"
+                                         << "0.13";
+        QTest::newRow("stroke at the top, up: nothing to change")
+            << R"({"strokeWidth":300.0})" << 15.0 << int(Field::strokeWidth) << "20.00"
+            << "up"
+            << ""
+            << "20.00";
+        QTest::newRow("stroke point typed") << R"({})" << 15.0 << int(Field::strokeWidth) << "0.13"
                                             << "type:5."
                                             << "strokeWidth=5."
                                             << "5.";
-        QTest::newRow("stroke below the bottom") << R"({})" << 15.0 << int(Field::strokeWidth) << "2.0"
-                                                 << "type:0.2"
-                                                 << "strokeWidth=0.5"
-                                                 << "0.5";
+        QTest::newRow("stroke below the bottom") << R"({})" << 15.0 << int(Field::strokeWidth) << "0.13"
+                                                 << "type:0.01"
+                                                 << "strokeWidth=0.05"
+                                                 << "0.05";
+        QTest::newRow("stroke at fit 0.78, left as shown")
+            << R"({"strokeWidth":2})" << 11.7 << int(Field::strokeWidth) << "0.17"
+            << "leave"
+            << ""
+            << "0.17";
+        QTest::newRow("stroke at fit 0.78, typed")
+            << R"({"strokeWidth":2})" << 11.7 << int(Field::strokeWidth) << "0.17"
+            << "type:0.5"
+            << "strokeWidth=0.5"
+            << "0.5";
         QTest::newRow("rotation 359.6, down")
             << R"({"shapeType":"line","rotation":359.6})" << 15.0 << int(Field::angle) << "360"
             << "down"
@@ -165,18 +183,18 @@ private Q_SLOTS:
             QVERIFY(_reports.isEmpty()); // typing reports nothing
             leave(_elsewhere);
         }
-        QCOMPARE(_reports, QStringList{reported});
+        QCOMPARE(_reports, reported.isEmpty() ? QStringList() : QStringList{reported});
         QCOMPARE(text(made, Field(field))->text(), shownAfter);
     }
 
     void arrowsStepTheStoredValueAndNewValuesSpareTheFieldBeingTyped()
     {
-        ShapeLabelSettingsForm *made = form(R"({"shapeType":"rect","cornerRadius":4,"rotation":30})");
+        ShapeLabelSettingsForm *made = form(R"({"shapeType":"rect","cornerRadius":60,"rotation":30})");
         typeInto(text(made, Field::cornerRadius), QStringLiteral("9"));
         QTest::mouseClick(made->field(Field::cornerRadius)->input()->upArrow(), Qt::LeftButton);
-        QCOMPARE(_reports, QStringList{QStringLiteral("cornerRadius=5")});
+        QCOMPARE(_reports, QStringList{QStringLiteral("cornerRadius=4.5")});
         QCOMPARE(text(made, Field::cornerRadius)->text(), QStringLiteral("9"));
-        made->setElement(elementMap(R"({"shapeType":"rect","cornerRadius":5,"rotation":45.5})"));
+        made->setElement(elementMap(R"({"shapeType":"rect","cornerRadius":67.5,"rotation":45.5})"));
         QCOMPARE(text(made, Field::cornerRadius)->text(), QStringLiteral("9"));
         QCOMPARE(text(made, Field::angle)->text(), QStringLiteral("46"));
         QCOMPARE(_reports.size(), 1);

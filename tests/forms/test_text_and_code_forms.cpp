@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(form->textPositionDropdown()->displayLabel(), position);
         QCOMPARE(bool(form->errorCorrectionDropdown()), qr);
         if (qr)
-            QCOMPARE(form->errorCorrectionDropdown()->displayLabel(), QStringLiteral("Medium (15%)"));
+            QCOMPARE(form->errorCorrectionDropdown()->displayLabel(), QStringLiteral("M (15%)"));
         QCOMPARE(*map, before);
         QVERIFY(_reports.isEmpty());
         QVERIFY(!form->rows()->spacingRow());
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::mouseClick(qr->textPositionDropdown(), Qt::LeftButton);
         QCOMPARE(rowTexts(qr->textPositionDropdown()->openList()->findChild<PopupCard *>()),
                  (QStringList{QStringLiteral("Above"), QStringLiteral("Below"), QStringLiteral("None")}));
-        pickFromDropdown(qr->errorCorrectionDropdown(), QStringLiteral("High (30%)"));
+        pickFromDropdown(qr->errorCorrectionDropdown(), QStringLiteral("H (30%)"));
         // A pick of the value already shown reports too.
         pickFromDropdown(qr->typeDropdown(), QStringLiteral("QR_CODE"));
         QCOMPARE(_reports,

@@ -15,6 +15,8 @@
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -374,6 +376,46 @@ private Q_SLOTS:
         QTRY_VERIFY(!_window->findChild<DesktopLoginPage *>());
         QCOMPARE(CloudAuthStorage::token(), std::optional<QString>("T1"));
         CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
+    }
+
+    // A long refusal from the service, in either language, is read whole and covers none of the dialog's fields.
+    void aLongToastOverTheDialogLeavesItsFieldsFree_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("en")
+            << "en"
+            << "The verification code you entered has expired or was already used. Ask for a new "
+               "code and enter it within ten minutes; after five wrong codes the account waits an hour.";
+        QTest::newRow("zh") << "zh"
+                            << "您输入的验证码已过期或已被使用。请重新获取验证码，并在十分钟内输入；"
+                               "连续输错五次后，账号需等待一小时才能再次登录。";
+    }
+
+    void aLongToastOverTheDialogLeavesItsFieldsFree()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        const QByteArray answer = QJsonDocument(QJsonObject{{"code", 500}, {"msg", message}}).toJson();
+        _server->answerWith([answer](const RecordedRequest &) { return ScriptedAnswer::json(answer); });
+        DesktopLoginPage *page = open(false);
+        type(page->form()->emailInput(), "a@b.c");
+        type(page->form()->codeInput(), "1234");
+        QTest::mouseClick(page->form()->loginButton(), Qt::LeftButton);
+        QTRY_COMPARE(shownToast(_window.get()), message);
+        finishFades(*_window);
+        QList<QRect> fields;
+        for (const QLineEdit *field : page->findChildren<QLineEdit *>()) {
+            if (field->isVisible())
+                fields << QRect(field->mapTo(_window.get(), QPoint()), field->size());
+        }
+        QVERIFY(!fields.isEmpty());
+        const QString problem = unreadableToast(*_window, fields);
+        screenshot(*_window, QStringLiteral("login_toast_") + language);
+        loadEnglishTranslations();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void aFailureKeepsTheFields_data()

@@ -1,6 +1,7 @@
 #include "helper_label_maps.h"
 
 #include "model/label_align.h"
+#include "model/map_readers.h"
 
 #include "support/test_main.h"
 
@@ -109,32 +110,36 @@ private Q_SLOTS:
     void distributeHorizontally_data()
     {
         QTest::addColumn<QString>("elements");
+        QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("positions");
+        const QStringList abc{"a", "b", "c"};
         QTest::newRow("middle moves to the centre line")
             << R"([{"id":"a","x":-5,"y":1,"width":10},{"id":"b","x":0,"y":2,"width":20},{"id":"c","x":90,"y":3,"width":20}])"
-            << "a:-5,1 b:40,2 c:90,3";
+            << abc << "a:-5,1 b:40,2 c:90,3";
         QTest::newRow("sorted by centre")
             << R"([{"id":"far","x":300,"width":20},{"id":"near","x":0},{"id":"mid","x":20,"y":9}])"
-            << "far:300,0 mid:135,9 near:0,0";
+            << QStringList{"far", "near", "mid"} << "far:300,0 mid:135,9 near:0,0";
         QTest::newRow("equal centres keep list order")
-            << R"([{"id":"b","x":10,"width":20},{"id":"a","x":0,"width":40},{"id":"c","x":100,"width":40}])"
+            << R"([{"id":"b","x":10,"width":20},{"id":"a","x":0,"width":40},{"id":"c","x":100,"width":40}])" << abc
             << "a:50,0 b:10,0 c:100,0";
-        QTest::newRow("two elements") << R"([{"id":"a"},{"id":"b"}])"
-                                      << "";
-        QTest::newRow("one without id") << R"([{"id":"a"},{"x":5},{"id":"b","x":9}])"
-                                        << "";
-        QTest::newRow("id not text") << R"([{"id":"a"},{"id":3,"x":5},{"id":"b","x":9}])"
-                                     << "";
-        QTest::newRow("nulls take no part") << R"([null,{"id":"a"},null,{"id":"b","x":9}])"
-                                            << "";
-        QTest::newRow("not a list") << R"({"id":"a"})"
-                                    << "";
+        QTest::newRow("only the listed ids")
+            << R"([{"id":"a","x":0},{"id":"x","x":500},{"id":"b","x":10},{"id":"c","x":100}])" << abc
+            << "a:0,0 b:50,0 c:100,0";
+        QTest::newRow("two elements") << R"([{"id":"a"},{"id":"b"}])" << QStringList{"a", "b"} << "";
+        QTest::newRow("one listed id is no element") << R"([{"id":"a"},{"x":5},{"id":"b","x":9}])" << abc << "";
+        // An element without an id is known by its index, as the canvas knows it.
+        QTest::newRow("one without id") << R"([{"id":"a"},{"x":50},{"id":"b","x":10}])" << QStringList{"a", "1", "b"}
+                                        << "1:50,0 a:0,0 b:25,0";
+        QTest::newRow("nulls take no part") << R"([null,{"id":"a"},null,{"id":"b","x":9}])" << abc << "";
+        QTest::newRow("not a list") << R"({"id":"a"})" << abc << "";
     }
     void distributeHorizontally()
     {
         QFETCH(QString, elements);
+        QFETCH(QStringList, ids);
         QFETCH(QString, positions);
-        const auto result = distributeLabelElementsToSelectionBoundsHorizontal(jsonFrom(elements));
+        const auto result = distributeLabelElementsToSelectionBoundsHorizontal(jsonFrom(elements),
+                                                                               QSet<QString>(ids.begin(), ids.end()));
         QStringList texts;
         for (auto it = result.begin(); it != result.end(); ++it)
             texts << QStringLiteral("%1:%2,%3").arg(it.key()).arg(it.value().x()).arg(it.value().y());
@@ -142,10 +147,19 @@ private Q_SLOTS:
         QCOMPARE(texts.join(' '), positions);
     }
 
+    void anIdThatIsNoTextIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError,
+                                 distributeLabelElementsToSelectionBoundsHorizontal(
+                                     jsonFrom(R"([{"id":"a"},{"id":3,"x":5},{"id":"b","x":9}])"), {"a", "3", "b"}));
+    }
+
     void distributeVertically()
     {
-        const auto result = distributeLabelElementsToSelectionBoundsVertical(jsonFrom(
-            R"([{"id":"a","x":1,"y":0},{"id":"b","x":2,"y":70,"height":10},{"id":"c","x":3,"y":100,"height":40}])"));
+        const auto result = distributeLabelElementsToSelectionBoundsVertical(
+            jsonFrom(
+                R"([{"id":"a","x":1,"y":0},{"id":"b","x":2,"y":70,"height":10},{"id":"c","x":3,"y":100,"height":40}])"),
+            {"a", "b", "c"});
         QCOMPARE(result.size(), 3);
         QCOMPARE(result["a"], QPointF(1, 0));
         QCOMPARE(result["b"], QPointF(2, 61));

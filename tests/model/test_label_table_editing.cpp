@@ -286,15 +286,18 @@ private Q_SLOTS:
             {"id":"B","type":"table","tableCellSelection":[[1,1]]},
             {"id":"C","type":"table","tableCellSelection":[],"tableCellAnchor":null},
             {"id":"D","type":"text","tableCellSelection":[[0,0]]},
-            {"id":5,"type":"table","tableCellSelection":[[0,0]]}]})");
+            {"type":"table","tableCellSelection":[[0,0]]}]})");
         QVERIFY(tableClearCellInteractionForDeselectedTables(label, {"A"}));
         QCOMPARE(jsonText(label["elements"][1]),
                  QString(R"({"id":"A","type":"table","tableCellSelection":[[0,0]],"tableCellAnchor":[0,0]})"));
         QCOMPARE(jsonText(label["elements"][2]), QString(R"({"id":"B","type":"table","tableCellSelection":[]})"));
         QCOMPARE(jsonText(label["elements"][3]), QString(R"({"id":"C","type":"table","tableCellSelection":[]})"));
         QCOMPARE(jsonText(label["elements"][4]["tableCellSelection"]), QString("[[0,0]]"));
-        QCOMPARE(jsonText(label["elements"][5]["tableCellSelection"]), QString("[[0,0]]"));
+        // A table without an id is known by its index.
+        QCOMPARE(jsonText(label["elements"][5]["tableCellSelection"]), QString("[]"));
         QVERIFY(!tableClearCellInteractionForDeselectedTables(label, {"A"}));
+        Json nameless = jsonFrom(R"({"elements":[{"type":"table","tableCellSelection":[[0,0]]}]})");
+        QVERIFY(!tableClearCellInteractionForDeselectedTables(nameless, {"0"}));
         Json empty = jsonFrom("{}");
         QVERIFY(!tableClearCellInteractionForDeselectedTables(empty, {}));
     }
@@ -310,6 +313,11 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, tableClearCellInteractionForDeselectedTables(notAList, {}));
         Json notAMap = jsonFrom(R"({"elements":[3]})");
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, tableClearCellInteractionForDeselectedTables(notAMap, {}));
+        Json idNotText = jsonFrom(R"({"elements":[{"id":"B","type":"table","tableCellSelection":[[1,1]]},
+            {"id":5,"type":"table","tableCellSelection":[[0,0]]}]})");
+        const Json idNotTextBefore = idNotText;
+        QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, tableClearCellInteractionForDeselectedTables(idNotText, {}));
+        QCOMPARE(idNotText, idNotTextBefore);
     }
 };
 

@@ -56,6 +56,47 @@ QString shownToast(QWidget *window)
     return toast ? toast->text() : QString();
 }
 
+QString unreadableToast(QWidget &window, const QList<QRect> &fields)
+{
+    const Toast *toast = window.findChild<Toast *>();
+    if (!toast || !toast->isVisible())
+        return QStringLiteral("no toast");
+    const QRect box = toast->geometry();
+    if (!window.rect().contains(box))
+        return QStringLiteral("the box leaves the window");
+    if (box.width() > window.width() * 3 / 5)
+        return QStringLiteral("the box is wider than three fifths of the window");
+    for (const QRect &field : fields) {
+        if (field.intersects(box))
+            return QStringLiteral("the box covers a field");
+    }
+    const QList<QRectF> lines = toast->lineRects();
+    for (const QRectF &line : lines) {
+        if (!QRectF(toast->rect()).contains(line))
+            return QStringLiteral("a line leaves the box");
+    }
+    const QStringList texts = toast->lineTexts();
+    if (toast->text().contains(QLatin1Char(' '))) {
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+            if (!texts[i].endsWith(QLatin1Char(' ')) && !texts[i].endsWith(QChar::LineSeparator))
+                return QStringLiteral("a line breaks inside a word: ") + texts[i];
+        }
+    }
+    // The margin around the text, as shown: black whatever lies behind.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage shown = window.grab().toImage();
+    const int middle = box.center().y();
+    for (const QPoint at : {QPoint(box.left() + 6, middle), QPoint(box.right() - 6, middle),
+                            QPoint(box.center().x(), box.top() + 3), QPoint(box.center().x(), box.bottom() - 3)}) {
+        if ((shown.pixel(at) & 0xFFFFFF) != 0)
+            return QStringLiteral("the box lets through %1 at %2,%3")
+                .arg(shown.pixel(at), 0, 16)
+                .arg(at.x())
+                .arg(at.y());
+    }
+    return {};
+}
+
 bool toastClearOf(QWidget *window, const QWidget *widget)
 {
     const Toast *toast = window->findChild<Toast *>();

@@ -3,7 +3,9 @@
 #include "model/label_json.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,10 @@ int tabCount();
 QString writeLabelFile(const QString &folder, const QString &name, const QByteArray &content);
 // The text of the toast shown over the window, or an empty text.
 QString shownToast(QWidget *window);
+// Why the toast shown over the window cannot be read whole, or an empty text when it can: it lies inside the
+// window, at most three fifths of its width, over none of `fields` (in the window's coordinates); every line
+// lies inside its box; its box is opaque black around the text; a text with blanks breaks only at blanks.
+QString unreadableToast(QWidget &window, const QList<QRect> &fields = {});
 // Whether a toast is shown over the window and covers no part of `widget`.
 bool toastClearOf(QWidget *window, const QWidget *widget);
 // A new main window at 1280 × 800, shown and exposed, over the home tab alone; none when it never showed.
