@@ -1,6 +1,7 @@
 #include "canvas/label_preview_widget.h"
 #include "forms/image_label_settings_form.h"
 #include "forms/pivot_slider.h"
+#include "model/element_map.h"
 
 #include "bench_support.h"
 
@@ -36,7 +37,7 @@ struct ImageDragBench {
         (void)QTest::qWaitForWindowExposed(canvas.get());
         canvas->canvasArea().repaint();
         form = std::make_unique<ImageLabelSettingsForm>(
-            std::make_shared<const Json>(label["elements"][0]), imageBcsLive,
+            std::make_shared<const Json>(label["elements"][0]), labelElementId(label["elements"][0], 0), imageBcsLive,
             ImageLabelSettingsForm::Reports{[](double, double, double) {}, {}});
         form->resize(250, 900);
         form->show();
