@@ -3,6 +3,7 @@
 #include "editor/label_element_patch.h"
 #include "editor/page_step_guard.h"
 #include "editor/qb_label_page_state.h"
+#include "forms/form_number_readers.h"
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_align.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double rotationStep = 90;
 constexpr double mmPerStep = 0.5;
-constexpr double fallbackFontSize = 14;
 
 // Text style changes reach a table's selected cell anchors (or the table itself when no cell is selected)
 // and every other element directly.
@@ -49,17 +49,14 @@ bool isAddableKind(LabelEditAddType kind)
 } // namespace
 
 void LabelPageCommands::_handleToolbarFontChange(const std::optional<QString> &fontFamily,
-                                                 const std::optional<QString> &fontSize)
+                                                 const std::optional<NumberEntry> &fontSize)
 {
     _state._updateSelectedElements([&](Json &element) {
         patchTextStyle(element, [&](Json &style) {
             if (fontFamily)
                 style["fontFamily"] = toStdString(*fontFamily);
-            if (fontSize) {
-                bool ok = false;
-                const double size = fontSize->trimmed().toDouble(&ok);
-                writeNumber(style, "fontSize", ok && std::isfinite(size) ? size : fallbackFontSize);
-            }
+            if (fontSize)
+                writeNumber(style, "fontSize", fontSize->number.value_or(unreadableEntry::barFontSize));
         });
     });
 }

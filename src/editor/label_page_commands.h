@@ -4,6 +4,7 @@
 #include "model/label_bar_model.h"
 #include "model/label_element_factory.h"
 #include "model/label_json.h"
+#include "model/number_entry.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ class LabelPageCommands {
 public:
     explicit LabelPageCommands(QBLabelPageState &state) : _state(state) {}
 
-    void _handleToolbarFontChange(const std::optional<QString> &fontFamily, const std::optional<QString> &fontSize);
+    void _handleToolbarFontChange(const std::optional<QString> &fontFamily, const std::optional<NumberEntry> &fontSize);
     void _handleToolbarStyleChange(const LabelStyleChange &change);
     void _handleToolbarRotate90();
     void _handleLockToggle();

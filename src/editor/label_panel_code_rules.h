@@ -15,7 +15,7 @@ void panelCodeContent(Json &element, const QString &content, const TextEngine &e
 void panelCodeType(Json &element, const QString &type);
 void panelCodeTextPosition(Json &element, const QString &textPosition);
 void panelCodeErrorCorrectionLevel(Json &element, const QString &level);
-// A size text that does not read as a number stores no size: the caption's default size applies.
+// A size entry that did not read stores no size: the caption's default size applies.
 void panelCodeFont(Json &element, const LabelFontRow::Change &change, const TextEngine &engine);
 // Unlike text, scale mode and letter spacing stay as they are.
 void panelCodeTextAlign(Json &element, int textAlign, const TextEngine &engine);

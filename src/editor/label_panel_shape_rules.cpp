@@ -1,7 +1,7 @@
 #include "editor/label_panel_shape_rules.h"
 
 #include "elements/label_shape_element.h"
-#include "forms/label_form_values.h"
+#include "forms/form_number_readers.h"
 #include "model/map_readers.h"
 
 #include <array>
@@ -17,22 +17,16 @@ struct ShapeNumberRow {
 };
 
 constexpr std::array<ShapeNumberRow, 3> shapeNumbers{{
-    {"rotation", 0.0, false},
-    {"strokeWidth", 2.0, true},
-    {"cornerRadius", 0.0, true},
+    {"rotation", unreadableEntry::shapeRotation, false},
+    {"strokeWidth", unreadableEntry::strokeWidthPixels, true},
+    {"cornerRadius", unreadableEntry::cornerRadius, true},
 }};
-
-double numberOr(const QString &text, double unreadable)
-{
-    return parseDecimalNumber(text.trimmed()).value_or(unreadable);
-}
 
 } // namespace
 
-void panelShapeNumber(Json &element, PanelShapeNumber field, const QString &text, double pixelsPerMillimetre)
+void panelShapeNumber(Json &element, PanelShapeNumber field, std::optional<double> typed, double pixelsPerMillimetre)
 {
     const ShapeNumberRow &row = shapeNumbers[std::size_t(field)];
-    const std::optional<double> typed = parseDecimalNumber(text.trimmed());
     writeNumber(element, row.key, !typed ? row.unreadable : row.millimetres ? *typed * pixelsPerMillimetre : *typed);
 }
 
@@ -41,11 +35,12 @@ void panelShapeChoice(Json &element, const char *key, const QString &value)
     element[key] = value.toStdString();
 }
 
-void panelLineLength(Json &element, const QString &text, double pixelsPerMillimetre)
+void panelLineLength(Json &element, std::optional<double> lengthMm, double pixelsPerMillimetre)
 {
     if (readText(element, "shapeType") != QLatin1String("line"))
         return;
-    writeNumber(element, "width", numberOr(text, 1.0) * pixelsPerMillimetre + 2 * labelShapeInset);
+    writeNumber(element, "width",
+                lengthMm.value_or(unreadableEntry::lineLengthMm) * pixelsPerMillimetre + 2 * labelShapeInset);
 }
 
 void panelImageBcs(Json &element, double brightness, double contrast, double saturation)

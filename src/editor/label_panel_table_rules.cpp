@@ -1,12 +1,11 @@
 #include "editor/label_panel_table_rules.h"
 
 #include "editor/label_panel_text_rules.h"
+#include "forms/form_number_readers.h"
 #include "model/label_table_data.h"
 #include "model/label_table_editing.h"
 
 namespace {
-
-constexpr double unreadableTableFontSize = 14.0;
 
 Json equalWeights(int count)
 {
@@ -17,8 +16,8 @@ Json equalWeights(int count)
 
 void panelTableFont(Json &table, const LabelFontRow::Change &change)
 {
-    tablePatchTextStyleOnSelectedAnchors(table,
-                                         [&](Json &style) { writePanelFont(style, change, unreadableTableFontSize); });
+    tablePatchTextStyleOnSelectedAnchors(
+        table, [&](Json &style) { writePanelFont(style, change, unreadableEntry::tableFontSize); });
 }
 
 void panelTableSpacing(Json &table, double lineSpacing, double letterSpacing)

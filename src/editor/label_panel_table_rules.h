@@ -11,7 +11,7 @@
 // the selected cells, or to the whole table when no cell is selected; the grid rules go through the table
 // routines, which keep the grid keys consistent.
 
-// A size text that does not read as a number stores 14.
+// A size entry that did not read stores 14.
 void panelTableFont(Json &table, const LabelFontRow::Change &change);
 void panelTableSpacing(Json &table, double lineSpacing, double letterSpacing);
 // Leaves scale mode and keeps the letter spacing, spread alignment included.

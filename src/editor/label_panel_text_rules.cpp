@@ -1,6 +1,5 @@
 #include "editor/label_panel_text_rules.h"
 
-#include "forms/label_form_values.h"
 #include "model/element_kinds.h"
 #include "model/map_readers.h"
 #include "model/serial_number_content.h"
@@ -40,7 +39,7 @@ void writePanelFont(Json &element, const LabelFontRow::Change &change, const Jso
         element["fontFamily"] = text(*change.fontFamily);
     if (!change.fontSize)
         return;
-    const std::optional<double> size = parseDecimalNumber(change.fontSize->trimmed());
+    const std::optional<double> &size = change.fontSize->number;
     element["fontSize"] = size ? Json(*size) : unreadableSize;
 }
 

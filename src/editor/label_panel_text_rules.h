@@ -30,7 +30,7 @@ void panelSerialPrefix(Json &element, const QString &prefix, const TextEngine &e
 void panelSerialCode(Json &element, const char *key, const QString &text);
 void panelSerialSequence(Json &element, const QString &content, const QString &prefix, const TextEngine &engine);
 
-// Shared with the code and table rules: the style keys as reported, and the family and size of a font (the
-// size text read as a real number; `unreadableSize` is stored when it does not read, null meaning no size).
+// Shared with the code and table rules: the style keys as reported, and the family and size of a font
+// (`unreadableSize` is stored for a size entry that did not read, null meaning no size).
 void writePanelStyle(Json &element, const LabelStyleRow::Change &change);
 void writePanelFont(Json &element, const LabelFontRow::Change &change, const Json &unreadableSize);

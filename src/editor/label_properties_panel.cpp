@@ -122,14 +122,14 @@ ShapeLabelSettingsForm::Reports shapeReports(const PanelPatches &patches)
 {
     // Millimetres at the fit of the label as it is when the number comes.
     const auto withPerMm = [patches](auto rule) {
-        return [patches, rule](const QString &text) {
+        return [patches, rule](std::optional<double> typed) {
             const double perMm = labelPixelsPerMillimetre(patches.state()._labelDataSnapshot());
-            patches.patch([&](Json &e, const QString &typed) { rule(e, typed, perMm); })(text);
+            patches.patch([&](Json &e, std::optional<double> value) { rule(e, value, perMm); })(typed);
         };
     };
     const auto number = [&](PanelShapeNumber field) {
         return withPerMm(
-            [field](Json &e, const QString &text, double perMm) { panelShapeNumber(e, field, text, perMm); });
+            [field](Json &e, std::optional<double> typed, double perMm) { panelShapeNumber(e, field, typed, perMm); });
     };
     const auto choice = [&](const char *key) {
         return patches.patch([key](Json &e, const QString &value) { panelShapeChoice(e, key, value); });
@@ -139,7 +139,7 @@ ShapeLabelSettingsForm::Reports shapeReports(const PanelPatches &patches)
         choice("lineStyle"),
         number(PanelShapeNumber::strokeWidth),
         number(PanelShapeNumber::cornerRadius),
-        withPerMm([](Json &e, const QString &text, double perMm) { panelLineLength(e, text, perMm); }),
+        withPerMm([](Json &e, std::optional<double> length, double perMm) { panelLineLength(e, length, perMm); }),
         choice("fillMode"),
     };
 }

@@ -1,5 +1,6 @@
 #include "editor/label_toolbar_mm_fields.h"
 
+#include "forms/form_number_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -28,21 +28,6 @@ QString twoDecimals(double value)
 }
 
 } // namespace
-
-std::optional<double> parseToolbarMmInput(const QString &text)
-{
-    static const QRegularExpression unit(QStringLiteral("\\s*mm\\s*"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    QString cleaned = text.trimmed();
-    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
-    cleaned.remove(unit);
-    if (cleaned.isEmpty() || !number.match(cleaned).hasMatch())
-        return std::nullopt;
-    const double value = cleaned.toDouble();
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent)
     : QWidget(parent), _field(field)
@@ -153,7 +138,7 @@ void MmSteplineField::_onFocusChange(bool focused)
 
 void MmSteplineField::_submitIfParsed()
 {
-    const std::optional<double> parsed = parseToolbarMmInput(_input->text());
+    const std::optional<double> parsed = readToolbarMillimetres(_input->text());
     if (parsed && _onSet) {
         _onSet(_field, *parsed);
         _input->setText(twoDecimals(*parsed));

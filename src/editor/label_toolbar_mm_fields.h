@@ -13,10 +13,6 @@
 class QLabel;
 class QLineEdit;
 
-// Millimetres typed into a size or position field: blanks trimmed, "," read as ".", "mm" (any case, with the
-// blanks around it) dropped; nothing for an empty or non-numeric text or one that is not finite.
-std::optional<double> parseToolbarMmInput(const QString &text);
-
 // One field of the top bar's grid: a grey caption and a 102 × 26 box with the value (two decimals), "mm" and an
 // up arrow over a down arrow. While editing is enabled the value is a text field: Enter or leaving it after
 // typing sends the parsed value (or brings the current value back); leaving it untouched sends nothing. New

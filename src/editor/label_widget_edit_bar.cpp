@@ -2,6 +2,7 @@
 
 #include "editor/label_edit_bar.h"
 #include "forms/fade_dropdown.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_font_row.h"
 #include "forms/scroll_row.h"
 #include "model/element_kinds.h"
@@ -121,7 +122,7 @@ void LabelWidgetEditBar::_buildFontDropdowns()
         [this](const QString &size) {
             selectedElementStyleProvider().read()->updateFont(std::nullopt, size);
             if (_callbacks.onFontChange)
-                _callbacks.onFontChange(std::nullopt, size);
+                _callbacks.onFontChange(std::nullopt, readDecimalEntry(size));
         },
         dropdownHeight, this);
     _sizeDropdown->setFixedWidth(sizeWidth);

@@ -35,7 +35,8 @@ public:
 
     struct Callbacks {
         std::function<void(const LabelStyleChange &)> onStyleChange;
-        std::function<void(const std::optional<QString> &fontFamily, const std::optional<QString> &fontSize)>
+        // The size as its field reads it.
+        std::function<void(const std::optional<QString> &fontFamily, const std::optional<NumberEntry> &fontSize)>
             onFontChange;
         std::function<void(LabelWidgetEditType)> onAlign;
         std::function<void()> onRotate90;

@@ -153,7 +153,7 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     _elementBar = new LabelWidgetEditBar(
         {.onStyleChange = [this](const LabelStyleChange &change) { _commands._handleToolbarStyleChange(change); },
          .onFontChange =
-             [this](const std::optional<QString> &family, const std::optional<QString> &size) {
+             [this](const std::optional<QString> &family, const std::optional<NumberEntry> &size) {
                  _commands._handleToolbarFontChange(family, size);
              },
          .onAlign = [this](LabelWidgetEditType type) { _commands._handleCanvasAlign(type); },

@@ -1,6 +1,7 @@
 #include "forms/label_font_row.h"
 
 #include "forms/fade_dropdown.h"
+#include "forms/form_number_readers.h"
 #include "model/label_font_warmup.h"
 #include "model/label_fonts.h"
 #include "model/selected_element_style_provider.h"
@@ -70,15 +71,12 @@ LabelFontRow::LabelFontRow(ElementMapRef element, ElementMapRef styleSource, OnC
     _familyDropdown = new FadeDropdown(
         _fontFamily, labelFontFamilyItems(),
         [this](const QString &key) {
-            LabelEditorFontWarmup::instance().ensure(key).then(this, [this, key] { _handleFontChange({key, {}}); });
+            LabelEditorFontWarmup::instance().ensure(key).then(this, [this, key] { _handleFontChange(key, {}); });
         },
         dropdownHeight, this);
     _sizeDropdown = new FadeDropdown(
-        _fontSize, labelFontSizeItems(),
-        [this](const QString &size) {
-            _handleFontChange({{}, size});
-        },
-        dropdownHeight, this);
+        _fontSize, labelFontSizeItems(), [this](const QString &size) { _handleFontChange({}, size); }, dropdownHeight,
+        this);
     row->addWidget(_familyDropdown, 2);
     row->addWidget(_sizeDropdown, 1);
 }
@@ -105,17 +103,17 @@ void LabelFontRow::_read()
     _fontSize = shownWholeNumber(formNumber(source, "fontSize", 14));
 }
 
-void LabelFontRow::_handleFontChange(const Change &change)
+void LabelFontRow::_handleFontChange(std::optional<QString> family, std::optional<QString> size)
 {
-    if (change.fontFamily) {
-        _fontFamily = *change.fontFamily;
+    if (family) {
+        _fontFamily = *family;
         _familyDropdown->setValue(_fontFamily);
     }
-    if (change.fontSize) {
-        _fontSize = *change.fontSize;
+    if (size) {
+        _fontSize = *size;
         _sizeDropdown->setValue(_fontSize);
     }
     if (_onChanged)
-        _onChanged(change);
-    selectedElementStyleProvider().read()->updateFont(change.fontFamily, change.fontSize);
+        _onChanged({family, size ? std::optional<NumberEntry>(readDecimalEntry(*size)) : std::nullopt});
+    selectedElementStyleProvider().read()->updateFont(family, size);
 }

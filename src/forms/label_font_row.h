@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/label_form_values.h"
+#include "model/number_entry.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +22,10 @@ QList<FadeDropdownItem> labelFontSizeItems();
 class LabelFontRow : public QWidget {
     Q_OBJECT
 public:
-    // Exactly one of the two is given.
+    // Exactly one of the two is given; the size as its field reads it.
     struct Change {
         std::optional<QString> fontFamily;
-        std::optional<QString> fontSize;
+        std::optional<NumberEntry> fontSize;
     };
     using OnChanged = std::function<void(const Change &)>;
 
@@ -42,7 +43,7 @@ public:
 
 private:
     void _read();
-    void _handleFontChange(const Change &change);
+    void _handleFontChange(std::optional<QString> family, std::optional<QString> size);
 
     ElementMapRef _element;
     ElementMapRef _styleSource;

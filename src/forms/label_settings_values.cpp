@@ -1,5 +1,6 @@
 #include "forms/label_settings_values.h"
 
+#include "forms/form_number_readers.h"
 #include "model/label_map.h"
 #include "model/label_size_presets.h"
 
@@ -10,20 +11,6 @@
 #include <functional>
 
 namespace {
-
-std::optional<double> numberOfText(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
-std::optional<qlonglong> integerOfText(const QString &text)
-{
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(value) : std::nullopt;
-}
 
 QStringList presetParts(const QString &text)
 {
@@ -45,9 +32,9 @@ int canvasDimFromCtrl(const QString &text, int fallback)
 {
     const QString trimmed = text.trimmed();
     double value = fallback;
-    if (const std::optional<qlonglong> whole = integerOfText(trimmed))
+    if (const std::optional<std::int64_t> whole = readWhole(trimmed))
         value = double(*whole);
-    else if (const std::optional<double> real = numberOfText(trimmed))
+    else if (const std::optional<double> real = readDecimal(trimmed))
         value = double(std::lround(*real));
     return int(std::clamp(value, 10.0, 999.0));
 }
@@ -56,7 +43,7 @@ QString sizePresetForSave(int widthMm, int heightMm)
 {
     for (const QString &preset : labelSizePresets()) {
         const QStringList parts = presetParts(preset);
-        if (parts.size() == 2 && integerOfText(parts.at(0)) == widthMm && integerOfText(parts.at(1)) == heightMm)
+        if (parts.size() == 2 && readWhole(parts.at(0)) == widthMm && readWhole(parts.at(1)) == heightMm)
             return preset;
     }
     return QStringLiteral("%1x%2").arg(widthMm).arg(heightMm);
@@ -67,21 +54,21 @@ std::optional<std::pair<int, int>> sizeOfPresetText(const QString &text)
     const QStringList parts = presetParts(text);
     if (parts.size() != 2)
         return std::nullopt;
-    const std::optional<qlonglong> w = integerOfText(parts.at(0));
-    const std::optional<qlonglong> h = integerOfText(parts.at(1));
+    const std::optional<std::int64_t> w = readWhole(parts.at(0));
+    const std::optional<std::int64_t> h = readWhole(parts.at(1));
     if (!w || !h)
         return std::nullopt;
-    return std::pair<int, int>(int(std::clamp<qlonglong>(*w, 10, 999)), int(std::clamp<qlonglong>(*h, 10, 999)));
+    return std::pair<int, int>(int(std::clamp<std::int64_t>(*w, 10, 999)), int(std::clamp<std::int64_t>(*h, 10, 999)));
 }
 
 int wholeNumberOfText(const QString &text, int fallback, int min, int max)
 {
-    return int(std::clamp<qlonglong>(integerOfText(text).value_or(fallback), min, max));
+    return int(std::clamp<std::int64_t>(readWhole(text).value_or(fallback), min, max));
 }
 
 double offsetOfText(const QString &text, double limit, double panMm)
 {
-    const double typed = std::clamp(numberOfText(text).value_or(0.0), -limit, limit);
+    const double typed = std::clamp(readDecimal(text).value_or(0.0), -limit, limit);
     return std::clamp(typed - panMm, -limit, limit);
 }
 
@@ -92,7 +79,7 @@ QString offsetText(double mm)
 
 QString textAfterFocusLoss(FocusLossRule rule, const QString &text)
 {
-    const std::optional<double> value = numberOfText(text);
+    const std::optional<double> value = readDecimal(text);
     const auto bounded = [&value, &text](double min, double max, const QString &unreadable, const QString &below,
                                          const QString &above, const std::function<QString(double)> &inside) {
         if (!value)

@@ -3,6 +3,7 @@
 #include "forms/fade_dropdown.h"
 #include "forms/field_value_watch.h"
 #include "forms/form_inputs.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
 #include "model/label_guard.h"
 #include "model/map_readers.h"
@@ -197,11 +198,11 @@ void SerialNumberLabelSettingsForm::_onMakeSequencePressed()
         return;
     SerialSequenceRequest request;
     request.prefix = _fields[prefix]->text();
-    request.start = _fields[start]->text();
-    request.end = _fields[end]->text();
+    request.start = readWhole(_fields[start]->text());
+    request.end = readWhole(_fields[end]->text());
     request.suffix = _fields[suffix]->text();
-    request.interval = _fields[interval]->text();
-    request.repeatCount = _fields[repeatCount]->text();
+    request.interval = readWhole(_fields[interval]->text());
+    request.repeatCount = readWhole(_fields[repeatCount]->text());
     request.padZero = _padZero == QLatin1String("yes");
     _reports.onMakeSequence(buildSerialNumberSequenceContent(request), request.prefix);
 }

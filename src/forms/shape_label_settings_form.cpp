@@ -3,6 +3,7 @@
 #include "elements/label_shape_element.h"
 #include "forms/fade_dropdown.h"
 #include "forms/form_icons.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
 #include "forms/label_text_rows.h"
 #include "forms/label_toggle_button.h"
@@ -165,7 +166,7 @@ double ShapeLabelSettingsForm::_shownValue(Field field) const
 
 QWidget *ShapeLabelSettingsForm::_makeField(Field field, bool captioned)
 {
-    const TextReport ShapeLabelSettingsForm::Reports::*report[] = {
+    const NumberReport ShapeLabelSettingsForm::Reports::*report[] = {
         &Reports::onLineLengthChanged, &Reports::onCornerRadiusChanged, &Reports::onRotationChanged,
         &Reports::onStrokeWidthChanged};
     _fields[field] = new ShapeStepperField(_shownValue(field), fieldTraits[field].stepper,
@@ -177,7 +178,7 @@ QWidget *ShapeLabelSettingsForm::_makeField(Field field, bool captioned)
                                                if (rounded && text == _fields[field]->written(_fields[field]->value()))
                                                    return;
                                                if (_reports.*member)
-                                                   (_reports.*member)(text);
+                                                   (_reports.*member)(readDecimal(text));
                                            });
     if (!captioned)
         return _fields[field];

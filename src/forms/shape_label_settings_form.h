@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class FadeDropdown;
 class LabelToggleButton;
@@ -22,17 +23,19 @@ class ShapeLabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
     using TextReport = std::function<void(const QString &text)>;
-    // Each may be empty. The number fields report text that reads as a number; the owner parses it. The stroke
-    // width and corner radius, left with the text they showed for the stored value, report nothing.
+    // A number field's text as it reads; none when it does not read as a number.
+    using NumberReport = std::function<void(std::optional<double> value)>;
+    // Each may be empty. The stroke width and corner radius, left with the text they showed for the stored value,
+    // report nothing.
     struct Reports {
-        TextReport onRotationChanged;  // degrees, -360 to 360
-        TextReport onLineStyleChanged; // "solid", "dashed", "dotted" or "dashdot"
+        NumberReport onRotationChanged; // degrees, -360 to 360
+        TextReport onLineStyleChanged;  // "solid", "dashed", "dotted" or "dashdot"
         // Millimetres; "strokeWidth" and "cornerRadius" are stored in canvas pixels, pixelsPerMillimetre a mm.
-        TextReport onStrokeWidthChanged;  // 0.05 to 20
-        TextReport onCornerRadiusChanged; // 0 to 50
+        NumberReport onStrokeWidthChanged;  // 0.05 to 20
+        NumberReport onCornerRadiusChanged; // 0 to 50
         // Millimetres L from 1 to 1000: the line's "width" becomes L × pixelsPerMillimetre + 16 (the 8 px the
         // line is inset by at each end stay element pixels).
-        TextReport onLineLengthChanged;
+        NumberReport onLineLengthChanged;
         TextReport onFillModeChanged; // "fill" or "none"
     };
     enum Field { length, cornerRadius, angle, strokeWidth };

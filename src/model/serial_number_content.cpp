@@ -6,21 +6,29 @@
 
 #include <algorithm>
 
-static qint64 wholeNumberOr(const QString &text, const QString &fallback, qint64 lowest, qint64 highest)
+namespace {
+
+// The whole-number settings a new serial number starts with, and what a sequence input that is none reads as.
+constexpr qint64 defaultStart = 1;
+constexpr qint64 defaultEnd = 10;
+constexpr qint64 defaultInterval = 1;
+constexpr qint64 defaultRepeatCount = 1;
+
+qint64 wholeNumberOr(std::optional<qint64> value, qint64 fallback, qint64 lowest, qint64 highest)
 {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return std::clamp(ok ? value : fallback.toLongLong(), lowest, highest);
+    return std::clamp(value.value_or(fallback), lowest, highest);
 }
+
+} // namespace
 
 const SerialNumberSettings &serialNumberDefaults()
 {
     static const SerialNumberSettings defaults{
         .prefixCode = QStringLiteral("123456"),
-        .startCode = QStringLiteral("1"),
-        .endCode = QStringLiteral("10"),
-        .interval = QStringLiteral("1"),
-        .repeatCount = QStringLiteral("1"),
+        .startCode = QString::number(defaultStart),
+        .endCode = QString::number(defaultEnd),
+        .interval = QString::number(defaultInterval),
+        .repeatCount = QString::number(defaultRepeatCount),
         .suffixCode = QStringLiteral("7"),
         .padZero = QStringLiteral("yes"),
     };
@@ -41,11 +49,10 @@ SerialNumberSettings readSerialNumberSettings(const Json &element)
 
 QString buildSerialNumberSequenceContent(const SerialSequenceRequest &request)
 {
-    const SerialNumberSettings &defaults = serialNumberDefaults();
-    const qint64 start = wholeNumberOr(request.start, defaults.startCode, 1, 99);
-    const qint64 end = wholeNumberOr(request.end, defaults.endCode, 1, 99);
-    const qint64 step = wholeNumberOr(request.interval, defaults.interval, 1, 999);
-    const qint64 repeat = wholeNumberOr(request.repeatCount, defaults.repeatCount, 1, 999);
+    const qint64 start = wholeNumberOr(request.start, defaultStart, 1, 99);
+    const qint64 end = wholeNumberOr(request.end, defaultEnd, 1, 99);
+    const qint64 step = wholeNumberOr(request.interval, defaultInterval, 1, 999);
+    const qint64 repeat = wholeNumberOr(request.repeatCount, defaultRepeatCount, 1, 999);
     const auto line = [&](qint64 value) {
         const int width = request.padZero ? 2 : 1;
         return request.prefix + QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')) + request.suffix;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The settings of a "serial_number" element as the texts its property form shows; the whole-number
 // settings may also be stored as numbers.
 struct SerialNumberSettings {
@@ -21,14 +23,14 @@ const SerialNumberSettings &serialNumberDefaults();
 
 SerialNumberSettings readSerialNumberSettings(const Json &element);
 
-// Inputs of a sequence as typed; unreadable whole numbers take their defaults.
+// Inputs of a sequence; a whole number that is none (it did not read) takes its default.
 struct SerialSequenceRequest {
-    QString end;
-    QString interval;
+    std::optional<qint64> end;
+    std::optional<qint64> interval;
     bool padZero = true;
     QString prefix;
-    QString repeatCount;
-    QString start;
+    std::optional<qint64> repeatCount;
+    std::optional<qint64> start;
     QString suffix;
 };
 

@@ -153,20 +153,14 @@ void applyTextLabelSpacingChange(Json &element, std::optional<double> letterSpac
 }
 
 void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontKey,
-                              const std::optional<QString> &fontSizeText, const TextEngine &engine)
+                              const std::optional<NumberEntry> &fontSize, const TextEngine &engine)
 {
     changeElementWholly(element, [&](Json &changed) {
-        double size = readNumber(changed, "fontSize", 14.0);
-        if (fontSizeText) {
-            bool readable = false;
-            const double typed = fontSizeText->trimmed().toDouble(&readable);
-            if (readable && std::isfinite(typed))
-                size = typed;
-        }
+        const double current = readNumber(changed, "fontSize", 14.0);
         if (fontKey)
             changed["fontFamily"] = toStdString(*fontKey);
-        if (fontSizeText)
-            writeNumber(changed, "fontSize", size);
+        if (fontSize)
+            writeNumber(changed, "fontSize", fontSize->number.value_or(current));
         refitText(changed, engine);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/number_entry.h"
 #include "model/qt_text_engine.h"
 
 #include <QSizeF>
@@ -36,10 +37,10 @@ void applyTextLabelContentChange(Json &element, const QString &text, const TextE
 // Stores the given spacings (unscaled by textScaleFactor), then refits.
 void applyTextLabelSpacingChange(Json &element, std::optional<double> letterSpacing, std::optional<double> lineSpacing,
                                  const TextEngine &engine = qtTextEngine());
-// Stores the given font key and, when a size text is given, fontSize as a real (the current size when the text
-// does not read as a number), then refits.
+// Stores the given font key and, when a size entry is given, fontSize as a real (the current size when the entry
+// did not read), then refits.
 void applyTextLabelFontChange(Json &element, const std::optional<QString> &fontKey,
-                              const std::optional<QString> &fontSizeText, const TextEngine &engine = qtTextEngine());
+                              const std::optional<NumberEntry> &fontSize, const TextEngine &engine = qtTextEngine());
 // Refits after textReversed changed, by type: time and serial-number bounds, text height; other types stay.
 void recalcLabelTextLikeElementBoundsAfterDirection(Json &element, const TextEngine &engine = qtTextEngine());
 

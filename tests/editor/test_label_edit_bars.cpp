@@ -260,30 +260,6 @@ private Q_SLOTS:
         QVERIFY(!addBar.entry(LabelEditAddType::rect)->isHighlighted());
     }
 
-    void sizeFieldsParseWhatIsTyped_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<std::optional<double>>("parsed");
-        QTest::newRow("comma") << "12,5" << std::optional<double>(12.5);
-        QTest::newRow("unit with blank") << "12.5 mm" << std::optional<double>(12.5);
-        QTest::newRow("unit in capitals") << "12.5MM" << std::optional<double>(12.5);
-        QTest::newRow("blanks around") << "  7 " << std::optional<double>(7);
-        QTest::newRow("negative") << "-3.25" << std::optional<double>(-3.25);
-        QTest::newRow("exponent") << "1e1" << std::optional<double>(10);
-        QTest::newRow("letters") << "abc" << std::optional<double>();
-        QTest::newRow("empty") << "" << std::optional<double>();
-        QTest::newRow("only the unit") << "mm" << std::optional<double>();
-        QTest::newRow("two points") << "1.2.3" << std::optional<double>();
-        QTest::newRow("too large") << "1e999" << std::optional<double>();
-    }
-
-    void sizeFieldsParseWhatIsTyped()
-    {
-        QFETCH(QString, typed);
-        QFETCH(std::optional<double>, parsed);
-        QCOMPARE(parseToolbarMmInput(typed), parsed);
-    }
-
     void aTypedWidthIsSentOnceAndShownWithTwoDecimals_data()
     {
         QTest::addColumn<QString>("typed");

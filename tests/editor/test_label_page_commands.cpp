@@ -227,7 +227,7 @@ private Q_SLOTS:
         label["elements"].push_back(jsonFrom(R"({"id":"a","type":"text","content":"x","fontSize":10.0})"));
         FakeTimedPage page(label);
         page.select({QStringLiteral("t"), QStringLiteral("a")});
-        page.commands()._handleToolbarFontChange(QStringLiteral("kaiti"), QStringLiteral("big"));
+        page.commands()._handleToolbarFontChange(QStringLiteral("kaiti"), NumberEntry{}); // a size that did not read
         page.commands()._handleToolbarStyleChange({.fontWeight = true, .fontDecoration = 2});
         const Json table = page.storedElement(0);
         const Json text = page.storedElement(1);

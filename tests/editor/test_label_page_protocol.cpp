@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(page.state().selectedIdsNotifier().value().isEmpty());
         page.timers.advance(0);
         const QString added = page.state().selectedIdsNotifier().value().first();
-        page.commands()._handleToolbarFontChange(QStringLiteral("kaiti"), QStringLiteral("30"));
+        page.commands()._handleToolbarFontChange(QStringLiteral("kaiti"), NumberEntry{30.0});
         const SelectedElementStyle &style = selectedElementStyleProvider().read()->value();
         QCOMPARE(style.fontFamily, QStringLiteral("kaiti"));
         if (alsoSelectA)

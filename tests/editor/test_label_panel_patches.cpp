@@ -55,38 +55,39 @@ private:
 private Q_SLOTS:
     void shapeFieldsAndLineLength()
     {
-        const auto number = [](PanelShapeNumber field, const char *text, double fit = 1.0) {
-            return [=](Json &e) { panelShapeNumber(e, field, QString::fromLatin1(text), 15.0 * fit); };
+        // None: the field's text did not read as a number.
+        const auto number = [](PanelShapeNumber field, std::optional<double> typed, double fit = 1.0) {
+            return [=](Json &e) { panelShapeNumber(e, field, typed, 15.0 * fit); };
         };
-        const auto length = [](const char *text, double fit) {
-            return [=](Json &e) { panelLineLength(e, QString::fromLatin1(text), 15.0 * fit); };
+        const auto length = [](std::optional<double> typed, double fit) {
+            return [=](Json &e) { panelLineLength(e, typed, 15.0 * fit); };
         };
         const char *line = R"({"type":"shape","shapeType":"line","width":80.0})";
         runCases({
             // Stroke width and corner radius are typed in millimetres and stored in pixels at 15 × fit a mm.
-            {"stroke", line, number(PanelShapeNumber::strokeWidth, "3"),
+            {"stroke", line, number(PanelShapeNumber::strokeWidth, 3),
              R"({"type":"shape","shapeType":"line","width":80.0,"strokeWidth":45.0})"},
-            {"stroke at fit 0.5", line, number(PanelShapeNumber::strokeWidth, "0.4", 0.5),
+            {"stroke at fit 0.5", line, number(PanelShapeNumber::strokeWidth, 0.4, 0.5),
              R"({"type":"shape","shapeType":"line","width":80.0,"strokeWidth":3.0})"},
-            {"stroke not a number", line, number(PanelShapeNumber::strokeWidth, "x"),
+            {"stroke not a number", line, number(PanelShapeNumber::strokeWidth, std::nullopt),
              R"({"type":"shape","shapeType":"line","width":80.0,"strokeWidth":2.0})"},
             {"corner at fit 0.78", R"({"type":"shape","shapeType":"rect"})",
-             number(PanelShapeNumber::cornerRadius, "2", 0.78),
+             number(PanelShapeNumber::cornerRadius, 2, 0.78),
              R"({"type":"shape","shapeType":"rect","cornerRadius":23.400000000000002})"},
-            {"rotation", line, number(PanelShapeNumber::rotation, "45"),
+            {"rotation", line, number(PanelShapeNumber::rotation, 45),
              R"({"type":"shape","shapeType":"line","width":80.0,"rotation":45.0})"},
-            {"rotation at fit 0.5", line, number(PanelShapeNumber::rotation, "45", 0.5),
+            {"rotation at fit 0.5", line, number(PanelShapeNumber::rotation, 45, 0.5),
              R"({"type":"shape","shapeType":"line","width":80.0,"rotation":45.0})"},
-            {"rotation not a number", line, number(PanelShapeNumber::rotation, "x"),
+            {"rotation not a number", line, number(PanelShapeNumber::rotation, std::nullopt),
              R"({"type":"shape","shapeType":"line","width":80.0,"rotation":0.0})"},
-            {"corner empty", line, number(PanelShapeNumber::cornerRadius, ""),
+            {"corner empty", line, number(PanelShapeNumber::cornerRadius, std::nullopt),
              R"({"type":"shape","shapeType":"line","width":80.0,"cornerRadius":0.0})"},
-            {"length at fit 1", line, length("10", 1.0), R"({"type":"shape","shapeType":"line","width":166.0})"},
-            {"length at fit 0.5", line, length("10", 0.5), R"({"type":"shape","shapeType":"line","width":91.0})"},
-            {"length empty", line, length("", 1.0), R"({"type":"shape","shapeType":"line","width":31.0})"},
-            {"length of a rectangle", R"({"type":"shape","shapeType":"rect","width":80.0})", length("10", 1.0),
+            {"length at fit 1", line, length(10, 1.0), R"({"type":"shape","shapeType":"line","width":166.0})"},
+            {"length at fit 0.5", line, length(10, 0.5), R"({"type":"shape","shapeType":"line","width":91.0})"},
+            {"length empty", line, length(std::nullopt, 1.0), R"({"type":"shape","shapeType":"line","width":31.0})"},
+            {"length of a rectangle", R"({"type":"shape","shapeType":"rect","width":80.0})", length(10, 1.0),
              R"({"type":"shape","shapeType":"rect","width":80.0})"},
-            {"length of an unnamed shape", R"({"type":"shape","width":80.0})", length("10", 1.0),
+            {"length of an unnamed shape", R"({"type":"shape","width":80.0})", length(10, 1.0),
              R"({"type":"shape","width":80.0})"},
             {"line style", line, [](Json &e) { panelShapeChoice(e, "lineStyle", QStringLiteral("dashed")); },
              R"({"type":"shape","shapeType":"line","width":80.0,"lineStyle":"dashed"})"},
@@ -107,11 +108,11 @@ private Q_SLOTS:
         });
     }
 
-    // A size text that does not read: text keeps its size, time, serial number and codes store none.
+    // A size entry that did not read: text keeps its size, time, serial number and codes store none.
     void unreadableFontSizes()
     {
         static const FakeTextEngine engine;
-        const LabelFontRow::Change size{std::nullopt, QStringLiteral("big")};
+        const LabelFontRow::Change size{std::nullopt, NumberEntry{}};
         for (const char *type : {"time", "serial_number", "barcode", "qrcode"}) {
             Json element = Json{{"type", type}, {"fontSize", 20.0}, {"width", 100.0}, {"height", 40.0}};
             if (QByteArray(type).endsWith("code"))
@@ -151,9 +152,9 @@ private Q_SLOTS:
         panelTableTextAlign(cell, 3);
         QCOMPARE(tableReadCellTextStyleOverride(cell, 1, 1)->dump(),
                  std::string(R"({"letterSpacing":4.0,"textAlign":3,"scaleMode":false})"));
-        // A size text that does not read stores 14.
+        // A size entry that did not read stores 14.
         Json sized = decodeLabelJson(mergedTable);
-        panelTableFont(sized, {std::nullopt, QStringLiteral("huge")});
+        panelTableFont(sized, {std::nullopt, NumberEntry{}});
         QCOMPARE(sized["fontSize"].dump(), std::string("14.0"));
     }
 

@@ -219,7 +219,7 @@ private Q_SLOTS:
             place(new LabelFontRow(elementMap("{}"), {}, [&](const LabelFontRow::Change &c) { changes.append(c); }));
         pickFromDropdown(row->sizeDropdown(), QStringLiteral("24"));
         QCOMPARE(changes.size(), 1);
-        QCOMPARE(changes[0].fontSize, std::optional<QString>(QStringLiteral("24")));
+        QCOMPARE(changes[0].fontSize, std::optional<NumberEntry>(NumberEntry{24.0}));
         QVERIFY(!changes[0].fontFamily);
         QCOMPARE(style->value().fontSize, QStringLiteral("24"));
         // Keep the font reader busy, so that the load of the family takes as long as the test wants.

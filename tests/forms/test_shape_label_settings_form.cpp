@@ -42,8 +42,15 @@ private:
         const auto note = [this](const char *what) {
             return [this, what](const QString &text) { _reports.append(QLatin1String(what) + '=' + text); };
         };
-        ShapeLabelSettingsForm::Reports reports{note("rotation"),     note("lineStyle"),  note("strokeWidth"),
-                                                note("cornerRadius"), note("lineLength"), note("fillMode")};
+        // A number as it reads, "none" when it does not.
+        const auto noteNumber = [this](const char *what) {
+            return [this, what](std::optional<double> value) {
+                _reports.append(QLatin1String(what) + '=' + (value ? QString::number(*value) : QStringLiteral("none")));
+            };
+        };
+        ShapeLabelSettingsForm::Reports reports{noteNumber("rotation"),    note("lineStyle"),
+                                                noteNumber("strokeWidth"), noteNumber("cornerRadius"),
+                                                noteNumber("lineLength"),  note("fillMode")};
         auto *made = new ShapeLabelSettingsForm(elementMap(json.toUtf8().constData()), count, types,
                                                 pixelsPerMillimetre, reports, _window.get());
         made->setGeometry(0, 40, 250, 440);
@@ -99,12 +106,12 @@ private Q_SLOTS:
         QTest::newRow("radius beyond the top")
             << R"({"shapeType":"rect","cornerRadius":45})" << 15.0 << int(Field::cornerRadius) << "3.0"
             << "type:75"
-            << "cornerRadius=50.0"
+            << "cornerRadius=50"
             << "50.0";
         QTest::newRow("leading zeros as typed")
             << R"({"shapeType":"rect"})" << 15.0 << int(Field::cornerRadius) << "0.0"
             << "type:007"
-            << "cornerRadius=007"
+            << "cornerRadius=7"
             << "007";
         QTest::newRow("radius at fit 0.78, left as shown")
             << R"({"shapeType":"rect","cornerRadius":23.4})" << 11.7 << int(Field::cornerRadius) << "2.0"
@@ -123,7 +130,7 @@ private Q_SLOTS:
             << "20.00";
         QTest::newRow("stroke point typed") << R"({})" << 15.0 << int(Field::strokeWidth) << "0.13"
                                             << "type:5."
-                                            << "strokeWidth=5."
+                                            << "strokeWidth=5"
                                             << "5.";
         QTest::newRow("stroke below the bottom") << R"({})" << 15.0 << int(Field::strokeWidth) << "0.13"
                                                  << "type:0.01"

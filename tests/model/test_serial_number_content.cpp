@@ -9,73 +9,38 @@
 class TestSerialNumberContent : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The whole numbers as their fields read them (none: the text did not read).
     void sequence_data()
     {
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<QString>("interval");
-        QTest::addColumn<QString>("repeat");
+        using Whole = std::optional<qint64>;
+        const Whole none;
+        QTest::addColumn<Whole>("start");
+        QTest::addColumn<Whole>("end");
+        QTest::addColumn<Whole>("interval");
+        QTest::addColumn<Whole>("repeat");
         QTest::addColumn<bool>("padZero");
         QTest::addColumn<QString>("numbers");
-        QTest::newRow("defaults") << "1"
-                                  << "10"
-                                  << "1"
-                                  << "1" << true << "01 02 03 04 05 06 07 08 09 10";
-        QTest::newRow("counting down") << "5"
-                                       << "1"
-                                       << "2"
-                                       << "1" << true << "05 03 01";
-        QTest::newRow("end not landed on") << "1"
-                                           << "10"
-                                           << "4"
-                                           << "1" << true << "01 05 09";
-        QTest::newRow("start zero") << "0"
-                                    << "3"
-                                    << "1"
-                                    << "1" << true << "01 02 03";
-        QTest::newRow("start negative") << "-3"
-                                        << "2"
-                                        << "1"
-                                        << "1" << true << "01 02";
-        QTest::newRow("start unreadable") << "1.5"
-                                          << "2"
-                                          << "1"
-                                          << "1" << true << "01 02";
-        QTest::newRow("empty inputs") << " "
-                                      << ""
-                                      << ""
-                                      << "" << true << "01 02 03 04 05 06 07 08 09 10";
-        QTest::newRow("end too large") << "97"
-                                       << "150"
-                                       << "1"
-                                       << "1" << true << "97 98 99";
-        QTest::newRow("interval zero") << "1"
-                                       << "3"
-                                       << "0"
-                                       << "1" << true << "01 02 03";
-        QTest::newRow("blanks around") << " 8 "
-                                       << " 10"
-                                       << "1 "
-                                       << "1" << true << "08 09 10";
-        QTest::newRow("no padding") << "7"
-                                    << "11"
-                                    << "1"
-                                    << "1" << false << "7 8 9 10 11";
-        QTest::newRow("repeat") << "1"
-                                << "2"
-                                << "1"
-                                << "3" << true << "01 01 01 02 02 02";
-        QTest::newRow("single") << "4"
-                                << "4"
-                                << "1"
-                                << "1" << true << "04";
+        QTest::newRow("defaults") << Whole(1) << Whole(10) << Whole(1) << Whole(1) << true
+                                  << "01 02 03 04 05 06 07 08 09 10";
+        QTest::newRow("counting down") << Whole(5) << Whole(1) << Whole(2) << Whole(1) << true << "05 03 01";
+        QTest::newRow("end not landed on") << Whole(1) << Whole(10) << Whole(4) << Whole(1) << true << "01 05 09";
+        QTest::newRow("start zero") << Whole(0) << Whole(3) << Whole(1) << Whole(1) << true << "01 02 03";
+        QTest::newRow("start negative") << Whole(-3) << Whole(2) << Whole(1) << Whole(1) << true << "01 02";
+        QTest::newRow("start unreadable") << none << Whole(2) << Whole(1) << Whole(1) << true << "01 02";
+        QTest::newRow("empty inputs") << none << none << none << none << true << "01 02 03 04 05 06 07 08 09 10";
+        QTest::newRow("end too large") << Whole(97) << Whole(150) << Whole(1) << Whole(1) << true << "97 98 99";
+        QTest::newRow("interval zero") << Whole(1) << Whole(3) << Whole(0) << Whole(1) << true << "01 02 03";
+        QTest::newRow("read from blanks around") << Whole(8) << Whole(10) << Whole(1) << Whole(1) << true << "08 09 10";
+        QTest::newRow("no padding") << Whole(7) << Whole(11) << Whole(1) << Whole(1) << false << "7 8 9 10 11";
+        QTest::newRow("repeat") << Whole(1) << Whole(2) << Whole(1) << Whole(3) << true << "01 01 01 02 02 02";
+        QTest::newRow("single") << Whole(4) << Whole(4) << Whole(1) << Whole(1) << true << "04";
     }
     void sequence()
     {
-        QFETCH(QString, start);
-        QFETCH(QString, end);
-        QFETCH(QString, interval);
-        QFETCH(QString, repeat);
+        QFETCH(std::optional<qint64>, start);
+        QFETCH(std::optional<qint64>, end);
+        QFETCH(std::optional<qint64>, interval);
+        QFETCH(std::optional<qint64>, repeat);
         QFETCH(bool, padZero);
         QFETCH(QString, numbers);
         const QString content = buildSerialNumberSequenceContent(
@@ -88,7 +53,7 @@ private Q_SLOTS:
 
     void newElementSequence()
     {
-        const QString content = buildSerialNumberSequenceContent({"10", "1", true, "123456", "1", "1", "7"});
+        const QString content = buildSerialNumberSequenceContent({10, 1, true, "123456", 1, 1, "7"});
         QCOMPARE(content.count(QLatin1Char('\n')), 9);
         QVERIFY(content.startsWith("123456017\n"));
         QVERIFY(content.endsWith("\n123456107"));

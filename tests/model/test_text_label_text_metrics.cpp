@@ -155,27 +155,25 @@ private Q_SLOTS:
     void fontChange_data()
     {
         QTest::addColumn<QString>("json");
-        QTest::addColumn<QVariant>("sizeText");
+        QTest::addColumn<std::optional<NumberEntry>>("size");
         QTest::addColumn<QString>("expected");
         QTest::newRow("size read")
-            << R"({"type":"text","content":"abcd"})" << QVariant("20")
+            << R"({"type":"text","content":"abcd"})" << std::optional<NumberEntry>(NumberEntry{20.0})
             << R"({"type":"text","content":"abcd","fontFamily":"kaiti","fontSize":20.0,"width":54.0,"height":30.0})";
         QTest::newRow("unreadable keeps the size as a real")
-            << R"({"type":"text","content":"abcd","fontSize":14})" << QVariant("big")
+            << R"({"type":"text","content":"abcd","fontSize":14})" << std::optional<NumberEntry>(NumberEntry{})
             << R"({"type":"text","content":"abcd","fontSize":14.0,"fontFamily":"kaiti","width":42.0,"height":24.0})";
-        QTest::newRow("no size text leaves fontSize unwritten")
-            << R"({"type":"text","content":"abcd"})" << QVariant()
+        QTest::newRow("no size leaves fontSize unwritten")
+            << R"({"type":"text","content":"abcd"})" << std::optional<NumberEntry>()
             << R"({"type":"text","content":"abcd","fontFamily":"kaiti","width":42.0,"height":24.0})";
     }
     void fontChange()
     {
         QFETCH(QString, json);
-        QFETCH(QVariant, sizeText);
+        QFETCH(std::optional<NumberEntry>, size);
         QFETCH(QString, expected);
         Json text = element(json.toUtf8().constData());
-        applyTextLabelFontChange(text, QStringLiteral("kaiti"),
-                                 sizeText.isValid() ? std::optional<QString>(sizeText.toString()) : std::nullopt,
-                                 engine);
+        applyTextLabelFontChange(text, QStringLiteral("kaiti"), size, engine);
         QCOMPARE(encodeLabelJson(text), encodeLabelJson(element(expected.toUtf8().constData())));
     }
 
