@@ -1,7 +1,5 @@
 #include "forms/form_number_readers.h"
 
-#include "forms/label_form_values.h"
-
 #include <QRegularExpression>
 
 #include <cmath>
@@ -34,6 +32,28 @@ std::optional<double> readToolbarMillimetres(const QString &text)
         return std::nullopt;
     const double value = cleaned.toDouble();
     if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> parseWholeNumber(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (ok)
+        return value;
+    // Too many digits for the type: a huge number, clamped by every caller anyway.
+    return text.startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
+}
+
+std::optional<double> parseDecimalNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

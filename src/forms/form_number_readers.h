@@ -27,8 +27,7 @@
 // | table rows and columns                    | parseWholeNumber       | reports nothing                          |
 // | table border, cell width and height (mm)  | parseDecimalNumber     | reports nothing                          |
 //
-// parseDecimalNumber and parseWholeNumber are in label_form_values.h; the label settings form reads its fields
-// with readDecimal and readWhole (label_settings_values.h).
+// The label settings form reads its fields with readDecimal and readWhole (label_settings_values.h).
 
 // The numbers an unreadable entry stores or counts as, by the table above.
 namespace unreadableEntry {
@@ -50,3 +49,8 @@ std::optional<std::int64_t> readWhole(const QString &text);
 // Millimetres typed into a size or position field: blanks trimmed, "," read as ".", "mm" (any case, with the
 // blanks around it) dropped; none for an empty or non-numeric text or one that is not finite.
 std::optional<double> readToolbarMillimetres(const QString &text);
+// The text as it stands (no blanks trimmed) as a whole decimal number: an optional leading minus sign and digits;
+// too many digits read as the largest number of that sign. None for other text.
+std::optional<std::int64_t> parseWholeNumber(const QString &text);
+// The text as it stands as a real number with a point; none for other text, infinities and NaN.
+std::optional<double> parseDecimalNumber(const QString &text);

@@ -3,8 +3,6 @@
 #include "model/label_guard.h"
 #include "model/map_readers.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -64,24 +62,3 @@ QString shownFixedDecimals(double value, int decimals)
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
 }
 
-std::optional<std::int64_t> parseWholeNumber(const QString &text)
-{
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
-    if (!whole.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (ok)
-        return value;
-    // Too many digits for the type: a huge number, clamped by every caller anyway.
-    return text.startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
-}
-
-std::optional<double> parseDecimalNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}

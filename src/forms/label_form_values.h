@@ -24,6 +24,3 @@ std::optional<QString> formOptionalText(const Json &map, const char *key);
 QString shownWholeNumber(double value);
 // A number with exactly `decimals` places after the point (none: no point), rounded half away from zero.
 QString shownFixedDecimals(double value, int decimals);
-// The field text as a whole decimal number (an optional leading minus sign and digits); none for other text.
-std::optional<std::int64_t> parseWholeNumber(const QString &text);
-std::optional<double> parseDecimalNumber(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "forms/form_icons.h"
 #include "forms/form_inputs.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
 #include "platform/translations.h"
 

@@ -2,6 +2,7 @@
 
 #include "forms/form_inputs.h"
 #include "forms/form_number_input.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_form_values.h"
 
 #include <QLineEdit>

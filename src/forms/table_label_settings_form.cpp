@@ -2,6 +2,7 @@
 
 #include "forms/field_value_watch.h"
 #include "forms/form_icons.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
 #include "forms/label_text_rows.h"
 #include "model/label_table_data.h"

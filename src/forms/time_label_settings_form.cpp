@@ -2,6 +2,7 @@
 
 #include "forms/fade_dropdown.h"
 #include "forms/form_inputs.h"
+#include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
 #include "model/time_content.h"
 #include "platform/brand_palette.h"
