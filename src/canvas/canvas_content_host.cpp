@@ -1,12 +1,12 @@
 #include "canvas/canvas_content_host.h"
 
 #include "canvas/canvas_element_geometry.h"
+#include "canvas/selection_style_publish.h"
 #include "elements/label_text_like_paint.h"
 #include "model/element_kinds.h"
 #include "model/element_map.h"
 #include "model/label_map.h"
 #include "model/label_table_editing.h"
-#include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "model/serial_number_content.h"
 #include "platform/timer_scheduler.h"
@@ -154,19 +154,5 @@ void CanvasContentHost::cellDoubleTap(const QString &id, QPointF localPoint)
 
 void CanvasContentHost::notifyProviderOfSelection(const ElementIdSet &ids)
 {
-    const auto style = selectedElementStyleProvider().read();
-    if (ids.isEmpty()) {
-        style->clearSelection();
-        return;
-    }
-    const Json &label = _document.label();
-    const Json *elements = findMapValue(label, "elements");
-    const Json *first = labelElementInLabel(label, ids.first());
-    const LayerOrderAbility layers =
-        elements ? layerOrderAbilityForElementId(*elements, ids.first()) : LayerOrderAbility{};
-    bool allLocked = true;
-    for (const QString &id : ids)
-        allLocked = allLocked && labelElementIsLocked(labelElementInLabel(label, id));
-    style->setSelection(first, layers.canBringForward, layers.canSendBackward, allLocked, int(ids.size()),
-                        labelEditorFitScale(label));
+    publishSelectionStyle(_document.label(), ids);
 }

@@ -1,5 +1,6 @@
 #include "editor/qb_label_page_state.h"
 
+#include "canvas/selection_style_publish.h"
 #include "editor/label_editor_fit.h"
 #include "editor/label_element_patch.h"
 #include "editor/label_page_defaults.h"
@@ -9,8 +10,6 @@
 #include "model/label_map.h"
 #include "model/label_tab_changes.h"
 #include "model/label_undo_provider.h"
-#include "model/map_readers.h"
-#include "model/selected_element_style_provider.h"
 
 #include <QHash>
 
@@ -264,36 +263,12 @@ void QBLabelPageState::_syncToolbarSelectionAfterData(const Json &labelData)
             kept.insert(id);
     }
     _selectedIdsNotifier.set(kept);
-    if (kept.isEmpty())
-        selectedElementStyleProvider().read()->clearSelection();
-    else
-        _resyncSelectedElementStyle(labelData, kept);
+    _resyncSelectedElementStyle(labelData, kept);
 }
 
 void QBLabelPageState::_resyncSelectedElementStyle(const Json &labelData, const ElementIdSet &ids)
 {
-    if (ids.isEmpty())
-        return;
-    const Json &elements = labelElementList(labelData);
-    const Json *element = labelElementByCanvasId(elements, ids.first());
-    if (!element)
-        return;
-    const LayerOrderAbility layers = layerOrderAbilityForElementId(elements, ids.first());
-    const double fit = labelEditorFitScale(_withCanvasFit(labelData));
-    selectedElementStyleProvider().read()->setSelection(element, layers.canBringForward, layers.canSendBackward,
-                                                        _computeSelectionAllLocked(elements, ids), int(ids.size()),
-                                                        fit);
-}
-
-bool QBLabelPageState::_computeSelectionAllLocked(const Json &elements, const ElementIdSet &ids)
-{
-    if (ids.isEmpty())
-        return false;
-    for (const QString &id : ids) {
-        if (!labelElementIsLocked(labelElementByCanvasId(elements, id)))
-            return false;
-    }
-    return true;
+    publishSelectionStyle(_withCanvasFit(labelData), ids);
 }
 
 void QBLabelPageState::_focusSelectionOnNewElement(const QString &id)

@@ -91,7 +91,6 @@ public:
 
     void _syncToolbarSelectionAfterData(const Json &labelData);
     void _resyncSelectedElementStyle(const Json &labelData, const ElementIdSet &ids);
-    static bool _computeSelectionAllLocked(const Json &elements, const ElementIdSet &ids);
     void _focusSelectionOnNewElement(const QString &id);
 
     // Runs the step after the frame that shows the latest change, unless the page is disposed first.

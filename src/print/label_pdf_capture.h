@@ -1,14 +1,13 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/label_capture_bands.h"
 #include "print/picture_pdf_writer.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QTransform>
-
-#include <functional>
 
 // Every output of a label (print job, PDF, PNG and JPEG exports, print preview) starts from one picture:
 // the strip drawn off screen, turned by the view rotation, at a pixel ratio that keeps the longest side
@@ -21,19 +20,11 @@ double labelCapturePixelRatio(const Json &labelData);
 QSize labelCaptureSize(const Json &labelData);
 // The capture, ARGB32 with a transparent ground.
 QImage captureLabelImage(const Json &labelData);
-// Receives the capture's rows top to bottom, a band at a time (ARGB32_Premultiplied); the picture is
-// only valid during the call. `prepare`, where given, may run once while the first band is drawn on
-// another thread: the receiver takes the memory it will need in that wait.
-struct CaptureBandSink {
-    std::function<void(const QImage &band)> take;
-    std::function<void()> prepare = {};
-};
 // Draws the capture `bandRows` rows at a time into one reused picture, so that the whole capture never
 // exists at once.
 void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand);
-// The same at `ratio` pixels per export pixel, and the size of that picture.
+// The same at `ratio` pixels per export pixel.
 void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand);
-QSize labelPictureSize(const Json &labelData, double ratio);
 
 // The picture of the label without its print offsets at `ratio`, drawn in bands and deflated for PDF
 // documents as it is drawn.

@@ -208,15 +208,6 @@ private Q_SLOTS:
         QCOMPARE(page.storedElement(1)["x"].get<double>(), 300.0);
     }
 
-    void allLockedNeedsEveryIdToNameALockedElement()
-    {
-        const Json elements = jsonFrom(twoShapes)["elements"];
-        QVERIFY(QBLabelPageState::_computeSelectionAllLocked(elements, {QStringLiteral("b")}));
-        QVERIFY(!QBLabelPageState::_computeSelectionAllLocked(elements, {QStringLiteral("b"), QStringLiteral("gone")}));
-        QVERIFY(!QBLabelPageState::_computeSelectionAllLocked(elements, {QStringLiteral("a"), QStringLiteral("b")}));
-        QVERIFY(!QBLabelPageState::_computeSelectionAllLocked(elements, {}));
-    }
-
     void aViewStepWithAnEmptyHistoryLeavesTwoSnapshotsOfOneLabel()
     {
         FakeTimedPage page(jsonFrom(twoShapes));

@@ -1,0 +1,110 @@
+#include "print/label_capture_bands.h"
+
+#include "elements/element_raster_cache.h"
+#include "print/label_capture_pictures.h"
+#include "print/label_export_error.h"
+#include "print/picture_memory.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Each band after the first is drawn from a few rows higher up: antialiased edges that begin just above a
+// band's top come out a step lighter or darker than in the picture drawn whole otherwise.
+constexpr int kCaptureBandLeadRows = 8;
+
+// The ratio keeps ordinary labels within 4096 px a side; only strips of metres pass these, and they fail as
+// a picture that cannot be made instead of a wrong one.
+constexpr double kLargestCaptureSide = 32767.0;
+constexpr double kLargestCapturePixels = 8192.0 * 8192.0;
+
+// Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097.
+int capturePixels(double logical, double ratio)
+{
+    const double pixels = std::ceil(logical * ratio - 1e-6);
+    if (!(pixels <= kLargestCaptureSide))
+        throw LabelExportError("picture");
+    return static_cast<int>(std::max(1.0, pixels));
+}
+
+} // namespace
+
+QSize labelPictureSize(const Json &labelData, double ratio)
+{
+    const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
+    const QSize size(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio));
+    if (double(size.width()) * size.height() > kLargestCapturePixels)
+        throw LabelExportError("picture");
+    return size;
+}
+
+LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int bandRows)
+    : _ratio(ratio),
+      _unrotated(LabelExportCanvas::sizeLogicalUnrotated(labelData)),
+      _rotated(LabelExportCanvas::sizeLogical(labelData)),
+      _quarterTurns(LabelExportCanvas::viewRotationQuarterTurns(labelData)),
+      _size(labelPictureSize(labelData, ratio)),
+      _rowsPerBand(std::clamp(bandRows, 1, _size.height())),
+      _lead(_rowsPerBand < _size.height() ? kCaptureBandLeadRows : 0),
+      _canvas(labelData)
+{
+    precacheLabelImagesForCapture(labelData);
+    keepLargePictureMemoryForReuse();
+    // The map is read on the first paint, here one that shows nothing, before any band is drawn; a label
+    // without pictures then has its bands drawn side by side.
+    const OneShotRasterPainting oneShot;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    painter.setClipRect(QRect());
+    _canvas.paint(painter);
+}
+
+QImage LabelCaptureBands::newBand() const
+{
+    QImage band(QSize(_size.width(), _rowsPerBand + _lead), QImage::Format_ARGB32_Premultiplied);
+    if (band.isNull())
+        throw LabelExportError("picture");
+    return band;
+}
+
+void LabelCaptureBands::clear(QImage &band)
+{
+    mapPictureMemoryForWriting(band.bits(), band.sizeInBytes());
+    band.fill(Qt::transparent);
+}
+
+int LabelCaptureBands::_drawnFrom(int index) const
+{
+    return std::max(0, _top(index) - _lead);
+}
+
+void LabelCaptureBands::paint(QPaintDevice &band, int index) const
+{
+    // A whole-pixel shift keeps every band's pixels what the whole picture would hold; elements wholly
+    // outside the band are not drawn. An export reads what an element looks like once (twice where it spans
+    // two bands): the elements are drawn straight into the band, and no picture of them is kept.
+    const OneShotRasterPainting oneShot;
+    QPainter painter(&band);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(0, -_drawnFrom(index));
+    painter.scale(_ratio, _ratio);
+    // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
+    painter.translate(_rotated.width() / 2, _rotated.height() / 2);
+    painter.rotate(90.0 * _quarterTurns);
+    painter.translate(-_unrotated.width() / 2, -_unrotated.height() / 2);
+    _canvas.paint(painter);
+}
+
+void LabelCaptureBands::handOn(const QImage &band, int index, const CaptureBandSink &sink) const
+{
+    const int top = _top(index);
+    const int from = _drawnFrom(index);
+    const int rows = std::min(_rowsPerBand, _size.height() - top);
+    if (from == top && rows == band.height())
+        sink.take(band);
+    else
+        sink.take(QImage(band.constScanLine(top - from), band.width(), rows, band.bytesPerLine(), band.format()));
+}

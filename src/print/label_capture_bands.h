@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/label_json.h"
+#include "print/label_export_canvas.h"
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+
+#include <functional>
+
+class QPaintDevice;
+
+// Receives the capture's rows top to bottom, a band at a time (ARGB32_Premultiplied); the picture is
+// only valid during the call. `prepare`, where given, may run once while the first band is drawn on
+// another thread: the receiver takes the memory it will need in that wait.
+struct CaptureBandSink {
+    std::function<void(const QImage &band)> take;
+    std::function<void()> prepare = {};
+};
+
+// The size in pixels of the label's picture at `ratio` pixels per export pixel; raises LabelExportError for
+// one too large to make.
+QSize labelPictureSize(const Json &labelData, double ratio);
+
+// The geometry of a label's picture drawn in bands of rows: which rows each band holds, and how one band is
+// drawn so that its pixels are what the whole picture would hold there. The constructor loads the label's
+// pictures and reads its map; drawing a band reads only what it prepared, so bands may be drawn on several
+// threads at once where `paintsOnAnyThread`.
+class LabelCaptureBands {
+public:
+    // Raises LabelExportError for a picture too large to make, LabelDataTypeError for a damaged map.
+    LabelCaptureBands(const Json &labelData, double ratio, int bandRows);
+
+    int count() const { return (_size.height() + _rowsPerBand - 1) / _rowsPerBand; }
+    bool paintsOnAnyThread() const { return _canvas.paintsOnAnyThread(); }
+    // A picture that holds any band; raises LabelExportError when it cannot be made.
+    QImage newBand() const;
+    // Makes a band transparent, taking its memory for writing first.
+    static void clear(QImage &band);
+    // Draws the band `index` on a cleared band picture (or on a device that only lays it out).
+    void paint(QPaintDevice &band, int index) const;
+    // Hands the band's own rows of a drawn band picture on to the sink.
+    void handOn(const QImage &band, int index, const CaptureBandSink &sink) const;
+
+private:
+    int _top(int index) const { return index * _rowsPerBand; }
+    // The first picture row a band draws: a few rows above its own.
+    int _drawnFrom(int index) const;
+
+    double _ratio;
+    QSizeF _unrotated;
+    QSizeF _rotated;
+    int _quarterTurns;
+    QSize _size;
+    int _rowsPerBand;
+    int _lead;
+    LabelExportCanvas _canvas;
+};
