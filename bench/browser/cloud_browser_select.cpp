@@ -88,7 +88,7 @@ struct CloudBrowserBench {
         (void)QTest::qWaitForWindowExposed(page.get());
         waitFor([&] { return page->state().loadedOnce() && !page->state().loading(); });
         while (page->state().labels().size() < labelCount) {
-            page->state().loadMore();
+            page->state().listing().loadMore();
             waitFor([&] { return !page->state().loading(); });
         }
         waitFor([&] { return page->findChildren<CloudLabelFrame *>().size() == labelCount; });

@@ -1,4 +1,4 @@
-#include "browser/cloud_browser_state.h"
+#include "browser/cloud_browser_clipboard.h"
 
 #include "model/home_provider.h"
 #include "platform/translations.h"
@@ -42,54 +42,69 @@ std::optional<CloudLabelItem> labelFromMime(const QMimeData *data)
 
 } // namespace
 
-bool CloudClipboard::cutsLabel(const QString &id) const
+CloudBrowserClipboard::CloudBrowserClipboard(CloudBrowserContext &context, CloudBrowserListing &listing,
+                                             const CloudBrowserFolderNames &names, CloudBrowserSelection &selection,
+                                             QObject *parent)
+    : QObject(parent), _context(context), _listing(listing), _names(names), _selection(selection)
 {
-    return mode == ClipMode::cut
-           && std::any_of(labels.begin(), labels.end(), [&](const CloudLabelItem &item) { return item.id == id; });
 }
 
-bool CloudClipboard::cutsFolder(const QString &id) const
+void CloudBrowserClipboard::clipLabels(const QList<CloudLabelItem> &items, ClipMode mode)
 {
-    return mode == ClipMode::cut && std::any_of(folders.begin(), folders.end(), [&](const FolderClipItem &item) {
-               return QString::number(item.id) == id;
-           });
+    if (mode == ClipMode::cut && std::any_of(items.begin(), items.end(), CloudBrowserOpener::isCloudPathOpen))
+        return _context.toast(trKey(QStringLiteral("mycloud_move_label_open_hint")));
+    if (!items.isEmpty()) {
+        _clipboard = CloudClipboard{mode, _listing.currentFolderId(), items, {}};
+        _context.changed();
+    }
+    _toastClipped(mode);
 }
 
-void CloudBrowserState::setFolderClipboard(const QList<LocalFolderEntry> &entries, ClipMode mode)
+void CloudBrowserClipboard::clipFolders(const QList<LocalFolderEntry> &entries, ClipMode mode)
 {
+    if (std::any_of(entries.begin(), entries.end(),
+                    [](const LocalFolderEntry &entry) { return !entry.isSaved() || !entry.version; }))
+        return _context.toast(trKey(QStringLiteral("mycloud_paste_failed")));
     QList<FolderClipItem> items;
     for (const LocalFolderEntry &entry : entries) {
         if (const std::optional<qint64> id = entry.numericId(); id && entry.version)
             items << FolderClipItem{*id, entry.name, *entry.version, entry.parentId};
     }
-    if (items.isEmpty())
-        return;
-    _clipboard = CloudClipboard{mode, items.first().parentId, {}, items};
-    _changed();
+    if (!items.isEmpty()) {
+        _clipboard = CloudClipboard{mode, items.first().parentId, {}, items};
+        _context.changed();
+    }
+    _toastClipped(mode);
 }
 
-void CloudBrowserState::pasteHere(qint64 targetId, const QString &targetName)
+void CloudBrowserClipboard::_toastClipped(ClipMode mode) const
+{
+    _context.toast(mode == ClipMode::cut ? trKey(QStringLiteral("mycloud_cut_to_clipboard"))
+                                         : trKey(QStringLiteral("mycloud_copied_to_clipboard")));
+}
+
+void CloudBrowserClipboard::pasteHere(qint64 targetId, const QString &targetName)
 {
     if (!_clipboard)
         return;
     if (_clipboard->holdsFolders()) {
         // The target's known path from the root: a clipped folder on it would hold its own copy.
         QList<qint64> targetPath;
-        for (const CloudPathSeg &seg : std::as_const(_path))
+        for (const CloudPathSeg &seg : _listing.path())
             targetPath << seg.id;
-        if (targetId != currentFolderId())
+        if (targetId != _listing.currentFolderId())
             targetPath << targetId;
         for (const FolderClipItem &item : std::as_const(_clipboard->folders)) {
             if (item.id == targetId || targetPath.contains(item.id))
-                return _toast(trKey(QStringLiteral("mycloud_paste_into_self_or_descendant")));
+                return _context.toast(trKey(QStringLiteral("mycloud_paste_into_self_or_descendant")));
         }
     }
     if (_clipboard->mode == ClipMode::cut && targetId == _clipboard->sourceFolderId)
-        return _toast(trKey(QStringLiteral("mycloud_move_same_folder")));
+        return _context.toast(trKey(QStringLiteral("mycloud_move_same_folder")));
     if (_clipboard->mode == ClipMode::cut
-        && std::any_of(_clipboard->labels.begin(), _clipboard->labels.end(), isCloudPathOpen))
-        return _toast(trKey(QStringLiteral("mycloud_move_label_open_hint")));
-    _afterLoginCheck([this, targetId, targetName] {
+        && std::any_of(_clipboard->labels.begin(), _clipboard->labels.end(), CloudBrowserOpener::isCloudPathOpen))
+        return _context.toast(trKey(QStringLiteral("mycloud_move_label_open_hint")));
+    _context.afterLoginCheck([this, targetId, targetName] {
         if (!_clipboard)
             return;
         if (_clipboard->holdsLabels())
@@ -99,7 +114,7 @@ void CloudBrowserState::pasteHere(qint64 targetId, const QString &targetName)
     });
 }
 
-void CloudBrowserState::_removeMovedLabel(const QString &id)
+void CloudBrowserClipboard::_removeMovedLabel(const QString &id)
 {
     // A cut item that reached its target leaves the clipboard, and the view when it was listed here.
     if (_clipboard && _clipboard->mode == ClipMode::cut) {
@@ -107,19 +122,11 @@ void CloudBrowserState::_removeMovedLabel(const QString &id)
         if (!_clipboard->holdsLabels() && !_clipboard->holdsFolders())
             _clipboard.reset();
     }
-    _selectedLabelIds.removeAll(id);
-    _unlistLabel(id);
+    _selection.forgetLabel(id);
+    _listing.unlistLabel(id);
 }
 
-void CloudBrowserState::_unlistLabel(const QString &id)
-{
-    if (_labels.removeIf([&](const CloudLabelItem &row) { return row.id == id; }) > 0)
-        _total = std::max<qint64>(0, _total - 1);
-    _payloadCache.remove(id);
-    _changed();
-}
-
-void CloudBrowserState::_pasteLabels(CloudClipboard clip, qint64 targetId, QString targetName, int index)
+void CloudBrowserClipboard::_pasteLabels(CloudClipboard clip, qint64 targetId, QString targetName, int index)
 {
     if (index >= clip.labels.size())
         return _afterPaste(clip, targetId, targetName);
@@ -129,7 +136,7 @@ void CloudBrowserState::_pasteLabels(CloudClipboard clip, qint64 targetId, QStri
             targetId, item.id, item.version, this,
             [this, clip, targetId, targetName, index, item](const ServiceResult<qint64> &moved) {
                 if (!moved.succeeded() || !moved.value)
-                    return _showFailure(moved.error, trKey(QStringLiteral("mycloud_paste_failed")));
+                    return _context.showFailure(moved.error, trKey(QStringLiteral("mycloud_paste_failed")));
                 _removeMovedLabel(item.id);
                 _pasteLabels(clip, targetId, targetName, index + 1);
             });
@@ -138,28 +145,28 @@ void CloudBrowserState::_pasteLabels(CloudClipboard clip, qint64 targetId, QStri
     LabelCloudSaveService::copy(
         item.id, targetId, this, [this, clip, targetId, targetName, index](const ServiceResult<QString> &copied) {
             if (!copied.succeeded() || !copied.value)
-                return _showFailure(copied.error, trKey(QStringLiteral("mycloud_paste_failed")));
+                return _context.showFailure(copied.error, trKey(QStringLiteral("mycloud_paste_failed")));
             _pasteLabels(clip, targetId, targetName, index + 1);
         });
 }
 
-void CloudBrowserState::_pasteFolders(CloudClipboard clip, qint64 targetId, QString targetName, int index)
+void CloudBrowserClipboard::_pasteFolders(CloudClipboard clip, qint64 targetId, QString targetName, int index)
 {
     if (index >= clip.folders.size())
         return _afterPaste(clip, targetId, targetName);
     const FolderClipItem item = clip.folders.at(index);
     auto next = [this, clip, targetId, targetName, index, item](const ServiceResult<CloudFolderSaveResult> &done) {
         if (!done.succeeded() || !done.value)
-            return _showFailure(done.error, trKey(QStringLiteral("mycloud_paste_failed")));
+            return _context.showFailure(done.error, trKey(QStringLiteral("mycloud_paste_failed")));
         if (clip.mode == ClipMode::cut) {
             if (_clipboard && _clipboard->mode == ClipMode::cut) {
                 _clipboard->folders.removeIf([&](const FolderClipItem &held) { return held.id == item.id; });
                 if (!_clipboard->holdsFolders() && !_clipboard->holdsLabels())
                     _clipboard.reset();
             }
-            if (item.parentId == currentFolderId())
-                _removeFolder(QString::number(item.id));
-            _changed();
+            if (item.parentId == _listing.currentFolderId())
+                _listing.removeFolder(QString::number(item.id));
+            _context.changed();
         }
         _pasteFolders(clip, targetId, targetName, index + 1);
     };
@@ -169,27 +176,27 @@ void CloudBrowserState::_pasteFolders(CloudClipboard clip, qint64 targetId, QStr
         CloudFolderService::copy(item.id, targetId, this, next);
 }
 
-void CloudBrowserState::_afterPaste(const CloudClipboard &clip, qint64 targetId, const QString &targetName)
+void CloudBrowserClipboard::_afterPaste(const CloudClipboard &clip, qint64 targetId, const QString &targetName)
 {
-    // After a reload of this state the counter is only for the other cloud views; else it also reloads this one.
+    // After a reload of the listing the counter is only for the other cloud views; else it also reloads this one.
     auto finish = [this, targetName](bool reloaded) {
         if (reloaded)
-            _announceCloudChange();
+            _listing.announceCloudChange();
         else
             cloudFilesRefreshProvider().trigger();
-        _toast(trKey(QStringLiteral("mycloud_paste_success"), {{QStringLiteral("folder"), targetName}}));
+        _context.toast(trKey(QStringLiteral("mycloud_paste_success"), {{QStringLiteral("folder"), targetName}}));
     };
-    if (targetId != currentFolderId())
+    if (targetId != _listing.currentFolderId())
         return finish(false);
     // Folders cut from elsewhere: the folders again, and the counter reloads the rest. Else a reload, which ends
     // with the folders.
     if (!clip.holdsLabels() && clip.mode == ClipMode::cut)
-        return _loadFolders([finish] { finish(false); });
-    loadData(true);
-    _whenLoaded([finish] { finish(true); });
+        return _listing.loadFolders([finish] { finish(false); });
+    _listing.loadData(true);
+    _listing.whenLoaded([finish] { finish(true); });
 }
 
-QMimeData *CloudBrowserState::dragData(const CloudLabelItem &item)
+QMimeData *CloudBrowserClipboard::dragData(const CloudLabelItem &item)
 {
     Json json = Json::object();
     json["id"] = item.id.toStdString();
@@ -203,7 +210,7 @@ QMimeData *CloudBrowserState::dragData(const CloudLabelItem &item)
     return data;
 }
 
-QMimeData *CloudBrowserState::dragData(const LocalFolderEntry &entry)
+QMimeData *CloudBrowserClipboard::dragData(const LocalFolderEntry &entry)
 {
     Json json = Json::object();
     json["id"] = entry.id.toStdString();
@@ -216,17 +223,17 @@ QMimeData *CloudBrowserState::dragData(const LocalFolderEntry &entry)
     return data;
 }
 
-bool CloudBrowserState::willAcceptFolderDrop(const LocalFolderEntry &dragged, const LocalFolderEntry &target)
+bool CloudBrowserClipboard::willAcceptFolderDrop(const LocalFolderEntry &dragged, const LocalFolderEntry &target)
 {
     if (dragged.id == target.id || !dragged.numericId() || !target.numericId() || dragged.isLocal())
         return false;
     return !target.isLocal() && dragged.version && dragged.parentId != *target.numericId();
 }
 
-bool CloudBrowserState::acceptsDrop(const QString &targetFolderId, const QMimeData *data) const
+bool CloudBrowserClipboard::acceptsDrop(const QString &targetFolderId, const QMimeData *data) const
 {
-    const LocalFolderEntry *target = folder(targetFolderId);
-    if (!target || !target->isSaved() || _editingFolderId == targetFolderId)
+    const LocalFolderEntry *target = _listing.folder(targetFolderId);
+    if (!target || !target->isSaved() || _names.editingFolderId() == targetFolderId)
         return false;
     if (labelFromMime(data))
         return true;
@@ -234,11 +241,11 @@ bool CloudBrowserState::acceptsDrop(const QString &targetFolderId, const QMimeDa
     return dragged && willAcceptFolderDrop(*dragged, *target);
 }
 
-bool CloudBrowserState::drop(const QString &targetFolderId, const QMimeData *data)
+bool CloudBrowserClipboard::drop(const QString &targetFolderId, const QMimeData *data)
 {
     if (!acceptsDrop(targetFolderId, data))
         return false;
-    const LocalFolderEntry target = *folder(targetFolderId);
+    const LocalFolderEntry target = *_listing.folder(targetFolderId);
     if (const std::optional<CloudLabelItem> label = labelFromMime(data))
         _moveLabel(*label, target);
     else
@@ -246,40 +253,42 @@ bool CloudBrowserState::drop(const QString &targetFolderId, const QMimeData *dat
     return true;
 }
 
-void CloudBrowserState::_moveLabel(const CloudLabelItem &label, const LocalFolderEntry &target)
+void CloudBrowserClipboard::_moveLabel(const CloudLabelItem &label, const LocalFolderEntry &target)
 {
     const qint64 targetId = *target.numericId();
-    if (targetId == currentFolderId())
-        return _toast(trKey(QStringLiteral("mycloud_move_same_folder")));
-    if (isCloudPathOpen(label))
-        return _toast(trKey(QStringLiteral("mycloud_move_label_open_hint")));
-    _afterLoginCheck([this, label, target, targetId] {
+    if (targetId == _listing.currentFolderId())
+        return _context.toast(trKey(QStringLiteral("mycloud_move_same_folder")));
+    if (CloudBrowserOpener::isCloudPathOpen(label))
+        return _context.toast(trKey(QStringLiteral("mycloud_move_label_open_hint")));
+    _context.afterLoginCheck([this, label, target, targetId] {
         LabelCloudSaveService::move(
             targetId, label.id, label.version, this, [this, label, target](const ServiceResult<qint64> &moved) {
                 if (!moved.succeeded() || !moved.value)
-                    return _showFailure(moved.error, trKey(QStringLiteral("mycloud_move_failed")));
-                _unlistLabel(label.id);
+                    return _context.showFailure(moved.error, trKey(QStringLiteral("mycloud_move_failed")));
+                _listing.unlistLabel(label.id);
                 cloudFilesRefreshProvider().trigger();
-                _toast(trKey(QStringLiteral("mycloud_move_success"), {{QStringLiteral("folder"), target.name}}));
+                _context.toast(
+                    trKey(QStringLiteral("mycloud_move_success"), {{QStringLiteral("folder"), target.name}}));
             });
     });
 }
 
-void CloudBrowserState::_moveFolder(const LocalFolderEntry &dragged, const LocalFolderEntry &target)
+void CloudBrowserClipboard::_moveFolder(const LocalFolderEntry &dragged, const LocalFolderEntry &target)
 {
     const qint64 targetId = *target.numericId();
     if (targetId == dragged.parentId)
-        return _toast(trKey(QStringLiteral("mycloud_move_same_folder")));
-    _afterLoginCheck([this, dragged, target, targetId] {
-        CloudFolderService::save(
-            dragged.name, targetId, dragged.numericId(), dragged.version, this,
-            [this, dragged, target](const ServiceResult<CloudFolderSaveResult> &saved) {
-                if (!saved.succeeded() || !saved.value)
-                    return _showFailure(saved.error, trKey(QStringLiteral("mycloud_paste_failed")));
-                if (dragged.parentId == currentFolderId())
-                    _removeFolder(dragged.id);
-                cloudFilesRefreshProvider().trigger();
-                _toast(trKey(QStringLiteral("mycloud_move_success"), {{QStringLiteral("folder"), target.name}}));
-            });
+        return _context.toast(trKey(QStringLiteral("mycloud_move_same_folder")));
+    _context.afterLoginCheck([this, dragged, target, targetId] {
+        CloudFolderService::save(dragged.name, targetId, dragged.numericId(), dragged.version, this,
+                                 [this, dragged, target](const ServiceResult<CloudFolderSaveResult> &saved) {
+                                     if (!saved.succeeded() || !saved.value)
+                                         return _context.showFailure(saved.error,
+                                                                     trKey(QStringLiteral("mycloud_paste_failed")));
+                                     if (dragged.parentId == _listing.currentFolderId())
+                                         _listing.removeFolder(dragged.id);
+                                     cloudFilesRefreshProvider().trigger();
+                                     _context.toast(trKey(QStringLiteral("mycloud_move_success"),
+                                                          {{QStringLiteral("folder"), target.name}}));
+                                 });
     });
 }

@@ -41,16 +41,17 @@ QWidget *CloudBrowserContent::build(int width)
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const QList<CloudLabelItem> labels = _state.filteredLabels();
-    const QList<LocalFolderEntry> folders = _state.filteredFolders();
-    if (!_state.labels().isEmpty() && !labels.isEmpty()) {
+    const CloudBrowserListing &listing = _state.listing();
+    const QList<CloudLabelItem> labels = listing.filteredLabels();
+    const QList<LocalFolderEntry> folders = listing.filteredFolders();
+    if (!listing.labels().isEmpty() && !labels.isEmpty()) {
         rows->addWidget(_buildLabels(labels, folders, width));
-    } else if (!_state.labels().isEmpty()) {
+    } else if (!listing.labels().isEmpty()) {
         if (!folders.isEmpty())
             rows->addWidget(_buildFolderStrip(folders, width));
         rows->addSpacing(80);
         rows->addWidget(_buildEmpty(QStringLiteral("home_recent_empty")));
-    } else if (!_state.folders().isEmpty()) {
+    } else if (!listing.folders().isEmpty()) {
         if (!folders.isEmpty())
             rows->addWidget(_buildFolderStrip(folders, width));
         rows->addSpacing(24);
@@ -95,14 +96,14 @@ QWidget *CloudBrowserContent::_buildLabels(const QList<CloudLabelItem> &labels, 
     if (!folders.isEmpty())
         column->addWidget(_buildFolderStrip(folders, width));
     column->addWidget(_buildLabelPlaces(labels));
-    if (_state.loading()) {
+    if (_state.listing().loading()) {
         auto *more = new QProgressBar;
         more->setRange(0, 0);
         more->setFixedSize(48, 6);
         column->addWidget(more, 0, Qt::AlignCenter);
-    } else if (_state.canLoadMore()) {
+    } else if (_state.listing().canLoadMore()) {
         auto *more = cloudTextButton(trKey(QStringLiteral("load_more")), QStringLiteral("cloudLoadMore"));
-        QObject::connect(more, &QPushButton::clicked, _page, [this] { _state.loadMore(); });
+        QObject::connect(more, &QPushButton::clicked, _page, [this] { _state.listing().loadMore(); });
         column->addWidget(more, 0, Qt::AlignCenter);
     }
     return area;
@@ -128,7 +129,7 @@ QWidget *CloudBrowserContent::_buildLabelPlaces(const QList<CloudLabelItem> &lab
             item.id, [this, item]() -> QWidget * { return _buildLabelTile(item); }, emptySize);
         frame->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::labelTile));
         frame->setSelected(_state.selectedLabelIds().contains(item.id));
-        if (_state.clipboard() && _state.clipboard()->cutsLabel(item.id)) {
+        if (_state.clipboard().held() && _state.clipboard().held()->cutsLabel(item.id)) {
             auto *dim = new QGraphicsOpacityEffect(frame);
             dim->setOpacity(0.4);
             frame->setGraphicsEffect(dim);
@@ -142,7 +143,7 @@ QWidget *CloudBrowserContent::_buildLabelTile(const CloudLabelItem &item)
 {
     LabelFileTileFields fields;
     fields.title = item.displayTitle();
-    const std::optional<std::optional<Json>> payload = _state.cachedPayload(item.id);
+    const std::optional<std::optional<Json>> payload = _state.listing().cachedPayload(item.id);
     if (payload && *payload) {
         fields.labelData = **payload;
         const QString size = labelFileSizeText(&**payload);
@@ -151,7 +152,7 @@ QWidget *CloudBrowserContent::_buildLabelTile(const CloudLabelItem &item)
     }
     fields.sourceText = recentFileSourceLabel(item.sources, item.id);
     fields.onTap = [this, item] {
-        _state.labelPrimaryTap(item, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        _state.selection().labelPrimaryTap(item, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     };
     fields.onMore = [this, item](QWidget *icon) { _menus.showLabelMenu(item, icon->mapToGlobal(QPoint(0, 24))); };
     LabelFileTile *tile = _gridMode ? static_cast<LabelFileTile *>(new LabelFileGridCard(fields))

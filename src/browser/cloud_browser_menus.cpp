@@ -13,7 +13,7 @@
 
 void CloudBrowserMenus::showLabelMenu(const CloudLabelItem &item, QPoint globalPos)
 {
-    const QList<CloudLabelItem> targets = _state.labelMenuTargets(item);
+    const QList<CloudLabelItem> targets = _state.selection().labelMenuTargets(item);
     const QList<FadeMenuItem> entries = {
         {QStringLiteral("open"), trKey(QStringLiteral("home_recent_menu_open"))},
         {QStringLiteral("copy"), trKey(QStringLiteral("copy"))},
@@ -73,19 +73,20 @@ void CloudBrowserMenus::showSortMenu(QWidget *icon)
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 4, 0, 4);
-    auto addRow = [this, column](const QString &name, const QString &text, bool titleAxis) {
+    CloudBrowserListing *listing = &_state.listing();
+    auto addRow = [listing, column](const QString &name, const QString &text, bool titleAxis) {
         auto *row = cloudTextButton(QString(), name);
         row->setFixedHeight(34);
-        auto refresh = [this, row, text, titleAxis] {
-            const CloudLabelSortDir dir = titleAxis ? _state.sortState().title : _state.sortState().size;
+        auto refresh = [listing, row, text, titleAxis] {
+            const CloudLabelSortDir dir = titleAxis ? listing->sortState().title : listing->sortState().size;
             row->setText(text
                          + (dir == CloudLabelSortDir::asc    ? QStringLiteral("  ↑")
                             : dir == CloudLabelSortDir::desc ? QStringLiteral("  ↓")
                                                              : QString()));
         };
         refresh();
-        QObject::connect(row, &QPushButton::clicked, &_state, [this, titleAxis, refresh] {
-            _state.setSortState(titleAxis ? _state.sortState().cycleTitle() : _state.sortState().cycleSize());
+        QObject::connect(row, &QPushButton::clicked, listing, [listing, titleAxis, refresh] {
+            listing->setSortState(titleAxis ? listing->sortState().cycleTitle() : listing->sortState().cycleSize());
             refresh();
         });
         column->addWidget(row);
@@ -100,15 +101,16 @@ void CloudBrowserMenus::showFilterMenu(QWidget *icon)
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 4, 0, 4);
+    CloudBrowserListing *listing = &_state.listing();
     for (const QString &preset : labelSizePresets()) {
         auto *row = cloudTextButton(QString(), QStringLiteral("cloudFilter_") + preset);
         row->setFixedHeight(36);
-        auto refresh = [this, row, preset] {
-            row->setText(preset + (_state.sizeFilter().contains(preset) ? QStringLiteral("  ✓") : QString()));
+        auto refresh = [listing, row, preset] {
+            row->setText(preset + (listing->sizeFilter().contains(preset) ? QStringLiteral("  ✓") : QString()));
         };
         refresh();
-        QObject::connect(row, &QPushButton::clicked, &_state, [this, preset, refresh] {
-            _state.toggleSizePreset(preset);
+        QObject::connect(row, &QPushButton::clicked, listing, [listing, preset, refresh] {
+            listing->toggleSizePreset(preset);
             refresh();
         });
         column->addWidget(row);

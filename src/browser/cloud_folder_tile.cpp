@@ -32,8 +32,8 @@ CloudFolderTile::CloudFolderTile(CloudBrowserState &state, LocalFolderEntry entr
     setAcceptDrops(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 68 + 8, 12, 12);
-    if (_state.editingFolderId() == _entry.id) {
-        _editor = new QLineEdit(_state.folderNameText(_entry.id));
+    if (_state.folderNames().editingFolderId() == _entry.id) {
+        _editor = new QLineEdit(_state.folderNames().folderNameText(_entry.id));
         _editor->setProperty(CloudRegion::property, QString::fromLatin1(CloudRegion::folderNameField));
         _editor->setObjectName(QStringLiteral("cloudFolderNameEditor"));
         _editor->setAlignment(Qt::AlignCenter);
@@ -41,9 +41,9 @@ CloudFolderTile::CloudFolderTile(CloudBrowserState &state, LocalFolderEntry entr
                                               "8px; font-size: 12px; color: %2; }")
                                    .arg(brand::css(brand::blue), brand::css(brand::text)));
         connect(_editor, &QLineEdit::textEdited, this,
-                [this](const QString &text) { _state.setFolderNameText(_entry.id, text); });
+                [this](const QString &text) { _state.folderNames().setFolderNameText(_entry.id, text); });
         connect(_editor, &QLineEdit::returnPressed, this,
-                [this] { _state.commitFolderName(_entry.id, _editor->text()); });
+                [this] { _state.folderNames().commitFolderName(_entry.id, _editor->text()); });
         _editor->installEventFilter(this);
         column->addWidget(_editor);
     } else {
@@ -57,7 +57,7 @@ CloudFolderTile::CloudFolderTile(CloudBrowserState &state, LocalFolderEntry entr
         _name->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(_name);
     }
-    if (_state.clipboard() && _state.clipboard()->cutsFolder(_entry.id)) {
+    if (_state.clipboard().held() && _state.clipboard().held()->cutsFolder(_entry.id)) {
         auto *dim = new QGraphicsOpacityEffect(this);
         dim->setOpacity(0.4);
         setGraphicsEffect(dim);
@@ -69,9 +69,9 @@ bool CloudFolderTile::eventFilter(QObject *watched, QEvent *event)
     if (watched != _editor)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && !rebuilding)
-        _state.folderEditorLostFocus(_entry.id);
+        _state.folderNames().folderEditorLostFocus(_entry.id);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        _state.cancelFolderEditing(_entry.id);
+        _state.folderNames().cancelFolderEditing(_entry.id);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -112,12 +112,12 @@ void CloudFolderTile::mousePressEvent(QMouseEvent *event)
 void CloudFolderTile::mouseMoveEvent(QMouseEvent *event)
 {
     if (!_pressed || !(event->buttons() & Qt::LeftButton) || !_entry.isSaved() || !_entry.version
-        || _state.editingFolderId() == _entry.id
+        || _state.folderNames().editingFolderId() == _entry.id
         || (event->position().toPoint() - _pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     _pressed = false;
     auto *drag = new QDrag(this);
-    drag->setMimeData(CloudBrowserState::dragData(_entry));
+    drag->setMimeData(CloudBrowserClipboard::dragData(_entry));
     QPixmap image = grab();
     drag->setPixmap(image);
     drag->setHotSpot(_pressPos);
@@ -133,13 +133,13 @@ void CloudFolderTile::mouseReleaseEvent(QMouseEvent *event)
         return;
     // A tap on the name renames; anywhere else it selects (and a second quick one enters).
     if (_name && _name->geometry().contains(event->position().toPoint()))
-        return _state.startFolderEditing(_entry.id);
-    _state.folderPrimaryTap(_entry, event->modifiers() & Qt::ShiftModifier);
+        return _state.folderNames().startFolderEditing(_entry.id);
+    _state.selection().folderPrimaryTap(_entry, event->modifiers() & Qt::ShiftModifier);
 }
 
 void CloudFolderTile::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!_state.acceptsDrop(_entry.id, event->mimeData()))
+    if (!_state.clipboard().acceptsDrop(_entry.id, event->mimeData()))
         return event->ignore();
     _dropHover = true;
     update();
@@ -156,7 +156,7 @@ void CloudFolderTile::dropEvent(QDropEvent *event)
 {
     _dropHover = false;
     update();
-    if (_state.drop(_entry.id, event->mimeData()))
+    if (_state.clipboard().drop(_entry.id, event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -1,6 +1,6 @@
 #include "browser/cloud_label_drag.h"
 
-#include "browser/cloud_browser_state.h"
+#include "browser/cloud_browser_clipboard.h"
 #include "forms/tile_grid_layout.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ QDrag *cloudLabelDrag(QObject *source, const CloudLabelItem &item, const LabelFi
 {
     const CloudLabelDragImage image = cloudLabelDragImage(fields, list, rowHeight, grab, pixelRatio);
     auto *drag = new QDrag(source);
-    drag->setMimeData(CloudBrowserState::dragData(item));
+    drag->setMimeData(CloudBrowserClipboard::dragData(item));
     drag->setPixmap(image.pixmap);
     drag->setHotSpot(image.hotSpot);
     return drag;

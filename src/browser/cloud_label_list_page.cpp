@@ -126,8 +126,8 @@ QWidget *CloudLabelListPage::_buildTopBar()
     LabelFilesTopBarFields fields;
     fields.searchHint = trKey(QStringLiteral("home_recent_search_hint"));
     fields.cloud = true;
-    fields.onRefresh = [this] { _state->loadData(true); };
-    fields.onCreateFolder = [this] { _state->addLocalFolder(); };
+    fields.onRefresh = [this] { _state->listing().loadData(true); };
+    fields.onCreateFolder = [this] { _state->folderNames().addLocalFolder(); };
     fields.onSort = [this] { _menus->showSortMenu(_topBar->sortIcon()); };
     fields.onFilter = [this] { _menus->showFilterMenu(_topBar->filterIcon()); };
     fields.onGrid = [this] {
@@ -140,7 +140,7 @@ QWidget *CloudLabelListPage::_buildTopBar()
     };
     _topBar = new LabelFilesTopBar(fields);
     connect(_topBar->searchEdit(), &QLineEdit::textChanged, this,
-            [this](const QString &text) { _state->setSearchText(text); });
+            [this](const QString &text) { _state->listing().setSearchText(text); });
     return _topBar;
 }
 
@@ -150,7 +150,8 @@ QWidget *CloudLabelListPage::_buildBody()
     _body->setObjectName(QStringLiteral("cloudBrowserBody"));
     _body->setWidgetResizable(true);
     _body->setFrameShape(QFrame::NoFrame);
-    _pull = new PullToRefresh(_body, [this](std::function<void()> done) { _state->refresh(std::move(done)); });
+    _pull =
+        new PullToRefresh(_body, [this](std::function<void()> done) { _state->listing().refresh(std::move(done)); });
     connect(_body->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _fillTilesInView(); });
     _body->viewport()->installEventFilter(this);
     return _body;
@@ -179,10 +180,10 @@ void CloudLabelListPage::_showChrome()
     _kindTabs->setKind(_contentKind);
     _body->setVisible(loaded);
     _topBar->setGridMode(_content->gridMode());
-    _topBar->setFilterActive(!_state->sizeFilter().isEmpty());
+    _topBar->setFilterActive(!_state->listing().sizeFilter().isEmpty());
 
     delete _pathBar;
-    _pathBar = _state->path().isEmpty() ? nullptr : new CloudPathBar(*_state);
+    _pathBar = _state->path().isEmpty() ? nullptr : new CloudPathBar(_state->listing());
     if (_pathBar)
         _column->insertWidget(_column->indexOf(_kindTabs) + 1, _pathBar);
 }
@@ -215,7 +216,7 @@ void CloudLabelListPage::_rebuild()
     _fillTilesInView();
     _pull->setEnabled(!_state->labels().isEmpty());
     CloudFolderTile::rebuilding = false;
-    const std::optional<QString> editing = _state->editingFolderId();
+    const std::optional<QString> editing = _state->folderNames().editingFolderId();
     auto *tile =
         editing ? content->findChild<CloudFolderTile *>(QStringLiteral("cloudFolderTile_") + *editing) : nullptr;
     if (QLineEdit *editor = tile ? tile->nameEditor() : nullptr) {
@@ -324,29 +325,30 @@ void CloudLabelListPage::_onContentPress(QMouseEvent *event, const QStringList &
     }
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    if (_state->editingFolderId() && !regions.contains(QLatin1String(CloudRegion::folderNameField))) {
+    if (_state->folderNames().editingFolderId() && !regions.contains(QLatin1String(CloudRegion::folderNameField))) {
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
     }
     if (regions.contains(QLatin1String(CloudRegion::folderTile))) {
-        _state->clearLabelSelection();
+        _state->selection().clearLabelSelection();
     } else if (regions.contains(QLatin1String(CloudRegion::folderStrip))) {
         _startMarquee(true, event);
     } else if (regions.contains(QLatin1String(CloudRegion::labelTile))) {
-        _state->clearFolderSelection();
+        _state->selection().clearFolderSelection();
     } else if (regions.contains(QLatin1String(CloudRegion::labelArea))) {
         _startMarquee(false, event);
     } else {
-        _state->clearSelections();
+        _state->selection().clearSelections();
     }
 }
 
 void CloudLabelListPage::_startMarquee(bool folders, QMouseEvent *event)
 {
     _endMarquee();
-    _state->clearSelections();
-    _marquee = std::make_unique<CloudMarquee>(this, _body, *_state, folders, event->globalPosition().toPoint(),
-                                              event->pointingDevice(), [this] { _endMarquee(); });
+    _state->selection().clearSelections();
+    _marquee =
+        std::make_unique<CloudMarquee>(this, _body, _state->selection(), folders, event->globalPosition().toPoint(),
+                                       event->pointingDevice(), [this] { _endMarquee(); });
 }
 
 void CloudLabelListPage::_endMarquee()

@@ -27,8 +27,8 @@ struct CloudBrowserActions {
 };
 
 // The cloud label browser (home menu entry 1): the top bar, the path bar and the body with the folder strip
-// and the labels, drawn from a CloudBrowserState that holds everything. The page routes the presses in its
-// body: to the band (CloudMarquee), the menus (CloudBrowserMenus) and the state.
+// and the labels, drawn from a CloudBrowserState whose parts hold everything. The page routes the presses in
+// its body: to the band (CloudMarquee), the menus (CloudBrowserMenus) and the parts of the state.
 class CloudLabelListPage : public QWidget {
     Q_OBJECT
 public:
@@ -73,9 +73,9 @@ private:
     MyCloudContentKind _contentKind = MyCloudContentKind::tag;
     bool _rebuildQueued = false;
     bool _labelDragRunning = false;
-    bool _tilePressed = false; // the primary button went down on a tile and is still held
-    bool _rebuildHeld = false; // a redraw waits for the pressed tile's release
-    QString _editorFocusWanted; // the folder whose editor takes the keyboard once it is made
+    bool _tilePressed = false;      // the primary button went down on a tile and is still held
+    bool _rebuildHeld = false;      // a redraw waits for the pressed tile's release
+    QString _editorFocusWanted;     // the folder whose editor takes the keyboard once it is made
     QString _editorSelectionWanted; // the folder whose editor selects its whole text once it is made
     LabelFilesTopBar *_topBar = nullptr;
     MyCloudKindTabBar *_kindTabs = nullptr;

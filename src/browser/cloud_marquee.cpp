@@ -1,6 +1,6 @@
 #include "browser/cloud_marquee.h"
 
-#include "browser/cloud_browser_state.h"
+#include "browser/cloud_browser_selection.h"
 #include "browser/cloud_folder_tile.h"
 #include "browser/cloud_label_frame.h"
 #include "platform/brand_palette.h"
@@ -16,10 +16,10 @@ bool isRealMouse(const QMouseEvent *event)
     return event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
 }
 
-CloudMarquee::CloudMarquee(QWidget *page, QScrollArea *body, CloudBrowserState &state, bool folders, QPoint start,
-                           const QPointingDevice *device, std::function<void()> end)
-    : _page(page), _body(body), _state(state), _folders(folders), _start(start), _current(start), _device(device),
-      _end(std::move(end))
+CloudMarquee::CloudMarquee(QWidget *page, QScrollArea *body, CloudBrowserSelection &selection, bool folders,
+                           QPoint start, const QPointingDevice *device, std::function<void()> end)
+    : _page(page), _body(body), _selection(selection), _folders(folders), _start(start), _current(start),
+      _device(device), _end(std::move(end))
 {
     qApp->installEventFilter(this);
 }
@@ -102,9 +102,9 @@ void CloudMarquee::_update(QPoint globalPos)
                                     : static_cast<CloudLabelFrame *>(tile)->labelId();
         tiles.append({id, QRectF(tile->mapToGlobal(QPoint(0, 0)), tile->size())});
     }
-    const QStringList hit = CloudBrowserState::idsUnderBand(band, tiles);
+    const QStringList hit = CloudBrowserSelection::idsUnderBand(band, tiles);
     if (_folders)
-        _state.setFolderSelectionFromBand(hit);
+        _selection.setFolderSelectionFromBand(hit);
     else
-        _state.setLabelSelectionFromBand(hit);
+        _selection.setLabelSelectionFromBand(hit);
 }

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class CloudBrowserState;
+class CloudBrowserSelection;
 class QMouseEvent;
 class QPointingDevice;
 class QScrollArea;
@@ -22,7 +22,7 @@ bool isRealMouse(const QMouseEvent *event);
 // no longer held (the release went elsewhere). Each end runs `end`, which stops the band.
 class CloudMarquee : public QObject {
 public:
-    CloudMarquee(QWidget *page, QScrollArea *body, CloudBrowserState &state, bool folders, QPoint start,
+    CloudMarquee(QWidget *page, QScrollArea *body, CloudBrowserSelection &selection, bool folders, QPoint start,
                  const QPointingDevice *device, std::function<void()> end);
     ~CloudMarquee() override;
 
@@ -40,7 +40,7 @@ private:
 
     QWidget *_page;
     QScrollArea *_body;
-    CloudBrowserState &_state;
+    CloudBrowserSelection &_selection;
     const bool _folders;
     const QPoint _start;
     QPoint _current;

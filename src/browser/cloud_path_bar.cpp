@@ -1,6 +1,6 @@
 #include "browser/cloud_path_bar.h"
 
-#include "browser/cloud_browser_state.h"
+#include "browser/cloud_browser_listing.h"
 #include "browser/cloud_text_button.h"
 #include "forms/elided_label.h"
 #include "platform/brand_palette.h"
@@ -22,14 +22,14 @@ constexpr int segmentMaxWidth = 200; // a longer folder name is cut with an elli
 
 } // namespace
 
-CloudPathBar::CloudPathBar(CloudBrowserState &state, QWidget *parent) : QWidget(parent), _state(state)
+CloudPathBar::CloudPathBar(CloudBrowserListing &listing, QWidget *parent) : QWidget(parent), _listing(listing)
 {
     setObjectName(QStringLiteral("cloudPathBar"));
     setFixedHeight(36);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(sideInset, 0, sideInset, 0);
     auto *back = cloudTextButton(QStringLiteral("←"), QStringLiteral("cloudPathBack"));
-    connect(back, &QPushButton::clicked, this, [this] { _state.navigateUp(); });
+    connect(back, &QPushButton::clicked, this, [this] { _listing.navigateUp(); });
     row->addWidget(back);
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
@@ -57,7 +57,7 @@ QWidget *CloudPathBar::_buildCrumbs()
     crumbs->setAutoFillBackground(false);
     auto *line = new QHBoxLayout(crumbs);
     line->setContentsMargins(0, 0, 0, 0);
-    const QList<CloudPathSeg> &path = _state.path();
+    const QList<CloudPathSeg> &path = _listing.path();
     for (int i = -1; i < path.size(); ++i) {
         if (i >= 0)
             line->addWidget(new QLabel(QStringLiteral("›")));
@@ -96,7 +96,7 @@ bool CloudPathBar::eventFilter(QObject *watched, QEvent *event)
     if (const QVariant index = watched->property("pathIndex"); index.isValid()) {
         if (event->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            _state.navigateToPathIndex(index.toInt());
+            _listing.navigateToPathIndex(index.toInt());
             return true;
         }
         return false;

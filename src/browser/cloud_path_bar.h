@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class CloudBrowserState;
+class CloudBrowserListing;
 class QScrollArea;
 
 // The path bar of the cloud browser inside a folder: a back button and the breadcrumb from the cloud's root to
@@ -11,7 +11,7 @@ class QScrollArea;
 // widens the window; the current folder, at its end, is the part in view.
 class CloudPathBar : public QWidget {
 public:
-    explicit CloudPathBar(CloudBrowserState &state, QWidget *parent = nullptr);
+    explicit CloudPathBar(CloudBrowserListing &listing, QWidget *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -20,6 +20,6 @@ private:
     QWidget *_buildCrumbs();
     QWidget *_buildSegment(int index, const QString &text, bool current);
 
-    CloudBrowserState &_state;
+    CloudBrowserListing &_listing;
     QScrollArea *_scroll;
 };

@@ -2,7 +2,7 @@
 
 #include "support/http_server.h"
 
-#include "browser/cloud_browser_state.h"
+#include "browser/cloud_browser_context.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "browser/cloud_browser_state.h"
+#include "browser/cloud_browser_clipboard.h"
 #include "browser/cloud_label_drag.h"
 
 #include "support/test_main.h"
@@ -56,7 +56,7 @@ private Q_SLOTS:
         item.title = "Seven";
         item.version = 3;
         std::unique_ptr<QDrag> drag(cloudLabelDrag(nullptr, item, {}, false, 0, QPoint(5, 6), 1));
-        std::unique_ptr<QMimeData> expected(CloudBrowserState::dragData(item));
+        std::unique_ptr<QMimeData> expected(CloudBrowserClipboard::dragData(item));
         QCOMPARE(drag->mimeData()->formats(), expected->formats());
         const QString format = expected->formats().first();
         QCOMPARE(drag->mimeData()->data(format), expected->data(format));

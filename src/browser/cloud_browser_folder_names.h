@@ -1,0 +1,42 @@
+#pragma once
+
+#include "browser/cloud_browser_context.h"
+#include "browser/cloud_browser_listing.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+// The names of the listed folders as they are edited: the one name editor open, the texts typed, new folders
+// that exist only in the page until their name is committed, and the saves of names.
+class CloudBrowserFolderNames : public QObject {
+    Q_OBJECT
+public:
+    CloudBrowserFolderNames(CloudBrowserContext &context, CloudBrowserListing &listing, QObject *parent = nullptr);
+
+    const std::optional<QString> &editingFolderId() const { return _editingFolderId; }
+    QString folderNameText(const QString &id) const { return _folderNameTexts.value(id); }
+    void setFolderNameText(const QString &id, const QString &text) { _folderNameTexts.insert(id, text); }
+    // A new folder in the current folder under the proposed name, its name editor open; it exists only in the
+    // page until its name is committed, which checks the login and makes it on the service.
+    void addLocalFolder();
+    QString nextNewFolderName() const;
+    void startFolderEditing(const QString &id);
+    void commitFolderName(const QString &id, const QString &text, bool fromFocusLoss = false);
+    void folderEditorLostFocus(const QString &id);
+    // Escape in a name editor: an unsaved folder goes, a saved one keeps its saved name. Nothing is sent.
+    void cancelFolderEditing(const QString &id);
+
+private:
+    void _disposeFolderUi(const QString &id);
+    void _revertFolderName(const QString &id, bool selectAll);
+    bool _isFolderNameTaken(const QString &name, const std::optional<QString> &exceptId = {}) const;
+
+    CloudBrowserContext &_context;
+    CloudBrowserListing &_listing;
+    std::optional<QString> _editingFolderId;
+    QHash<QString, QString> _folderNameTexts;
+    QStringList _folderSavesRunning; // one save per edit: a second trigger of the same edit is dropped
+};
