@@ -1,21 +1,13 @@
 #include "browser/cloud_browser_opener.h"
 
 #include "model/home_provider.h"
+#include "model/label_file_path_utils.h"
 #include "model/label_tab_reopening.h"
 #include "platform/loading_overlay.h"
 #include "platform/translations.h"
 #include "services/label_cloud_save_service.h"
 
 #include <memory>
-
-namespace {
-
-QString cloudFilePath(const CloudLabelItem &item)
-{
-    return QStringLiteral("cloud://") + item.id;
-}
-
-} // namespace
 
 CloudBrowserOpener::CloudBrowserOpener(CloudBrowserContext &context, QObject *parent)
     : QObject(parent), _context(context)
@@ -64,7 +56,7 @@ void CloudBrowserOpener::openLabels(QList<CloudLabelItem> items)
 
 bool CloudBrowserOpener::isCloudPathOpen(const CloudLabelItem &item)
 {
-    const QString path = cloudFilePath(item);
+    const QString path = cloudLabelFilePath(item.id);
     for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
         if (tab.filePath == path)
             return true;

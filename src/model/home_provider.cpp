@@ -8,11 +8,6 @@
 
 #include <algorithm>
 
-static QString cloudPath(const QString &cloudId)
-{
-    return QStringLiteral("cloud://") + cloudId;
-}
-
 static QList<PageItemModel> withOnlySelected(const QList<PageItemModel> &tabs, const QString &selectedId)
 {
     QList<PageItemModel> next;
@@ -101,11 +96,11 @@ void HomePageViewModel::addPageOrSelectByCloudId(Json data, const QString &title
     const bool refreshed = refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.cloudId == cloudId; },
                                                       {.title = title,
                                                        .data = std::make_shared<const Json>(data),
-                                                       .filePath = cloudPath(cloudId),
+                                                       .filePath = cloudLabelFilePath(cloudId),
                                                        .cloudId = cloudId,
                                                        .cloudVersion = cloudVersion});
     if (!refreshed)
-        addPage(std::move(data), title, cloudPath(cloudId), cloudId, cloudVersion);
+        addPage(std::move(data), title, cloudLabelFilePath(cloudId), cloudId, cloudVersion);
 }
 
 void HomePageViewModel::selectPage(const QString &id)

@@ -13,6 +13,11 @@ static QString absoluteNormalised(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+QString cloudLabelFilePath(const QString &cloudId)
+{
+    return QStringLiteral("cloud://") + cloudId;
+}
+
 bool sameLabelFilePath(const QString &a, const QString &b)
 {
     const QString left = a.trimmed();

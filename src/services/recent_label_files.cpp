@@ -1,5 +1,6 @@
 #include "services/recent_label_files.h"
 
+#include "model/label_file_path_utils.h"
 #include "model/map_readers.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
@@ -104,7 +105,7 @@ std::optional<RecentLabelFile> cloudEntry(const CloudLabelItem &row, const Json 
     }
     entry.cloudId = row.id;
     entry.cloudVersion = row.version;
-    entry.filePath = QStringLiteral("cloud://") + row.id;
+    entry.filePath = cloudLabelFilePath(row.id);
     entry.modified = cloudModified(row.updatedAt);
     entry.sources = row.sources;
     entry.title = row.displayTitle();
