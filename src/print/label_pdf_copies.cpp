@@ -187,7 +187,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         printLogLine(QStringLiteral("[composeLabel] labelFmt w=%1 h=%2 dw=%3 dh=%4 tol=%5")
                          .arg(logReal(expanded.width), logReal(expanded.height), logReal(dw), logReal(dh),
                               logReal(kPassthroughTolerancePt)));
-        if (dw <= kPassthroughTolerancePt && dh <= kPassthroughTolerancePt) {
+        if (sameSize(jobPage, area.size())) {
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: passthrough printable~labelFmt"));
             return pdf;
         }
