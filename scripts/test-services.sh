@@ -56,11 +56,11 @@ start_secret_service() {
   done
 }
 
-# A cups-pdf PPD whose only medium is W × H mm without margins; a roll ("roll") also takes pages of any
-# length at its width.
+# A cups-pdf PPD whose only medium is W × H mm without margins, printed at DPI dots per inch as a label printer's
+# driver declares; a roll ("roll") also takes pages of any length at its width.
 write_label_ppd() {
-  local name=$1 width=$2 height=$3 roll=${4:-}
-  awk -v name="$name" -v wmm="$width" -v hmm="$height" -v roll="$roll" '
+  local name=$1 width=$2 height=$3 dpi=$4 roll=${5:-}
+  awk -v name="$name" -v wmm="$width" -v hmm="$height" -v dpi="$dpi" -v roll="$roll" '
     BEGIN { w = sprintf("%.2f", wmm * 72 / 25.4); h = sprintf("%.2f", hmm * 72 / 25.4)
             size = "\"<</PageSize[" w " " h "]/ImagingBBox null>>setpagedevice\"" }
     /^\*(ModelName|ShortNickName|NickName):/ { sub(/".*"/, "\"Qembra test label " name "\"") }
@@ -70,6 +70,9 @@ write_label_ppd() {
     /^\*(MaxMediaWidth|MaxMediaHeight|NonUIOrderDependency|ParamCustomPageSize)/ { if (roll) print; next }
     /^\*CustomPageSize/ { custom = 1 }
     custom { if (roll) print; if (/^\*End/) custom = 0; next }
+    /^\*DefaultResolution:/ { print "*DefaultResolution: " dpi "dpi"
+      print "*Resolution " dpi "dpi/" dpi " DPI: \"<</HWResolution[" dpi " " dpi "]>>setpagedevice\""; next }
+    /^\*Resolution / { next }
     /^\*OpenUI \*Page(Size|Region)/ { key = $2; sub(/^\*/, "", key); sub(/[:\/].*/, "", key)
       print; print "*OrderDependency: 100 AnySetup *" key; print "*Default" key ": " name
       print "*" key " " name "/" name ": " size; inUi = 1; next }
@@ -139,20 +142,20 @@ CONF
 }
 
 add_cups_queues() {
-  local cups=$1 queue name width height roll
+  local cups=$1 queue name width height dpi roll
   export CUPS_SERVER=$cups/cups.sock
   lpadmin -p QembraPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null || return 1
   lpadmin -d QembraPdf || return 1
   mkdir -p "$cups/ppd"
-  while read -r queue name width height roll; do
-    write_label_ppd "$name" "$width" "$height" "$roll" >"$cups/ppd/$queue.ppd"
+  while read -r queue name width height dpi roll; do
+    write_label_ppd "$name" "$width" "$height" "$dpi" "$roll" >"$cups/ppd/$queue.ppd"
     lpadmin -p "$queue" -E -v cups-pdf:/ -P "$cups/ppd/$queue.ppd" 2>/dev/null || return 1
   done <<QUEUES
-QembraLabel40x30 40x30mm 40 30
-QembraLabel60x40 60x40mm 60 40
-QembraLabel100x150 100x150mm 100 150
-QembraRoll56 56mmRoll 56 300 roll
-QembraStrip82x30 82x30mm 82 30
+QembraLabel40x30 40x30mm 40 30 203
+QembraLabel60x40 60x40mm 60 40 300
+QembraLabel100x150 100x150mm 100 150 203
+QembraRoll56 56mmRoll 56 300 203 roll
+QembraStrip82x30 82x30mm 82 30 203
 QUEUES
 }
 

@@ -2,13 +2,17 @@
 // service; reports the PDF size and how many pictures it stores.
 // With --job it builds one job in this process and reports its time and the process's peak memory, the
 // figure bench/whole_process.py compares:   bench_print_job --job [label.qbl] [--copies N] [--landscape]
+// [--dpi N] [--out job.pdf]; --dpi draws it for a printer that declares N dots per inch, and --out writes the
+// job as it goes to such a printer whose paper is the label's size.
 
 #include "bench_labels.h"
+#include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
 #include "print/qt_printing_service.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <benchmark/benchmark.h>
 
@@ -36,9 +40,15 @@ int buildOneJob(const QStringList &arguments)
 {
     QString labelPath = QStringLiteral(QEMBRA_BENCH_LABELS "/shelf_40x30.qbl");
     int copies = 999;
+    std::optional<int> declaredDpi;
+    QString out;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == "--copies" && i + 1 < arguments.size())
             copies = arguments[++i].toInt();
+        else if (arguments[i] == "--dpi" && i + 1 < arguments.size())
+            declaredDpi = arguments[++i].toInt();
+        else if (arguments[i] == "--out" && i + 1 < arguments.size())
+            out = arguments[++i];
         else if (!arguments[i].startsWith("--"))
             labelPath = arguments[i];
     }
@@ -47,8 +57,17 @@ int buildOneJob(const QStringList &arguments)
         QtPrintingService service;
         QElapsedTimer timer;
         timer.start();
-        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, arguments.contains("--landscape"), copies);
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, arguments.contains("--landscape"), copies,
+                                                        jobDotsPerInch(declaredDpi));
         const double ms = timer.nsecsElapsed() / 1e6;
+        PdfPageFormat paper = LabelExportCanvas::pdfPageFormatWithPrintOffset(label);
+        paper.dotsPerInch = jobDotsPerInch(declaredDpi);
+        const QByteArray printed = out.isEmpty() ? QByteArray() : composeLabelPdfOntoSystemPaper(service, job, label, paper);
+        QSaveFile file(out);
+        if (!out.isEmpty() && !(file.open(QIODevice::WriteOnly) && file.write(printed) == printed.size() && file.commit())) {
+            std::fprintf(stderr, "[PrintJob] %s cannot be written\n", qPrintable(out));
+            return 1;
+        }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("job: %.1f ms, %lld bytes, peak %.1f MiB\n", ms, static_cast<long long>(job.pdf.size()),

@@ -6,7 +6,7 @@
 #include "model/code_symbology.h"
 #include "model/text_element_map.h"
 
-void LabelBarcodeElement::paint(QPainter &painter, const Json &element)
+void LabelBarcodeElement::paint(QPainter &painter, const Json &element, SymbolModuleGrid grid)
 {
     const BarcodeSettings settings = readBarcodeSettings(element);
     const QString content = labelElementContent(element).value_or(QString());
@@ -14,7 +14,8 @@ void LabelBarcodeElement::paint(QPainter &painter, const Json &element)
                           {{_getBarcode(settings.barcodeType)},
                            settings.textPosition,
                            normalizeBarcodeElementData(content, settings.barcodeType),
-                           barcodeCaptionText(content, settings.barcodeType)});
+                           barcodeCaptionText(content, settings.barcodeType)},
+                          grid);
 }
 
 LabelSymbology LabelBarcodeElement::_getBarcode(const QString &barcodeType)

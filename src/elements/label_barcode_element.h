@@ -10,7 +10,8 @@ class QPainter;
 // generator's.
 class LabelBarcodeElement {
 public:
-    static void paint(QPainter &painter, const Json &element);
+    static void paint(QPainter &painter, const Json &element,
+                      SymbolModuleGrid grid = SymbolModuleGrid::AreaFraction);
 
 private:
     // By the exact name; unknown names are Code 128.

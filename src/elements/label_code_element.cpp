@@ -76,7 +76,8 @@ void paintCaption(QPainter &painter, const QRectF &band, const LabelTextStyle &k
 
 } // namespace
 
-void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCodeContent &content)
+void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCodeContent &content,
+                           SymbolModuleGrid grid)
 {
     const LabelTextStyle keys = readLabelTextStyle(element);
     const LabelCodeLayout layout =
@@ -89,7 +90,7 @@ void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCo
         painter.setOpacity(painter.opacity() * opacity); // caption and symbol never overlap: no layer needed
     const LabelSymbolResult symbol = cachedLabelSymbol(content.symbol, content.data);
     if (symbol.modules)
-        paintLabelSymbol(painter, layout.symbolArea, *symbol.modules);
+        paintLabelSymbol(painter, layout.symbolArea, *symbol.modules, grid);
     if (layout.captionBand)
         paintCaption(painter, *layout.captionBand, keys, content.caption);
     painter.restore();

@@ -17,4 +17,5 @@ struct LabelCodeContent {
 // the symbol of the data in its area and, when the layout has a band for it, the one-line caption; both in
 // opaque black at the element's opacity, on a transparent ground. A symbol the generator refuses leaves its
 // area empty. Raises LabelDataTypeError for keys of the wrong JSON kind.
-void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCodeContent &content);
+void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCodeContent &content,
+                           SymbolModuleGrid grid);

@@ -42,14 +42,14 @@ void paintTextLike(QPainter &painter, const Json &element, const ElementPaintOpt
     paintLabelTextLikeElement(painter, element, options.inlineEditing);
 }
 
-void paintBarcode(QPainter &painter, const Json &element, const ElementPaintOptions &)
+void paintBarcode(QPainter &painter, const Json &element, const ElementPaintOptions &options)
 {
-    LabelBarcodeElement::paint(painter, element);
+    LabelBarcodeElement::paint(painter, element, options.codeModules);
 }
 
-void paintQrCode(QPainter &painter, const Json &element, const ElementPaintOptions &)
+void paintQrCode(QPainter &painter, const Json &element, const ElementPaintOptions &options)
 {
-    LabelQrCodeElement::paint(painter, element);
+    LabelQrCodeElement::paint(painter, element, options.codeModules);
 }
 
 // Text and codes stay inside their padded box; only antialiased edges reach past it.
@@ -172,7 +172,11 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
             if (outsideVisibleArea(painter, box))
                 return;
             const auto paint = [&](QPainter &target) { row.paint(target, element, options); };
-            if (!row.cachedWithReach
+            // Codes on whole device pixels are placed by the device's own pixels, never copied from a picture.
+            const bool cached = row.cachedWithReach
+                                && !(elementKindTraits(row.kind).code
+                                     && options.codeModules == SymbolModuleGrid::WholeDevicePixels);
+            if (!cached
                 || !paintThroughRasterCache(painter, lookKey(element, options), box, row.cachedWithReach(element),
                                             paint, options.turnedFromKeptPicture))
                 paint(painter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/label_symbol_generator.h"
 #include "model/image_bcs_live_thumb.h"
 #include "model/label_json.h"
 #include "model/label_table_data.h"
@@ -24,6 +25,8 @@ struct ElementPaintOptions {
     // ones always are: a screen shows no difference. Outputs that print leave it off, so their turned
     // elements keep their exact placement.
     bool turnedFromKeptPicture = false;
+    // How code modules meet the device: print jobs draw them on the printer's whole dots.
+    SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction;
 };
 
 // The box a painter draws the element into: its width and height in canvas px, or its type's default size

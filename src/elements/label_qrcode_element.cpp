@@ -5,13 +5,14 @@
 #include "model/code_symbology.h"
 #include "model/text_element_map.h"
 
-void LabelQrCodeElement::paint(QPainter &painter, const Json &element)
+void LabelQrCodeElement::paint(QPainter &painter, const Json &element, SymbolModuleGrid grid)
 {
     const QrCodeSettings settings = readQrCodeSettings(element);
     const QString content = labelElementContent(element).value_or(QString());
     paintLabelCodeElement(painter, element,
                           {_getBarcode(settings.qrCodeType, _barcodeQrCorrectionLevel(settings.errorCorrectionLevel)),
-                           settings.textPosition, content, content});
+                           settings.textPosition, content, content},
+                          grid);
 }
 
 LabelSymbolOptions LabelQrCodeElement::_getBarcode(const QString &qrCodeType, QrErrorCorrection level)

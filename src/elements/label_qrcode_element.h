@@ -9,7 +9,8 @@ class QPainter;
 // is both the symbol data and the caption, exactly as stored.
 class LabelQrCodeElement {
 public:
-    static void paint(QPainter &painter, const Json &element);
+    static void paint(QPainter &painter, const Json &element,
+                      SymbolModuleGrid grid = SymbolModuleGrid::AreaFraction);
 
 private:
     // By the lower-cased name; unknown names are QR Code.

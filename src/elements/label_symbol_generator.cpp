@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -100,11 +101,10 @@ QPainterPath outlineOf(const QVector<QRectF> &areas)
     return path;
 }
 
-// Under translation and scaling on a raster device every module edge is rounded to a whole device pixel
-// once, so that neighbouring modules meet exactly (Qt rounds a rectangle's position and size apart).
-void fillSnappedToPixels(QPainter &painter, const QVector<QRectF> &areas)
+// Every module edge is rounded to a whole device pixel once, so that neighbouring modules meet exactly (Qt
+// rounds a rectangle's position and size apart). `toDevice` keeps the device's axes.
+void fillSnappedToPixels(QPainter &painter, const QTransform &toDevice, const QVector<QRectF> &areas)
 {
-    const QTransform toDevice = painter.combinedTransform();
     QVector<QRect> pixels;
     pixels.reserve(areas.size());
     for (const QRectF &area : areas) {
@@ -116,6 +116,51 @@ void fillSnappedToPixels(QPainter &painter, const QVector<QRectF> &areas)
     }
     painter.resetTransform();
     painter.drawRects(pixels.constData(), int(pixels.size()));
+}
+
+// Scaling, mirroring and quarter turns: a rectangle stays a rectangle along the device's pixels.
+bool keepsDeviceAxes(const QTransform &transform)
+{
+    if (transform.type() > QTransform::TxRotate)
+        return false;
+    return (qFuzzyIsNull(transform.m12()) && qFuzzyIsNull(transform.m21()))
+           || (qFuzzyIsNull(transform.m11()) && qFuzzyIsNull(transform.m22()));
+}
+
+// From module units to the area's coordinates: the symbol as the area places it.
+QTransform modulesInArea(const QRectF &area, const LabelSymbolModules &symbol)
+{
+    if (symbol.linear)
+        return QTransform::fromScale(area.width() / symbol.columns, area.height() / symbol.rows)
+               * QTransform::fromTranslate(area.left(), area.top());
+    const double module = std::min(area.width() / symbol.columns, area.height() / symbol.rows);
+    return QTransform::fromTranslate(-symbol.columns / 2.0, -symbol.rows / 2.0) * QTransform::fromScale(module, module)
+           * QTransform::fromTranslate(area.center().x(), area.center().y());
+}
+
+// The same with every module the same whole number of device pixels and the symbol's corner on a pixel corner;
+// none where the area cannot give a module one pixel.
+std::optional<QTransform> modulesOnDevicePixels(const QTransform &toDevice, const QRectF &area,
+                                                const LabelSymbolModules &symbol)
+{
+    // Device pixels per unit of the area along its own two axes.
+    const double pixelsX = std::hypot(toDevice.m11(), toDevice.m12());
+    const double pixelsY = std::hypot(toDevice.m21(), toDevice.m22());
+    const double acrossPixels = area.width() * pixelsX / symbol.columns;
+    const double downPixels = area.height() * pixelsY / symbol.rows;
+    const double fits = symbol.linear ? acrossPixels : std::min(acrossPixels, downPixels);
+    if (!(fits >= 1) || !std::isfinite(fits))
+        return std::nullopt;
+    const double whole = std::floor(fits + 1e-6);
+    const QSizeF module(whole / pixelsX, symbol.linear ? area.height() / symbol.rows : whole / pixelsY);
+    const QSizeF size(module.width() * symbol.columns, module.height() * symbol.rows);
+    const QPointF corner(area.center().x() - size.width() / 2,
+                         symbol.linear ? area.top() : area.center().y() - size.height() / 2);
+    // Moved by less than half a pixel so that the corner lands on a pixel corner.
+    const QPointF onDevice = toDevice.map(corner);
+    const QPointF snapped = toDevice.inverted().map(QPointF(std::round(onDevice.x()), std::round(onDevice.y())));
+    return QTransform::fromScale(module.width(), module.height())
+           * QTransform::fromTranslate(snapped.x(), snapped.y());
 }
 
 struct CacheKey {
@@ -198,28 +243,24 @@ LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QSt
     return copy;
 }
 
-void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol)
+void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol, SymbolModuleGrid grid)
 {
     if (symbol.columns <= 0 || symbol.rows <= 0 || area.width() <= 0 || area.height() <= 0)
         return;
     painter.save();
-    if (symbol.linear) {
-        painter.translate(area.topLeft());
-        painter.scale(area.width() / symbol.columns, area.height() / symbol.rows);
-    } else {
-        const double module = std::min(area.width() / symbol.columns, area.height() / symbol.rows);
-        painter.translate(area.center());
-        painter.scale(module, module);
-        painter.translate(-symbol.columns / 2.0, -symbol.rows / 2.0);
-    }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const QTransform toDevice = painter.combinedTransform();
+    std::optional<QTransform> onPixels;
+    if (raster && grid == SymbolModuleGrid::WholeDevicePixels && keepsDeviceAxes(toDevice))
+        onPixels = modulesOnDevicePixels(toDevice, area, symbol);
+    painter.setTransform(onPixels.value_or(modulesInArea(area, symbol)), true);
     if (!raster)
         painter.drawPath(symbol.darkOutline);
-    else if (painter.combinedTransform().type() <= QTransform::TxScale)
-        fillSnappedToPixels(painter, symbol.darkAreas);
+    else if (onPixels || painter.combinedTransform().type() <= QTransform::TxScale)
+        fillSnappedToPixels(painter, painter.combinedTransform(), symbol.darkAreas);
     else
         painter.drawRects(symbol.darkAreas.constData(), int(symbol.darkAreas.size()));
     painter.restore();

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QPainter;
@@ -56,7 +57,20 @@ struct LabelSymbolResult {
 // cached like a symbol.
 LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QString &data);
 
+// How a symbol's modules meet the device. A printer prints whole dots: a module that is a fraction of a dot
+// wide comes out a dot wider or narrower than its neighbours, and the code may not scan.
+enum class SymbolModuleGrid {
+    // Modules are a fraction of the area, as the canvas, thumbnails and exports show them.
+    AreaFraction,
+    // Each module is the same whole number of device pixels, the largest that lets the symbol fit its area,
+    // its edges on pixel edges. Where the area cannot give a module one pixel, or the symbol does not lie
+    // along the device's axes (a turn other than a quarter), it is drawn as AreaFraction.
+    WholeDevicePixels,
+};
+
 // Fills the dark modules in opaque black, aliased so that bars print without grey fringes: a 1-D symbol spreads
 // its modules over the area's whole width with bars as high as the area; a 2-D symbol keeps its proportions,
-// as large as fits and centred both ways.
-void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol);
+// as large as fits and centred both ways. On whole device pixels a 1-D symbol narrower than its area is
+// centred across it.
+void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol,
+                      SymbolModuleGrid grid = SymbolModuleGrid::AreaFraction);

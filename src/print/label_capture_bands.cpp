@@ -41,7 +41,8 @@ QSize labelPictureSize(const Json &labelData, double ratio)
     return size;
 }
 
-LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int bandRows)
+LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int bandRows,
+                                     SymbolModuleGrid codeModules)
     : _ratio(ratio),
       _unrotated(LabelExportCanvas::sizeLogicalUnrotated(labelData)),
       _rotated(LabelExportCanvas::sizeLogical(labelData)),
@@ -49,7 +50,7 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
       _size(labelPictureSize(labelData, ratio)),
       _rowsPerBand(std::clamp(bandRows, 1, _size.height())),
       _lead(_rowsPerBand < _size.height() ? kCaptureBandLeadRows : 0),
-      _canvas(labelData)
+      _canvas(labelData, codeModules)
 {
     precacheLabelImagesForCapture(labelData);
     keepLargePictureMemoryForReuse();

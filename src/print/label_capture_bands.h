@@ -30,7 +30,8 @@ QSize labelPictureSize(const Json &labelData, double ratio);
 class LabelCaptureBands {
 public:
     // Raises LabelExportError for a picture too large to make, LabelDataTypeError for a damaged map.
-    LabelCaptureBands(const Json &labelData, double ratio, int bandRows);
+    LabelCaptureBands(const Json &labelData, double ratio, int bandRows,
+                      SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction);
 
     int count() const { return (_size.height() + _rowsPerBand - 1) / _rowsPerBand; }
     bool paintsOnAnyThread() const { return _canvas.paintsOnAnyThread(); }

@@ -24,7 +24,10 @@ const QColor kPlaceholderGrey(0xC0, 0xC0, 0xC0, 0xF0);
 
 } // namespace
 
-LabelExportCanvas::LabelExportCanvas(const Json &labelData) : _labelData(labelData) {}
+LabelExportCanvas::LabelExportCanvas(const Json &labelData, SymbolModuleGrid codeModules)
+    : _labelData(labelData), _codeModules(codeModules)
+{
+}
 
 double LabelExportCanvas::columnPitchPx(const Json &labelData)
 {
@@ -91,8 +94,10 @@ const std::optional<LabelExportCanvas::StripPlan> &LabelExportCanvas::stripPlan(
 void LabelExportCanvas::paint(QPainter &painter) const
 {
     const QSizeF size = sizeLogicalUnrotated(_labelData);
-    const auto drawElement = [](QPainter &target, const Json &element) {
-        paintLabelElement(target, element, ElementPaintOptions());
+    ElementPaintOptions options;
+    options.codeModules = _codeModules;
+    const auto drawElement = [&options](QPainter &target, const Json &element) {
+        paintLabelElement(target, element, options);
     };
     // A label box that cannot be drawn is found on the first paint; later ones draw the grey box at once.
     if (stripPlan() && !walkStrip(painter, size, *stripPlan(), drawElement))

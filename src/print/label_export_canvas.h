@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/label_symbol_generator.h"
 #include "model/label_json.h"
 #include "model/label_map.h"
 #include "print/label_element_placement.h"
@@ -33,7 +34,9 @@ public:
     // Export pixels are canvas pixels at an editor fit of 1.
     static constexpr double kPixelsPerMm = canvasPixelsPerMillimetre;
 
-    explicit LabelExportCanvas(const Json &labelData);
+    // `codeModules` says how codes meet the device's pixels: a print job puts them on the printer's dots.
+    explicit LabelExportCanvas(const Json &labelData,
+                               SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction);
 
     // Draws the strip with its top-left corner at the painter's origin, in export pixels, shifted by
     // the print offsets. A map the strip cannot be built from is drawn as a plain grey box instead.
@@ -75,6 +78,7 @@ private:
     bool walkStrip(QPainter &painter, const QSizeF &strip, const StripPlan &plan, const ElementStep &step) const;
 
     const Json &_labelData;
+    SymbolModuleGrid _codeModules;
     // Read on the first paint; none inside when the strip cannot be built.
     mutable std::optional<std::optional<StripPlan>> _plan;
 };

@@ -46,9 +46,10 @@ void paintLabelCaptureInBands(const Json &labelData, int bandRows, const Capture
     paintLabelInBands(labelData, labelCapturePixelRatio(labelData), bandRows, onBand);
 }
 
-void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand)
+void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand,
+                       SymbolModuleGrid codeModules)
 {
-    const LabelCaptureBands bands(labelData, ratio, bandRows);
+    const LabelCaptureBands bands(labelData, ratio, bandRows, codeModules);
     if (bands.count() > 1 && bands.paintsOnAnyThread()) {
         paintCaptureBandsAhead(bands, onBand, [&] { ensureLabelFamiliesRegisteredFor(labelData); });
         return;
@@ -91,13 +92,13 @@ QByteArray buildLabelPngBytes(const Json &labelData)
     return png.finish();
 }
 
-PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio)
+PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio, SymbolModuleGrid codeModules)
 {
     const Json flat = withoutPrintOffsets(labelData);
     const QSize size = labelPictureSize(flat, ratio);
     PicturePdfWriter pdf(size.width(), size.height());
     paintLabelInBands(flat, ratio, kCaptureBandRows,
-                      {[&](const QImage &band) { pdf.addRows(band); }, [&] { pdf.prepare(); }});
+                      {[&](const QImage &band) { pdf.addRows(band); }, [&] { pdf.prepare(); }}, codeModules);
     return pdf.finishPicture();
 }
 

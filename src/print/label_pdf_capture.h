@@ -23,12 +23,14 @@ QImage captureLabelImage(const Json &labelData);
 // Draws the capture `bandRows` rows at a time into one reused picture, so that the whole capture never
 // exists at once.
 void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand);
-// The same at `ratio` pixels per export pixel.
-void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand);
+// The same at `ratio` pixels per export pixel, codes drawn as `codeModules` says.
+void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand,
+                       SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction);
 
 // The picture of the label without its print offsets at `ratio`, drawn in bands and deflated for PDF
 // documents as it is drawn.
-PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio);
+PdfPicture drawLabelPdfPicture(const Json &labelData, double ratio,
+                               SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction);
 // Where a picture of the label (as drawLabelPdfPicture draws it) lies on the label's page: in the strip's
 // box beside the positive print offsets, as large as fits from its top-left corner (picture pixels to
 // points from the page's top-left corner).

@@ -25,6 +25,44 @@ double ratioForDpi(double dpi)
     return dpi / 25.4 / LabelExportCanvas::kPixelsPerMm;
 }
 
+bool sameResolution(double a, double b)
+{
+    return std::abs(a - b) <= b * 1e-3;
+}
+
+// A page seen as the printer's dots: the dots a raster of the page at its resolution puts across it (the last one
+// partly on the page), the page's length divided among them.
+QSizeF pageDot(const QSizeF &page, double dpi)
+{
+    const double dots = dpi / 72.0;
+    return {page.width() / std::max(1.0, std::ceil(page.width() * dots - 1e-3)),
+            page.height() / std::max(1.0, std::ceil(page.height() * dots - 1e-3))};
+}
+
+// A picture drawn at `dpi` laid where `place` lays it on `page`, but with each pixel exactly one of the page's
+// dots and its corner on a dot: the printer then prints every pixel as one dot, and code modules of whole
+// pixels stay whole dots. Fitting the picture to its box instead would stretch it by a fraction of a dot.
+QTransform pictureOnWholeDots(const QTransform &place, const QSize &picture, const QSizeF &page, double dpi)
+{
+    // A raster of the page takes the pixels an image touches, in single-precision arithmetic: the picture's
+    // pixels are a hair under a dot and its corner a hair past one, so that it never touches one pixel more than
+    // it has and is stretched.
+    const QSizeF dot = pageDot(page, dpi);
+    const QSizeF pixel = dot * (1 - 1e-5);
+    // Each axis of the picture runs along one edge of the page (the picture is upright or turned a quarter).
+    const auto along = [&](double x, double y) {
+        return std::abs(x) >= std::abs(y) ? pixel.width() / std::abs(x) : pixel.height() / std::abs(y);
+    };
+    const QTransform linear = QTransform::fromScale(along(place.m11(), place.m12()), along(place.m21(), place.m22()))
+                              * QTransform(place.m11(), place.m12(), place.m21(), place.m22(), 0, 0);
+    const QRectF pixels(0, 0, picture.width(), picture.height());
+    const QPointF corner = place.mapRect(pixels).topLeft();
+    const QPointF onDot((std::round(corner.x() / dot.width()) + 1e-3) * dot.width(),
+                        (std::round(corner.y() / dot.height()) + 1e-3) * dot.height());
+    const QPointF at = linear.mapRect(pixels).topLeft();
+    return linear * QTransform::fromTranslate(onDot.x() - at.x(), onDot.y() - at.y());
+}
+
 // From picture pixels to points on a job page: the label's page, or that page turned a quarter clockwise
 // so that its top edge runs along the turned page's right edge.
 QTransform pictureToJobPage(const Json &labelData, bool turned, const QSize &picture)
@@ -35,6 +73,11 @@ QTransform pictureToJobPage(const Json &labelData, bool turned, const QSize &pic
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
     return onLabelPage * QTransform::fromTranslate(-expanded.width / 2, -expanded.height / 2) * QTransform().rotate(90)
            * QTransform::fromTranslate(expanded.height / 2, expanded.width / 2);
+}
+
+PdfPicture drawJobPicture(const Json &labelData, double ratio)
+{
+    return drawLabelPdfPicture(labelData, ratio, SymbolModuleGrid::WholeDevicePixels);
 }
 
 // How the label lies on the paper: at its own size where the paper's printable area is the label's size
@@ -80,8 +123,11 @@ QSize pictureSize(const PdfPicture &picture)
 
 QByteArray jobPdf(const LabelJobPages &pages)
 {
+    const QSize size = pictureSize(pages.picture);
     return writePicturePdf(pages.picture, pages.page,
-                           pictureToJobPage(pages.labelData, pages.turned, pictureSize(pages.picture)), pages.count);
+                           pictureOnWholeDots(pictureToJobPage(pages.labelData, pages.turned, size), size,
+                                              pages.page.size(), pages.dpi),
+                           pages.count);
 }
 
 bool canRaster(PrintingService &service)
@@ -120,13 +166,15 @@ QByteArray turnForLandscape(PrintingService &service, LabelJobPages &pages, cons
 
 } // namespace
 
-LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies)
+LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies,
+                                    double dpi)
 {
     copies = std::clamp(copies, 1, kMaxCopies);
     auto pages = std::make_shared<LabelJobPages>();
     pages->labelData = labelData;
-    pages->ratio = ratioForDpi(kLabelPrintDpi);
-    pages->picture = drawLabelPdfPicture(labelData, pages->ratio);
+    pages->dpi = dpi;
+    pages->ratio = ratioForDpi(dpi);
+    pages->picture = drawJobPicture(labelData, pages->ratio);
     pages->page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
     const QByteArray base = jobPdf(*pages);
     printLogLine(QStringLiteral("[buildLabelPrintJobPdf] landscape=%1 copies=%2 baseLen=%3")
@@ -187,9 +235,19 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         printLogLine(QStringLiteral("[composeLabel] labelFmt w=%1 h=%2 dw=%3 dh=%4 tol=%5")
                          .arg(logReal(expanded.width), logReal(expanded.height), logReal(dw), logReal(dh),
                               logReal(kPassthroughTolerancePt)));
+        // The dots of the paper's printer; a paper that does not say keeps the job's.
+        const double dpi = paper.dotsPerInch > 0 ? paper.dotsPerInch : job.pages ? job.pages->dpi : kLabelPrintDpi;
         if (sameSize(jobPage, area.size())) {
-            printLogLine(QStringLiteral("[composeLabel] return rawPdf: passthrough printable~labelFmt"));
-            return pdf;
+            if (!job.pages || sameResolution(job.pages->dpi, dpi)) {
+                printLogLine(QStringLiteral("[composeLabel] return rawPdf: passthrough printable~labelFmt"));
+                return pdf;
+            }
+            LabelJobPages redrawn = *job.pages;
+            redrawn.dpi = dpi;
+            redrawn.ratio = ratioForDpi(dpi);
+            redrawn.picture = drawJobPicture(redrawn.labelData, redrawn.ratio);
+            printLogLine(QStringLiteral("[composeLabel] passthrough redrawn dpi=") + logReal(dpi));
+            return jobPdf(redrawn);
         }
         if (!job.pages) {
             printLogLine(QStringLiteral("[composeLabel] return rawPdf: rasterCount=0"));
@@ -198,14 +256,16 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
 
         const LabelJobPages &pages = *job.pages;
         const LabelOnPaper placed = placeLabelOnPaper(pages, area);
-        // A label enlarged past its picture's resolution is drawn anew at the size it prints.
-        const double needed = ratioForDpi(kLabelPrintDpi * placed.scale);
+        // Each pixel one dot of the paper at the size the label prints: drawn anew where the job's is not.
+        const double needed = ratioForDpi(dpi * placed.scale);
         const PdfPicture picture =
-            pages.ratio < needed * 0.999 ? drawLabelPdfPicture(pages.labelData, needed) : pages.picture;
+            sameResolution(pages.ratio, needed) ? pages.picture : drawJobPicture(pages.labelData, needed);
         for (int n = 1; n <= pages.count; ++n)
             printLogLine(QStringLiteral("[composeLabel] raster n=%1 size=%2x%3").arg(n).arg(picture.width).arg(picture.height));
+        const QSize size = pictureSize(picture);
         const QByteArray out = writePicturePdf(picture, {paper.width, paper.height, {}},
-                                               placed.pictureToPaper(pictureSize(picture)), pages.count);
+                                               pictureOnWholeDots(placed.pictureToPaper(size), size, paper.size(), dpi),
+                                               pages.count);
         printLogLine(QStringLiteral("[composeLabel] composed n=%1 outLen=%2").arg(pages.count).arg(length(out)));
         return out;
     } catch (const std::exception &error) {

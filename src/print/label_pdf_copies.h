@@ -2,6 +2,7 @@
 
 #include "model/label_json.h"
 #include "print/picture_pdf_writer.h"
+#include "print/printer_resolution.h"
 #include "print/printing_service.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 struct LabelJobPages {
     Json labelData;
     PdfPicture picture;
+    double dpi = 0;      // the printer dots per inch the picture was drawn for: one pixel a dot
     double ratio = 0;    // the picture's pixels per export pixel
     bool turned = false; // turned a quarter clockwise for landscape
     PdfPageFormat page;  // each page: the label's page, or that page turned
@@ -32,18 +34,22 @@ struct LabelPrintJob {
 
 // The resolution at which the printing service's pages are rendered into pictures to be printed.
 inline constexpr double kPrintRasterDpi = 288.0;
-// Pictures of labels sent to print hold at least this many pixels per inch of paper.
-inline constexpr double kLabelPrintDpi = 300.0;
+// Pictures of labels for a printer that declares no resolution (and for shared PDFs) hold this many pixels per
+// inch of paper.
+inline constexpr double kLabelPrintDpi = kJobDotsPerInchAtMost;
 
-// The label drawn once at kLabelPrintDpi and laid on one page per copy (copies clamped to 1..999), turned a
-// quarter clockwise for landscape. Raises what drawing the label raises. As when pages had to be rendered
-// to be copied or turned, a service that cannot render pages gets a single copy (mergedOk false) unturned.
-LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies);
+// The label drawn once at `dpi`, one pixel a printer dot with its codes on whole dots, and laid on one page
+// per copy (copies clamped to 1..999), turned a quarter clockwise for landscape. Raises what drawing the label
+// raises. As when pages had to be rendered to be copied or turned, a service that cannot render pages gets a
+// single copy (mergedOk false) unturned.
+LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies,
+                                    double dpi = kLabelPrintDpi);
 
 // Every page of the job laid onto the paper: the job's PDF itself when the printable area matches its pages
 // within 1.5 points (or when anything fails); else the label from the printable area's top-left corner at its
 // own size where the area is the label's size (a landscape job on paper of the label's unturned size prints
-// upright), otherwise as large as fits, drawn anew when that enlarges it past its picture's resolution. The
-// print offsets move the label by their own length at any scale. Never raises.
+// upright), otherwise as large as fits. The label is drawn anew wherever its picture's pixels would not be
+// the paper's dots (the paper's printer prints other dots, or the label is scaled), and its corner lies on a
+// dot. The print offsets move the label by their own length at any scale. Never raises.
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
                                           const PdfPageFormat &paper);

@@ -112,7 +112,9 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         return false;
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
     const PdfPageFormat format = labelPrintPageFormat(printData, settings.landscape);
-    const LabelPrintJob job = buildLabelPrintJobPdf(service, printData, settings.landscape, copies);
+    // Drawn for the chosen printer's dots; a dialog's printer gets it anew on its paper where they differ.
+    const double dpi = settings.printer ? service.printerDotsPerInch(*settings.printer) : kLabelPrintDpi;
+    const LabelPrintJob job = buildLabelPrintJobPdf(service, printData, settings.landscape, copies, dpi);
     if (!stillOpen())
         return false;
     const PrintingCapabilities capabilities = service.capabilities();
@@ -149,7 +151,7 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
     if (!stillOpen())
         return false;
     // The single label, turned for landscape as far as the service allows.
-    const LabelPrintJob single = buildLabelPrintJobPdf(service, printData, settings.landscape, 1);
+    const LabelPrintJob single = buildLabelPrintJobPdf(service, printData, settings.landscape, 1, dpi);
     if (!stillOpen())
         return false;
     logConfirm(routeLine + QString::number(single.pdf.size()));

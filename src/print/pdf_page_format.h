@@ -4,14 +4,16 @@
 #include <QRectF>
 #include <QSizeF>
 
-// A PDF page or a printer's paper: size in points (1/72 inch) and the four margins in points.
+// A PDF page or a printer's paper: size in points (1/72 inch) and the four margins in points; a paper may
+// say how many dots an inch its printer prints pictures at (0: it does not say).
 struct PdfPageFormat {
     double width = 0;
     double height = 0;
     QMarginsF margins;
+    double dotsPerInch = 0;
 
     QSizeF size() const { return {width, height}; }
-    PdfPageFormat transposed() const { return {height, width, margins}; }
+    PdfPageFormat transposed() const { return {height, width, margins, dotsPerInch}; }
     // The part of the paper a printer prints on; not valid when the margins leave nothing.
     QRectF printableArea() const { return QRectF(0, 0, width, height).marginsRemoved(margins); }
 };

@@ -31,8 +31,11 @@ private:
 QImage renderPage(QPdfDocument &document, int page, double dpi)
 {
     const QSizeF points = document.pagePointSize(page);
-    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)),
-                       std::max(1, qRound(points.height() * dpi / 72.0)));
+    // As many pixels as the dots a printer of `dpi` puts on the page, the last one partly on it, as rasterisers
+    // count them: a page of pictures drawn one pixel a dot is then copied, never stretched. The page size comes in
+    // single precision: a thousandth of a pixel over is none.
+    const QSize pixels(std::max(1, int(std::ceil(points.width() * dpi / 72.0 - 1e-3))),
+                       std::max(1, int(std::ceil(points.height() * dpi / 72.0 - 1e-3))));
     const QImage rendered = document.render(page, pixels);
     if (rendered.isNull())
         throw PrintingServiceError("a PDF page cannot be rendered");

@@ -48,7 +48,8 @@ struct PdfPrintJob {
     bool identicalPages = false;
 };
 
-// Gives the PDF to print once the paper is known (size and printable margins in points).
+// Gives the PDF to print once the paper is known (size and printable margins in points, and the dots per inch
+// its printer's pictures are drawn at).
 using PdfLayoutCallback = std::function<PdfPrintJob(const PdfPageFormat &paper)>;
 // Receives page pictures one after another; returning false stops the sequence.
 using PdfRasterSink = std::function<bool(const QImage &page)>;
@@ -63,6 +64,8 @@ public:
     virtual PrintingCapabilities capabilities() = 0;
     // Raises PrintingServiceError when the list cannot be read.
     virtual QList<PrinterRecord> listPrinters() = 0;
+    // The dots per inch at which pictures for this printer are drawn, so that each pixel prints as whole dots.
+    virtual double printerDotsPerInch(const PrinterRecord &printer) = 0;
     // Renders the given pages (all when none are given) at `dpi` in page order; pages that do not
     // exist are skipped. Raises PrintingServiceError for a PDF that cannot be read.
     virtual void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,

@@ -2,6 +2,7 @@
 
 #include "platform/ui_thread_call.h"
 #include "print/pdf_rasteriser.h"
+#include "print/printer_resolution.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,9 +19,6 @@
 
 namespace {
 
-// Job pages hold pictures of 288 dpi at most (the label itself is finer only in a one-copy job):
-// rendering them finer only costs time.
-constexpr double kMaxPrintDpi = 300.0;
 // Page sizes nearer than this to the paper's are the paper (Qt keeps a printer's papers in whole points).
 constexpr double kSamePaperPt = 1.0;
 
@@ -64,6 +62,11 @@ QList<PrinterRecord> QtPrintingService::listPrinters()
         printers.append(record);
     }
     return printers;
+}
+
+double QtPrintingService::printerDotsPerInch(const PrinterRecord &printer)
+{
+    return printerJobDotsPerInch(printer.url);
 }
 
 void QtPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
@@ -114,8 +117,14 @@ bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPa
 PdfPageFormat printerPaper(const QPrinter &printer)
 {
     const QPageLayout layout = printer.pageLayout();
-    const QRectF paper = layout.fullRect(QPageLayout::Point);
-    return {paper.width(), paper.height(), layout.margins(QPageLayout::Point)};
+    QSizeF paper = layout.fullRect(QPageLayout::Point).size();
+    // Qt rounds the paper to whole points; where it is the printer's medium, the medium's own size.
+    const std::optional<QSizeF> medium = printerDeclaredMediumPoints(printer.printerName());
+    if (medium && std::abs(medium->width() - paper.width()) < kSamePaperPt
+        && std::abs(medium->height() - paper.height()) < kSamePaperPt)
+        paper = *medium;
+    return {paper.width(), paper.height(), layout.margins(QPageLayout::Point),
+            printerJobDotsPerInch(printer.printerName())};
 }
 
 namespace {
@@ -156,9 +165,11 @@ QList<PageRun> pageRuns(QPrinter &printer, const QPageLayout &paper, const QList
 }
 
 // One job of the printer: the run's pages, each drawn at its own size from the page's top-left corner.
-bool printRun(QPrinter &printer, const PdfPrintJob &job, const PageRun &run, const QList<QSizeF> &sizes)
+bool printRun(QPrinter &printer, const QPageLayout &paper, const PdfPrintJob &job, const PageRun &run,
+              const QList<QSizeF> &sizes)
 {
-    const double dpi = std::min<double>(printer.resolution(), kMaxPrintDpi);
+    // Pages are rendered one pixel a printer dot (pictures of labels are drawn so), never finer: that only costs.
+    const double dpi = printerJobDotsPerInch(printer.printerName());
     const double devicePerPoint = printer.resolution() / 72.0;
     printer.setPageLayout(run.layout);
     QPainter painter;
@@ -170,7 +181,14 @@ bool printRun(QPrinter &printer, const PdfPrintJob &job, const PageRun &run, con
             return false;
         // Qt's PDF engine stores pictures as JPEG unless told otherwise: its artefacts would print round the bars.
         painter.setRenderHint(QPainter::LosslessImageRendering);
-        painter.drawImage(QRectF(QPointF(), sizes[run.pages[next++]] * devicePerPoint), page);
+        // The printing system centres the page Qt writes (in whole points) on the medium: a page of the medium's
+        // own size is drawn where, so centred, it lies on the medium from its corner, each pixel on a dot.
+        const QSizeF own = sizes[run.pages[next++]];
+        const QSizeF written = run.layout.fullRect(QPageLayout::Point).size();
+        const QPointF at = run.layout.isEquivalentTo(paper)
+                               ? QPointF(written.width() - own.width(), written.height() - own.height()) / 2
+                               : QPointF();
+        painter.drawImage(QRectF(at * devicePerPoint, own * devicePerPoint), page);
         return true;
     };
     try {
@@ -202,11 +220,12 @@ bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
     } catch (const PrintingServiceError &) {
         return false;
     }
-    const QList<PageRun> runs = pageRuns(printer, printer.pageLayout(), sizes);
+    const QPageLayout paper = printer.pageLayout();
+    const QList<PageRun> runs = pageRuns(printer, paper, sizes);
     if (runs.isEmpty())
         return false;
     bool printed = true;
     for (const PageRun &run : runs)
-        printed = printed && printRun(printer, job, run, sizes);
+        printed = printed && printRun(printer, paper, job, run, sizes);
     return printed;
 }

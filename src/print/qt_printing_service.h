@@ -16,6 +16,7 @@ public:
 
     PrintingCapabilities capabilities() override;
     QList<PrinterRecord> listPrinters() override;
+    double printerDotsPerInch(const PrinterRecord &printer) override;
     void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                       const PdfRasterSink &onPage) override;
     bool sharePdf(const QByteArray &pdf, const QString &fileName) override;

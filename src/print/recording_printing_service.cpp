@@ -35,6 +35,11 @@ QList<PrinterRecord> RecordingPrintingService::listPrinters()
     return printers;
 }
 
+double RecordingPrintingService::printerDotsPerInch(const PrinterRecord &)
+{
+    return dotsPerInch;
+}
+
 void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                                             const PdfRasterSink &onPage)
 {

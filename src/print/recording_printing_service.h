@@ -25,6 +25,8 @@ public:
     PrintingCapabilities reportedCapabilities{true, true, true, true};
     QList<PrinterRecord> printers;
     bool failListing = false;
+    // What every printer's pictures are drawn at.
+    double dotsPerInch = 300;
     // The paper the layout callbacks are run with; none means the suggested format.
     std::optional<PdfPageFormat> paper;
     // Outcomes of the next prints and shares, in order; success once they run out.
@@ -37,6 +39,7 @@ public:
 
     PrintingCapabilities capabilities() override;
     QList<PrinterRecord> listPrinters() override;
+    double printerDotsPerInch(const PrinterRecord &printer) override;
     void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                       const PdfRasterSink &onPage) override;
     bool sharePdf(const QByteArray &pdf, const QString &fileName) override;

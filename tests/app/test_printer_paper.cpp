@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -128,6 +129,70 @@ QString text(const QRectF &r)
 {
     return QStringLiteral("(%1, %2) %3 × %4 mm").arg(r.x(), 0, 'f', 3).arg(r.y(), 0, 'f', 3).arg(r.width(), 0, 'f', 3)
         .arg(r.height(), 0, 'f', 3);
+}
+
+// A code of every symbology in its box, laid out within 30 × 30 mm so that it fits a label either way up; the
+// narrow boxes give most codes one or two printer dots a module, the wide ones two to four.
+QList<Code> symbologySweep(bool wide)
+{
+    const double w = wide ? 28 : 20;
+    return {{"code128", QStringLiteral("ABC-12345"), QRectF(1, 1, w, 5.5)},
+            {"ean13", QStringLiteral("590123412345"), QRectF(1, 7.5, wide ? 28 : 19, 5.5)},
+            {"qr_code", QStringLiteral("Qembra dots"), QRectF(1, 14, wide ? 8 : 6, wide ? 8 : 6)},
+            {"data_matrix", QStringLiteral("DM-42"), QRectF(10.5, 14, wide ? 7 : 5, wide ? 7 : 5)},
+            {"pdf417", QStringLiteral("PDF-417"), QRectF(1, 23, w, 6)}};
+}
+
+Json sweepLabel(const QSizeF &labelMm, bool wide)
+{
+    Json label = Json::object();
+    label["width"] = labelMm.width();
+    label["height"] = labelMm.height();
+    label["elements"] = Json::array();
+    for (const Code &code : symbologySweep(wide)) {
+        const bool linear = QByteArray(code.type) == "code128" || QByteArray(code.type) == "ean13";
+        Json element = Json::object();
+        element["id"] = code.type;
+        element["type"] = linear ? "barcode" : "qrcode";
+        element[linear ? "barcodeType" : "qrCodeType"] = code.type;
+        element["content"] = code.text.toStdString();
+        element["textPosition"] = "none";
+        element["x"] = code.mm.x() * 15;
+        element["y"] = code.mm.y() * 15;
+        element["width"] = code.mm.width() * 15;
+        element["height"] = code.mm.height() * 15;
+        label["elements"].push_back(element);
+    }
+    return label;
+}
+
+// The lengths of the black and white runs between the first and the last black pixel of each line of `region`
+// across it (rows) or down it (columns); lines without a black pixel give none.
+QList<int> runLengths(const QImage &picture, const QRect &region, bool down)
+{
+    QList<int> runs;
+    const int lines = down ? region.width() : region.height();
+    const int length = down ? region.height() : region.width();
+    for (int line = 0; line < lines; ++line) {
+        const auto black = [&](int at) {
+            const QPoint p = down ? QPoint(region.left() + line, region.top() + at)
+                                  : QPoint(region.left() + at, region.top() + line);
+            return qGray(picture.pixel(p)) < 128;
+        };
+        int first = 0, last = length - 1;
+        while (first < length && !black(first))
+            ++first;
+        while (last > first && !black(last))
+            --last;
+        for (int at = first; at <= last;) {
+            int end = at;
+            while (end <= last && black(end) == black(at))
+                ++end;
+            runs.append(end - at);
+            at = end;
+        }
+    }
+    return runs;
 }
 
 // What the user chooses in the print preview.
@@ -284,16 +349,87 @@ private Q_SLOTS:
             for (int i = 0; i < printedBoxes.size(); ++i) {
                 const Code &code = codes[i % codes.size()];
                 const QRectF expected = scaled(exportBoxes[i]);
-                QVERIFY2(near(printedBoxes[i], expected, 0.1 * std::max(1.0, scale)),
+                // Printed modules are whole dots: a symbol may be narrower than the export's, by less than a
+                // module each way, about the same centre; bars keep their height. Each edge lies on a dot.
+                const double tolerance = 0.1 * std::max(1.0, scale) + 25.4 / 203;
+                const QPointF off = centre(printedBoxes[i]) - centre(expected);
+                QVERIFY2(std::abs(off.x()) <= tolerance && std::abs(off.y()) <= tolerance
+                             && expected.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(printedBoxes[i])
+                             && printedBoxes[i].width() >= expected.width() * 0.6,
                          qPrintable(code.text + ": printed " + text(printedBoxes[i]) + ", expected " + text(expected)));
-                QVERIFY2(std::abs(printedBoxes[i].width() / exportBoxes[i].width() - scale) <= 0.005 * scale,
-                         qPrintable(QStringLiteral("scale %1").arg(printedBoxes[i].width() / exportBoxes[i].width())));
+                if (QByteArray(code.type) == "barcode")
+                    QVERIFY2(std::abs(printedBoxes[i].height() - expected.height()) <= tolerance,
+                             qPrintable(code.text + ": printed " + text(printedBoxes[i]) + ", expected " + text(expected)));
                 const double coarsePxPerMm = 203 / 25.4;
                 const QRectF around = printedBoxes[i].adjusted(-2, -2, 2, 2);
                 const QRect region = QRectF(around.topLeft() * coarsePxPerMm, around.size() * coarsePxPerMm).toAlignedRect();
                 QCOMPARE(readSymbol(coarse, region).text, code.text);
                 QCOMPARE(readSymbol(thresholded(coarse), region).text, code.text);
             }
+        }
+        QFile::remove(job);
+    }
+
+    // A thermal printer prints whole dots: every code printed to a label queue of 203 or 300 dpi, upright or turned
+    // by the job, has modules of one whole number of the queue's dots, and reads from the page seen at the queue's
+    // dots, black or white.
+    void printedCodesSitOnThePrintersDots_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("wide");
+        for (const bool wide : {false, true}) {
+            const char *boxes = wide ? "wide" : "narrow";
+            QTest::addRow("203 dpi upright %s", boxes) << "QembraLabel40x30" << 203 << QSizeF(40, 30) << false << wide;
+            QTest::addRow("203 dpi turned %s", boxes) << "QembraLabel40x30" << 203 << QSizeF(30, 40) << true << wide;
+            QTest::addRow("300 dpi upright %s", boxes) << "QembraLabel60x40" << 300 << QSizeF(60, 40) << false << wide;
+            QTest::addRow("300 dpi turned %s", boxes) << "QembraLabel60x40" << 300 << QSizeF(40, 60) << true << wide;
+        }
+    }
+
+    void printedCodesSitOnThePrintersDots()
+    {
+        QFETCH(QString, queue);
+        QFETCH(int, dpi);
+        QFETCH(QSizeF, labelMm);
+        QFETCH(bool, landscape);
+        QFETCH(bool, wide);
+        const QString job = printFromTheMainWindow(sweepLabel(labelMm, wide), QTest::currentDataTag(),
+                                                   {queue, landscape, 1});
+        QVERIFY2(!job.isEmpty(), "no job file");
+        const QImage page = thresholded(rendered(job, 1, dpi));
+        QVERIFY(!page.isNull());
+        page.save(QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(job).baseName() + ".png"));
+        const double dotsPerMm = dpi / 25.4;
+        for (const Code &code : symbologySweep(wide)) {
+            // A landscape job turns the label a quarter clockwise: its top edge runs down the page's right edge.
+            const QRectF onPage = landscape ? QRectF(labelMm.height() - code.mm.bottom(), code.mm.left(),
+                                                     code.mm.height(), code.mm.width())
+                                            : code.mm;
+            const QRect region = QRectF(onPage.topLeft() * dotsPerMm, onPage.size() * dotsPerMm).toAlignedRect()
+                                 & page.rect();
+            // Read alone, with a white quiet zone round it.
+            QImage alone(region.size() + QSize(80, 80), QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            QPainter(&alone).drawImage(40, 40, page.copy(region));
+            // EAN-13 reads back with its check digit.
+            QVERIFY2(readSymbol(alone).text.startsWith(code.text), qPrintable(code.type + (": " + readSymbol(alone).text)));
+
+            // A 1-D symbol's bars run across one axis only: its runs are read along the other.
+            const bool linear = QByteArray(code.type) == "code128" || QByteArray(code.type) == "ean13";
+            const bool barsAcross = landscape;
+            QList<int> runs;
+            if (!linear || !barsAcross)
+                runs += runLengths(page, region, false);
+            if (!linear || barsAcross)
+                runs += runLengths(page, region, true);
+            QVERIFY(!runs.isEmpty());
+            const int module = *std::min_element(runs.cbegin(), runs.cend());
+            const auto odd = std::find_if(runs.cbegin(), runs.cend(), [module](int run) { return run % module != 0; });
+            QVERIFY2(odd == runs.cend(), qPrintable(QStringLiteral("%1: a run of %2 dots in modules of %3")
+                                                        .arg(code.type).arg(odd == runs.cend() ? 0 : *odd).arg(module)));
         }
         QFile::remove(job);
     }

@@ -19,6 +19,53 @@ QImage paintedSymbol(const LabelSymbolModules &symbol, const QSizeF &area)
                           [&](QPainter &painter) { paintLabelSymbol(painter, QRectF(QPointF(40, 40), area), symbol); });
 }
 
+// The symbol painted in `area` at the origin of a painter scaled by `scale` device pixels a unit and turned by
+// `turn` degrees about the picture's centre, at a fraction of a pixel from it.
+QImage paintedTurned(const LabelSymbolModules &symbol, const QSizeF &area, double scale, int turn, SymbolModuleGrid grid)
+{
+    const int side = int(std::max(area.width(), area.height()) * scale) + 120;
+    return paintedOnWhite({side, side}, [&](QPainter &painter) {
+        painter.translate(side / 2.0 + 0.37, side / 2.0 + 0.61);
+        painter.rotate(turn);
+        painter.scale(scale, scale);
+        paintLabelSymbol(painter, QRectF(-area.width() / 2, -area.height() / 2, area.width(), area.height()), symbol,
+                         grid);
+    });
+}
+
+// The lengths of the dark and light runs between the first and the last dark pixel of every row (or column).
+QList<int> darkLightRuns(const QImage &image, bool columns)
+{
+    QList<int> runs;
+    const int lines = columns ? image.width() : image.height();
+    const int length = columns ? image.height() : image.width();
+    for (int line = 0; line < lines; ++line) {
+        const auto dark = [&](int at) { return columns ? isInked(image, line, at) : isInked(image, at, line); };
+        int first = 0, last = length - 1;
+        while (first < length && !dark(first))
+            ++first;
+        while (last > first && !dark(last))
+            --last;
+        for (int at = first; at <= last;) {
+            int end = at;
+            while (end <= last && dark(end) == dark(at))
+                ++end;
+            runs.append(end - at);
+            at = end;
+        }
+    }
+    return runs;
+}
+
+bool onlyBlackAndWhite(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb pixel = image.pixel(x, y); pixel != qRgb(0, 0, 0) && pixel != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
 } // namespace
 
 class TestLabelSymbolGenerator : public QObject {
@@ -157,6 +204,69 @@ private Q_SLOTS:
         QCOMPARE(symbol.columns, 21);
         // 21 modules in a 211 × 105 area: 5 px per module, centred horizontally.
         QCOMPARE(inkBounds(paintedSymbol(symbol, QSizeF(211, 105))), QRect(40 + 53, 40, 105, 105));
+    }
+
+    // On whole device pixels (a printer's dots) every module is the same whole number of pixels, the most that
+    // lets the symbol fit its area, with nothing grey; where no pixel a module fits, or the turn is not a quarter,
+    // the symbol is drawn as a fraction of its area.
+    void wholeDevicePixelModules_data()
+    {
+        QTest::addColumn<LabelSymbology>("symbology");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QSizeF>("area");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<bool>("whole");
+
+        QTest::newRow("code128") << LabelSymbology::Code128 << "ABC-12345" << QSizeF(420, 60) << 0.4731 << 0 << true;
+        QTest::newRow("code128 quarter turn") << LabelSymbology::Code128 << "ABC-12345" << QSizeF(420, 60) << 0.4731
+                                              << 90 << true;
+        QTest::newRow("ean13 three quarters") << LabelSymbology::Ean13 << "590123412345" << QSizeF(300, 80) << 1.37
+                                              << 270 << true;
+        QTest::newRow("qr") << LabelSymbology::QrCode << "Qembra dots" << QSizeF(150, 170) << 0.83 << 0 << true;
+        QTest::newRow("data matrix half turn") << LabelSymbology::DataMatrix << "DM-42" << QSizeF(90, 90) << 0.77
+                                               << 180 << true;
+        QTest::newRow("pdf417") << LabelSymbology::Pdf417 << "PDF-417" << QSizeF(400, 120) << 0.61 << 0 << true;
+        QTest::newRow("turned by 30 degrees") << LabelSymbology::Code128 << "ABC-12345" << QSizeF(420, 60) << 0.4731
+                                              << 30 << false;
+        QTest::newRow("less than a pixel a module") << LabelSymbology::QrCode << "Qembra dots" << QSizeF(15, 15) << 1.0
+                                                    << 0 << false;
+    }
+
+    void wholeDevicePixelModules()
+    {
+        QFETCH(LabelSymbology, symbology);
+        QFETCH(QString, data);
+        QFETCH(QSizeF, area);
+        QFETCH(double, scale);
+        QFETCH(int, turn);
+        QFETCH(bool, whole);
+        const LabelSymbolModules symbol = encodeLabelSymbol({symbology}, data);
+        const QImage image = paintedTurned(symbol, area, scale, turn, SymbolModuleGrid::WholeDevicePixels);
+        if (!whole) {
+            QCOMPARE(image, paintedTurned(symbol, area, scale, turn, SymbolModuleGrid::AreaFraction));
+            return;
+        }
+        QVERIFY(onlyBlackAndWhite(image));
+        QVERIFY(readSymbol(image).text.startsWith(data));
+        // Modules run along the picture's rows when the symbol is upright or turned by a half, else down its
+        // columns; a 1-D symbol's bars are read across only.
+        const bool across = turn % 180 == 0;
+        QList<int> runs = darkLightRuns(image, !across);
+        if (!symbol.linear)
+            runs += darkLightRuns(image, across);
+        const int module = *std::min_element(runs.cbegin(), runs.cend());
+        QVERIFY(std::all_of(runs.cbegin(), runs.cend(), [module](int run) { return run % module == 0; }));
+        const double areaPixels = (symbol.linear ? area.width() / symbol.columns
+                                                 : std::min(area.width() / symbol.columns, area.height() / symbol.rows))
+                                  * scale;
+        QVERIFY2(module <= areaPixels && module + 1 > areaPixels,
+                 qPrintable(QStringLiteral("%1 px a module where %2 fit").arg(module).arg(areaPixels)));
+        // Centred in its area as the area places it.
+        const QRect ink = inkBounds(image);
+        const QPointF areaCentre(image.width() / 2.0 + 0.37, image.height() / 2.0 + 0.61);
+        QVERIFY(std::abs(QRectF(ink).center().x() - areaCentre.x()) <= 1);
+        QVERIFY(std::abs(QRectF(ink).center().y() - areaCentre.y()) <= 1);
     }
 
     void vectorDevicesDecodeToo()

@@ -269,8 +269,8 @@ private Q_SLOTS:
         const QRect bar = barOnPaper(withKeys(labelWithTopBar(), map.toUtf8().constData()), landscape, paper);
         QVERIFY(!plain.isEmpty() && !bar.isEmpty());
         if (qAbs(paper.width - 40 * kPt) < 0.01) {
-            // At 1:1 the bar is as wide as in the export: 2320 of its 2400 pixels across 40 mm.
-            QVERIFY2(qAbs(plain.width() - 2320 / 60.0 * pxPerMm) <= 3, qPrintable(QString::number(plain.width())));
+            // At 1:1 the bar is as wide as the label draws it: 8 px inside both edges of its 600 px box, 40 mm.
+            QVERIFY2(qAbs(plain.width() - 584 / 15.0 * pxPerMm) <= 3, qPrintable(QString::number(plain.width())));
         }
         const QRect expected =
             plain.translated((shiftMm * pxPerMm).toPoint())
@@ -310,6 +310,62 @@ private Q_SLOTS:
         QVERIFY(darkShare(page, QRect(0, 0, 210, 11)) < 0.01);
         QVERIFY(darkShare(page, QRect(199, 0, 11, 297)) < 0.01);
         QVERIFY(darkShare(page, QRect(11, 42, 188, 250)) < 0.01);
+    }
+
+    // Each pixel of the printed label is one dot of the paper's printer: drawn at the job's dots, and drawn anew
+    // where the paper's printer prints others (a printer picked in the system dialog) or the label is scaled.
+    void pixelsAreThePapersDots_data()
+    {
+        QTest::addColumn<double>("jobDpi");
+        QTest::addColumn<PdfPageFormat>("paper");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("passthrough");
+        QTest::addColumn<double>("offsetMm");
+        const PdfPageFormat label203{40 * kPt, 30 * kPt, {}, 203};
+        QTest::newRow("203 dpi label paper") << 203.0 << label203 << QSize(320, 240) << true << 0.0;
+        QTest::newRow("moved by its offset") << 203.0 << label203 << QSize(320, 240) << false << 1.0;
+        QTest::newRow("paper of another printer") << 300.0 << label203 << QSize(320, 240) << false << 0.0;
+        QTest::newRow("paper that says nothing") << 203.0 << PdfPageFormat{40 * kPt, 30 * kPt, {}} << QSize(320, 240)
+                                                 << true << 0.0;
+        // As large as fits: 210 of 40 mm, at 203 dpi of that size.
+        QTest::newRow("A4 of a 203 dpi printer") << 300.0 << PdfPageFormat{210 * kPt, 297 * kPt, {}, 203}
+                                                 << QSize(1679, 1259) << false << 0.0;
+    }
+
+    void pixelsAreThePapersDots()
+    {
+        QFETCH(double, jobDpi);
+        QFETCH(PdfPageFormat, paper);
+        QFETCH(QSize, picture);
+        QFETCH(bool, passthrough);
+        QFETCH(double, offsetMm);
+        Json label = decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[{"id":"bar","type":"barcode",
+            "barcodeType":"code128","content":"DOTS-1","textPosition":"none","x":30,"y":30,"width":540,"height":180}]})");
+        label["hOffset"] = offsetMm;
+        RecordingPrintingService service;
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, false, 1, jobDpi);
+        const QByteArray composed = composeLabelPdfOntoSystemPaper(service, job, label, paper);
+        QCOMPARE(composed == job.pdf, passthrough);
+        QCOMPARE(firstPictureSize(composed), picture);
+        // Rendered at the paper's dots, the bars' edges are whole dots: black or white, nothing between.
+        const double dpi = paper.dotsPerInch > 0 ? paper.dotsPerInch : jobDpi;
+        const QImage page = renderPdfPage(composed, 0, dpi);
+        const double pxPerMm = picture.width() / 40.0;
+        // The bars begin where they begin without the offset, moved by it in whole dots.
+        const auto firstDarkIn = [&](const QImage &picture) {
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, int(6 * pxPerMm))) < 128)
+                    return x;
+            return -1;
+        };
+        if (offsetMm != 0) {
+            const LabelPrintJob unmoved = buildLabelPrintJobPdf(service, withKeys(label, R"({"hOffset":0})"), false, 1, dpi);
+            QCOMPARE(firstDarkIn(page) - firstDarkIn(renderPdfPage(unmoved.pdf, 0, dpi)), qRound(offsetMm * dpi / 25.4));
+        }
+        for (int y = int(3 * pxPerMm); y < int(12 * pxPerMm); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                QVERIFY2(qGray(page.pixel(x, y)) < 8 || qGray(page.pixel(x, y)) > 247,
+                         qPrintable(QStringLiteral("grey %1 at %2, %3").arg(qGray(page.pixel(x, y))).arg(x).arg(y)));
     }
 
     // A landscape job on paper wider than its turned page: the turned label, drawn anew for its size.

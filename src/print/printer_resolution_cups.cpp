@@ -1,0 +1,63 @@
+#include "print/printer_resolution.h"
+
+#ifdef QEMBRA_HAS_CUPS
+
+#include <cups/cups.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct Dest {
+    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t *)> dest{nullptr, [](cups_dest_t *d) { cupsFreeDests(1, d); }};
+    std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t *)> info{nullptr, cupsFreeDestInfo};
+};
+
+// The queue and what CUPS says it supports; none for a queue CUPS does not know.
+std::optional<Dest> findDest(const QString &printerName)
+{
+    if (printerName.isEmpty())
+        return std::nullopt;
+    Dest found;
+    found.dest.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr));
+    if (found.dest)
+        found.info.reset(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, found.dest.get()));
+    if (!found.info)
+        return std::nullopt;
+    return found;
+}
+
+} // namespace
+
+// CUPS answers with the queue's "printer-resolution-default": the PPD's DefaultResolution, or what a
+// driverless printer reports of itself.
+std::optional<int> printerDeclaredDotsPerInch(const QString &printerName)
+{
+    const std::optional<Dest> found = findDest(printerName);
+    if (!found)
+        return std::nullopt;
+    ipp_attribute_t *resolution =
+        cupsFindDestDefault(CUPS_HTTP_DEFAULT, found->dest.get(), found->info.get(), "printer-resolution");
+    if (!resolution || ippGetValueTag(resolution) != IPP_TAG_RESOLUTION)
+        return std::nullopt;
+    int down = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int across = ippGetResolution(resolution, 0, &down, &units);
+    if (across <= 0)
+        return std::nullopt;
+    return units == IPP_RES_PER_CM ? int(std::lround(across * 2.54)) : across;
+}
+
+std::optional<QSizeF> printerDeclaredMediumPoints(const QString &printerName)
+{
+    const std::optional<Dest> found = findDest(printerName);
+    cups_size_t size{};
+    if (!found || !cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, found->dest.get(), found->info.get(), 0, &size)
+        || size.width <= 0 || size.length <= 0)
+        return std::nullopt;
+    // Hundredths of a millimetre.
+    constexpr double pointsPerHundredth = 72.0 / 2540.0;
+    return QSizeF(size.width * pointsPerHundredth, size.length * pointsPerHundredth);
+}
+#endif
