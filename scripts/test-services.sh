@@ -153,6 +153,7 @@ QembraLabel60x40 60x40mm 60 40
 QembraLabel100x150 100x150mm 100 150
 QembraRoll56 56mmRoll 56 300 roll
 QembraStrip82x30 82x30mm 82 30
+QembraRoll56x30 56x30mmRoll 56 30 roll
 QUEUES
 }
 
