@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 
@@ -39,6 +42,19 @@ class TestImagePrintCups : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
     QTemporaryDir _folder;
+    FakeTimerScheduler _timers;
+    std::optional<ScopedProgramTimers> _scopedTimers;
+    std::unique_ptr<QBDesktopHomePage> _window;
+
+    // Opens the image print screen from the home menu, once it has listed the printers; none when it did not.
+    ImagePrintHomeContent *openImagePrintScreen()
+    {
+        auto *home = _window->findChild<QBHomePage *>();
+        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
+        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        _timers.advance(0);
+        return screen && QTest::qWaitFor([screen] { return !screen->loadingPrinters(); }, 30000) ? screen : nullptr;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -48,19 +64,24 @@ private Q_SLOTS:
         loadEnglishTranslations();
     }
 
+    void init()
+    {
+        _scopedTimers.emplace(_timers);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
+
+    void cleanup()
+    {
+        _window.reset();
+        _scopedTimers.reset();
+    }
+
     // Two pictures, two copies: two jobs of two pages each; the second press while printing is ignored.
     void copiesReachTheQueueOnce()
     {
-        FakeTimerScheduler timers;
-        ScopedProgramTimers scoped(timers);
-        auto window = showFreshMainWindow();
-        QVERIFY(window);
-        auto *home = window->findChild<QBHomePage *>();
-        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
-        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        ImagePrintHomeContent *screen = openImagePrintScreen();
         QVERIFY(screen);
-        timers.advance(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->loadingPrinters(), 30000);
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
 
         const QString first = writePicture(_folder.path(), "imageprintcups.png", QSize(400, 600), Qt::red);
@@ -76,8 +97,8 @@ private Q_SLOTS:
         const int jobsBefore = completedJobs();
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);
-        timers.advance(0);
-        timers.advance(0);
+        _timers.advance(0);
+        _timers.advance(0);
         QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 2, 60000);
         QStringList jobs;
         const auto newFiles = [&] {
@@ -112,16 +133,8 @@ private Q_SLOTS:
     // roll at the length the screen shows, and each page size, a job of its own, keeps its own file.
     void rollPagesKeepTheirLength()
     {
-        FakeTimerScheduler timers;
-        ScopedProgramTimers scoped(timers);
-        auto window = showFreshMainWindow();
-        QVERIFY(window);
-        auto *home = window->findChild<QBHomePage *>();
-        QTest::mouseClick(home->menuEntry(7), Qt::LeftButton);
-        auto *screen = qobject_cast<ImagePrintHomeContent *>(home->content());
+        ImagePrintHomeContent *screen = openImagePrintScreen();
         QVERIFY(screen);
-        timers.advance(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->loadingPrinters(), 30000);
         pickFromDropdown(screen->printerDropdown(), "QembraRoll56x30");
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraRoll56x30"));
         QCOMPARE(screen->sizeDropdown()->value(), QStringLiteral("r56"));
@@ -141,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(screen->heightBox()->text(), QStringLiteral("37  mm"));
 
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);
-        timers.advance(0);
+        _timers.advance(0);
         for (int job = 1; job <= 3; ++job) {
             // cups-pdf names its file after the job's title, "roll30-… (2 of 3).pdf", in its own spelling.
             const QString file = printedJobFile(QStringLiteral("%1-0__%2_of_3").arg(first).arg(job), 1);
