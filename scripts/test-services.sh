@@ -156,6 +156,7 @@ QembraLabel60x40 60x40mm 60 40 300
 QembraLabel100x150 100x150mm 100 150 203
 QembraRoll56 56mmRoll 56 300 203 roll
 QembraStrip82x30 82x30mm 82 30 203
+QembraRoll56x30 56x30mmRoll 56 30 203 roll
 QUEUES
 }
 

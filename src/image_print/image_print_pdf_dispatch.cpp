@@ -32,14 +32,15 @@ QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteA
         service.rasterisePdf(pdf, kPrintRasterDpi, std::nullopt, [&](const QImage &raster) {
             const double rw = raster.width(), rh = raster.height();
             const double pw = rw / pixelsPerPoint, ph = rh / pixelsPerPoint;
-            const bool turned = std::abs(aw - ph) <= matchTolerance && std::abs(ah - pw) <= matchTolerance;
-            if (!turned && std::abs(aw - pw) <= matchTolerance && ph < 0.48 * ah) {
-                // A short page on a long roll: the paper is cut after the picture.
+            // A page as wide as a roll cut at any length keeps its own length, whatever the paper's length; on a
+            // roll of fixed length only a short page is cut after the picture.
+            if (std::abs(aw - pw) <= matchTolerance && (paper.takesCustomSizes || ph < 0.48 * ah)) {
                 const double height = aw * rh / rw;
                 writer.addPage({paper.width, height + m.top() + m.bottom(), m})
                     .drawImage(QRectF(m.left(), m.top(), aw, height), raster);
                 return true;
             }
+            const bool turned = std::abs(aw - ph) <= matchTolerance && std::abs(ah - pw) <= matchTolerance;
             QPainter &painter = writer.addPage({paper.width, paper.height, m});
             if (turned) {
                 // A quarter turn counter-clockwise: the picture's top edge runs along the left side.

@@ -8,10 +8,10 @@
 
 #include <optional>
 
-// The image print PDF laid onto the paper the print system reports: each page re-rasterised at 288 dpi and
-// turned when the turned page matches the printable area, shortened to the picture on a long roll, else fitted
-// into the printable area at its top-left corner. The input when the service cannot rasterise, the printable
-// area is empty or anything fails.
+// The image print PDF laid onto the paper the print system reports: each page re-rasterised at 288 dpi, as
+// long as its picture when it is as wide as a roll that takes any length or a short page on a long roll, else
+// turned when the turned page matches the printable area or fitted into it at its top-left corner. The input
+// when the service cannot rasterise, the printable area is empty or anything fails.
 QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteArray &pdf, const PdfPageFormat &paper);
 
 // Sends the PDF on its road to paper: shared for a virtual PDF printer, one direct job to "Microsoft Print to

@@ -11,9 +11,11 @@ struct PdfPageFormat {
     double height = 0;
     QMarginsF margins;
     double dotsPerInch = 0;
+    // A printer's paper only: the printer also takes pages of sizes of their own (a roll cut at any length).
+    bool takesCustomSizes = false;
 
     QSizeF size() const { return {width, height}; }
-    PdfPageFormat transposed() const { return {height, width, margins, dotsPerInch}; }
+    PdfPageFormat transposed() const { return {height, width, margins, dotsPerInch, takesCustomSizes}; }
     // The part of the paper a printer prints on; not valid when the margins leave nothing.
     QRectF printableArea() const { return QRectF(0, 0, width, height).marginsRemoved(margins); }
 };

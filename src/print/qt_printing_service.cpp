@@ -111,7 +111,9 @@ bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPa
     QPrinter device(info, QPrinter::HighResolution);
     device.setDocName(jobName);
     takePrintersOwnPaper(device, info);
-    return printPdfPages(device, onLayout(printerPaper(device)));
+    PdfPageFormat paper = printerPaper(device);
+    paper.takesCustomSizes = info.supportsCustomPageSizes();
+    return printPdfPages(device, onLayout(paper));
 }
 
 PdfPageFormat printerPaper(const QPrinter &printer)
@@ -162,6 +164,15 @@ QList<PageRun> pageRuns(QPrinter &printer, const QPageLayout &paper, const QList
         runs.last().pages.append(page);
     }
     return runs;
+}
+
+// The title of a job that is one of several made from one document, "photo (2 of 3).pdf": a queue that files
+// jobs by title keeps each.
+QString numberedJobName(const QString &name, int number, int count)
+{
+    const QLatin1String pdf(".pdf");
+    const qsizetype end = name.endsWith(pdf, Qt::CaseInsensitive) ? name.size() - pdf.size() : name.size();
+    return name.left(end) + QStringLiteral(" (%1 of %2)").arg(number).arg(count) + name.mid(end);
 }
 
 // One job of the printer: the run's pages, each drawn at its own size from the page's top-left corner.
@@ -224,8 +235,13 @@ bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
     const QList<PageRun> runs = pageRuns(printer, paper, sizes);
     if (runs.isEmpty())
         return false;
+    const QString name = printer.docName();
     bool printed = true;
-    for (const PageRun &run : runs)
-        printed = printed && printRun(printer, paper, job, run, sizes);
+    for (int run = 0; run < runs.size() && printed; ++run) {
+        if (runs.size() > 1)
+            printer.setDocName(numberedJobName(name, run + 1, int(runs.size())));
+        printed = printRun(printer, paper, job, runs[run], sizes);
+    }
+    printer.setDocName(name);
     return printed;
 }

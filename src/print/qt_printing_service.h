@@ -32,5 +32,6 @@ private:
 PdfPageFormat printerPaper(const QPrinter &printer);
 // Prints the PDF's pages on the printer, rasterised at the printer's resolution (at most 300 dpi), each on a
 // page of its own size where the printer takes it (else on the paper, from its top-left corner); pages of
-// another size than the one before start a job of their own. False when a job could not be printed whole.
+// another size than the one before start a job of their own, and several jobs carry the printer's document
+// name numbered ("photo (2 of 3).pdf"). False when a job could not be printed whole.
 bool printPdfPages(QPrinter &printer, const PdfPrintJob &job);

@@ -312,28 +312,38 @@ private Q_SLOTS:
         QCOMPARE(service.callsOf("sharePdf").first().name, used);
     }
 
-    // The pages laid onto the paper the printer reports: shortened on a long roll, turned when the turned page
-    // matches, else fitted at the top-left corner.
+    // The pages laid onto the paper the printer reports: as long as the picture on a roll that takes any length
+    // and shortened on a long roll, turned when the turned page matches, else fitted at the top-left corner.
     void pagesAreComposedOntoThePaper_data()
     {
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QRectF>("paper"); // width, height, left and top margin (right and bottom the same)
+        QTest::addColumn<bool>("anyLength"); // the printer takes pages of sizes of their own
         QTest::addColumn<QSizeF>("composedPt");
-        QTest::newRow("roll page shortened") << QSize(800, 1200) << "r56" << QRectF(0, 0, 158.74, 841.89)
+        QTest::newRow("roll page shortened") << QSize(800, 1200) << "r56" << QRectF(0, 0, 158.74, 841.89) << false
                                              << QSizeF(158.74, 238.11);
         QTest::newRow("roll page shortened, margins") << QSize(800, 1200) << "r56" << QRectF(5, 10, 168.74, 841.89)
-                                                      << QSizeF(168.74, 258.11);
+                                                      << false << QSizeF(168.74, 258.11);
+        QTest::newRow("roll page longer than a label of any length")
+            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 85.04) << true << QSizeF(158.74, 104.88);
+        QTest::newRow("roll page on a long roll of any length")
+            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 170) << true << QSizeF(158.74, 104.88);
+        QTest::newRow("roll page fitted on a label of fixed length")
+            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 85.04) << false << QSizeF(158.74, 85.04);
         QTest::newRow("A4 turned on landscape") << QSize(300, 400) << "fold_a4" << QRectF(0, 0, 841.89, 595.28)
-                                                << QSizeF(841.89, 595.28);
+                                                << false << QSizeF(841.89, 595.28);
         QTest::newRow("A4 fitted, not turned") << QSize(300, 400) << "fold_a4" << QRectF(5, 5, 841.89, 595.28)
-                                               << QSizeF(841.89, 595.28);
+                                               << false << QSizeF(841.89, 595.28);
+        QTest::newRow("A4 fitted on landscape paper of any size")
+            << QSize(300, 400) << "fold_a4" << QRectF(5, 5, 841.89, 595.28) << true << QSizeF(841.89, 595.28);
     }
     void pagesAreComposedOntoThePaper()
     {
         QFETCH(QSize, pixels);
         QFETCH(QString, size);
         QFETCH(QRectF, paper);
+        QFETCH(bool, anyLength);
         QFETCH(QSizeF, composedPt);
         QImage picture(pixels, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -346,7 +356,7 @@ private Q_SLOTS:
         const QByteArray pdf = pdfOf(kind, size, {slotOf(path)}, 1, 1);
         RecordingPrintingService service;
         const double m = paper.left(), t = paper.top();
-        const PdfPageFormat format{paper.width(), paper.height(), QMarginsF(m, t, m, t)};
+        const PdfPageFormat format{paper.width(), paper.height(), QMarginsF(m, t, m, t), anyLength};
         const QByteArray composed = composeImagePdfOntoSystemPaper(service, pdf, format);
         QVERIFY(composed != pdf);
         const QString out = savePdf(_folder, composed);
