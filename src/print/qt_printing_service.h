@@ -22,6 +22,7 @@ public:
     bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
     bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
+    std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
 
 private:
     QPointer<QWidget> _dialogParent;

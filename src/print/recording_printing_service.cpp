@@ -74,6 +74,14 @@ bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, cons
     return print(call, onLayout);
 }
 
+std::optional<PdfPageFormat> RecordingPrintingService::directPrintPaper(const PrinterRecord &printer)
+{
+    Call call{QStringLiteral("directPrintPaper")};
+    call.printer = printer;
+    record(call);
+    return paper;
+}
+
 bool RecordingPrintingService::nextOutcome()
 {
     return outcomes.isEmpty() ? true : outcomes.takeFirst();

@@ -12,7 +12,8 @@
 class RecordingPrintingService : public PrintingService {
 public:
     struct Call {
-        QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf"
+        QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf",
+                           // "directPrintPaper"
         std::optional<PrinterRecord> printer;
         PdfPageFormat format;
         QString name;                       // file or job name
@@ -25,7 +26,7 @@ public:
     PrintingCapabilities reportedCapabilities{true, true, true, true};
     QList<PrinterRecord> printers;
     bool failListing = false;
-    // The paper the layout callbacks are run with; none means the suggested format.
+    // The paper the layout callbacks are run with and direct prints report; none means the suggested format.
     std::optional<PdfPageFormat> paper;
     // Outcomes of the next prints and shares, in order; success once they run out.
     QList<bool> outcomes;
@@ -43,6 +44,7 @@ public:
     bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
     bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
+    std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
 
 private:
     void record(Call call);
