@@ -143,13 +143,11 @@ void LabelPrintPreviewDialog::_loadPrinters()
     });
 }
 
-// The preview lies on the chosen printer's paper as the job will; a printer chosen meanwhile has its own paper
-// coming.
+// The preview lies on the chosen printer's paper as the job will, keeping its look until that paper is known; a
+// printer chosen meanwhile has its own paper coming.
 void LabelPrintPreviewDialog::_loadPaper()
 {
-    _paper.reset();
     _paperLoading = true;
-    _syncPreview();
     const LabelPrintSettings settings = _printSettings();
     PrintingService &service = _service;
     runPrintWorkInBackground<std::optional<PdfPageFormat>>(

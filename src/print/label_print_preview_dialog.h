@@ -39,7 +39,7 @@ public:
     // The printers are being listed (on a worker thread); the printer field shows its spinner meanwhile.
     bool printersLoading() const { return _printersLoading; }
     const std::optional<PrinterRecord> &selectedPrinter() const { return _selectedPrinter; }
-    // The chosen printer's paper is being read (on a worker thread); the preview shows the job's own page meanwhile.
+    // The chosen printer's paper is being read (on a worker thread); the preview keeps its look meanwhile.
     bool paperLoading() const { return _paperLoading; }
     FadeDropdown *printerDropdown() const { return _settings->printerDropdown(); }
     QAbstractButton *printerSettingsLink() const { return _settings->printerSettingsLink(); }
