@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -103,6 +104,44 @@ private Q_SLOTS:
         QVERIFY(paperSeen);
         // Qt keeps a printer's papers in whole points.
         QVERIFY2(qAbs(paperSeen->width - paperMm.width() * kPt) < 1 && qAbs(paperSeen->height - paperMm.height() * kPt) < 1,
+                 qPrintable(QStringLiteral("paper %1 × %2 points").arg(paperSeen->width).arg(paperSeen->height)));
+        QFile::remove(printedJobFile(jobName, 1));
+    }
+
+    // A page the user sets in the dialog's page properties is the paper, whatever the printer's own.
+    void aPageSetInTheDialogsPropertiesIsKept()
+    {
+        const QString jobName = QStringLiteral("qembra-properties-%1").arg(QCoreApplication::applicationPid());
+        const auto user = answerPrintDialog([](QPrintDialog &dialog) {
+            // The properties run a loop of their own too: they are answered from a timer of it.
+            QTimer properties;
+            connect(&properties, &QTimer::timeout, &dialog, [&] {
+                for (QDialog *page : dialog.findChildren<QDialog *>()) {
+                    auto *sizes = page->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                    if (!page->isVisible() || !sizes)
+                        continue;
+                    properties.stop();
+                    sizes->setFocus();
+                    while (sizes->currentText() != QStringLiteral("A5") && sizes->currentIndex() > 0)
+                        QTest::keyClick(sizes, Qt::Key_Up);
+                    while (sizes->currentText() != QStringLiteral("A5") && sizes->currentIndex() < sizes->count() - 1)
+                        QTest::keyClick(sizes, Qt::Key_Down);
+                    page->accept();
+                }
+            });
+            properties.start(20);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("properties")), Qt::LeftButton);
+        });
+        QtPrintingService service;
+        std::optional<PdfPageFormat> paperSeen;
+        QVERIFY(service.layoutPdf({40 * kPt, 30 * kPt, {}}, jobName, [&](const PdfPageFormat &paper) {
+            paperSeen = paper;
+            PdfDocumentWriter writer;
+            writer.addPage({paper.width, paper.height, {}}).fillRect(QRectF(0, 0, 20, 20), Qt::black);
+            return writer.finish();
+        }));
+        QVERIFY(paperSeen);
+        QVERIFY2(qAbs(paperSeen->width - 148 * kPt) < 1 && qAbs(paperSeen->height - 210 * kPt) < 1,
                  qPrintable(QStringLiteral("paper %1 × %2 points").arg(paperSeen->width).arg(paperSeen->height)));
         QFile::remove(printedJobFile(jobName, 1));
     }
