@@ -26,7 +26,7 @@ public:
     PrintingCapabilities reportedCapabilities{true, true, true, true};
     QList<PrinterRecord> printers;
     bool failListing = false;
-    // The paper the layout callbacks are run with and direct prints report; none means the suggested format.
+    // The paper the layout callbacks are run with (none: the suggested format) and direct prints report.
     std::optional<PdfPageFormat> paper;
     // Outcomes of the next prints and shares, in order; success once they run out.
     QList<bool> outcomes;
