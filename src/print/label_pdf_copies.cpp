@@ -1,6 +1,7 @@
 #include "print/label_pdf_copies.h"
 
 #include "print/label_export_canvas.h"
+#include "print/label_on_paper.h"
 #include "print/label_pdf_capture.h"
 #include "print/print_log.h"
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kMaxCopies = 999;
-constexpr double kPassthroughTolerancePt = 1.5;
 
 QString length(const QByteArray &bytes)
 {
@@ -98,22 +98,15 @@ struct LabelOnPaper {
     }
 };
 
-bool sameSize(const QSizeF &a, const QSizeF &b)
-{
-    return std::abs(a.width() - b.width()) <= kPassthroughTolerancePt
-           && std::abs(a.height() - b.height()) <= kPassthroughTolerancePt;
-}
-
 LabelOnPaper placeLabelOnPaper(const LabelJobPages &pages, const QRectF &area)
 {
+    const bool turned = labelLiesTurnedOnPaper(pages.labelData, pages.turned, area);
     const PdfPageFormat label = LabelExportCanvas::pdfPageFormat(pages.labelData);
-    const QSizeF onJobPage = pages.turned ? label.transposed().size() : label.size();
-    if (sameSize(onJobPage, area.size()))
-        return {pages.labelData, pages.turned, 1, area.topLeft()};
-    if (pages.turned && sameSize(label.size(), area.size()))
-        return {pages.labelData, false, 1, area.topLeft()};
-    const double fit = std::min(area.width() / onJobPage.width(), area.height() / onJobPage.height());
-    return {pages.labelData, pages.turned, fit, area.topLeft()};
+    const QSizeF onPaper = turned ? label.transposed().size() : label.size();
+    if (samePageSize(onPaper, area.size()))
+        return {pages.labelData, turned, 1, area.topLeft()};
+    const double fit = std::min(area.width() / onPaper.width(), area.height() / onPaper.height());
+    return {pages.labelData, turned, fit, area.topLeft()};
 }
 
 QSize pictureSize(const PdfPicture &picture)
@@ -234,10 +227,10 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         const double dh = std::abs(ah - jobPage.height());
         printLogLine(QStringLiteral("[composeLabel] labelFmt w=%1 h=%2 dw=%3 dh=%4 tol=%5")
                          .arg(logReal(expanded.width), logReal(expanded.height), logReal(dw), logReal(dh),
-                              logReal(kPassthroughTolerancePt)));
+                              logReal(kSamePageSizePt)));
         // The dots of the paper's printer; a paper that does not say keeps the job's.
         const double dpi = paper.dotsPerInch > 0 ? paper.dotsPerInch : job.pages ? job.pages->dpi : kLabelPrintDpi;
-        if (sameSize(jobPage, area.size())) {
+        if (samePageSize(jobPage, area.size())) {
             if (!job.pages || sameResolution(job.pages->dpi, dpi)) {
                 printLogLine(QStringLiteral("[composeLabel] return rawPdf: passthrough printable~labelFmt"));
                 return pdf;

@@ -2,6 +2,7 @@
 
 #include "model/map_readers.h"
 #include "print/label_export_canvas.h"
+#include "print/label_on_paper.h"
 #include "print/label_pdf_copies.h"
 #include "print/print_log.h"
 #include "services/label_file_name.h"
@@ -100,7 +101,37 @@ const RouteTraits &traitsOf(PrintRoute route)
                          [route](const RouteTraits &t) { return t.route == route; });
 }
 
+// The page the job's pages have: the label's own, turned for landscape where the job turned it. The system print
+// dialog starts on it, so that a file printed there is the label's size.
+PdfPageFormat jobPageFormat(const LabelPrintJob &job, const PdfPageFormat &expanded)
+{
+    return job.pages ? job.pages->page : expanded;
+}
+
 } // namespace
+
+std::optional<PdfPageFormat> labelPrintPaper(PrintingService &service, const LabelPrintSettings &settings)
+{
+    // Copies play no part in where the job goes, only in how often.
+    const PrintRoute route = choosePrintRoute(settings.printer, settings.printers, service.capabilities(), true, 1);
+    switch (traitsOf(route).action) {
+    case RouteAction::directToMicrosoftPdf:
+        return service.directPrintPaper(*microsoftPrintToPdfPrinter(settings.printers));
+    case RouteAction::directToChosen:
+    case RouteAction::singleCopies: return service.directPrintPaper(*settings.printer);
+    case RouteAction::share:
+    case RouteAction::systemDialog: break;
+    }
+    return std::nullopt;
+}
+
+bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optional<PdfPageFormat> &paper)
+{
+    const Json printData = labelPrintData(settings);
+    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
+    const PdfPageFormat jobPage = settings.landscape ? expanded.transposed() : expanded;
+    return labelLiesTurnedOnPaper(printData, settings.landscape, (paper ? *paper : jobPage).printableArea());
+}
 
 bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
                        const std::function<bool()> &stillOpen)
@@ -112,8 +143,10 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         return false;
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
     const PdfPageFormat format = labelPrintPageFormat(printData, settings.landscape);
-    // Drawn for the chosen printer's dots; a dialog's printer gets it anew on its paper where they differ.
-    const double dpi = settings.printer ? service.printerDotsPerInch(*settings.printer) : kLabelPrintDpi;
+    // Drawn for the dots of the paper it goes on; a printer picked in the system dialog gets it drawn anew for
+    // its paper where they differ.
+    const std::optional<PdfPageFormat> paper = labelPrintPaper(service, settings);
+    const double dpi = paper && paper->dotsPerInch > 0 ? paper->dotsPerInch : kLabelPrintDpi;
     const LabelPrintJob job = buildLabelPrintJobPdf(service, printData, settings.landscape, copies, dpi);
     if (!stillOpen())
         return false;
@@ -141,7 +174,7 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         logConfirm(routeLine);
     switch (route.action) {
     case RouteAction::share: return service.sharePdf(job.pdf, fileName);
-    case RouteAction::systemDialog: return service.layoutPdf(format, fileName, onPaper);
+    case RouteAction::systemDialog: return service.layoutPdf(jobPageFormat(job, expanded), fileName, onPaper);
     case RouteAction::directToMicrosoftPdf:
         return service.directPrintPdf(*microsoftPrintToPdfPrinter(settings.printers), format, fileName, onPaper);
     case RouteAction::directToChosen: return service.directPrintPdf(*settings.printer, format, fileName, onPaper);

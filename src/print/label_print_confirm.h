@@ -37,6 +37,15 @@ Json labelPrintData(const LabelPrintSettings &settings);
 // The page format sent with the job: landscape exchanges the sides, portrait is never wider than tall.
 PdfPageFormat labelPrintPageFormat(const Json &printData, bool landscape);
 
+// The paper the job of these settings goes on where it is printed directly: the chosen printer's own (or, in place
+// of a WPS PDF printer, Microsoft's). None where the job keeps its own pages (shared, or through the system print
+// dialog, which starts on them) or the service does not know the printer. Asks the printing service.
+std::optional<PdfPageFormat> labelPrintPaper(PrintingService &service, const LabelPrintSettings &settings);
+// Whether the job's label lies turned on `paper` (none: on the job's own page), as the layout onto the paper lays
+// it: a landscape label does, but where the paper is the label's own unturned size. Raises what reading the label
+// raises.
+bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optional<PdfPageFormat> &paper);
+
 // Builds the job and sends it by its route, logging each decision. True when the service reported
 // success; false when it did not, or when `stillOpen` turns false between the long steps. Raises what
 // building the label picture raises.

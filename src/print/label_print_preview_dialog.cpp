@@ -2,10 +2,10 @@
 
 #include "forms/button_busy_sign.h"
 #include "forms/pixel_text.h"
+#include "model/label_guard.h"
 #include "model/map_readers.h"
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
-#include "print/label_print_confirm.h"
 #include "print/label_print_preview_view.h"
 #include "print/open_printer_settings_io.h"
 #include "print/print_work_in_background.h"
@@ -52,6 +52,9 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     body->addWidget(_previewSide, 1);
     layout->addLayout(body, 1);
 
+    // The offsets can decide whether the job passes through on the paper as it is.
+    for (QLineEdit *offset : {hOffsetInput(), vOffsetInput()})
+        connect(offset, &QLineEdit::textChanged, this, &LabelPrintPreviewDialog::_syncPreview);
     _syncPrinterField();
     _syncPreview();
     programTimers().schedule(0, this, [this] {
@@ -136,7 +139,29 @@ void LabelPrintPreviewDialog::_loadPrinters()
         _showPrinterListHint = loaded.hintWanted;
         _syncPrinterField();
         _syncHintBar();
+        _loadPaper();
     });
+}
+
+// The preview lies on the chosen printer's paper as the job will, keeping its look until that paper is known; a
+// printer chosen meanwhile has its own paper coming.
+void LabelPrintPreviewDialog::_loadPaper()
+{
+    _paperLoading = true;
+    const LabelPrintSettings settings = _printSettings();
+    PrintingService &service = _service;
+    runPrintWorkInBackground<std::optional<PdfPageFormat>>(
+        _ownedService, this, [&service, settings] { return labelPrintPaper(service, settings); },
+        [this, printer = settings.printer](std::optional<std::optional<PdfPageFormat>> paper) {
+            const auto urlOf = [](const std::optional<PrinterRecord> &record) {
+                return record ? record->url : QString();
+            };
+            if (urlOf(printer) != urlOf(_selectedPrinter))
+                return;
+            _paper = paper.value_or(std::nullopt);
+            _paperLoading = false;
+            _syncPreview();
+        });
 }
 
 void LabelPrintPreviewDialog::_renderPreviewPages()
@@ -164,15 +189,20 @@ void LabelPrintPreviewDialog::_syncPrinterField()
             if (printerFieldChoice(_printers, _selectedPrinter).chooseFirst) {
                 _selectedPrinter = _printers.first();
                 _syncPrinterField();
+                _loadPaper();
             }
         });
 }
 
 void LabelPrintPreviewDialog::_choosePrinterNamed(const QString &name)
 {
-    if (const std::optional<PrinterRecord> printer = printerNamed(_printers, name))
+    const std::optional<PrinterRecord> printer = printerNamed(_printers, name);
+    const bool changed = printer && (!_selectedPrinter || _selectedPrinter->url != printer->url);
+    if (printer)
         _selectedPrinter = printer;
     _syncPrinterField();
+    if (changed)
+        _loadPaper();
 }
 
 void LabelPrintPreviewDialog::_syncHintBar()
@@ -193,7 +223,11 @@ void LabelPrintPreviewDialog::_syncHintBar()
 void LabelPrintPreviewDialog::_syncPreview()
 {
     _settings->showCustomScale(_pageLayout == 1);
-    previewView()->setLandscape(_orientation == 1);
+    // A label the geometry cannot read prints nothing; its preview keeps its last look.
+    if (const std::optional<bool> turned =
+            guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("orientation"),
+                             [this] { return labelPrintLiesTurned(_printSettings(), _paper); }))
+        previewView()->setTurned(*turned);
     if (_pageLayout != 1) {
         previewView()->setCustomLabel(std::nullopt);
         return;
@@ -220,18 +254,7 @@ void LabelPrintPreviewDialog::_onConfirmPrint()
     if (_confirming)
         return;
     _showConfirming(true);
-    LabelPrintSettings settings;
-    settings.labelData = _labelData;
-    settings.labelName = _labelName;
-    settings.printers = _printers;
-    settings.printer = _selectedPrinter;
-    settings.copiesText = copiesInput()->text();
-    settings.hOffsetText = hOffsetInput()->text();
-    settings.vOffsetText = vOffsetInput()->text();
-    settings.landscape = _orientation == 1;
-    settings.customLayout = _pageLayout == 1;
-    settings.customElementScale = _customElementScale;
-
+    const LabelPrintSettings settings = _printSettings();
     PrintingService &service = _service;
     runPrintWorkInBackground<bool>(
         _ownedService, this,
@@ -243,6 +266,22 @@ void LabelPrintPreviewDialog::_onConfirmPrint()
             if (printed.value_or(false) && isVisible())
                 accept();
         });
+}
+
+LabelPrintSettings LabelPrintPreviewDialog::_printSettings() const
+{
+    LabelPrintSettings settings;
+    settings.labelData = _labelData;
+    settings.labelName = _labelName;
+    settings.printers = _printers;
+    settings.printer = _selectedPrinter;
+    settings.copiesText = copiesInput()->text();
+    settings.hOffsetText = hOffsetInput()->text();
+    settings.vOffsetText = vOffsetInput()->text();
+    settings.landscape = _orientation == 1;
+    settings.customLayout = _pageLayout == 1;
+    settings.customElementScale = _customElementScale;
+    return settings;
 }
 
 void LabelPrintPreviewDialog::_showConfirming(bool confirming)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/label_print_confirm.h"
 #include "print/label_print_preview_side.h"
 #include "print/label_print_settings_panel.h"
 #include "print/printing_service.h"
@@ -38,6 +39,8 @@ public:
     // The printers are being listed (on a worker thread); the printer field shows its spinner meanwhile.
     bool printersLoading() const { return _printersLoading; }
     const std::optional<PrinterRecord> &selectedPrinter() const { return _selectedPrinter; }
+    // The chosen printer's paper is being read (on a worker thread); the preview keeps its look meanwhile.
+    bool paperLoading() const { return _paperLoading; }
     FadeDropdown *printerDropdown() const { return _settings->printerDropdown(); }
     QAbstractButton *printerSettingsLink() const { return _settings->printerSettingsLink(); }
     PrinterListTopHintBar *hintBar() const { return _hintBar; }
@@ -68,6 +71,7 @@ private:
     LabelPrintSettingsPanel::Handlers _settingsHandlers();
 
     void _loadPrinters();
+    void _loadPaper();
     void _renderPreviewPages();
     void _syncPrinterField();
     void _syncHintBar();
@@ -76,6 +80,8 @@ private:
     void _dismissPrinterListHint();
     void _onConfirmPrint();
     void _showConfirming(bool confirming);
+    // The settings as they stand, for the job and for the preview.
+    LabelPrintSettings _printSettings() const;
 
     const QByteArray _pdfBytes;
     const Json _labelData;
@@ -86,6 +92,9 @@ private:
     QList<PrinterRecord> _printers;
     bool _printersLoading = true;
     std::optional<PrinterRecord> _selectedPrinter;
+    // The paper a job to the chosen printer goes on; none for the job's own page.
+    std::optional<PdfPageFormat> _paper;
+    bool _paperLoading = false;
     int _orientation = 0;
     int _pageLayout = 0;
     double _customElementScale = 1.0;

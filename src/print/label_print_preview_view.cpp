@@ -58,9 +58,9 @@ void LabelPrintPreviewView::setCustomLabel(const std::optional<Json> &labelData)
     update();
 }
 
-void LabelPrintPreviewView::setLandscape(bool landscape)
+void LabelPrintPreviewView::setTurned(bool turned)
 {
-    _landscape = landscape;
+    _turned = turned;
     update();
 }
 
@@ -77,13 +77,13 @@ void LabelPrintPreviewView::paintEvent(QPaintEvent *)
     if (width() <= 0 || height() <= 0)
         return;
     // A turned label is fitted into the turned box, so it stays whole on screen.
-    const double w = 0.88 * (_landscape ? height() : width());
-    const double h = 0.88 * (_landscape ? width() : height());
+    const double w = 0.88 * (_turned ? height() : width());
+    const double h = 0.88 * (_turned ? width() : height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(_transform);
     painter.translate(width() / 2.0, height() / 2.0);
-    if (_landscape)
+    if (_turned)
         painter.rotate(90); // the printed page carries the label's top along its right edge
     if (_customLabel)
         _paintCustomLabel(painter, w, h);

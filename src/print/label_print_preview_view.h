@@ -25,7 +25,7 @@ QTransform previewZoomed(const QTransform &transform, double factor);
 
 // The print preview's viewport on a blue-grey ground: the label's rendered PDF pages (adaptive layout)
 // or the live label at a content scale (custom layout), fitted into 88 % of the viewport, turned a
-// quarter clockwise in landscape like the printed page, then panned and zoomed by the user.
+// quarter clockwise where the job lies so on the paper, then panned and zoomed by the user.
 class LabelPrintPreviewView : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
     void setPages(const QList<QImage> &pages);
     // The custom layout's label, or none for the adaptive layout's pages.
     void setCustomLabel(const std::optional<Json> &labelData);
-    void setLandscape(bool landscape);
+    void setTurned(bool turned);
     const QTransform &previewTransform() const { return _transform; }
     void setPreviewTransform(const QTransform &transform);
 
@@ -50,7 +50,7 @@ private:
 
     QList<QImage> _pages;
     std::optional<Json> _customLabel;
-    bool _landscape = false;
+    bool _turned = false;
     QTransform _transform;
     QPoint _dragFrom;
 };

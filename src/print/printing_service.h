@@ -64,17 +64,19 @@ public:
     virtual PrintingCapabilities capabilities() = 0;
     // Raises PrintingServiceError when the list cannot be read.
     virtual QList<PrinterRecord> listPrinters() = 0;
-    // The dots per inch at which pictures for this printer are drawn, so that each pixel prints as whole dots.
-    virtual double printerDotsPerInch(const PrinterRecord &printer) = 0;
     // Renders the given pages (all when none are given) at `dpi` in page order; pages that do not
     // exist are skipped. Raises PrintingServiceError for a PDF that cannot be read.
     virtual void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                               const PdfRasterSink &onPage) = 0;
     // Lets the user keep the PDF under the suggested file name.
     virtual bool sharePdf(const QByteArray &pdf, const QString &fileName) = 0;
-    // The system print dialog, suggesting `format`; prints what `onLayout` returns for the chosen paper.
+    // The system print dialog, starting on a page of `format`; prints what `onLayout` returns for the paper
+    // chosen: the page set in the dialog, else a printer's own paper (as a direct print takes it) or, printing to a
+    // file, `format`.
     virtual bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) = 0;
     // Prints without a dialog on the printer's own paper and settings; `format` is only a suggestion.
     virtual bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                                 const PdfLayoutCallback &onLayout) = 0;
+    // The paper a direct print to the printer goes on; none for a printer the service does not know.
+    virtual std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) = 0;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -36,6 +37,25 @@ void takePrintersOwnPaper(QPrinter &printer, const QPrinterInfo &info)
     if (paper.isValid())
         printer.setPageSize(paper);
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+}
+
+// The printer set up as a direct print uses it; none for a printer the print system does not know.
+std::unique_ptr<QPrinter> onOwnPaper(const PrinterRecord &printer)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);
+    if (info.isNull())
+        return nullptr;
+    auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    takePrintersOwnPaper(*device, info);
+    return device;
+}
+
+// Whether the user confirmed the page properties of the print dialog (its paper among them).
+bool pagePropertiesConfirmed(const QPrintDialog &dialog)
+{
+    const QList<QDialog *> properties = dialog.findChildren<QDialog *>();
+    return std::any_of(properties.begin(), properties.end(),
+                       [](const QDialog *page) { return page->result() == QDialog::Accepted; });
 }
 
 } // namespace
@@ -64,11 +84,6 @@ QList<PrinterRecord> QtPrintingService::listPrinters()
     return printers;
 }
 
-double QtPrintingService::printerDotsPerInch(const PrinterRecord &printer)
-{
-    return printerJobDotsPerInch(printer.url);
-}
-
 void QtPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                                      const PdfRasterSink &onPage)
 {
@@ -93,27 +108,41 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
-    printer.setPageLayout(QPageLayout(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, format.margins, QPageLayout::Point));
-    const bool chosen = callOnUiThread([this, &printer] {
+    const QPageLayout suggested(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                QPageLayout::Portrait, format.margins, QPageLayout::Point);
+    printer.setPageLayout(suggested);
+    // Whether the user set the page in the dialog's properties; none when the dialog was cancelled.
+    const std::optional<bool> paperChosen = callOnUiThread([this, &printer]() -> std::optional<bool> {
         QPrintDialog dialog(&printer, _dialogParent);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return pagePropertiesConfirmed(dialog);
     });
-    return chosen && printPdfPages(printer, onLayout(printerPaper(printer)));
+    if (!paperChosen)
+        return false;
+    // Qt's dialog leaves the locale's paper on a file whatever page it was given: unless the user set the page in
+    // its properties, a file gets the suggested page and a printer its own paper, as a direct print does.
+    if (!*paperChosen && printer.outputFormat() == QPrinter::NativeFormat)
+        takePrintersOwnPaper(printer, QPrinterInfo::printerInfo(printer.printerName()));
+    else if (!*paperChosen)
+        printer.setPageLayout(suggested);
+    return printPdfPages(printer, onLayout(printerPaper(printer)));
 }
 
 bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &, const QString &jobName,
                                        const PdfLayoutCallback &onLayout)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.url);
-    if (info.isNull())
+    const std::unique_ptr<QPrinter> device = onOwnPaper(printer);
+    if (!device)
         return false;
-    QPrinter device(info, QPrinter::HighResolution);
-    device.setDocName(jobName);
-    takePrintersOwnPaper(device, info);
-    PdfPageFormat paper = printerPaper(device);
-    paper.takesCustomSizes = info.supportsCustomPageSizes();
-    return printPdfPages(device, onLayout(paper));
+    device->setDocName(jobName);
+    return printPdfPages(*device, onLayout(printerPaper(*device)));
+}
+
+std::optional<PdfPageFormat> QtPrintingService::directPrintPaper(const PrinterRecord &printer)
+{
+    const std::unique_ptr<QPrinter> device = onOwnPaper(printer);
+    return device ? std::optional(printerPaper(*device)) : std::nullopt;
 }
 
 PdfPageFormat printerPaper(const QPrinter &printer)
@@ -126,7 +155,8 @@ PdfPageFormat printerPaper(const QPrinter &printer)
         && std::abs(medium->height() - paper.height()) < kSamePaperPt)
         paper = *medium;
     return {paper.width(), paper.height(), layout.margins(QPageLayout::Point),
-            printerJobDotsPerInch(printer.printerName())};
+            printerJobDotsPerInch(printer.printerName()),
+            QPrinterInfo::printerInfo(printer.printerName()).supportsCustomPageSizes()};
 }
 
 namespace {

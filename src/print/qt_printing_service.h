@@ -16,13 +16,13 @@ public:
 
     PrintingCapabilities capabilities() override;
     QList<PrinterRecord> listPrinters() override;
-    double printerDotsPerInch(const PrinterRecord &printer) override;
     void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                       const PdfRasterSink &onPage) override;
     bool sharePdf(const QByteArray &pdf, const QString &fileName) override;
     bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
     bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
+    std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
 
 private:
     QPointer<QWidget> _dialogParent;

@@ -35,11 +35,6 @@ QList<PrinterRecord> RecordingPrintingService::listPrinters()
     return printers;
 }
 
-double RecordingPrintingService::printerDotsPerInch(const PrinterRecord &)
-{
-    return dotsPerInch;
-}
-
 void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                                             const PdfRasterSink &onPage)
 {
@@ -77,6 +72,14 @@ bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, cons
     call.format = format;
     call.name = jobName;
     return print(call, onLayout);
+}
+
+std::optional<PdfPageFormat> RecordingPrintingService::directPrintPaper(const PrinterRecord &printer)
+{
+    Call call{QStringLiteral("directPrintPaper")};
+    call.printer = printer;
+    record(call);
+    return paper;
 }
 
 bool RecordingPrintingService::nextOutcome()

@@ -12,7 +12,8 @@
 class RecordingPrintingService : public PrintingService {
 public:
     struct Call {
-        QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf"
+        QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf",
+                           // "directPrintPaper"
         std::optional<PrinterRecord> printer;
         PdfPageFormat format;
         QString name;                       // file or job name
@@ -25,9 +26,7 @@ public:
     PrintingCapabilities reportedCapabilities{true, true, true, true};
     QList<PrinterRecord> printers;
     bool failListing = false;
-    // What every printer's pictures are drawn at.
-    double dotsPerInch = 300;
-    // The paper the layout callbacks are run with; none means the suggested format.
+    // The paper the layout callbacks are run with (none: the suggested format) and direct prints report.
     std::optional<PdfPageFormat> paper;
     // Outcomes of the next prints and shares, in order; success once they run out.
     QList<bool> outcomes;
@@ -39,13 +38,13 @@ public:
 
     PrintingCapabilities capabilities() override;
     QList<PrinterRecord> listPrinters() override;
-    double printerDotsPerInch(const PrinterRecord &printer) override;
     void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                       const PdfRasterSink &onPage) override;
     bool sharePdf(const QByteArray &pdf, const QString &fileName) override;
     bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
     bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
+    std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
 
 private:
     void record(Call call);

@@ -356,7 +356,8 @@ private Q_SLOTS:
         const QByteArray pdf = pdfOf(kind, size, {slotOf(path)}, 1, 1);
         RecordingPrintingService service;
         const double m = paper.left(), t = paper.top();
-        const PdfPageFormat format{paper.width(), paper.height(), QMarginsF(m, t, m, t), anyLength};
+        PdfPageFormat format{paper.width(), paper.height(), QMarginsF(m, t, m, t)};
+        format.takesCustomSizes = anyLength;
         const QByteArray composed = composeImagePdfOntoSystemPaper(service, pdf, format);
         QVERIFY(composed != pdf);
         const QString out = savePdf(_folder, composed);

@@ -2,6 +2,7 @@
 
 #include "model/label_json.h"
 #include "print/printing_service.h"
+#include "support/red_band_label.h"
 
 #include <QImage>
 #include <QString>
@@ -18,10 +19,5 @@ PrinterRecord printerNamed(const QString &name, bool isDefault = false, const QS
 std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &service, FakeTimerScheduler &timers,
                                                             const Json &labelData, const QString &name = "Box A");
 
-// A 40 × 30 mm label with a red band along its top edge and a red square in its middle.
-Json labelWithRedTopBand();
-// The bounding box of the pixels matching `test`, empty when none do.
-QRect boundingBoxOf(const QImage &picture, const std::function<bool(QColor)> &test);
-bool isRed(QColor colour);
 // Saves the picture beside the test program, for people to look at.
 void saveScreenshot(const QImage &picture, const QString &name);

@@ -243,7 +243,10 @@ private Q_SLOTS:
             if (!printedOn.isEmpty())
                 QCOMPARE(call.printer->name, printedOn);
             if (operation != "sharePdf") {
-                QVERIFY(qAbs(call.format.width - 40 * kPt) < 1e-6 && qAbs(call.format.height - 60 * kPt) < 1e-6);
+                // The system print dialog starts on the job's own page; a direct print takes the format as a hint.
+                const QSizeF formatMm = operation == "layoutPdf" ? QSizeF(60, 40) : QSizeF(40, 60);
+                QVERIFY(qAbs(call.format.width - formatMm.width() * kPt) < 1e-6
+                        && qAbs(call.format.height - formatMm.height() * kPt) < 1e-6);
                 QCOMPARE(pdfPageSizes(call.pdf).size(), operationCount == 1 ? parsePrintCopies(copies) : 1);
             }
         }
@@ -251,11 +254,10 @@ private Q_SLOTS:
         const QString layoutTag = operationCount > 1 ? "onLayoutSingle paper" : "onLayout paper";
         if (operation != "sharePdf")
             QCOMPARE(lines.filter("[LabelPrintConfirm] " + layoutTag).size(), operationCount);
+        const QString paperLine = operation == "layoutPdf" ? "onLayout paper w=170\\.07874015748033 h=113\\.38582677165356 "
+                                                           : "onLayout paper w=113\\.38582677165356 h=170\\.07874015748033 ";
         if (operation == "layoutPdf" || operationCount == 1)
-            QVERIFY(lines
-                        .filter(QRegularExpression("onLayout paper w=113\\.38582677165356 h=170\\.07874015748033 "
-                                                   "mLTRB=0\\.0,0\\.0,0\\.0,0\\.0 labelFinalLen=#"))
-                        .size()
+            QVERIFY(lines.filter(QRegularExpression(paperLine + "mLTRB=0\\.0,0\\.0,0\\.0,0\\.0 labelFinalLen=#")).size()
                     == (operation == "sharePdf" ? 0 : 1));
     }
 };

@@ -207,6 +207,45 @@ private Q_SLOTS:
         QVERIFY(boundingBoxOf(custom.copy(strip.adjusted(0, 0, 0, -strip.height() * 7 / 8)), isRed).isEmpty());
     }
 
+    // The preview lies as the job lies on the chosen printer's paper: upright on paper of the label's own size, turned
+    // like the job elsewhere, and on the job's own page where the printer reports no paper. The job printed on that
+    // paper lies the same way.
+    void previewLiesAsTheJobOnThePaper_data()
+    {
+        QTest::addColumn<QSizeF>("paperMm"); // empty: the printer reports no paper
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QString>("lie");
+        QTest::newRow("label's size, landscape") << QSizeF(40, 30) << true << "upright";
+        QTest::newRow("label's size, portrait") << QSizeF(40, 30) << false << "upright";
+        QTest::newRow("label's size turned, landscape") << QSizeF(30, 40) << true << "turned";
+        QTest::newRow("A4, landscape") << QSizeF(210, 297) << true << "turned";
+        QTest::newRow("A4, portrait") << QSizeF(210, 297) << false << "upright";
+        QTest::newRow("no paper, landscape") << QSizeF() << true << "turned";
+    }
+
+    void previewLiesAsTheJobOnThePaper()
+    {
+        QFETCH(QSizeF, paperMm);
+        QFETCH(bool, landscape);
+        QFETCH(QString, lie);
+        RecordingPrintingService service;
+        service.printers = {printerNamed("Label Printer")};
+        if (!paperMm.isEmpty())
+            service.paper = PdfPageFormat{paperMm.width() * kPt, paperMm.height() * kPt, {}};
+        auto dialog = open(service, labelWithRedTopBand());
+        if (landscape)
+            QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
+        QTRY_VERIFY(!dialog->paperLoading());
+        const QImage preview = dialog->previewView()->grab().toImage();
+        saveScreenshot(preview, QStringLiteral("print_preview_paper_%1.png").arg(QTest::currentDataTag()));
+        QCOMPARE(redBandLabelLie(preview), lie);
+
+        confirm(*dialog);
+        const QList<RecordingPrintingService::Call> printed = service.callsOf("directPrintPdf");
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(redBandLabelLie(renderPdfPage(printed.first().pdf, 0, 100)), lie);
+    }
+
     void aDoublePressPrintsOnce()
     {
         RecordingPrintingService service;

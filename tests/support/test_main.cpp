@@ -19,11 +19,12 @@ std::atomic<int> warningsOutsideTestFunctions{0};
 QRecursiveMutex warningRuleLock;
 
 // What a platform says it cannot do (the offscreen platform has no window manager to take size hints or
-// raise a window, and no drag and drop): notes, not faults of the program.
+// raise a window, no keyboard for a popup to grab, and no drag and drop): notes, not faults of the program.
 bool isPlatformNote(const QString &message)
 {
     if (message == QLatin1String("This plugin does not support propagateSizeHints()")
-        || message == QLatin1String("This plugin does not support raise()"))
+        || message == QLatin1String("This plugin does not support raise()")
+        || message == QLatin1String("This plugin does not support grabbing the keyboard"))
         return true;
     return message == QLatin1String("Unimplemented code.")
            && QGuiApplication::platformName() == QLatin1String("offscreen");
