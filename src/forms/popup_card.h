@@ -51,7 +51,10 @@ public:
     void setChild(QWidget *child);
     // Drawn highlighted whatever the pointer does (an open branch).
     void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return _highlighted; }
     bool isHovered() const { return _hovered; }
+    // Acts as a click on the row does (Enter on the current row of a list).
+    void click() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();
