@@ -265,6 +265,12 @@ private Q_SLOTS:
         QVERIFY(list);
         QVERIFY2(inside.contains(inWindow(*list)), qPrintable(rectText(inWindow(*list))));
         QVERIFY(!shownIn(*list->scrollArea(), *list->rows().last()));
+        // The arrows move through the list: the selected text stays where it is.
+        const Json before = storedLabel(id)["elements"][0];
+        const int opened = list->currentRow();
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), opened - 1);
+        QCOMPARE(storedLabel(id)["elements"][0]["y"], before["y"]);
         QTest::keyClick(window, Qt::Key_End);
         QVERIFY(shownIn(*list->scrollArea(), *list->rows().last()));
         finishFades(*_window);
