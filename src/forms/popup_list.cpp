@@ -36,6 +36,8 @@ void PopupList::addRow(PopupRow *row)
     const int index = int(_rows.size());
     _rows.append(row);
     _column->insertWidget(index, row);
+    // The pointer makes a row current: one highlight for the pointer and the keys.
+    row->setHoverShown(false);
     connect(row, &PopupRow::entered, this, [this, index] { _makeCurrent(index); });
 }
 

@@ -5,6 +5,7 @@
 #include "forms/popup_layer.h"
 #include "forms/popup_list.h"
 
+#include "support/pointer.h"
 #include "support/scrolling.h"
 #include "support/test_main.h"
 #include "support/window_keys.h"
@@ -253,6 +254,14 @@ private Q_SLOTS:
             QTest::keyClick(window, Qt::Key_B);
             QCOMPARE(list->currentRow(), expected);
         }
+        // The pointer makes the row it enters current; the keys go on from there, and only the current row
+        // is highlighted.
+        PopupRow *date = list->rows().at(4);
+        QVERIFY(hoverOver(date, date->rect().center()));
+        QCOMPARE(list->currentRow(), 4);
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 3);
+        QVERIFY(date->isHovered() && !date->isHighlighted());
         QTest::keyClick(window, Qt::Key_Escape);
         deliverQueuedEvents();
         QVERIFY(!field->isOpen());
