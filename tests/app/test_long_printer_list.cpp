@@ -23,25 +23,13 @@ namespace {
 
 // Queues added beside those of scripts/test-services.sh, to 30 in all; their names sort after the others.
 constexpr int addedQueues = 24;
-const QString lastQueue = QStringLiteral("QembraTray%1").arg(addedQueues);
 
 QString addedQueue(int number)
 {
     return QStringLiteral("QembraTray%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-int completedJobs(const QString &queue)
-{
-    return int(run("lpstat", {"-W", "completed", "-o", queue}).split('\n', Qt::SkipEmptyParts).size());
-}
+const QString lastQueue = addedQueue(addedQueues);
 
 // The open list of a dropdown, once it opened.
 PopupList *openList(FadeDropdown *dropdown)
