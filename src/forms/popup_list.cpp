@@ -18,7 +18,6 @@ PopupList::PopupList(QWidget *parent) : PopupCard(parent), _scroll(new QScrollAr
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setFocusPolicy(Qt::NoFocus);
-    // The card paints the white; its rounded corners show through.
     _scroll->viewport()->setAutoFillBackground(false);
     makeScrollRow(*_scroll, Qt::Vertical);
     auto *rows = new QWidget(_scroll);
@@ -27,7 +26,8 @@ PopupList::PopupList(QWidget *parent) : PopupCard(parent), _scroll(new QScrollAr
     _column->setSpacing(0);
     _column->addStretch();
     _scroll->setWidget(rows);
-    // The scroll area fills its widget with the window's colour: the card's white shows through instead.
+    // The scroll area fills its widget with the window's colour: the card's white, with its rounded corners,
+    // shows through instead.
     rows->setAutoFillBackground(false);
 }
 
