@@ -1,6 +1,7 @@
 #include "app/global_shortcuts.h"
 
 #include "editor/selected_label_commands.h"
+#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 
@@ -73,7 +74,8 @@ bool GlobalShortcuts::eventFilter(QObject *watched, QEvent *event)
 
 bool GlobalShortcuts::handleKeyEvent(const QKeyEvent &event)
 {
-    if (!_isShown())
+    // A popup layer over the window is modal: its list or dialog takes the keys pressed while it is open.
+    if (!_isShown() || (event.type() == QEvent::KeyPress && PopupLayer::openLayerOver(_window)))
         return false;
     // Every handler sees the event, whatever the earlier ones answered.
     bool handled = _undoRedoKeyHandler(event);

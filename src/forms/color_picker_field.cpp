@@ -1,6 +1,7 @@
 #include "forms/color_picker_field.h"
 
 #include "forms/colour_picker_control.h"
+#include "forms/fade_anchor.h"
 #include "forms/form_inputs.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
@@ -180,12 +181,12 @@ void ColorPickerField::_toggleColorPicker()
     _pickerColour = colour;
     if (!isVisible())
         return;
-    const QPoint fieldTopLeft = mapTo(window(), QPoint(0, 0));
+    const QRect field(mapTo(window(), QPoint(0, 0)), size());
     _layer = PopupLayer::open(this, {}, fadeMs);
     _card = new ColorPickerCard(_layer);
     _card->picker->setColour(_pickerColour);
-    // Always above the field, its left edges level.
-    _card->move(fieldTopLeft.x(), fieldTopLeft.y() - cardGap - _card->height());
+    // Above the field, its left edges level; below it, or moved in, where the window has no room for that.
+    _card->move(cardBesideField(field, _card->size(), _layer->area(), PopupSide::above, cardGap));
     _card->show();
     const std::pair<QLineEdit *, QString ColourTexts::*> inputs[] = {{_card->hexInput, &ColourTexts::hex},
                                                                      {_card->redInput, &ColourTexts::red},

@@ -39,7 +39,7 @@ public:
 };
 
 // The application's colour input: a 96 × 28 box showing "#" and six hex digits; a click opens its card
-// 8 px above it in the popup layer. Values take effect when an input loses the focus, on every change of
+// 8 px above it in the popup layer (below it, or moved in, where the window has no room for that). Values take effect when an input loses the focus, on every change of
 // the picker and when the picker is let go; each such moment reports the colour once, changed or not. The
 // field never reports on its own otherwise.
 class ColorPickerField : public QWidget {

@@ -1,5 +1,6 @@
 #include "forms/fade_cascade_menu.h"
 
+#include "forms/fade_anchor.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 
@@ -41,8 +42,7 @@ FadeCascadeMenuShell::FadeCascadeMenuShell(const QList<FadeMenuItem> &items, Pop
     for (int i = 0; i < items.size(); ++i) {
         PopupRowLook look = cascadeLook();
         look.chevron = items.at(i).hasChildren();
-        PopupRow *row =
-            buildFadeMenuRow(items.at(i), FadeMenu::cascadeItemHeight, FadeMenu::cascadeWidth, look, true, _mainPanel);
+        PopupRow *row = buildFadeMenuRow(items.at(i), FadeMenu::cascadeItemHeight, look, true, _mainPanel);
         connect(row, &PopupRow::entered, this, [this, i] { _onRowEntered(i); });
         connect(row, &PopupRow::left, this, [this, i] { _onRowLeft(i); });
         connect(row, &PopupRow::clicked, this, [this, i] { _onRowClicked(i); });
@@ -152,8 +152,7 @@ void FadeCascadeMenuShell::_buildSubPanel()
     rows->setSpacing(0);
     const QList<FadeMenuItem> &children = _items.at(*_openBranch).children;
     for (const FadeMenuItem &child : children) {
-        PopupRow *row = buildFadeMenuRow(child, FadeMenu::cascadeItemHeight, FadeMenu::cascadeWidth, cascadeLook(),
-                                         false, _branchPanel);
+        PopupRow *row = buildFadeMenuRow(child, FadeMenu::cascadeItemHeight, cascadeLook(), false, _branchPanel);
         connect(row, &PopupRow::clicked, this, [this, value = child.value] { _layer->closeWith(value); });
         rows->addWidget(row);
     }
@@ -163,8 +162,11 @@ void FadeCascadeMenuShell::_buildSubPanel()
 
 void FadeCascadeMenuShell::_placeSubPanel()
 {
+    // Level with its entry, or moved up as far as a long branch needs to end inside the window.
     if (_branchPanel && _openBranch)
-        _branchPanel->move(pos() + QPoint(FadeMenu::cascadeWidth, *_openBranch * FadeMenu::cascadeItemHeight));
+        _branchPanel->move(fadeAnchorPosition(pos() + QPoint(FadeMenu::cascadeWidth,
+                                                             *_openBranch * FadeMenu::cascadeItemHeight),
+                                              _branchPanel->size(), _layer->area()));
 }
 
 QWidget *FadeCascadeMenuShell::branchPanel() const

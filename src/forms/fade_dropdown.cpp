@@ -1,13 +1,13 @@
 #include "forms/fade_dropdown.h"
 
+#include "forms/fade_anchor.h"
 #include "forms/form_icons.h"
-#include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "forms/popup_list.h"
 #include "platform/brand_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -122,9 +122,7 @@ void FadeDropdown::mouseReleaseEvent(QMouseEvent *event)
 void FadeDropdown::_openList()
 {
     // Measured once: the list stays where the field was when it opened.
-    const QPoint topLeft = mapTo(window(), QPoint(0, 0));
-    const int fieldWidth = width();
-    const int fieldHeight = height();
+    const QRect field(mapTo(window(), QPoint(0, 0)), size());
     _open = true;
     update();
     QPointer<FadeDropdown> self(this);
@@ -136,11 +134,8 @@ void FadeDropdown::_openList()
         if (chosen && self->_onChanged)
             self->_onChanged(*chosen);
     });
-    auto *card = new PopupCard(_list);
-    card->setObjectName(QStringLiteral("dropdownList"));
-    auto *rows = new QVBoxLayout(card);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto *list = new PopupList(_list);
+    list->setObjectName(QStringLiteral("dropdownList"));
     PopupRow::Look look;
     look.textPx = textPx;
     look.leftPadding = sidePadding;
@@ -148,15 +143,18 @@ void FadeDropdown::_openList()
         PopupRow::Look rowLook = look;
         if (!item.child && item.value == _value)
             rowLook.textColour = openBorder;
-        auto *row = new PopupRow(item.child ? QString() : item.label, rowLook, card);
+        auto *row = new PopupRow(item.child ? QString() : item.label, rowLook);
         if (item.child)
             row->setChild(item.child());
         row->setFixedHeight(rowHeight);
         connect(row, &PopupRow::clicked, _list,
                 [layer = _list.data(), value = item.value] { layer->closeWith(value); });
-        rows->addWidget(row);
+        list->addRow(row);
     }
-    // Never moved into the window: a long list is cut off at its bottom edge.
-    card->setGeometry(topLeft.x(), topLeft.y() + fieldHeight, fieldWidth, int(_items.size()) * rowHeight);
-    card->show();
+    // Under the field, or above it where there is no room below; a list longer than the room scrolls.
+    list->setGeometry(listBesideField(field, QSize(field.width(), list->fullHeight()), _list->area()));
+    list->show();
+    if (const FadeDropdownItem *selected = _selectedItem())
+        list->setCurrentRow(int(selected - _items.constData()));
+    list->setFocus(Qt::PopupFocusReason);
 }

@@ -22,7 +22,8 @@ struct FadeDropdownItem {
 };
 
 // The application's single-choice field: a white box showing the current choice and a down chevron; a click
-// opens the list of all choices right under it, as wide as the box, in the popup layer. The field keeps no
+// opens the list of all choices right under it (above it where the window has no room below), as wide as the
+// box, in the popup layer, its current choice in view and current for the keys. The field keeps no
 // value of its own: the owner hears the chosen value (after the list closed, also when it is the current
 // one) and sets the new value back.
 class FadeDropdown : public QWidget {

@@ -4,6 +4,7 @@
 #include "forms/fade_cascade_menu.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "forms/popup_list.h"
 #include "platform/assets.h"
 
 #include <QEvent>
@@ -24,7 +25,13 @@ public:
         place();
     }
 
-    void place() { _card->move(fadeAnchorPosition(_anchor, _card->size(), _layer->area())); }
+    void place()
+    {
+        // A list taller than the window scrolls.
+        if (auto *list = qobject_cast<PopupList *>(_card))
+            list->fitHeight(_layer->area().height() - 2 * popupEdgeMargin);
+        _card->move(fadeAnchorPosition(_anchor, _card->size(), _layer->area()));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -47,14 +54,14 @@ void placeByAnchor(PopupLayer *layer, QWidget *card, QPoint anchor)
     new AnchorPlacement(layer, card, anchor);
 }
 
-PopupRow *buildFadeMenuRow(const FadeMenuItem &item, int height, int width, const PopupRowLook &baseLook, bool withIcon,
+PopupRow *buildFadeMenuRow(const FadeMenuItem &item, int height, const PopupRowLook &baseLook, bool withIcon,
                            QWidget *parent)
 {
     PopupRow::Look look = baseLook;
     if (item.destructive)
         look.textColour = destructiveColour;
     auto *row = new PopupRow(item.label, look, parent);
-    row->setFixedSize(width, height);
+    row->setFixedHeight(height);
     if (withIcon) {
         if (!item.assetIcon.isEmpty())
             row->setIcon(QIcon(assetPath(item.assetIcon)));
@@ -80,16 +87,16 @@ QWidget *FadeMenu::buildMenuShell(QWidget *child, int width)
 QWidget *FadeMenu::buildMenuBody(const QList<FadeMenuItem> &items, int itemHeight, int width,
                                  std::function<void(const QString &)> onSelected)
 {
-    auto *column = new QWidget;
-    auto *rows = new QVBoxLayout(column);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto *list = new PopupList;
+    list->setObjectName(QStringLiteral("fadeMenuCard"));
     for (const FadeMenuItem &item : items) {
-        PopupRow *row = buildFadeMenuRow(item, itemHeight, width, PopupRowLook{}, true, column);
+        PopupRow *row = buildFadeMenuRow(item, itemHeight, PopupRowLook{}, true, nullptr);
         QObject::connect(row, &PopupRow::clicked, row, [onSelected, value = item.value] { onSelected(value); });
-        rows->addWidget(row);
+        list->addRow(row);
     }
-    return buildMenuShell(column, width);
+    list->setFixedWidth(width);
+    list->resize(width, list->fullHeight());
+    return list;
 }
 
 PopupLayer *FadeMenu::show(QWidget *context, const QList<FadeMenuItem> &items, QPoint anchor, Done done, int itemHeight,
@@ -100,6 +107,7 @@ PopupLayer *FadeMenu::show(QWidget *context, const QList<FadeMenuItem> &items, Q
     card->setParent(layer);
     placeByAnchor(layer, card, anchor);
     card->show();
+    card->setFocus(Qt::PopupFocusReason);
     return layer;
 }
 

@@ -48,7 +48,8 @@ public:
 
     // The menu card, exactly `width` wide, around `child`.
     static QWidget *buildMenuShell(QWidget *child, int width);
-    // A card of one row per entry; a click on a row calls `onSelected` with its value.
+    // A card of one row per entry, scrolling when it is given less height than they take; a click on a row
+    // (or Enter on the current one) calls `onSelected` with its value.
     static QWidget *buildMenuBody(const QList<FadeMenuItem> &items, int itemHeight, int width,
                                   std::function<void(const QString &)> onSelected);
 };
@@ -56,6 +57,7 @@ public:
 // Keeps a popup's card placed by the anchor rule as its size or the window changes.
 void placeByAnchor(PopupLayer *layer, QWidget *card, QPoint anchor);
 
-// A menu row for `item`: `height` × `width` in the given look, red when destructive, with its icon when `withIcon`.
-PopupRow *buildFadeMenuRow(const FadeMenuItem &item, int height, int width, const PopupRowLook &look, bool withIcon,
+// A menu row for `item`, `height` px high and as wide as its card, in the given look, red when destructive,
+// with its icon when `withIcon`.
+PopupRow *buildFadeMenuRow(const FadeMenuItem &item, int height, const PopupRowLook &look, bool withIcon,
                            QWidget *parent);

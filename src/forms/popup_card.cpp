@@ -91,7 +91,7 @@ void PopupRow::paintEvent(QPaintEvent *)
     painter.setClipPath(cardClip(this));
     if (_pressed)
         painter.fillRect(rect(), _look.pressed);
-    else if (_hovered || _highlighted)
+    else if ((_hovered && _hoverShown) || _highlighted)
         painter.fillRect(rect(), _look.hover);
     int x = _look.leftPadding;
     if (!_icon.isNull()) {

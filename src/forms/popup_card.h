@@ -51,7 +51,12 @@ public:
     void setChild(QWidget *child);
     // Drawn highlighted whatever the pointer does (an open branch).
     void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return _highlighted; }
+    // Whether the pointer over the row highlights it by itself (a list highlights its current row instead).
+    void setHoverShown(bool shown) { _hoverShown = shown; }
     bool isHovered() const { return _hovered; }
+    // Acts as a click on the row does (Enter on the current row of a list).
+    void click() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();
@@ -72,4 +77,5 @@ private:
     bool _hovered = false;
     bool _pressed = false;
     bool _highlighted = false;
+    bool _hoverShown = true;
 };

@@ -1,12 +1,22 @@
 #include "support/test_main.h"
 #include "support/main_window.h"
+#include "support/scrolling.h"
 
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
 #include "app/qembra_application.h"
 #include "editor/label_edit_add_widget_bar.h"
+#include "editor/label_properties_panel.h"
 #include "editor/label_widget_edit_bar.h"
 #include "editor/qb_label_page.h"
+#include "forms/color_picker_field.h"
+#include "forms/fade_dropdown.h"
+#include "forms/label_font_row.h"
+#include "forms/label_settings_form.h"
+#include "forms/label_text_rows.h"
+#include "forms/popup_layer.h"
+#include "forms/popup_list.h"
+#include "forms/text_label_settings_form.h"
 #include "home/home_page.h"
 #include "home/home_printer_card.h"
 #include "home/home_right_sidebar.h"
@@ -53,22 +63,6 @@ QRect inWindow(const QWidget &widget)
     return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
 }
 
-// One notch of the mouse wheel turned towards the user, over `target`: the scroll area's viewport, where a
-// turn over any of its controls ends up (a sent wheel event is not passed on to parents).
-void turnWheel(QWidget *target)
-{
-    const QPointF at = QRectF(target->rect()).center();
-    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &wheel);
-}
-
-// Whether `widget` lies wholly in the shown part of the scroll area around it.
-bool shownIn(const QScrollArea &area, const QWidget &widget)
-{
-    return area.viewport()->rect().contains(QRect(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size()));
-}
-
 } // namespace
 
 // The interface's texts and controls in the main window with the program's own look, at the sizes of a large
@@ -87,6 +81,31 @@ private:
         auto *page = qobject_cast<QBLabelPage *>(_window->pageOf(id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return page;
+    }
+
+    static Json storedLabel(const QString &id)
+    {
+        for (const PageItemModel &tab : homePageViewModelProvider().read()->value())
+            if (tab.id == id)
+                return *tab.data;
+        return Json();
+    }
+
+    // Turns the wheel over the scroll area around `widget` until it is shown whole.
+    static void scrollIntoView(QWidget &widget)
+    {
+        QScrollArea *area = nullptr;
+        for (QWidget *above = widget.parentWidget(); above && !area; above = above->parentWidget())
+            area = qobject_cast<QScrollArea *>(above);
+        QVERIFY(area);
+        for (int turn = 0; turn < 30 && !shownIn(*area, widget); ++turn)
+            turnWheel(area->viewport());
+        QVERIFY(shownIn(*area, widget));
+    }
+
+    static QString rectText(const QRect &rect)
+    {
+        return QStringLiteral("(%1, %2) %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
     }
 
     void showAt(QSize size)
@@ -207,6 +226,59 @@ private Q_SLOTS:
         screenshot(*_window, QStringLiteral("editor_page_1024x700"));
     }
 
+    // On a small screen the background colour card and the font-size list open inside the window, the list
+    // with the field low in the panel; its largest size is reached with the keys.
+    void popupsStayInsideAt1024x700()
+    {
+        showAt(QSize(1024, 700));
+        QBLabelPage *page = openLabel(QStringLiteral("Popups"));
+        QVERIFY(page);
+        const QRect inside = _window->rect().adjusted(8, 8, -8, -8);
+        QWindow *window = _window->windowHandle();
+
+        // The colour field sits at the right, near the foot of the label's settings.
+        ColorPickerField *colour = page->settingsForm().colourField();
+        scrollIntoView(*colour);
+        QTest::mouseClick(colour, Qt::LeftButton);
+        ColorPickerCard *card = colour->openCard();
+        QVERIFY(card);
+        QVERIFY2(inside.contains(inWindow(*card)), qPrintable(rectText(inWindow(*card))));
+        finishFades(*_window);
+        screenshot(*_window, QStringLiteral("colour_card_1024x700"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!PopupLayer::openLayerOver(_window.get()));
+
+        QTest::mouseClick(page->addBar().entry(LabelEditAddType::text), Qt::LeftButton);
+        const QString id = page->pageId();
+        QTRY_COMPARE(storedLabel(id)["elements"].size(), std::size_t(1));
+        TextLabelSettingsForm *form = nullptr;
+        QTRY_VERIFY((form = qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form())));
+        FadeDropdown *size = form->rows()->fontRow()->sizeDropdown();
+        scrollIntoView(*size);
+        // Low in the window: the twelve sizes have the room neither below nor above it.
+        const QRect field = inWindow(*size);
+        QVERIFY2(field.top() - 16 < 12 * FadeDropdown::rowHeight
+                     && _window->height() - field.bottom() - 16 < 12 * FadeDropdown::rowHeight,
+                 qPrintable(rectText(field)));
+        QTest::mouseClick(size, Qt::LeftButton);
+        auto *list = size->openList()->findChild<PopupList *>();
+        QVERIFY(list);
+        QVERIFY2(inside.contains(inWindow(*list)), qPrintable(rectText(inWindow(*list))));
+        QVERIFY(!shownIn(*list->scrollArea(), *list->rows().last()));
+        // The arrows move through the list: the selected text stays where it is.
+        const Json before = storedLabel(id)["elements"][0];
+        const int opened = list->currentRow();
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), opened - 1);
+        QCOMPARE(storedLabel(id)["elements"][0]["y"], before["y"]);
+        QTest::keyClick(window, Qt::Key_End);
+        QVERIFY(shownIn(*list->scrollArea(), *list->rows().last()));
+        finishFades(*_window);
+        screenshot(*_window, QStringLiteral("font_sizes_1024x700"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(storedLabel(id)["elements"][0]["fontSize"].get<double>(), 72.0);
+    }
+
     // A new text element's box holds its default text on one line.
     void aNewTextShowsItsWholeDefaultText()
     {
@@ -215,12 +287,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTest::mouseClick(page->addBar().entry(LabelEditAddType::text), Qt::LeftButton);
         const QString id = page->pageId();
-        const auto stored = [id] {
-            for (const PageItemModel &tab : homePageViewModelProvider().read()->value())
-                if (tab.id == id)
-                    return *tab.data;
-            return Json();
-        };
+        const auto stored = [id] { return storedLabel(id); };
         QTRY_COMPARE(stored()["elements"].size(), std::size_t(1));
         const Json text = stored()["elements"][0];
         const QString hint = trKey(QStringLiteral("text_label_edit_hint"));

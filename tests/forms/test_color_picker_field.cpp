@@ -239,6 +239,36 @@ private Q_SLOTS:
         deliverQueuedEvents();
         QVERIFY(_reports.size() <= 1);
     }
+
+    void cardStaysInsideTheWindow_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("room above") << QPoint(40, 400) << "above";
+        QTest::newRow("near the top") << QPoint(40, 20) << "below";
+        QTest::newRow("at the right edge") << QPoint(500, 400) << "above";
+        QTest::newRow("no room above or below") << QPoint(40, 240) << "moved in";
+    }
+
+    // The card opens above its field; where the window leaves no room for it there it opens below, and where
+    // neither side has room it moves in. It never reaches past an edge of the 600 × 500 window.
+    void cardStaysInsideTheWindow()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, where);
+        ColorPickerField *colour = field("0670e8", 1.0);
+        colour->move(at);
+        ColorPickerCard *card = openCard(colour);
+        QVERIFY(card);
+        QVERIFY(_window->rect().adjusted(8, 8, -8, -8).contains(card->geometry()));
+        QCOMPARE(card->x(), std::min(at.x(), 600 - 8 - ColorPickerCard::cardWidth));
+        if (where == "above")
+            QCOMPARE(card->geometry().bottom() + 1, at.y() - 8);
+        else if (where == "below")
+            QCOMPARE(card->y(), at.y() + colour->height() + 8);
+        else
+            QCOMPARE(card->y(), 8);
+    }
 };
 
 QEMBRA_TEST_MAIN(TestColorPickerField)

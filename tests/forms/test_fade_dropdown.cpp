@@ -1,11 +1,17 @@
 #include "helper_forms.h"
 
+#include "forms/fade_anchor.h"
 #include "forms/fade_dropdown.h"
-#include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "forms/popup_list.h"
 
+#include "support/pointer.h"
+#include "support/scrolling.h"
 #include "support/test_main.h"
+#include "support/window_keys.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -37,10 +43,9 @@ private:
         return field;
     }
 
-    static QList<PopupRow *> listRows(FadeDropdown *field)
-    {
-        return field->openList()->findChild<PopupCard *>()->findChildren<PopupRow *>();
-    }
+    static QList<PopupRow *> listRows(FadeDropdown *field) { return openedList(field)->rows(); }
+
+    static PopupList *openedList(FadeDropdown *field) { return field->openList()->findChild<PopupList *>(); }
 
 private Q_SLOTS:
     void init()
@@ -125,26 +130,142 @@ private Q_SLOTS:
         QCOMPARE(field->openList()->findChild<PopupCard *>()->height(), 0);
     }
 
-    void listNearTheBottomIsCutOffAndPictured()
+    void listNearTheBottomOpensUpwardsAndIsPictured()
     {
         QStringList sizes;
         for (int i = 0; i < 8; ++i)
             sizes.append(QStringLiteral("%1x30mm").arg(40 + 10 * i));
-        FadeDropdown *field = dropdown("50x30mm", FadeDropdownItem::fromStrings(sizes), QPoint(40, 200), 200);
+        FadeDropdown *field = dropdown("50x30mm", FadeDropdownItem::fromStrings(sizes), QPoint(40, 340), 200);
         QTest::mouseClick(field, Qt::LeftButton);
-        PopupCard *list = field->openList()->findChild<PopupCard *>();
-        // Opened downwards where the field was, never moved up: 8 rows reach past the 400 px window.
-        QCOMPARE(list->geometry(), QRect(40, 228, 200, 8 * 36));
+        PopupList *list = openedList(field);
+        // 8 rows have no room below the field in the 400 px window: they open above it, whole.
+        QCOMPARE(list->geometry(), QRect(40, 340 - 8 * 36, 200, 8 * 36));
+        QCOMPARE(list->currentRow(), 1);
         QTest::qWait(0);
         endFadeIn(field->openList());
         const QImage picture = grabAndSave(_window.get(), QStringLiteral("dropdown_open.png"));
-        QCOMPARE(picture.height(), 400);
-        // The current row (the second, 264..300) has blue text; the first row has none.
-        QVERIFY(containsColour(picture, QRect(40, 264, 200, 36), selectedBlue));
-        QVERIFY(!containsColour(picture, QRect(40, 228, 200, 36), selectedBlue));
-        // The open field's border is blue, the list's background white.
-        QCOMPARE(picture.pixel(140, 200), selectedBlue);
-        QCOMPARE(picture.pixel(230, 240), qRgb(255, 255, 255));
+        // The current row (the second, 88..124) has blue text; the first row has none.
+        QVERIFY(containsColour(picture, QRect(40, 88, 200, 36), selectedBlue));
+        QVERIFY(!containsColour(picture, QRect(40, 52, 200, 36), selectedBlue));
+        // The open field's border is blue (at its foot: the list's shadow lies over its top), the list's
+        // background white.
+        QCOMPARE(picture.pixel(140, 340 + 27), selectedBlue);
+        QCOMPARE(picture.pixel(230, 64), qRgb(255, 255, 255));
+    }
+
+    void listBesideTheFieldStaysInside_data()
+    {
+        QTest::addColumn<QRect>("field");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("room below") << QRect(20, 20, 160, 28) << 72 << QRect(20, 48, 160, 72);
+        QTest::newRow("room above only") << QRect(20, 340, 160, 28) << 288 << QRect(20, 52, 160, 288);
+        QTest::newRow("more room below") << QRect(20, 100, 160, 28) << 1080 << QRect(20, 128, 160, 400 - 8 - 128);
+        QTest::newRow("more room above") << QRect(20, 300, 160, 28) << 1080 << QRect(20, 8, 160, 300 - 8);
+        QTest::newRow("past the right edge") << QRect(500, 20, 160, 28) << 72 << QRect(600 - 8 - 160, 48, 160, 72);
+    }
+
+    void listBesideTheFieldStaysInside()
+    {
+        QFETCH(QRect, field);
+        QFETCH(int, height);
+        QFETCH(QRect, expected);
+        QCOMPARE(listBesideField(field, QSize(field.width(), height), QSize(600, 400)), expected);
+    }
+
+    void aLongListReachesItsLastRow_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"wheel", "End", "Down", "Page Down", "letters"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    // 30 queues under a field in a 400 px window: the list takes the room below it and scrolls.
+    void aLongListReachesItsLastRow()
+    {
+        QFETCH(QString, way);
+        QStringList queues;
+        for (int i = 1; i <= 30; ++i)
+            queues.append(QStringLiteral("Queue %1").arg(i, 2, 10, QLatin1Char('0')));
+        FadeDropdown *field = dropdown("Queue 01", FadeDropdownItem::fromStrings(queues), QPoint(20, 100));
+        QTest::mouseClick(field, Qt::LeftButton);
+        PopupList *list = openedList(field);
+        QCOMPARE(list->geometry(), QRect(20, 128, 160, 400 - 8 - 128));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QScrollArea &scroll = *list->scrollArea();
+        PopupRow *last = list->rows().last();
+        QVERIFY(!shownIn(scroll, *last));
+        const auto press = [this](Qt::Key key) { QTest::keyClick(_window->windowHandle(), key); };
+        if (way == "wheel") {
+            for (int turn = 0; turn < 30 && !shownIn(scroll, *last); ++turn)
+                turnWheel(scroll.viewport());
+            QVERIFY(shownIn(scroll, *last));
+            QTest::mouseClick(last, Qt::LeftButton);
+        } else {
+            if (way == "End") {
+                press(Qt::Key_End);
+            } else if (way == "letters") {
+                typeAtWindow(_window->windowHandle(), "queue 30");
+            } else {
+                const Qt::Key key = way == "Down" ? Qt::Key_Down : Qt::Key_PageDown;
+                // A page is the rows the list shows whole: 7 of 36 px in 264 px.
+                const int step = key == Qt::Key_Down ? 1 : 7;
+                for (int expected = step; expected < 29; expected += step) {
+                    press(key);
+                    QCOMPARE(list->currentRow(), expected);
+                    QVERIFY(shownIn(scroll, *list->rows().at(expected)));
+                }
+                press(key);
+                press(key);
+            }
+            QCOMPARE(list->currentRow(), 29);
+            QVERIFY(shownIn(scroll, *last));
+            press(Qt::Key_Return);
+        }
+        deliverQueuedEvents();
+        QCOMPARE(_reports, QStringList{"Queue 30"});
+        QVERIFY(!field->isOpen());
+    }
+
+    void keysMoveTheCurrentRow()
+    {
+        FadeDropdown *field = dropdown("cherry", FadeDropdownItem::fromStrings({"apple", "banana", "blueberry",
+                                                                                "cherry", "date"}),
+                                       QPoint(20, 20));
+        QTest::mouseClick(field, Qt::LeftButton);
+        PopupList *list = openedList(field);
+        // The list opens on the current value.
+        QCOMPARE(list->currentRow(), 3);
+        QVERIFY(list->rows().at(3)->isHighlighted());
+        QWindow *window = _window->windowHandle();
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 2);
+        QVERIFY(!list->rows().at(3)->isHighlighted());
+        QTest::keyClick(window, Qt::Key_Home);
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QCOMPARE(list->currentRow(), 4);
+        QTest::keyClick(window, Qt::Key_PageUp);
+        QCOMPARE(list->currentRow(), 0);
+        // One letter steps through the rows beginning with it, round to the first again.
+        for (int expected : {1, 2, 1}) {
+            QTest::keyClick(window, Qt::Key_B);
+            QCOMPARE(list->currentRow(), expected);
+        }
+        // The pointer makes the row it enters current; the keys go on from there, and only the current row
+        // is highlighted.
+        PopupRow *date = list->rows().at(4);
+        QVERIFY(hoverOver(date, date->rect().center()));
+        QCOMPARE(list->currentRow(), 4);
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 3);
+        QVERIFY(date->isHovered() && !date->isHighlighted());
+        QTest::keyClick(window, Qt::Key_Escape);
+        deliverQueuedEvents();
+        QVERIFY(!field->isOpen());
+        QVERIFY(_reports.isEmpty());
     }
 };
 

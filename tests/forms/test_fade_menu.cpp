@@ -5,13 +5,16 @@
 #include "forms/fade_menu.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
+#include "forms/popup_list.h"
 #include "platform/timer_scheduler.h"
 
 #include "support/main_window.h"
 #include "support/pointer.h"
+#include "support/scrolling.h"
 #include "support/test_main.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -191,6 +194,36 @@ private Q_SLOTS:
 
         hover(menu->mainRows().at(3));
         QCOMPARE(menu->pos(), QPoint(500, 60));
+    }
+
+    // A menu taller than the window is cut to it, 8 px inside, and scrolls: the keys reach its last entry.
+    void aMenuTallerThanTheWindowScrolls()
+    {
+        QList<FadeMenuItem> items;
+        for (int i = 1; i <= 30; ++i)
+            items.append({QStringLiteral("r%1").arg(i), QStringLiteral("Recent label %1").arg(i)});
+        PopupLayer *layer = FadeMenu::show(_window.get(), items, QPoint(100, 200), recordAnswer());
+        auto *menu = layer->findChild<PopupList *>();
+        QCOMPARE(menu->geometry(), QRect(100, 8, 140, 500 - 16));
+        QCOMPARE(menu->currentRow(), -1);
+        QTest::keyClick(_window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(menu->currentRow(), 0);
+        QTest::keyClick(_window->windowHandle(), Qt::Key_End);
+        QVERIFY(shownIn(*menu->scrollArea(), *menu->rows().last()));
+        QTest::keyClick(_window->windowHandle(), Qt::Key_Enter);
+        deliverQueuedEvents();
+        QCOMPARE(*_answer, std::optional<QString>("r30"));
+    }
+
+    void aBranchNearTheBottomEndsInsideTheWindow()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        FadeCascadeMenuShell *menu = openCascade(QPoint(100, 480));
+        QCOMPARE(menu->pos(), QPoint(100, 500 - 8 - 4 * 36));
+        QTest::mouseClick(menu->mainRows().at(2), Qt::LeftButton);
+        // The four exports would reach 72 px past the bottom level with their entry: they move up.
+        QCOMPARE(menu->branchPanel()->geometry(), QRect(300, 500 - 8 - 4 * 36, 200, 4 * 36));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "support/label_tab_window.h"
 
 #include "support/main_window.h"
+#include "support/window_keys.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "editor/qb_label_page.h"
@@ -60,6 +61,5 @@ void LabelTabWindowTest::keyAtWindow(Qt::Key key, Qt::KeyboardModifiers modifier
 
 void LabelTabWindowTest::typeAtWindow(const char *text) const
 {
-    for (const char *key = text; *key; ++key)
-        QTest::keyClick(_window->windowHandle(), *key);
+    ::typeAtWindow(_window->windowHandle(), QString::fromLatin1(text));
 }

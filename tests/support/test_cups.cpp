@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QProcess>
 #include <QTest>
 
 bool useTestCups()
@@ -32,4 +33,12 @@ QString printedJobFile(const QString &title, int pages, int timeoutMs)
         },
         timeoutMs);
     return found;
+}
+
+int completedJobs(const QString &queue)
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-W", "completed", "-o", queue});
+    lpstat.waitForFinished(30000);
+    return int(QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
 }

@@ -9,3 +9,6 @@ bool useTestCups();
 // The PDF that cups-pdf wrote for the job whose title begins with `title` (unique to the test), once it holds
 // `pages` pages; empty when it did not within `timeoutMs`.
 QString printedJobFile(const QString &title, int pages, int timeoutMs = 120'000);
+
+// How many jobs the queue has completed (lpstat's count).
+int completedJobs(const QString &queue);
