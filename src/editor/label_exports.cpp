@@ -3,15 +3,20 @@
 #include "editor/selected_label_commands.h"
 #include "platform/loading_overlay.h"
 #include "platform/translations.h"
+#include "print/print_work_in_background.h"
 #include "services/file_picker_helper.h"
 #include "services/label_file_name.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 
+#include <variant>
+
 namespace {
+
+// The bytes of an export, or why its render failed.
+using RenderedExport = std::variant<QByteArray, QString>;
 
 QString extensionOf(LabelExportFormat format)
 {
@@ -57,22 +62,25 @@ void exportSelectedLabel(QWidget *context, LabelExportFormat format)
     const Json working = labelWorkingCopy(*tab);
     const QString base = exportFileNameBase(tab->title);
     const QPointer<LoadingOverlay> spinner = LoadingOverlay::showOver(context);
-    // The render waits for the frame that shows the spinner, and runs even when the view goes meanwhile, so
-    // that the spinner always closes.
-    QTimer::singleShot(0, spinner.data(), [view, spinner, working, base, format] {
-        QByteArray bytes;
-        try {
-            bytes = buildLabelExportBytes(working, format);
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "[LabelExport] render failed:" << error.what();
-            if (spinner)
-                spinner->finish();
-            toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
-            return;
-        }
-        if (spinner)
+    // The label is drawn on a worker, so that the window keeps answering (its pictures load on the window's
+    // thread meanwhile); the answer comes while the spinner is up, also when the view has gone meanwhile.
+    runPrintWorkInBackground<RenderedExport>(
+        nullptr, spinner.data(),
+        [working, format]() -> RenderedExport {
+            try {
+                return buildLabelExportBytes(working, format);
+            } catch (const std::exception &error) {
+                return QString::fromUtf8(error.what());
+            }
+        },
+        [view, spinner, base, format](const std::optional<RenderedExport> &rendered) {
             spinner->finish();
-        if (isShown(view))
-            offerSaveDialog(view, format, bytes, base);
-    });
+            if (!rendered || std::holds_alternative<QString>(*rendered)) {
+                if (rendered)
+                    qWarning().noquote() << "[LabelExport] render failed:" << std::get<QString>(*rendered);
+                toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
+            } else if (isShown(view)) {
+                offerSaveDialog(view, format, std::get<QByteArray>(*rendered), base);
+            }
+        });
 }

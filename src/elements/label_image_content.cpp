@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,7 @@ QSizeF deviceScale(const QPainter &painter)
 }
 
 thread_local int drawnWhenReadyDepth = 0;
+thread_local const LabelCapturePictures *settledForCapture = nullptr;
 
 // Draws the part `source` of the picture into target from a variant that shows the part `shown`: a variant
 // made for another size or part stands in, stretched, while the right one is made.
@@ -142,6 +144,14 @@ void paintLabelImageContent(QPainter &painter, const QRectF &box, LabelImageFit 
         painter.fillRect(box, filtered(placeholderGrey, matrix));
         return;
     }
+    if (settledForCapture) {
+        const QImage settled = settledForCapture->value(path);
+        if (settled.isNull())
+            paintFallback(painter, box, matrix);
+        else
+            paintPicture(painter, box, fit, path, settled, matrix);
+        return;
+    }
     const LabelPicture picture = LabelPictureStore::instance().picture(
         path, drawnWhenReadyDepth > 0 ? LabelPictureWait::Background : LabelPictureWait::Now);
     switch (picture.state) {
@@ -159,6 +169,16 @@ LabelPicturesDrawnWhenReady::LabelPicturesDrawnWhenReady()
 LabelPicturesDrawnWhenReady::~LabelPicturesDrawnWhenReady()
 {
     --drawnWhenReadyDepth;
+}
+
+LabelPicturesSettledForCapture::LabelPicturesSettledForCapture(const LabelCapturePictures &pictures)
+    : _outer(std::exchange(settledForCapture, &pictures))
+{
+}
+
+LabelPicturesSettledForCapture::~LabelPicturesSettledForCapture()
+{
+    settledForCapture = _outer;
 }
 
 bool labelPicturesSettled()

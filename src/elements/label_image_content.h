@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/label_image_filter_presets.h"
+#include "elements/label_picture_store.h"
 
 #include <QRectF>
 #include <QString>
@@ -31,6 +32,19 @@ public:
     ~LabelPicturesDrawnWhenReady();
     LabelPicturesDrawnWhenReady(const LabelPicturesDrawnWhenReady &) = delete;
     LabelPicturesDrawnWhenReady &operator=(const LabelPicturesDrawnWhenReady &) = delete;
+};
+
+// While one lives, pictures painted on this thread are those a capture settled for itself, and the picture store
+// is not asked: the capture draws on any thread, and a picture it lacks is drawn broken.
+class LabelPicturesSettledForCapture {
+public:
+    explicit LabelPicturesSettledForCapture(const LabelCapturePictures &pictures);
+    ~LabelPicturesSettledForCapture();
+    LabelPicturesSettledForCapture(const LabelPicturesSettledForCapture &) = delete;
+    LabelPicturesSettledForCapture &operator=(const LabelPicturesSettledForCapture &) = delete;
+
+private:
+    const LabelCapturePictures *_outer;
 };
 
 // No picture is being downloaded, decoded or scaled on a worker thread.

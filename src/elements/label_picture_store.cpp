@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QThread>
-#include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -23,18 +23,6 @@ constexpr qint64 megabyte = 1024 * 1024;
 QString shownName(const QString &key)
 {
     return labelImagePathIsDataAddress(key) ? QStringLiteral("embedded picture") : key;
-}
-
-// Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and the
-// threads that draw captures stay free.
-QThreadPool &pictureThreads()
-{
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool(QCoreApplication::instance());
-        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
-        return threads;
-    }();
-    return *pool;
 }
 
 // The bytes of a data address: Base64 after the first comma; the media type is not examined.
@@ -71,7 +59,10 @@ LabelPictureStore &LabelPictureStore::instance()
     return *store;
 }
 
-LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent) {}
+LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent)
+{
+    _decoders.setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+}
 
 LabelPictureStore::~LabelPictureStore() = default;
 
@@ -213,16 +204,23 @@ LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QSt
     _loading.insert(key);
     const quint64 id = ++_decodeJobs;
     QFuture<QImage> decoding =
-        QtConcurrent::run(&pictureThreads(), [encoded = std::move(encoded), dataAddress, key]() mutable {
+        QtConcurrent::run(&_decoders, [encoded = std::move(encoded), dataAddress, key]() mutable {
             if (dataAddress)
                 encoded.bytes = dataAddressBytes(key);
             PictureReader source(encoded.filePath, encoded.bytes);
             return source.read();
         });
     _decoding.insert(key, {id, decoding, needed, asked, failure});
-    decoding.then(this, [this, key, id](QImage) {
-        if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
-            finishDecoding(key);
+    // The picture settles in a posted call, also when the worker is done before this line: whoever asked has
+    // then added its waiters (preload), and every one of them is woken.
+    decoding.then(QtFuture::Launch::Sync, [this, key, id](const QImage &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, id] {
+                if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
+                    finishDecoding(key);
+            },
+            Qt::QueuedConnection);
     });
     return {LabelPicture::State::Loading, {}};
 }
@@ -332,20 +330,76 @@ void LabelPictureStore::finishDownload(const QString &path, const std::optional<
         settle(path, path);
 }
 
+QString LabelPictureStore::keyOf(const QString &path)
+{
+    return labelImagePathIsDataAddress(path) ? path.trimmed() : path;
+}
+
 QFuture<void> LabelPictureStore::preload(const QString &path)
 {
     if (picture(path, LabelPictureWait::Background).state != LabelPicture::State::Loading)
         return QtFuture::makeReadyFuture();
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    _waiting[path].append(promise);
+    _waiting[keyOf(path)].append(promise);
     return promise->future();
 }
 
-QFuture<void> precacheLabelImageForCapture(const QString &path)
+QFuture<LabelCapturePictures> LabelPictureStore::settledPictures(const QStringList &paths)
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return QtFuture::makeReadyFuture();
-    return LabelPictureStore::instance().preload(trimmed);
+    // Answered once: when the last picture settles, or when the budget has passed. The promise goes with the
+    // answer, so that nothing holds the pictures once the capture is done with them.
+    struct Ask {
+        std::optional<QPromise<LabelCapturePictures>> answer;
+        LabelCapturePictures pictures;
+        QStringList unsettled;
+    };
+    auto ask = std::make_shared<Ask>();
+    ask->answer.emplace().start();
+    ask->unsettled = paths;
+    ask->unsettled.removeDuplicates();
+    QFuture<LabelCapturePictures> answered = ask->answer->future();
+    const auto answer = [ask] {
+        if (!ask->answer)
+            return;
+        for (const QString &path : std::as_const(ask->unsettled))
+            qWarning().noquote() << QStringLiteral("[LabelPictures] %1 not shown: not loaded within %2 s")
+                                        .arg(shownName(keyOf(path)))
+                                        .arg(decodeBudgetMs / 1000);
+        ask->answer->addResult(std::exchange(ask->pictures, {}));
+        ask->answer->finish();
+        ask->answer.reset();
+    };
+    // Every picture is asked for before any is taken, in the order given (which decides which are shown when
+    // not all fit in memory); each is taken as it settles, before a later one can make it give way.
+    QList<std::pair<QString, QFuture<void>>> loads;
+    for (const QString &path : std::as_const(ask->unsettled))
+        loads.append({path, preload(path)});
+    for (auto &[path, load] : loads) {
+        load.then(this, [this, ask, path = path, answer] {
+            ask->pictures.insert(path, picture(path, LabelPictureWait::Background).image);
+            ask->unsettled.removeOne(path);
+            if (ask->unsettled.isEmpty())
+                answer();
+        });
+    }
+    if (ask->unsettled.isEmpty())
+        answer();
+    else
+        QTimer::singleShot(decodeBudgetMs, this, answer);
+    return answered;
+}
+
+QFuture<LabelCapturePictures> labelPicturesForCapture(const QStringList &paths)
+{
+    auto answer = std::make_shared<QPromise<LabelCapturePictures>>();
+    answer->start();
+    QFuture<LabelCapturePictures> answered = answer->future();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [paths, answer] {
+        LabelPictureStore::instance().settledPictures(paths).then([answer](const LabelCapturePictures &pictures) {
+            answer->addResult(pictures);
+            answer->finish();
+        });
+    });
+    return answered;
 }

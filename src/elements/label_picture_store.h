@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -18,7 +20,7 @@ template <typename T>
 class QPromise;
 
 // Where the picture store gets a web picture from: the painting layer does no networking itself. The
-// source starts loading the address and calls done once, on this thread, with the bytes or with none when
+// source starts loading the address and calls done once, later, on this thread, with the bytes or with none when
 // the download failed; it calls nothing once context is gone. The app installs the services' downloader.
 using LabelWebPictureSource =
     std::function<void(const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done)>;
@@ -29,6 +31,9 @@ struct LabelPicture {
     State state = State::Failed;
     QImage image; // set when Ready
 };
+
+// The pictures a capture draws, by the path as its elements name it; a null picture is drawn broken.
+using LabelCapturePictures = QHash<QString, QImage>;
 
 // How an ask for a picture that is not decoded yet is answered: Now decodes it before the ask returns (an
 // export or a print needs the whole picture in its one paint); Background decodes it on a worker thread and
@@ -50,6 +55,9 @@ class LabelPictureStore : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 budgetBytes = 512LL * 1024 * 1024;
+    // How long a capture waits for its pictures: far more than the largest picture within the memory budget
+    // takes to download and decode.
+    static constexpr int decodeBudgetMs = 30'000;
 
     static LabelPictureStore &instance();
 
@@ -58,6 +66,9 @@ public:
     // Starts loading the picture of the path in the background; completes when it is ready or has failed.
     // It never fails itself.
     QFuture<void> preload(const QString &path);
+    // Loads the pictures of the paths for a capture and answers with each once it has settled, or once the
+    // decode budget has passed: a picture still loading then is left out, with one console line.
+    QFuture<LabelCapturePictures> settledPictures(const QStringList &paths);
     // Nothing is being downloaded or decoded.
     bool idle() const { return _loading.isEmpty(); }
     // Tells the views that show the path to repaint: its picture, or a new size of it, can now be drawn.
@@ -118,6 +129,8 @@ private:
     // at once; an SVG's room is made once it is drawn), the picture is decoded there and kept here; then the key
     // settles and `asked` (the path as the views name it) is announced. Loading meanwhile.
     LabelPicture decodeInBackground(const QString &key, const QString &asked, Encoded encoded, Failure failure);
+    // The key under which the picture of a path is kept and waited for.
+    static QString keyOf(const QString &path);
     // The picture of a key being decoded in the background: Loading, or with Now the picture once the worker
     // is done; Failed when no worker decodes it.
     LabelPicture decodingPicture(const QString &key, LabelPictureWait wait);
@@ -149,8 +162,10 @@ private:
     QSet<QString> _loading;
     QSet<QString> _held;
     QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
+    // Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and
+    // the threads that draw captures stay free. Last, so that its workers have ended before the rest goes.
+    QThreadPool _decoders;
 };
 
-// Loads the picture of a trimmed path ahead of an off-screen capture, in the background; completes when it
-// is ready or cannot be loaded, and never fails.
-QFuture<void> precacheLabelImageForCapture(const QString &path);
+// The store's settledPictures for a capture on any thread: the store is asked on its own thread.
+QFuture<LabelCapturePictures> labelPicturesForCapture(const QStringList &paths);

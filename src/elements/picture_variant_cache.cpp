@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QHashFunctions>
+#include <QMutex>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -29,6 +30,14 @@ size_t qHash(const VariantKey &key, size_t seed = 0)
     seed = qHashMulti(seed, key.picture, key.source.x(), key.source.y(), key.source.width(), key.source.height(),
                       key.size.width(), key.size.height(), key.matrix.has_value());
     return key.matrix ? qHashRange(key.matrix->begin(), key.matrix->end(), seed) : seed;
+}
+
+// The caches below serve the window's paints and captures on worker threads alike: every look-up and change
+// holds this lock, the scaling itself does not.
+QMutex &cachesLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 int costKiB(const QImage &image)
@@ -92,13 +101,18 @@ QImage variantOf(const QImage &scaled, const std::optional<ColorMatrix> &matrix)
 QImage scaledPart(const QImage &picture, const QRect &part, QSize wanted)
 {
     const VariantKey key{picture.cacheKey(), part, wanted, std::nullopt};
-    if (const QImage *kept = scaledParts().object(key))
-        return *kept;
+    {
+        const QMutexLocker locked(&cachesLock());
+        if (const QImage *kept = scaledParts().object(key))
+            return *kept;
+    }
     QImage scaled = scaledOf(picture, part, wanted);
+    const QMutexLocker locked(&cachesLock());
     scaledParts().insert(key, new QImage(scaled), costKiB(scaled));
     return scaled;
 }
 
+// With the caches' lock held.
 void keepVariant(const VariantKey &key, const QImage &variant)
 {
     variants().insert(key, new QImage(variant), costKiB(variant));
@@ -113,27 +127,34 @@ VariantKey variantKey(const QImage &picture, const QRectF &source, QSize size, c
 
 QImage makeVariant(const QImage &picture, const VariantKey &key)
 {
-    if (const QImage *kept = variants().object(key))
-        return *kept;
+    {
+        const QMutexLocker locked(&cachesLock());
+        if (const QImage *kept = variants().object(key))
+            return *kept;
+    }
     QImage variant = variantOf(scaledPart(picture, key.source, key.size), key.matrix);
+    const QMutexLocker locked(&cachesLock());
     keepVariant(key, variant);
     return variant;
 }
 
+// The key is among the scalings running already.
 void startScaling(const QImage &picture, const VariantKey &key, std::function<void()> ready)
 {
-    scalingsRunning().insert(key);
     QtConcurrent::run([picture, key] {
         QImage scaled = scaledOf(picture, key.source, key.size);
         QImage variant = variantOf(scaled, key.matrix);
         return std::make_pair(scaled, variant);
     }).then(QCoreApplication::instance(), [key, ready = std::move(ready)](std::pair<QImage, QImage> made) {
-        scalingsRunning().remove(key);
-        scaledParts().insert(VariantKey{key.picture, key.source, key.size, std::nullopt}, new QImage(made.first),
-                             costKiB(made.first));
-        keepVariant(key, made.second);
-        if (!variants().contains(key))
-            tooLargeToKeep().insert(key);
+        {
+            const QMutexLocker locked(&cachesLock());
+            scalingsRunning().remove(key);
+            scaledParts().insert(VariantKey{key.picture, key.source, key.size, std::nullopt},
+                                 new QImage(made.first), costKiB(made.first));
+            keepVariant(key, made.second);
+            if (!variants().contains(key))
+                tooLargeToKeep().insert(key);
+        }
         ready();
     });
 }
@@ -150,20 +171,32 @@ std::optional<ShownPictureVariant> pictureVariantWhenReady(const QImage &picture
                                                            std::function<void()> ready)
 {
     const VariantKey key = variantKey(picture, source, size, matrix);
-    if (const QImage *kept = variants().object(key))
-        return ShownPictureVariant{*kept, key.source};
     const VariantKey scaledKey{key.picture, key.source, key.size, std::nullopt};
-    if (scaledParts().contains(scaledKey) || tooLargeToKeep().contains(key)
-        || qint64(key.source.width()) * key.source.height() <= scaledAtOncePixels)
+    std::optional<ShownPictureVariant> shown;
+    bool scaledAtOnce = false;
+    bool starting = false;
+    {
+        const QMutexLocker locked(&cachesLock());
+        if (const QImage *kept = variants().object(key))
+            return ShownPictureVariant{*kept, key.source};
+        scaledAtOnce = scaledParts().contains(scaledKey) || tooLargeToKeep().contains(key)
+                       || qint64(key.source.width()) * key.source.height() <= scaledAtOncePixels;
+        if (!scaledAtOnce) {
+            starting = !scalingsRunning().contains(key);
+            scalingsRunning().insert(key);
+            if (const StandIn *standIn = standIns().object(key.picture))
+                shown = ShownPictureVariant{standIn->image, standIn->source};
+        }
+    }
+    if (scaledAtOnce)
         return ShownPictureVariant{makeVariant(picture, key), key.source};
-    if (!scalingsRunning().contains(key))
+    if (starting)
         startScaling(picture, key, std::move(ready));
-    if (const StandIn *standIn = standIns().object(key.picture))
-        return ShownPictureVariant{standIn->image, standIn->source};
-    return std::nullopt;
+    return shown;
 }
 
 bool pictureScalingsIdle()
 {
+    const QMutexLocker locked(&cachesLock());
     return scalingsRunning().isEmpty();
 }

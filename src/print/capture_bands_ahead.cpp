@@ -2,7 +2,6 @@
 
 #include "print/layout_only_device.h"
 
-#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 #include <QScopeGuard>
@@ -23,16 +22,21 @@ constexpr int kBandsDrawnAhead = 3;
 // The threads that draw bands ahead, the same few for every capture of the process: each thread that draws
 // text loads its own font engines and glyphs, which bands drawn on whichever thread of the global pool was
 // free (most of them busy deflating) loaded anew on nearly every one of its threads. They stay when idle:
-// threads ended after the pool's default half minute left the next export to load everything again.
+// threads ended after the pool's default half minute left the next export to load everything again. The pool
+// belongs to no object: the first capture of the process may run on any thread.
+class BandThreads : public QThreadPool {
+public:
+    BandThreads()
+    {
+        setMaxThreadCount(kBandsDrawnAhead);
+        setExpiryTimeout(-1);
+    }
+};
+
 QThreadPool &bandThreads()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool(QCoreApplication::instance());
-        threads->setMaxThreadCount(kBandsDrawnAhead);
-        threads->setExpiryTimeout(-1);
-        return threads;
-    }();
-    return *pool;
+    static BandThreads threads;
+    return threads;
 }
 
 // Worker threads draw every band; this thread hands them on in order, and takes its writer's memory while

@@ -1,6 +1,7 @@
 #include "print/label_capture_bands.h"
 
 #include "elements/element_raster_cache.h"
+#include "elements/label_image_content.h"
 #include "print/label_capture_pictures.h"
 #include "print/label_export_error.h"
 #include "print/picture_memory.h"
@@ -50,13 +51,14 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
       _size(labelPictureSize(labelData, ratio)),
       _rowsPerBand(std::clamp(bandRows, 1, _size.height())),
       _lead(_rowsPerBand < _size.height() ? kCaptureBandLeadRows : 0),
-      _canvas(labelData, codeModules)
+      _canvas(labelData, codeModules),
+      _pictures(loadLabelPicturesForCapture(labelData))
 {
-    precacheLabelImagesForCapture(labelData);
     keepLargePictureMemoryForReuse();
     // The map is read on the first paint, here one that shows nothing, before any band is drawn; a label
     // without pictures then has its bands drawn side by side.
     const OneShotRasterPainting oneShot;
+    const LabelPicturesSettledForCapture pictures(_pictures);
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&probe);
     painter.setClipRect(QRect());
@@ -88,6 +90,7 @@ void LabelCaptureBands::paint(QPaintDevice &band, int index) const
     // outside the band are not drawn. An export reads what an element looks like once (twice where it spans
     // two bands): the elements are drawn straight into the band, and no picture of them is kept.
     const OneShotRasterPainting oneShot;
+    const LabelPicturesSettledForCapture pictures(_pictures);
     QPainter painter(&band);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(0, -_drawnFrom(index));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/label_picture_store.h"
 #include "model/label_json.h"
 #include "print/label_export_canvas.h"
 
@@ -26,7 +27,8 @@ QSize labelPictureSize(const Json &labelData, double ratio);
 // The geometry of a label's picture drawn in bands of rows: which rows each band holds, and how one band is
 // drawn so that its pixels are what the whole picture would hold there. The constructor loads the label's
 // pictures and reads its map; drawing a band reads only what it prepared, so bands may be drawn on several
-// threads at once where `paintsOnAnyThread`.
+// threads at once where `paintsOnAnyThread`. The label's pictures are loaded on the application's thread, so
+// that a capture may run on any.
 class LabelCaptureBands {
 public:
     // Raises LabelExportError for a picture too large to make, LabelDataTypeError for a damaged map.
@@ -57,4 +59,6 @@ private:
     int _rowsPerBand;
     int _lead;
     LabelExportCanvas _canvas;
+    // What every band draws for the label's pictures, settled before the first.
+    LabelCapturePictures _pictures;
 };

@@ -1,6 +1,5 @@
 #include "print/label_capture_pictures.h"
 
-#include "elements/label_picture_store.h"
 #include "model/element_kinds.h"
 #include "model/label_guard.h"
 #include "model/map_readers.h"
@@ -10,25 +9,26 @@
 
 namespace {
 
-void waitRunningEvents(const QFuture<void> &load)
+// On the application's thread the store answers only while events run; elsewhere the loop just waits.
+LabelCapturePictures waitRunningEvents(const QFuture<LabelCapturePictures> &load)
 {
-    if (load.isFinished())
-        return;
-    QEventLoop loop;
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(load);
-    if (!load.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!load.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<LabelCapturePictures> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(load);
+        if (!load.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return load.result();
 }
 
 } // namespace
 
-void precacheLabelImagesForCapture(const Json &labelData)
+LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData)
 {
-    // Every picture is asked for before any is waited for, so that they decode side by side (in the order
-    // asked, which decides which are shown when not all fit in memory).
-    QList<QFuture<void>> loads;
+    // All are asked for at once, so that they decode side by side.
+    QStringList paths;
     if (const Json *elements = findMapValue(labelData, "elements")) {
         if (!elements->is_array())
             throw LabelDataTypeError("elements", "a list");
@@ -38,11 +38,11 @@ void precacheLabelImagesForCapture(const Json &labelData)
                 continue;
             guardedLabelStep(QStringLiteral("LabelExport"), QStringLiteral("picture not loaded"), [&] {
                 if (labelElementKind(element) == ElementKind::Image)
-                    loads.append(precacheLabelImageForCapture(readText(element, "imagePath")));
+                    paths.append(readText(element, "imagePath"));
             });
         }
     }
-    loads.append(precacheLabelImageForCapture(readText(labelData, "bgImagePath")));
-    for (const QFuture<void> &load : loads)
-        waitRunningEvents(load);
+    paths.append(readText(labelData, "bgImagePath"));
+    paths.removeIf([](const QString &path) { return path.trimmed().isEmpty(); });
+    return waitRunningEvents(labelPicturesForCapture(paths));
 }

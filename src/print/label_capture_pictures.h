@@ -1,9 +1,10 @@
 #pragma once
 
+#include "elements/label_picture_store.h"
 #include "model/label_json.h"
 
-// Loads every picture the label names (image elements in list order, then the background) before a
-// capture, running the event loop (without user input) while web pictures are still loading; a picture
-// that cannot be loaded is left to its view's placeholder. Raises LabelDataTypeError when "elements" is
-// not a list or a picture path is not text.
-void precacheLabelImagesForCapture(const Json &labelData);
+// Loads every picture the label names (image elements in list order, then the background) for a capture on
+// any thread, and waits until each has settled or the picture store's decode budget has passed, running the
+// event loop (without user input) meanwhile; a picture that is not loaded by then is left to its view's broken
+// mark. Raises LabelDataTypeError when "elements" is not a list or a picture path is not text.
+LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData);

@@ -2,12 +2,14 @@
 #include "support/loopback_services.h"
 #include "support/main_window.h"
 #include "support/painting.h"
+#include "support/pictures.h"
 #include "support/pointer.h"
 #include "support/screen_pixels.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/test_main.h"
 
 #include "app/label_page_services_setup.h"
+#include "app/qembra_application.h"
 #include "app/qb_desktop_home_page.h"
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
@@ -18,17 +20,21 @@
 #include "editor/label_toolbar_mm_fields.h"
 #include "editor/label_widget_edit_bar.h"
 #include "editor/qb_label_page.h"
+#include "elements/label_picture_store.h"
 #include "forms/fade_cascade_menu.h"
 #include "forms/image_label_settings_form.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
+#include "platform/loading_overlay.h"
 #include "platform/translations.h"
 #include "print/label_pdf_capture.h"
 #include "services/file_picker_helper.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -44,6 +50,19 @@ Json storedLabel(const QString &tabId)
     }
     return {};
 }
+
+// Counts the mouse presses that reach the object it watches.
+class PressCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
 
 void click(QWidget *widget)
 {
@@ -123,6 +142,26 @@ private:
         if (saveAs)
             hoverOver(saveAs, saveAs->rect().center());
         return saveAs;
+    }
+
+    // Chooses "Export as PNG" in the edit bar's file menu, the save dialog answering `file`: the scripted dialogs,
+    // or none when the entry could not be chosen.
+    ScriptedDialogs *exportAsPng(QBLabelPage *page, const QString &file) const
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *dialogs = scripted.get();
+        FilePickerHelper::setDialogs(std::move(scripted));
+        dialogs->saveAnswer = file;
+        if (!openSaveAsBranch(page))
+            return nullptr;
+        FadeCascadeMenuShell *menu = _window->findChild<FadeCascadeMenuShell *>();
+        if (!QTest::qWaitFor([menu] { return menu->branchPanel() && menu->branchPanel()->isVisible(); }))
+            return nullptr;
+        PopupRow *png = rowTitled(menu->branchPanel(), QStringLiteral("Export as PNG"));
+        if (!png || !hoverOver(png, png->rect().center()))
+            return nullptr;
+        QTest::mouseClick(png, Qt::LeftButton, {}, png->rect().center());
+        return dialogs;
     }
 
     static void clickOnLabel(QBLabelPage *page, QPointF boxPoint)
@@ -249,10 +288,6 @@ private Q_SLOTS:
     // while the picture is painted in bands. The file holds every element.
     void aPngExportedFromTheFileMenuHoldsTheLabel()
     {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        ScriptedDialogs *dialogs = scripted.get();
-        FilePickerHelper::setDialogs(std::move(scripted));
-        dialogs->saveAnswer = _services->appData.filePath(QStringLiteral("Shelf.png"));
         QBLabelPage *page = openLabel(R"({"width":40.0,"height":30.0,"elements":[
             {"id":"q","type":"qrcode","x":380.0,"y":30.0,"width":180.0,"height":180.0,"content":"QEMBRA-SHELF-14",
              "qrCodeType":"QR_CODE","errorCorrectionLevel":"M","textPosition":"none"},
@@ -261,13 +296,8 @@ private Q_SLOTS:
             {"id":"s","type":"text","x":30.0,"y":300.0,"width":300.0,"height":60.0,"content":"价格 SimSun",
              "fontSize":40.0,"fontFamily":"simsun","rotation":8.0}]})");
         QVERIFY(page);
-        QVERIFY(openSaveAsBranch(page));
-        FadeCascadeMenuShell *menu = _window->findChild<FadeCascadeMenuShell *>();
-        QTRY_VERIFY(menu->branchPanel() && menu->branchPanel()->isVisible());
-        PopupRow *png = rowTitled(menu->branchPanel(), QStringLiteral("Export as PNG"));
-        QVERIFY(png);
-        QVERIFY(hoverOver(png, png->rect().center()));
-        click(png);
+        const ScriptedDialogs *dialogs = exportAsPng(page, _services->appData.filePath(QStringLiteral("Shelf.png")));
+        QVERIFY(dialogs);
         QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
 
         const QImage written(*dialogs->saveAnswer);
@@ -277,6 +307,44 @@ private Q_SLOTS:
         QVERIFY(inkedPixelCount(written.copy(120, 160, 1200, 240)) > 2000);
         QVERIFY(inkedPixelCount(written.copy(120, 1200, 1200, 300)) > 2000);
         QVERIFY(written.convertToFormat(QImage::Format_ARGB32) == buildLabelImage(storedLabel(page->pageId())));
+    }
+
+    // An export draws its label on a worker: while a picture of the label is still on its way, the window
+    // answers a press, and once the picture is in the file is written, every picture that failed drawn broken.
+    void anExportLeavesTheWindowAnsweringWhileItsPicturesLoad()
+    {
+        // The web source keeps the download open until the test answers it.
+        std::function<void(std::optional<QByteArray>)> download;
+        LabelPictureStore::instance().setWebSource(
+            [&download](const QString &, QObject *, std::function<void(std::optional<QByteArray>)> done) {
+                download = std::move(done);
+            });
+        const auto restore = qScopeGuard([] { installWebPictureSource(); });
+        QTemporaryDir folder;
+        QStringList paths = picturesFailingOnRead(99, 0, folder.path());
+        paths.prepend(QStringLiteral("http://pictures.invalid/red.png"));
+        QBLabelPage *page = openLabel(labelOfPictureGrid(paths).dump().c_str());
+        QVERIFY(page);
+        QTRY_VERIFY(download);
+
+        const ScriptedDialogs *dialogs = exportAsPng(page, _services->appData.filePath(QStringLiteral("Pictures.png")));
+        QVERIFY(dialogs);
+        LoadingOverlay *spinner = nullptr;
+        QTRY_VERIFY((spinner = _window->findChild<LoadingOverlay *>()));
+        PressCount presses;
+        spinner->installEventFilter(&presses);
+        QTest::mouseClick(spinner, Qt::LeftButton, {}, spinner->rect().center());
+        QCOMPARE(presses.count, 1);
+        QVERIFY(!QFile::exists(*dialogs->saveAnswer));
+
+        download(pngOfColour(QSize(40, 40), Qt::red));
+        QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("Saved"));
+        const QImage written(*dialogs->saveAnswer);
+        QCOMPARE(written.size(), QSize(1200, 1200));
+        QCOMPARE(written.pixel(60, 60), qRgb(255, 0, 0));
+        for (int i = 1; i < 100; ++i)
+            QVERIFY2(showsBrokenPicture(written.copy(12 + 120 * (i % 10), 12 + 120 * (i / 10), 96, 96)),
+                     qPrintable(QString::number(i)));
     }
 
     void theFileCascadeOpensItsSaveAsBranchUnderThePointer()

@@ -40,19 +40,6 @@ Json imageElement(const QString &path, double width = 100, double height = 100)
     return element;
 }
 
-// The grey box with the broken-picture mark: grey at the edges, darker strokes in the middle.
-bool showsBrokenPicture(const QImage &image)
-{
-    if (!coloursClose(image.pixel(1, 1), grey)
-        || !coloursClose(image.pixel(image.width() - 2, image.height() - 2), grey))
-        return false;
-    int marked = 0;
-    for (int y = image.height() / 2 - 12; y < image.height() / 2 + 12; ++y)
-        for (int x = image.width() / 2 - 12; x < image.width() / 2 + 12; ++x)
-            marked += qGray(image.pixel(x, y)) < 200;
-    return marked > 20;
-}
-
 // A 200 × 100 picture in four vertical bands: green, red, blue, green.
 QString bandedPicture()
 {
@@ -350,7 +337,7 @@ private Q_SLOTS:
         servePicture(notPicture, QByteArray("<html></html>"));
         for (const QString &address :
              {large.baseUrl() + "/big.png", silent.baseUrl() + "/slow.png", notPicture.baseUrl() + "/p"}) {
-            QFuture<void> loaded = precacheLabelImageForCapture(" " + address + " ");
+            QFuture<void> loaded = store.preload(address);
             QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
             QVERIFY2(showsBrokenPicture(paintedElement(imageElement(address))), qPrintable(address));
         }
@@ -358,17 +345,24 @@ private Q_SLOTS:
         installWebPictureSource();
     }
 
-    void precacheNeverFails()
+    void capturePicturesNeverFail()
     {
-        QVERIFY(precacheLabelImageForCapture("").isFinished());
-        QVERIFY(precacheLabelImageForCapture("/no/such/file.png").isFinished());
-        QVERIFY(precacheLabelImageForCapture("data:image/png;base64,@@").isFinished());
+        const QString missing = QStringLiteral("/no/such/file.png");
+        const QString damaged = QStringLiteral("data:image/png;base64,@@");
+        QVERIFY(labelPicturesForCapture({}).isFinished());
+        const QFuture<LabelCapturePictures> failed = labelPicturesForCapture({missing, damaged});
+        QVERIFY(failed.isFinished());
+        QVERIFY(failed.result().value(missing).isNull());
+        QVERIFY(failed.result().value(damaged).isNull());
         TestHttpServer server;
         servePicture(server, pngOfColour(QSize(4, 4), Qt::green));
-        QFuture<void> loaded = precacheLabelImageForCapture(server.baseUrl() + "/g.png");
+        const QString web = server.baseUrl() + "/g.png";
+        QFuture<LabelCapturePictures> loaded = labelPicturesForCapture({missing, web});
         QVERIFY(!loaded.isFinished());
         QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
-        QCOMPARE(LabelPictureStore::instance().picture(server.baseUrl() + "/g.png").state, LabelPicture::State::Ready);
+        QCOMPARE(loaded.result().value(web).pixel(0, 0), QColor(Qt::green).rgb());
+        QVERIFY(loaded.result().value(missing).isNull());
+        QCOMPARE(LabelPictureStore::instance().picture(web).state, LabelPicture::State::Ready);
     }
 };
 

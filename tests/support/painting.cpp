@@ -46,3 +46,15 @@ bool coloursClose(QColor a, QColor b, int tolerance)
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
+
+bool showsBrokenPicture(const QImage &image)
+{
+    if (!coloursClose(image.pixel(1, 1), QColor(0xE0, 0xE0, 0xE0))
+        || !coloursClose(image.pixel(image.width() - 2, image.height() - 2), QColor(0xE0, 0xE0, 0xE0)))
+        return false;
+    int marked = 0;
+    for (int y = image.height() / 2 - 12; y < image.height() / 2 + 12; ++y)
+        for (int x = image.width() / 2 - 12; x < image.width() / 2 + 12; ++x)
+            marked += qGray(image.pixel(x, y)) < 200;
+    return marked > 20;
+}

@@ -19,3 +19,7 @@ int inkedPixelCount(const QImage &image);
 bool isInked(const QImage &image, int x, int y);
 // Colours compared per channel within a small tolerance (antialiasing, rounding).
 bool coloursClose(QColor a, QColor b, int tolerance = 3);
+
+// The grey box of a picture that could not be drawn, with its broken-picture mark in the middle: the picture
+// shows the box alone.
+bool showsBrokenPicture(const QImage &image);

@@ -1,6 +1,8 @@
 #include "pictures.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QtEndian>
 
@@ -19,6 +21,21 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     png.append(typed);
     qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))), number);
     png.append(number, 4);
+}
+
+// PNG bytes of the size whose header is sound and whose pixels are not.
+QByteArray damagedPng(QSize size)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(size.width()), header.data());
+    qToBigEndian(quint32(size.height()), header.data() + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 6; // RGBA
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", QByteArray(64, 'x'));
+    appendChunk(png, "IEND", {});
+    return png;
 }
 
 } // namespace
@@ -77,4 +94,48 @@ QByteArray pngTakingMegabytes(int megabytes, QColor colour)
 QString dataAddress(const QByteArray &png)
 {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+QStringList picturesFailingOnRead(int count, int round, const QString &folder)
+{
+    QStringList paths;
+    for (int index = 0; index < count; ++index) {
+        const QSize size(index + 1, round + 1);
+        switch (index % 3) {
+        case 0: {
+            QString base64 = QString::fromLatin1(QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" )"
+                                                                R"(height="%2"><rect width="1" height="1"/></svg>)")
+                                                     .arg(size.width())
+                                                     .arg(size.height())
+                                                     .toUtf8()
+                                                     .toBase64());
+            base64.insert(base64.size() / 2, QLatin1Char('!'));
+            paths << QStringLiteral("data:image/svg+xml;base64,") + base64;
+            break;
+        }
+        case 1: paths << dataAddress(damagedPng(size)); break;
+        default: {
+            const QString path = QDir(folder).filePath(QStringLiteral("damaged-%1-%2.png").arg(round).arg(index));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(damagedPng(size));
+            paths << path;
+        }
+        }
+    }
+    return paths;
+}
+
+Json labelOfPictureGrid(const QStringList &paths)
+{
+    Json label = decodeLabelJson(R"({"width":20.0,"height":20.0,"elements":[]})");
+    for (int i = 0; i < paths.size(); ++i) {
+        Json element = decodeLabelJson(R"({"type":"image","width":24.0,"height":24.0})");
+        element["id"] = "picture-" + std::to_string(i);
+        element["x"] = 3.0 + 30.0 * (i % 10);
+        element["y"] = 3.0 + 30.0 * (i / 10);
+        element["imagePath"] = paths[i].toStdString();
+        label["elements"].push_back(element);
+    }
+    return label;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/label_json.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // PNG bytes of a picture filled with one colour.
 QByteArray pngOfColour(QSize size, QColor colour);
@@ -12,3 +15,9 @@ QByteArray pngOfColour(QSize size, QColor colour);
 QByteArray pngTakingMegabytes(int megabytes, QColor colour);
 // A data address of PNG bytes.
 QString dataAddress(const QByteArray &png);
+// `count` picture paths that a decoder takes up and that fail as soon as a worker reads them, new to the process
+// for each `round`: in turn embedded SVG data with one stray character in its Base64, embedded PNG data whose
+// pixels are no deflate stream, and files of such PNG data (written into `folder`).
+QStringList picturesFailingOnRead(int count, int round, const QString &folder);
+// A 20 × 20 mm label with a 10 × 10 grid of 24 px picture elements, one per path (at most 100), row by row.
+Json labelOfPictureGrid(const QStringList &paths);
