@@ -1,6 +1,7 @@
 #include "app/global_shortcuts.h"
 
 #include "editor/selected_label_commands.h"
+#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
 
@@ -127,7 +128,8 @@ bool GlobalShortcuts::_clipboardShortcutKeyHandler(const QKeyEvent &event)
 
 bool GlobalShortcuts::_escapeSelectionKeyHandler(const QKeyEvent &event)
 {
-    if (!isPress(event) || event.key() != Qt::Key_Escape)
+    // Escape over a dialog or a menu is theirs alone: it closes them and leaves the canvas as it is.
+    if (!isPress(event) || event.key() != Qt::Key_Escape || PopupLayer::openLayerOver(_window))
         return false;
     const std::optional<PageItemModel> tab = selectedLabelTab();
     return tab && LabelPreviewEditBridge::tryClearSelection(tab->id);
