@@ -5,12 +5,8 @@
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
-#include "app/top_bar_item.h"
-#include "canvas/label_preview_widget.h"
-#include "editor/qb_label_page.h"
 #include "forms/form_number_input.h"
 #include "forms/label_settings_form.h"
-#include "forms/popup_layer.h"
 #include "home/desktop_login_page.h"
 #include "home/login_form.h"
 #include "home/new_dialog_label.h"
@@ -18,21 +14,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
-
-const QByteArray shelfLabel = R"({"width":40.0,"height":30.0,"elements":[
-    {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})";
-
-} // namespace
-
 // The keys of the program's dialogs, pressed at the main window as a user would: Tab goes through a dialog's
-// fields and buttons in reading order and stays in it, Enter presses its main button, Escape cancels it alone.
+// fields and buttons in reading order and stays in it, Enter presses its main button, Escape cancels it alone
+// (the unsaved-changes box: tests/app/test_unsaved_changes.cpp).
 class TestDialogKeysInWindow : public QObject {
     Q_OBJECT
 private:
@@ -59,26 +47,6 @@ private:
                                                                                                              : nullptr;
     }
 
-    // A changed label tab whose element is selected, then closed by its chip: the unsaved-changes box asks.
-    QString askAboutAChangedLabel()
-    {
-        const QString folder = _services->appData.filePath(QStringLiteral("labels"));
-        if (!QDir().mkpath(folder))
-            return {};
-        const QString path = writeLabelFile(folder, QStringLiteral("Shelf.qbl"), shelfLabel);
-        if (!openLabelFiles(*_window, {path}))
-            return {};
-        key(Qt::Key_A, Qt::ControlModifier);
-        key(Qt::Key_Right);
-        if (!QTest::qWaitFor([] {
-                return (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]["x"] == Json(67.5);
-            }))
-            return {};
-        TopBarItem *chip = _window->topBar()->chips().last();
-        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
-        return QTest::qWaitFor([this] { return !askedQuestion(*_window).isEmpty(); }) ? path : QString();
-    }
-
     // Tab pressed until the focus is back where it began; the widgets it went through, none outside the card.
     QList<QWidget *> tabRound(QWidget *card) const
     {
@@ -100,11 +68,6 @@ private Q_SLOTS:
     void init()
     {
         _services = std::make_unique<LoopbackServices>();
-        _services->server.answerWith([](const RecordedRequest &request) {
-            if (request.rawPath == "/app/flutter/label/save")
-                return ScriptedAnswer::json(R"({"code":200,"data":{"id":"c1","version":1}})");
-            return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})");
-        });
         _window = showFreshMainWindow();
         QVERIFY(_window);
     }
@@ -185,29 +148,6 @@ private Q_SLOTS:
         QCOMPARE(pressed.size(), 1);
         QCOMPARE(form->codeInput()->text(), QStringLiteral("123456"));
         QCOMPARE(form->emailInput()->text(), QStringLiteral("reader@example.com"));
-    }
-
-    // Enter presses "Save", the box's main button: the file is written and the tab closes.
-    void enterSavesInTheUnsavedChangesBox()
-    {
-        const QString path = askAboutAChangedLabel();
-        QVERIFY(!path.isEmpty());
-        key(Qt::Key_Return);
-        QTRY_COMPARE(tabCount(), 1);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(decodeLabelJson(file.readAll().toStdString())["elements"][0]["x"], Json(67.5));
-    }
-
-    // Escape cancels the box and nothing else: the tab stays and its element stays selected.
-    void escapeCancelsTheUnsavedChangesBoxAlone()
-    {
-        QVERIFY(!askAboutAChangedLabel().isEmpty());
-        key(Qt::Key_Escape);
-        QTRY_VERIFY(askedQuestion(*_window).isEmpty());
-        QTRY_VERIFY(!PopupLayer::openLayerOver(_window.get()));
-        QCOMPARE(tabCount(), 2);
-        QCOMPARE(selectedLabelPage(*_window)->selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("s")});
     }
 };
 

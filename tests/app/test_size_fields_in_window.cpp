@@ -1,7 +1,7 @@
+#include "support/label_tab_window.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
 
-#include "app/qb_desktop_home_page.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/label_toolbar_mm_fields.h"
 #include "editor/label_widget_edit_bar.h"
@@ -10,7 +10,6 @@
 #include "model/element_map.h"
 #include "model/home_provider.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -18,7 +17,7 @@
 namespace {
 
 // A 100 × 70 mm label at fit 1 (15 canvas pixels a millimetre) with a text and a barcode.
-constexpr char label[] = R"({"width":100.0,"height":70.0,"_editorFitScale":1.0,"elements":[
+const QByteArray labelFile = R"({"width":100.0,"height":70.0,"_editorFitScale":1.0,"elements":[
     {"id":"t","type":"text","content":"Kg 2.40","x":150.0,"y":150.0,"width":300.0,"height":60.0,"fontSize":30.0},
     {"id":"b","type":"barcode","content":"QEMBRA-62","barcodeType":"code128","x":600.0,"y":400.0,
      "width":300.0,"height":120.0}]})";
@@ -34,23 +33,20 @@ QString millimetres(const Json &element, const char *key)
 
 // The size and position fields of the top bar follow the selected element through every change of its
 // geometry, however it was made, in the main window driven by mouse and keys.
-class TestSizeFieldsInWindow : public QObject {
+class TestSizeFieldsInWindow : public LabelTabWindowTest {
     Q_OBJECT
-private:
-    QTemporaryDir _folder;
-    std::unique_ptr<QBDesktopHomePage> _window;
+public:
+    TestSizeFieldsInWindow() : LabelTabWindowTest(QStringLiteral("Fields.qbl"), labelFile) {}
 
-    QBLabelPage &page() const { return *selectedLabelPage(*_window); }
+private:
     LabelPreviewWidget &canvas() const { return page().canvas(); }
     QWidget *area() const { return &canvas().canvasArea(); }
-    QWindow *native() const { return _window->windowHandle(); }
     MmSteplineField *field(Field which) const { return page().findChild<LabelToolbarMmGrid *>()->field(which); }
-    static Json storedLabel() { return *homePageViewModelProvider().read()->getSelectPage()->data; }
     // The stored element the bars show: the first one selected.
     Json selectedElement() const
     {
         const ElementIdSet ids = page().selectedIdsNotifier().value();
-        const Json label = storedLabel();
+        const Json label = stored();
         const Json *element = ids.isEmpty() ? nullptr : labelElementInLabel(label, ids.first());
         return element ? *element : Json();
     }
@@ -117,7 +113,7 @@ private:
     }
     void command(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) const
     {
-        QTest::keyClick(native(), key, modifiers);
+        keyAtWindow(key, modifiers);
     }
 
     // One gesture on the selected element, done once the label it makes is stored.
@@ -125,9 +121,9 @@ private:
     {
         const auto after = [this](const QString &first) {
             perform(first);
-            return storedLabel();
+            return stored();
         };
-        Json before = storedLabel();
+        Json before = stored();
         if (gesture == "drag") {
             dragSelection();
         } else if (gesture == "handle resize") {
@@ -150,23 +146,13 @@ private:
             before = after(QStringLiteral("drag"));
             QTest::mouseClick(field(Field::x)->upArrow(), Qt::LeftButton);
         }
-        QTRY_VERIFY(storedLabel() != before);
+        QTRY_VERIFY(stored() != before);
     }
 
 private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
-    void init()
-    {
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        const QString path = writeLabelFile(_folder.path(), QStringLiteral("Fields.qbl"), label);
-        QVERIFY(openLabelFiles(*_window, {path}) && selectedLabelPage(*_window));
-    }
-    void cleanup()
-    {
-        _window.reset();
-        resetTabs();
-    }
+    void init() { openTab(); }
+    void cleanup() { closeTab(); }
 
     void theFieldsShowTheStoredGeometryAfterEveryGesture_data()
     {
@@ -184,7 +170,7 @@ private Q_SLOTS:
     {
         QFETCH(int, element);
         QFETCH(QString, gesture);
-        clickElementMiddle(canvas(), storedLabel()["elements"][std::size_t(element)]);
+        clickElement(element);
         QTRY_COMPARE(page().selectedIdsNotifier().value().size(), 1);
         QTRY_COMPARE(shownFields(), storedFields());
         perform(gesture);
