@@ -1,7 +1,8 @@
 # Fonts and pictures of the program are freely licensed files of Debian packages (scripts/install-deps.sh
 # installs them), copied into build/assets under the names the program knows them by; they are not kept in git.
 
-# qembra_system_assets(<target> <folder under assets> "name=/system/path" ...)
+# qembra_system_assets(<target> <folder under assets> "name=/system/path" ...): each file copied when it changes
+# (also the project's own assets, from the top CMakeLists).
 function(qembra_system_assets target folder)
   set(outputs)
   foreach(entry ${ARGN})
@@ -11,7 +12,8 @@ function(qembra_system_assets target folder)
     if(NOT EXISTS "${source}")
       message(FATAL_ERROR "${source} is missing: run scripts/install-deps.sh")
     endif()
-    set(output "${PROJECT_BINARY_DIR}/assets/${folder}/${name}")
+    cmake_path(APPEND PROJECT_BINARY_DIR assets ${folder} ${name} OUTPUT_VARIABLE output)
+    cmake_path(NORMAL_PATH output)
     add_custom_command(OUTPUT "${output}" COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${output}" DEPENDS "${source}"
       COMMENT "Copying ${folder}/${name}")
     list(APPEND outputs "${output}")

@@ -14,9 +14,14 @@ packages=(
   xvfb xauth poppler-utils apngdis
 )
 
+# One question to dpkg for all of them: a start on a set-up machine waits for nothing else here.
+declare -A state
+while read -r name status; do
+  state[$name]=$status
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ "${state[$p]:-}" = installed ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -129,7 +129,8 @@ bool GlobalShortcuts::_clipboardShortcutKeyHandler(const QKeyEvent &event)
 
 bool GlobalShortcuts::_escapeSelectionKeyHandler(const QKeyEvent &event)
 {
-    if (!isPress(event) || event.key() != Qt::Key_Escape)
+    // Escape over a dialog or a menu is theirs alone: it closes them and leaves the canvas as it is.
+    if (!isPress(event) || event.key() != Qt::Key_Escape || PopupLayer::openLayerOver(_window))
         return false;
     const std::optional<PageItemModel> tab = selectedLabelTab();
     return tab && LabelPreviewEditBridge::tryClearSelection(tab->id);

@@ -149,6 +149,7 @@ PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, c
         button->setFixedHeight(34);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(choice.accent ? filledButtonStyle() : plainButtonStyle());
+        button->setDefault(choice.accent);
         buttons->addWidget(button);
         results.append({button, choice.result});
     }

@@ -66,9 +66,9 @@ struct LabelFilesDialogChoice {
 };
 
 // The dialog of the file browsers over a barrier of black at 40 %: a white card 360 px wide with the title and a
-// close icon, the question, and the choices' buttons at the bottom right in their order. `answered` hears the
-// result of the button pressed; the close icon, Escape and a click on the barrier answer none. Returns the
-// dialog's layer.
+// close icon, the question, and the choices' buttons at the bottom right in their order; Enter presses the accent
+// one. `answered` hears the result of the button pressed; the close icon, Escape and a click on the barrier answer
+// none. Returns the dialog's layer.
 PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, const QString &question,
                                        const QList<LabelFilesDialogChoice> &choices,
                                        std::function<void(const std::optional<QString> &)> answered);

@@ -8,6 +8,7 @@
 #include "elements/table_cell_edit.h"
 #include "model/element_map.h"
 #include "model/label_italic_slant.h"
+#include "model/label_table_data.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -195,11 +196,30 @@ void CanvasInlineEditorOverlay::follow()
 
 bool CanvasInlineEditorOverlay::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!_open || watched != _open->editor || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto &key = static_cast<const QKeyEvent &>(*event);
     // Escape ends the edit as leaving the editor does: the text typed is kept and committed.
-    if (_open && watched == _open->editor && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (key.key() == Qt::Key_Escape) {
         _area.setFocus(Qt::OtherFocusReason);
         return true;
     }
+    // In a table, Tab and Shift+Tab go on to the next or the previous cell; a cell never takes a tab.
+    if (_open->cell && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)) {
+        moveToNeighbourCell(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void CanvasInlineEditorOverlay::moveToNeighbourCell(bool forward)
+{
+    const QString id = _open->id;
+    const Json *table = labelElementInLabel(_document.label(), id);
+    const std::optional<TableCell> next =
+        table ? tableReadRegions(*table).neighbourAnchor(*_open->cell, forward) : std::nullopt;
+    // Past the last cell, or before the first, the edit ends.
+    _open->control->commitAndFinish();
+    if (next)
+        _content.requestInlineTableCellEdit(id, next->row, next->col);
 }

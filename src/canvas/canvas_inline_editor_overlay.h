@@ -18,7 +18,8 @@ class QGraphicsView;
 // that element on the canvas area: a transparent graphics view holds the editor through a proxy turned
 // and scaled like the element and sheared like its italic text, so the caret sits where the text is drawn.
 // Typing redraws the canvas; leaving the editor (a click elsewhere, Escape) commits once through the page's
-// commit and ends the edit; a change of selection removes the editor without a commit.
+// commit and ends the edit; Tab and Shift+Tab in a table cell commit it and edit the next or the previous cell;
+// a change of selection removes the editor without a commit.
 class CanvasInlineEditorOverlay : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ private:
 
     void open(const QString &id, const std::optional<TableCell> &cell);
     void close();
+    // Commits the open cell editor and opens the one of the next cell (or the previous one), if there is one.
+    void moveToNeighbourCell(bool forward);
     bool isCurrent(int generation) const { return _open && _open->generation == generation; }
     // The editor's box in element pixels and the shear of the text it edits.
     std::optional<std::pair<QRectF, QTransform>> placeEditor(Json &element);

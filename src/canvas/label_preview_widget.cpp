@@ -80,6 +80,13 @@ LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, La
     });
     // The band and the zero of the rulers follow the selection's box through every change of the data.
     connect(&_document.dataVersion(), &ObservableBase::changed, this, &LabelPreviewWidget::updateRulers);
+    // So do the bars' fields, whatever changed the data: a gesture, a paste, a label handed over by the page
+    // (an undo, a form, the AI). A hidden tab's canvas leaves them to the tab in front.
+    connect(&_document.dataVersion(), &ObservableBase::changed, this, [this] {
+        if (isVisible())
+            guardCanvasStep(QStringLiteral("selection style not shown"),
+                            [this] { _content.notifyProviderOfSelection(_content.selection()); });
+    });
     connect(&_boxSelectNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     connect(&_inlineEditingIdNotifier, &ObservableBase::changed, _area, qOverload<>(&QWidget::update));
     _inlineEditors = std::make_unique<CanvasInlineEditorOverlay>(

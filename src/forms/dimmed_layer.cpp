@@ -1,5 +1,6 @@
 #include "forms/dimmed_layer.h"
 
+#include "forms/dialog_keys.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
 
@@ -65,6 +66,7 @@ PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity
     backdrop->setGeometry(layer->rect());
     card->setParent(layer);
     keepPressesInside(card);
+    giveDialogKeys(card);
     card->show();
     place(layer);
     return layer;

@@ -95,8 +95,9 @@ void FormNumberInput::setDisabledLook(bool disabled)
 {
     _disabled = disabled;
     _input->setReadOnly(disabled);
-    _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
+    // Qt hands a focus policy on to the focus proxy: the field's own comes last, so that Tab reaches it.
     setFocusPolicy(disabled ? Qt::NoFocus : Qt::ClickFocus);
+    _input->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
     _arrows.setInert(disabled);
     setStyleSheet(QStringLiteral("#numberInput { background: %1; border: 1px solid %2; border-radius: 4px; }"
                                  " QLineEdit { background: transparent; color: %3; padding-left: 8px; }")

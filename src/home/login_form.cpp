@@ -131,8 +131,11 @@ QWidget *LoginForm::_buildFields(bool china)
 
 QWidget *LoginForm::_buildLoginButton()
 {
-    _login = new LoginButton;
-    _login->setText(trKey(QStringLiteral("login")));
+    auto *login = new LoginButton;
+    login->setText(trKey(QStringLiteral("login")));
+    // The dialog's main button: Enter presses it.
+    login->setDefault(true);
+    _login = login;
     connect(_login, &QAbstractButton::clicked, this, &LoginForm::loginPressed);
     return _login;
 }

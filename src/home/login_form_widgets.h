@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include <QPushButton>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ QLineEdit *loginDigitsField(const char *hintKey, int maxDigits);
 QLabel *loginCannotReceiveNote();
 
 // The login button: its text, or a small white spinner while a login runs (disabled).
-class LoginButton : public QAbstractButton {
+class LoginButton : public QPushButton {
 public:
     LoginButton();
 

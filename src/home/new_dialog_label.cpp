@@ -142,6 +142,7 @@ NewLabelDialog::NewLabelDialog(QWidget *parent) : QWidget(parent)
     _confirm->setObjectName(QStringLiteral("newLabelConfirm"));
     _confirm->setFixedSize(362, 32);
     _confirm->setCursor(Qt::PointingHandCursor);
+    _confirm->setDefault(true);
     _confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                            " border-radius: 4px; font-size: 14px; }")
                                 .arg(brand::css(brand::blue)));

@@ -67,6 +67,7 @@ QPushButton *ImageEditDialog::_buildConfirm(const QString &objectName, int heigh
     _confirm = new QPushButton(trKey(QStringLiteral("image_print_edit_confirm")));
     _confirm->setObjectName(objectName);
     _confirm->setFixedHeight(height);
+    _confirm->setDefault(true);
     _confirm->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
             .arg(brand::css(brand::blue)));

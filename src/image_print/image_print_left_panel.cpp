@@ -210,11 +210,9 @@ void ImagePrintLeftPanel::_buildEditTools(QVBoxLayout *column)
         connect(button, &QToolButton::clicked, this, [this, i] { _handlers.direction(i); });
         _dirSegments.append(button);
     }
-    auto *segments = new QHBoxLayout;
-    segments->setSpacing(12);
-    segments->addWidget(labelled(QStringLiteral("image_print_scale_mode"), segmentTrack(_scaleSegments)), 2);
-    segments->addWidget(labelled(QStringLiteral("image_print_print_direction"), segmentTrack(_dirSegments)), 3);
-    column->addLayout(segments);
+    // Each choice on a row of its own: side by side, the captions of both languages were cut.
+    column->addWidget(labelled(QStringLiteral("image_print_scale_mode"), segmentTrack(_scaleSegments)));
+    column->addWidget(labelled(QStringLiteral("image_print_print_direction"), segmentTrack(_dirSegments)));
 }
 
 void ImagePrintLeftPanel::_buildPaper(QVBoxLayout *column, const QString &paperKind, const QString &sizeId)

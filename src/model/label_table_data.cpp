@@ -278,6 +278,20 @@ std::vector<TableCell> TableRegions::distinctAnchors(const std::vector<TableCell
     return result;
 }
 
+std::optional<TableCell> TableRegions::neighbourAnchor(TableCell cell, bool forward) const
+{
+    const TableCell from = anchorOf(cell.row, cell.col);
+    const int columns = rowSpans.empty() ? 0 : static_cast<int>(rowSpans.front().size());
+    const int count = static_cast<int>(rowSpans.size()) * columns;
+    const int step = forward ? 1 : -1;
+    for (int index = from.row * columns + from.col + step; index >= 0 && index < count; index += step) {
+        const TableCell candidate{index / columns, index % columns};
+        if (anchorOf(candidate.row, candidate.col) == candidate)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The entry stored for one cell of a grid key, or nullptr.

@@ -91,6 +91,9 @@ struct TableRegions {
     TableCell anchorOf(int row, int col) const;
     // The anchors of the cells, each once, in order of first appearance.
     std::vector<TableCell> distinctAnchors(const std::vector<TableCell> &cells) const;
+    // The anchor after the cell's region in reading order (row by row, left to right), or before it; none past
+    // the last region or before the first.
+    std::optional<TableCell> neighbourAnchor(TableCell cell, bool forward) const;
 };
 
 TableRegions tableReadRegions(const Json &element);

@@ -10,6 +10,25 @@
 #include <QTranslator>
 #include <QtDebug>
 
+namespace {
+
+// Qt's texts that its own Chinese translation lacks (the file dialog's type column), from our table: the key of a
+// text is "qt/" with its Qt context and its English text. Consulted before Qt's translation, which takes the rest.
+class ToolkitTextGaps : public QTranslator {
+public:
+    explicit ToolkitTextGaps(const QHash<QString, QString> &texts) : _texts(texts) {}
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return _texts.value(QStringLiteral("qt/%1/%2").arg(QLatin1String(context), QString::fromUtf8(sourceText)));
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QHash<QString, QString> &_texts;
+};
+
+} // namespace
+
 Translations &Translations::instance()
 {
     static Translations translations;
@@ -59,9 +78,11 @@ void Translations::load(const QString &translationsDir, const QString &language)
 
 void Translations::_loadToolkitTexts()
 {
-    if (_toolkit) {
-        QCoreApplication::removeTranslator(_toolkit.get());
-        _toolkit.reset();
+    for (std::unique_ptr<QTranslator> *installed : {&_toolkitGaps, &_toolkit}) {
+        if (*installed) {
+            QCoreApplication::removeTranslator(installed->get());
+            installed->reset();
+        }
     }
     // Qt's own texts are English already.
     if (_language == QStringLiteral("en") || !QCoreApplication::instance())
@@ -76,6 +97,8 @@ void Translations::_loadToolkitTexts()
     }
     QCoreApplication::installTranslator(translator.get());
     _toolkit = std::move(translator);
+    _toolkitGaps = std::make_unique<ToolkitTextGaps>(_current);
+    QCoreApplication::installTranslator(_toolkitGaps.get());
 }
 
 QString Translations::text(const QString &key, const QVariantMap &arguments) const

@@ -16,7 +16,8 @@ public:
     ~Translations();
 
     // Loads English and the given language ("en" or "zh"; other languages use English). Qt's own texts (file,
-    // print and message dialogs) follow the language too, from the toolkit's translations installed with it.
+    // print and message dialogs) follow the language too, from the toolkit's translations installed with it and,
+    // for the texts those lack, from keys "qt/<context>/<English text>" of our own.
     void load(const QString &translationsDir, const QString &language);
     QString language() const { return _language; }
     QString text(const QString &key, const QVariantMap &arguments = {}) const;
@@ -30,6 +31,7 @@ private:
     QHash<QString, QString> _current;
     QHash<QString, QString> _english;
     std::unique_ptr<QTranslator> _toolkit;
+    std::unique_ptr<QTranslator> _toolkitGaps;
 };
 
 // The language to use for the system locale: "zh" for any Chinese locale, "en" otherwise.

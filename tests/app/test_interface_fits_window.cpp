@@ -1,6 +1,6 @@
-#include "support/test_main.h"
 #include "support/main_window.h"
 #include "support/scrolling.h"
+#include "support/test_main.h"
 
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
@@ -33,6 +33,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QtTest>
@@ -165,21 +166,38 @@ private Q_SLOTS:
         screenshot(*_window, QStringLiteral("home_sidebar_1600x1000"));
     }
 
-    // The scale and direction choices of the image print screen show their whole captions.
-    void imagePrintChoicesAreWholeAt1600x1000()
+    void imagePrintChoicesAreWhole_data()
     {
-        showAt(QSize(1600, 1000));
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char *language : {"en", "zh"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
+                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
+        }
+    }
+    // The scale and direction choices of the image print screen show their whole captions, in either language.
+    void imagePrintChoicesAreWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        const auto english = qScopeGuard([] { loadEnglishTranslations(); });
+        // The screen is built afresh in the language.
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        showAt(size);
         QTest::mouseClick(home()->menuEntry(7), Qt::LeftButton);
         auto *screen = qobject_cast<ImagePrintHomeContent *>(home()->content());
         QVERIFY(screen);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // As shown: the panel's scroll bar, once its height is known, takes its part of the width.
+        screenshot(*_window, QStringLiteral("image_print_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
         for (const char *key : {"image_print_equal_ratio", "image_print_fill_page", "image_print_deg_0",
                                 "image_print_deg_90", "image_print_deg_180"}) {
             QAbstractButton *segment = screen->segment(QString::fromLatin1(key));
             QVERIFY(segment);
             QVERIFY2(segment->sizeHint().width() <= segment->width(), key);
         }
-        screenshot(*_window, QStringLiteral("image_print_1600x1000"));
     }
 
     // On a small screen every control of the editor page lies in the window or in a row or column that

@@ -6,6 +6,7 @@
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "editor/qb_label_page.h"
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
 
@@ -150,6 +151,25 @@ private Q_SLOTS:
         clickChipClose(QStringLiteral("Shelf"));
         QCOMPARE(tabCount(), 1);
         QVERIFY(!PopupLayer::openLayerOver(_window.get()));
+    }
+
+    // The box's keys: Escape cancels it and nothing else (the element stays selected); Enter presses "Save".
+    void escapeCancelsAloneAndEnterSaves()
+    {
+        const QString path = openLabelFile(QStringLiteral("Shelf.qbl"));
+        editWithKeys();
+        clickChipClose(QStringLiteral("Shelf"));
+        QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+        QTest::keyClick(native(), Qt::Key_Escape);
+        QTRY_VERIFY(!PopupLayer::openLayerOver(_window.get()));
+        QCOMPARE(tabCount(), 2);
+        QCOMPARE(selectedLabelPage(*_window)->selectedIdsNotifier().value(), ElementIdSet{QStringLiteral("s")});
+
+        clickChipClose(QStringLiteral("Shelf"));
+        QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+        QTest::keyClick(native(), Qt::Key_Return);
+        QTRY_COMPARE(tabCount(), 1);
+        QCOMPARE(shapeXOnDisk(path), 67.5);
     }
 
     void closingTheWindowAsksForEachChangedTab()

@@ -171,6 +171,23 @@ private Q_SLOTS:
                  QString("[[0,0],[2,2]]"));
     }
 
+    // The order in which Tab goes through the cells: row by row, a merged region once, at its anchor.
+    void neighbourAnchorsInReadingOrder()
+    {
+        const TableRegions regions = tableReadRegions(jsonFrom(mergedThreeByThree));
+        std::vector<TableCell> forward{{0, 0}};
+        while (const std::optional<TableCell> next = regions.neighbourAnchor(forward.back(), true))
+            forward.push_back(*next);
+        QCOMPARE(cellsText(forward), QString("[[0,0],[0,2],[1,2],[2,0],[2,1],[2,2]]"));
+        std::vector<TableCell> backward{{2, 2}};
+        while (const std::optional<TableCell> previous = regions.neighbourAnchor(backward.back(), false))
+            backward.push_back(*previous);
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, forward);
+        // From a covered cell, the step goes from its region.
+        QCOMPARE(regions.neighbourAnchor({1, 1}, true), std::optional<TableCell>(TableCell{0, 2}));
+    }
+
     void effectiveStyle()
     {
         const Json element = jsonFrom(R"({"fontSize":12,"fontFamily":null,"textAlign":2,"tableCellTextStyle":[
