@@ -26,8 +26,11 @@ LoadingOverlay::LoadingOverlay(QWidget *window, const QString &message) : QWidge
     setGeometry(window->rect());
     setFocusPolicy(Qt::StrongFocus);
     // Keys reach the window before any widget in it (the window's shortcuts read them there): while shown, none
-    // gets past the overlay. The window's resizes come the same way.
-    QCoreApplication::instance()->installEventFilter(this);
+    // gets past the overlay. The window's resizes come the same way. Installed once the event that showed the overlay
+    // is done: that event may be passing through the application's filters (a shortcut), whose list must not
+    // change under it.
+    QMetaObject::invokeMethod(
+        this, [this] { QCoreApplication::instance()->installEventFilter(this); }, Qt::QueuedConnection);
 
     auto *box = new QWidget(this);
     box->setObjectName(QStringLiteral("loadingBox"));

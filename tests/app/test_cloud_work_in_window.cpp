@@ -13,6 +13,7 @@
 #include "browser/label_files_top_bar.h"
 #include "browser/recent_files_content.h"
 #include "editor/label_commit_door.h"
+#include "print/label_print_preview_dialog.h"
 #include "forms/popup_layer.h"
 #include "home/desktop_login_page.h"
 #include "home/home_page.h"
@@ -649,6 +650,29 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 over %2").arg(is.name(), was.name())));
         QVERIFY(is.lightness() > 60);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LoadingOverlay *>(), 5000);
+    }
+
+    // The print preview's rounded corners show the window behind it where the screen shows them, on an X server
+    // without a compositing manager too: never black.
+    void aRoundedDialogsCornersShowTheWindowBehind()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("only an X server composes windows the way a screen shows them");
+        openNewShelf();
+        QTest::keyClick(native(), Qt::Key_P, Qt::ControlModifier);
+        LabelPrintPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = _window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTRY_VERIFY(!dialog->printers().isEmpty());
+        const QImage shown = screenOver(*_window);
+        const QPoint corner = _window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0)));
+        // The corner shows what lies beside the dialog, the window behind it.
+        QCOMPARE(shown.pixelColor(corner), shown.pixelColor(corner - QPoint(1, 0)));
+        QVERIFY(shown.pixelColor(corner).lightness() > 60);
+        // Inside its rounding the card is white.
+        QCOMPARE(shown.pixelColor(corner + QPoint(12, 12)), QColor(Qt::white));
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<LabelPrintPreviewDialog *>());
     }
 };
 
