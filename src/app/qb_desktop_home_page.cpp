@@ -98,7 +98,7 @@ void QBDesktopHomePage::showEvent(QShowEvent *event)
 
 void QBDesktopHomePage::closeEvent(QCloseEvent *event)
 {
-    if (_closeSettled || !anyLabelTabUnsaved())
+    if (_closeSettled || !anyLabelTabUnsavedOrSaving())
         return QWidget::closeEvent(event);
     // The window stays while the user answers for each label with unsaved changes; it closes once all are settled.
     event->ignore();

@@ -3,10 +3,12 @@
 #include "browser/label_files_chrome.h"
 #include "editor/selected_label_commands.h"
 #include "model/home_provider.h"
+#include "model/label_save_running.h"
 #include "model/label_tab_changes.h"
 #include "platform/translations.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,6 +32,11 @@ bool isUnsaved(const PageItemModel &tab)
     return tab.pageType == HomePageType::label && labelTabChangesProvider(tab.id).unsaved();
 }
 
+bool isSaving(const PageItemModel &tab)
+{
+    return tab.pageType == HomePageType::label && labelSaveRunningProvider(tab.id).running;
+}
+
 // How the user settled a tab with unsaved changes.
 enum class Settled { saved, discarded, kept };
 
@@ -39,6 +46,17 @@ void settleTab(const QPointer<QWidget> &context, const QString &tabId, const QSt
                std::function<void(Settled)> done)
 {
     const std::optional<PageItemModel> tab = openLabelTab(tabId);
+    if (tab && isSaving(*tab)) {
+        // The running save may hold every edit: only those made after it are asked about, once it (and a save
+        // asked for meanwhile, which starts as it ends) has ended.
+        labelSaveRunningProvider(tabId).waitingForRunning.push_back([context, tabId, question, done](bool) {
+            if (!context)
+                return done(Settled::kept);
+            QTimer::singleShot(0, context,
+                               [context, tabId, question, done] { settleTab(context, tabId, question, done); });
+        });
+        return;
+    }
     if (!tab || !isUnsaved(*tab))
         return done(Settled::saved);
     if (!context)
@@ -102,7 +120,7 @@ void settleUnsavedLabelTabs(QWidget *context, std::function<void(bool settled)> 
 {
     QStringList unsaved;
     for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (isUnsaved(tab))
+        if (isUnsaved(tab) || isSaving(tab))
             unsaved.append(tab.id);
     }
     settleFrom(context, unsaved, std::move(done));
@@ -119,8 +137,8 @@ void askBeforeReopeningLabelTab(QWidget *context, const QString &tabId, std::fun
     });
 }
 
-bool anyLabelTabUnsaved()
+bool anyLabelTabUnsavedOrSaving()
 {
     const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
-    return std::any_of(tabs.begin(), tabs.end(), &isUnsaved);
+    return std::any_of(tabs.begin(), tabs.end(), [](const PageItemModel &tab) { return isUnsaved(tab) || isSaving(tab); });
 }

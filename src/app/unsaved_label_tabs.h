@@ -11,7 +11,8 @@ class QWidget;
 // Closing label tabs whose labels changed since they were opened or last saved: the user is asked "Save",
 // "Don't save" or "Cancel" over the window of `context`, with the tab shown. "Save" saves the tab as Ctrl+S does
 // (a save already running for it is waited for, then followed by one more); a save that fails keeps the tab with
-// its toast. A tab without changes is never asked about.
+// its toast. A tab whose save runs is waited for first, and then asked about only when edits were made after the
+// copy that save took. A tab without changes is never asked about.
 
 // Closes the label tab, at once when it has no unsaved changes, else as the user answers. `done` hears whether
 // the tab was closed.
@@ -25,5 +26,5 @@ void settleUnsavedLabelTabs(QWidget *context, std::function<void(bool settled)> 
 // save" lets it be replaced, "Cancel" leaves everything as it was.
 void askBeforeReopeningLabelTab(QWidget *context, const QString &tabId, std::function<void(ReopenChoice)> done);
 
-// Whether any open label tab has unsaved changes.
-bool anyLabelTabUnsaved();
+// Whether any open label tab has unsaved changes or a save running.
+bool anyLabelTabUnsavedOrSaving();

@@ -6,6 +6,7 @@
 #include "services/service_texts.h"
 
 #include <QPointer>
+#include <QWidget>
 
 CloudBrowserContext::CloudBrowserContext(CloudBrowserHooks hooks, QObject *parent)
     : QObject(parent), _hooks(std::move(hooks))
@@ -38,8 +39,11 @@ void CloudBrowserContext::snack(const QString &text) const
         _hooks.snack(text);
 }
 
-void CloudBrowserContext::showLoadError(const std::optional<QString> &error) const
+void CloudBrowserContext::showLoadFailure(const std::optional<QString> &error) const
 {
+    QWidget *view = _hooks.view ? _hooks.view() : nullptr;
+    if ((view && !view->isVisible()) || offerLoginIfUnauthorized(error))
+        return;
     snack(trKey(QStringLiteral("cloud_load_failed_msg"), {{QStringLiteral("msg"), localizedCloudError(error)}}));
 }
 

@@ -45,8 +45,10 @@ public:
     void selectionChanged() const;
     void toast(const QString &text) const;
     void snack(const QString &text) const;
-    // A read that failed: its error as a snack.
-    void showLoadError(const std::optional<QString> &error) const;
+    // A read that failed: its error as a snack, or for an expired login the login dialog with the reason. Nothing
+    // while the page is not shown: a reload the user did not watch (a save elsewhere raised the cloud-files counter)
+    // must not cover what that save shows.
+    void showLoadFailure(const std::optional<QString> &error) const;
     // For an expired login: the login dialog, with the reason as a toast over it, and true.
     bool offerLoginIfUnauthorized(const std::optional<QString> &error) const;
     // Continues when logged in, else after a login in the dialog; nothing when the dialog closes without one.

@@ -5,6 +5,7 @@
 #include "services/cloud_auth_storage.h"
 #include "services/service_errors.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QUuid>
 
@@ -107,52 +108,103 @@ void CloudBrowserFolderNames::commitFolderName(const QString &id, const QString 
     if (_isFolderNameTaken(name, id))
         return _revertFolderName(id, true);
     _folderSavesRunning << id;
-    QPointer<CloudBrowserFolderNames> self(this);
-    const LocalFolderEntry entry = *found;
-    auto save = [self, entry, name, fromFocusLoss] {
-        if (!self)
-            return;
-        const std::optional<qint64> numericId = entry.isLocal() ? std::nullopt : entry.numericId();
-        CloudFolderService::save(name, entry.parentId, numericId, numericId ? entry.version : std::nullopt, self,
-                                 [self, entry, name, fromFocusLoss](const ServiceResult<CloudFolderSaveResult> &saved) {
-                                     self->_folderSavesRunning.removeAll(entry.id);
-                                     if (!saved.succeeded() || !saved.value) {
-                                         if (saved.error == QString(ServiceError::cloudUnauthorized))
-                                             return void(self->_context.offerLoginIfUnauthorized(saved.error));
-                                         self->_context.showFailure(saved.error, trKey(QStringLiteral("save_failed")));
-                                         return self->_revertFolderName(entry.id, true);
-                                     }
-                                     const QString newId =
-                                         entry.isLocal() ? QString::number(saved.value->id) : entry.id;
-                                     if (newId != entry.id && self->_folderNameTexts.contains(entry.id))
-                                         self->_folderNameTexts.insert(newId, self->_folderNameTexts.take(entry.id));
-                                     if (LocalFolderEntry *listed = self->_listing.folder(entry.id)) {
-                                         listed->id = newId;
-                                         listed->version = saved.value->version;
-                                         listed->name = name;
-                                         listed->savedName = name;
-                                     }
-                                     if (self->_editingFolderId == entry.id)
-                                         self->_editingFolderId.reset();
-                                     self->_context.changed();
-                                     if (!fromFocusLoss && self->_context.hooks().unfocusFolderEditor)
-                                         self->_context.hooks().unfocusFolderEditor(newId);
-                                 });
-    };
+    const NameSave save{*found, name, fromFocusLoss};
     // A refused login leaves the folder as it is, its editor open.
     if (CloudAuthStorage::isLoggedIn())
-        return save();
+        return _saveFolderName(save);
     if (!_context.hooks().login) {
         _folderSavesRunning.removeAll(id);
         return;
     }
-    _context.hooks().login([self, id, save] {
+    QPointer<CloudBrowserFolderNames> self(this);
+    _context.hooks().login([self, save] {
         if (!self)
             return;
-        self->_folderSavesRunning.removeAll(id);
+        self->_folderSavesRunning.removeAll(save.entry.id);
         if (CloudAuthStorage::isLoggedIn()) {
-            self->_folderSavesRunning << id;
-            save();
+            self->_folderSavesRunning << save.entry.id;
+            self->_saveFolderName(save);
         }
     });
+}
+
+void CloudBrowserFolderNames::_saveFolderName(const NameSave &save)
+{
+    // The service may have made or renamed the folder after an answer that never came: it is asked first.
+    if (const auto lost = _answersLost.constFind(save.entry.id); lost != _answersLost.constEnd())
+        return _lookUpFolderName(save, *lost, true);
+    _sendFolderName(save, save.entry.version);
+}
+
+void CloudBrowserFolderNames::_sendFolderName(const NameSave &save, const std::optional<qint64> &version)
+{
+    const std::optional<qint64> numericId = save.entry.isLocal() ? std::nullopt : save.entry.numericId();
+    const QDateTime sentAt = QDateTime::currentDateTime();
+    QPointer<CloudBrowserFolderNames> self(this);
+    CloudFolderService::save(save.name, save.entry.parentId, numericId, numericId ? version : std::nullopt, this,
+                             [self, save, sentAt](const ServiceResult<CloudFolderSaveResult> &saved) {
+                                 if (!self)
+                                     return;
+                                 if (saved.succeeded() && saved.value)
+                                     return self->_folderNameSaved(save, saved.value->id, saved.value->version);
+                                 if (saved.answerLost)
+                                     return self->_lookUpFolderName(save, sentAt, false, saved.error);
+                                 self->_folderNameFailed(save, saved.error);
+                             });
+}
+
+void CloudBrowserFolderNames::_lookUpFolderName(const NameSave &save, const QDateTime &sentAt, bool thenSend,
+                                                const std::optional<QString> &lostError)
+{
+    const std::optional<qint64> numericId = save.entry.isLocal() ? std::nullopt : save.entry.numericId();
+    QPointer<CloudBrowserFolderNames> self(this);
+    CloudFolderService::findSaved(
+        save.name, save.entry.parentId, numericId, sentAt, this,
+        [self, save, sentAt, thenSend, lostError, numericId](const ServiceResult<std::optional<CloudFolderRow>> &found) {
+            if (!self)
+                return;
+            if (!found.succeeded()) {
+                // Still unknown: the next commit asks again before it sends.
+                self->_answersLost.insert(save.entry.id, sentAt);
+                return self->_folderNameFailed(save, found.error);
+            }
+            self->_answersLost.remove(save.entry.id);
+            const std::optional<CloudFolderRow> &row = *found.value;
+            if (row && row->name == save.name)
+                return self->_folderNameSaved(save, row->id, row->version);
+            if (thenSend)
+                return self->_sendFolderName(save, row && numericId ? std::optional<qint64>(row->version)
+                                                                    : save.entry.version);
+            // The service did not make it: sending it again makes one folder.
+            self->_folderNameFailed(save, lostError);
+        });
+}
+
+void CloudBrowserFolderNames::_folderNameFailed(const NameSave &save, const std::optional<QString> &error)
+{
+    _folderSavesRunning.removeAll(save.entry.id);
+    if (error == QString(ServiceError::cloudUnauthorized))
+        return void(_context.offerLoginIfUnauthorized(error));
+    _context.showFailure(error, trKey(QStringLiteral("save_failed")));
+    _revertFolderName(save.entry.id, true);
+}
+
+void CloudBrowserFolderNames::_folderNameSaved(const NameSave &save, qint64 savedId, qint64 version)
+{
+    const LocalFolderEntry &entry = save.entry;
+    _folderSavesRunning.removeAll(entry.id);
+    const QString newId = entry.isLocal() ? QString::number(savedId) : entry.id;
+    if (newId != entry.id && _folderNameTexts.contains(entry.id))
+        _folderNameTexts.insert(newId, _folderNameTexts.take(entry.id));
+    if (LocalFolderEntry *listed = _listing.folder(entry.id)) {
+        listed->id = newId;
+        listed->version = version;
+        listed->name = save.name;
+        listed->savedName = save.name;
+    }
+    if (_editingFolderId == entry.id)
+        _editingFolderId.reset();
+    _context.changed();
+    if (!save.fromFocusLoss && _context.hooks().unfocusFolderEditor)
+        _context.hooks().unfocusFolderEditor(newId);
 }

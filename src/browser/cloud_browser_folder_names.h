@@ -3,6 +3,7 @@
 #include "browser/cloud_browser_context.h"
 #include "browser/cloud_browser_listing.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -30,6 +31,20 @@ public:
     void cancelFolderEditing(const QString &id);
 
 private:
+    // One commit of a name: the folder as it was when the commit began.
+    struct NameSave {
+        LocalFolderEntry entry;
+        QString name;
+        bool fromFocusLoss = false;
+    };
+    void _saveFolderName(const NameSave &save);
+    void _sendFolderName(const NameSave &save, const std::optional<qint64> &version);
+    // After an answer that never came, or before sending again when one was lost earlier (`thenSend`): the folders of
+    // the place are read, and a folder the lost save made or renamed is the result.
+    void _lookUpFolderName(const NameSave &save, const QDateTime &sentAt, bool thenSend,
+                           const std::optional<QString> &lostError = {});
+    void _folderNameSaved(const NameSave &save, qint64 savedId, qint64 version);
+    void _folderNameFailed(const NameSave &save, const std::optional<QString> &error);
     void _disposeFolderUi(const QString &id);
     void _revertFolderName(const QString &id, bool selectAll);
     bool _isFolderNameTaken(const QString &name, const std::optional<QString> &exceptId = {}) const;
@@ -39,4 +54,5 @@ private:
     std::optional<QString> _editingFolderId;
     QHash<QString, QString> _folderNameTexts;
     QStringList _folderSavesRunning; // one save per edit: a second trigger of the same edit is dropped
+    QHash<QString, QDateTime> _answersLost; // folders whose save went out at that time and was never answered
 };

@@ -76,8 +76,7 @@ void CloudBrowserListing::loadData(bool refresh)
                 return _finishLoad();
             }
             if (!answer.succeeded() || !answer.value) {
-                if (!_context.offerLoginIfUnauthorized(answer.error))
-                    _context.showLoadError(answer.error.value_or(QString(ServiceError::invalidResponse)));
+                _context.showLoadFailure(answer.error.value_or(QString(ServiceError::invalidResponse)));
                 _loadedOnce = true;
                 return _finishLoad();
             }

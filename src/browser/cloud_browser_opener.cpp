@@ -30,8 +30,7 @@ void CloudBrowserOpener::openLabel(const CloudLabelItem &item, std::function<voi
         busy->finish();
         _openingLabelIds.removeOne(item.id);
         if (!detail.succeeded()) {
-            if (!_context.offerLoginIfUnauthorized(detail.error))
-                _context.showLoadError(detail.error);
+            _context.showLoadFailure(detail.error);
         } else if (!detail.value || !detail.value->is_object()) {
             _context.snack(trKey(QStringLiteral("cloud_detail_failed")));
         } else {

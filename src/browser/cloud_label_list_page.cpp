@@ -10,6 +10,7 @@
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
 #include "browser/pull_to_refresh.h"
+#include "platform/timer_scheduler.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 
@@ -84,7 +85,10 @@ CloudLabelListPage::~CloudLabelListPage()
 CloudBrowserHooks CloudLabelListPage::_hooks()
 {
     CloudBrowserHooks hooks;
-    hooks.changed = [this] { _scheduleRebuild(); };
+    hooks.changed = [this] {
+        _followLoading();
+        _scheduleRebuild();
+    };
     hooks.selectionChanged = [this] { _showSelection(); };
     hooks.snack = [this](const QString &text) { Toast::showOver(this, text); };
     hooks.toast = [this](const QString &text) { Toast::showOver(this, text); };
@@ -174,7 +178,7 @@ void CloudLabelListPage::_scheduleRebuild()
 void CloudLabelListPage::_showChrome()
 {
     const bool loaded = _state->loadedOnce();
-    _spinner->setVisible(!loaded);
+    _spinner->setVisible(!loaded || _loadIsSlow);
     _topBar->setVisible(loaded);
     _kindTabs->setVisible(loaded);
     _kindTabs->setKind(_contentKind);
@@ -186,6 +190,25 @@ void CloudLabelListPage::_showChrome()
     _pathBar = _state->path().isEmpty() ? nullptr : new CloudPathBar(_state->listing());
     if (_pathBar)
         _column->insertWidget(_column->indexOf(_kindTabs) + 1, _pathBar);
+}
+
+void CloudLabelListPage::_followLoading()
+{
+    if (!_spinner)
+        return;
+    if (!_state->listing().loading()) {
+        if (_slowLoadTicket)
+            programTimers().cancel(*std::exchange(_slowLoadTicket, std::nullopt));
+        _loadIsSlow = false;
+        _spinner->setVisible(!_state->loadedOnce());
+        return;
+    }
+    if (_slowLoadTicket)
+        return;
+    _slowLoadTicket = programTimers().schedule(slowLoadMs, this, [this] {
+        _loadIsSlow = true;
+        _spinner->setVisible(true);
+    });
 }
 
 void CloudLabelListPage::_rebuild()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class CloudBrowserContent;
@@ -54,6 +55,8 @@ private:
     void _rebuild();
     // The spinner until the first load, then the bars and the body; the path bar inside a folder.
     void _showChrome();
+    // Shows the progress sign when a load runs past slowLoadMs, hides it when the load ends.
+    void _followLoading();
     // Builds the tiles of the label places near the visible part of the body.
     void _fillTilesInView();
     // Shows the selections on the tiles in place, without building anything.
@@ -72,6 +75,10 @@ private:
     std::unique_ptr<CloudBrowserContent> _content;
     MyCloudContentKind _contentKind = MyCloudContentKind::tag;
     bool _rebuildQueued = false;
+    // A load that runs longer than this shows the progress sign.
+    static constexpr int slowLoadMs = 300;
+    std::optional<quint64> _slowLoadTicket; // the wait of the load running
+    bool _loadIsSlow = false;
     bool _labelDragRunning = false;
     bool _tilePressed = false;      // the primary button went down on a tile and is still held
     bool _rebuildHeld = false;      // a redraw waits for the pressed tile's release
@@ -82,7 +89,7 @@ private:
     PullToRefresh *_pull = nullptr;
     QVBoxLayout *_column;
     QWidget *_pathBar = nullptr;
-    QWidget *_spinner;
+    QWidget *_spinner = nullptr;
     QScrollArea *_body;
     std::unique_ptr<CloudMarquee> _marquee;
 };

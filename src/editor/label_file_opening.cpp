@@ -1,5 +1,7 @@
 #include "editor/label_file_opening.h"
 
+#include "editor/selected_label_commands.h"
+#include "model/label_save_running.h"
 #include "model/label_tab_reopening.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
@@ -15,7 +17,12 @@ namespace {
 
 void openAsTab(OpenedLabelFile file, const QString &path)
 {
-    openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion);
+    // The cloud state the file keeps is the tab's: unknown after a save whose answer was lost, also before a restart.
+    openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion,
+                     [unconfirmed = file.cloudUnconfirmed] {
+                         if (const std::optional<PageItemModel> tab = selectedLabelTab())
+                             labelSaveRunningProvider(tab->id).cloudUnconfirmed = unconfirmed;
+                     });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "editor/selected_label_commands.h"
 
+#include "editor/cloud_conflict_choice.h"
 #include "editor/label_commit_door.h"
 #include "elements/label_picture_store.h"
 #include "model/clock.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-void afterSave(const QPointer<QWidget> &window, const QString &tabId, const std::optional<LabelSaveOutcome> &outcome)
+void afterSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel,
+               const std::optional<LabelSaveOutcome> &outcome)
 {
     const QString failed = trKey(QStringLiteral("save_failed"));
     if (!outcome) {
@@ -37,6 +39,13 @@ void afterSave(const QPointer<QWidget> &window, const QString &tabId, const std:
     tabs.updatePageCloudVersion(tabId, outcome->cloudVersion);
     recentFilesRefreshProvider().trigger();
     cloudFilesRefreshProvider().trigger();
+    if (outcome->cloudConflict && outcome->localSaved) {
+        // The user decides what becomes of the cloud copy; the label is safe in its file.
+        return askAboutCloudConflict(window, tabId, [window, tabId, saveLabel] {
+            labelSaveRunningProvider(tabId).overwriteCloud = true;
+            saveLabelTab(window, tabId, saveLabel);
+        });
+    }
     toastAfterNextFrame(window, labelSaveOutcomeToast(*outcome, failed, trKey(QStringLiteral("save_success"))));
 }
 
@@ -76,6 +85,7 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
     const quint64 changes = labelTabChangesProvider(tabId).changes;
     // The tab's own map stays as it is: only its path and cloud fields follow the save.
     try {
+        LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
         LabelSaveRequest request{
             tab->title,
             labelWorkingCopy(*tab),
@@ -83,7 +93,8 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
             tab->filePath,
             tab->cloudVersion,
             [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); },
-            labelSaveRunningProvider(tabId).cloudUnconfirmed};
+            saving.cloudUnconfirmed,
+            std::exchange(saving.overwriteCloud, false)};
         // A save that runs long (a slow upload or cloud) shows that it works; the window stays drawn.
         auto busy = std::make_shared<DelayedLoadingOverlay>(window);
         saveLabel(request, window,
@@ -95,13 +106,13 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
                       if (outcome)
                           labelSaveRunningProvider(tabId).cloudUnconfirmed = outcome->cloudUnconfirmed;
                       if (isShown(window))
-                          afterSave(window, tabId, outcome);
+                          afterSave(window, tabId, saveLabel, outcome);
                       endLabelTabSave(window, tabId, saveLabel, saved);
                   });
     } catch (const std::exception &error) {
         // Nothing may leave a command; the next press must be able to try again.
         qWarning().noquote() << "[LabelSave] save failed:" << error.what();
-        afterSave(window, tabId, std::nullopt);
+        afterSave(window, tabId, saveLabel, std::nullopt);
         endLabelTabSave(window, tabId, saveLabel, false);
     }
 }

@@ -2,18 +2,29 @@
 
 #include "model/label_json.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-// A cloud label a save asked the service to create whose answer never came: the service may hold it or not. The
-// title and the label as they were sent.
-struct UnconfirmedCloudCreate {
+// A cloud save of a label whose answer never came: the service may hold what was sent or not. What was sent, so that
+// the service's label can be told for this computer's: its title, the digest of its label (cloudLabelDigest), and
+// for an update the label's id and the version the update was sent with. Kept in the label's file
+// (`_cloudUnconfirmed`), so that a restart forgets it no more than a tab does.
+struct UnconfirmedCloudSave {
     QString title;
-    Json label;
+    QByteArray labelDigest;
+    std::optional<QString> id;     // none for a create
+    std::optional<qint64> version; // the version the update was sent with
+
+    bool operator==(const UnconfirmedCloudSave &) const = default;
 };
+
+// The digest of a label as the service holds it: the same for the same content whatever the order of the keys or
+// the kind of a number (40 and 40.0), which a service need not keep; hexadecimal text.
+QByteArray cloudLabelDigest(const Json &label);
 
 // The saves of one label tab. One per page id, kept for the program's whole life, so that a tab's saves run one
 // at a time while other tabs save freely. A save asked for while one runs is remembered: when the running save
@@ -27,8 +38,11 @@ struct LabelSaveRunningHolder {
     std::vector<Finished> waitingForRunning;
     // Told the same of the save that runs next.
     std::vector<Finished> waitingForAgain;
-    // Set while the tab's cloud state is unknown: the next save looks for this label before creating another.
-    std::optional<UnconfirmedCloudCreate> cloudUnconfirmed;
+    // Set while the tab's cloud state is unknown: the next save looks for this label before it sends it again.
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
+    // The user chose to save this computer's label over a cloud copy changed elsewhere: the next save sends it with
+    // the version the service holds then.
+    bool overwriteCloud = false;
 };
 
 LabelSaveRunningHolder &labelSaveRunningProvider(const QString &pageId);

@@ -1,24 +1,36 @@
 #include "platform/loading_overlay.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <utility>
 
 LoadingOverlay *LoadingOverlay::showOver(QWidget *anyWidget, const QString &message)
 {
     auto *overlay = new LoadingOverlay(anyWidget->window(), message);
-    overlay->open();
+    overlay->show();
+    overlay->raise();
+    overlay->setFocus(Qt::OtherFocusReason);
     return overlay;
 }
 
-LoadingOverlay::LoadingOverlay(QWidget *window, const QString &message)
-    : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
+LoadingOverlay::LoadingOverlay(QWidget *window, const QString &message) : QWidget(window)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setGeometry(window->geometry());
+    setGeometry(window->rect());
+    setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the window before any widget in it (the window's shortcuts read them there): while shown, none
+    // gets past the overlay. The window's resizes come the same way. Installed once the event that showed the overlay
+    // is done: that event may be passing through the application's filters (a shortcut), whose list must not
+    // change under it.
+    QMetaObject::invokeMethod(
+        this, [this] { QCoreApplication::instance()->installEventFilter(this); }, Qt::QueuedConnection);
 
     auto *box = new QWidget(this);
     box->setObjectName(QStringLiteral("loadingBox"));
@@ -39,15 +51,39 @@ LoadingOverlay::LoadingOverlay(QWidget *window, const QString &message)
 
 void LoadingOverlay::finish()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     hide();
     deleteLater();
 }
 
-void LoadingOverlay::reject() {}
+bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *window = parentWidget();
+    if (watched == window && event->type() == QEvent::Resize)
+        setGeometry(window->rect());
+    const QEvent::Type type = event->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    return key && isVisible() && window && watched == window->windowHandle();
+}
+
+void LoadingOverlay::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
 
 void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+void LoadingOverlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoadingOverlay::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
 }
 
 DelayedLoadingOverlay::DelayedLoadingOverlay(QWidget *anyWidget)

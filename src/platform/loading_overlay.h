@@ -2,24 +2,28 @@
 
 #include "platform/timer_scheduler.h"
 
-#include <QDialog>
 #include <QPointer>
+#include <QWidget>
 
 // A busy indicator over a whole window that blocks its input until the work is done. The user cannot
-// dismiss it (Escape and closing are ignored); only `finish` takes it away.
-class LoadingOverlay : public QDialog {
+// dismiss it (Escape and closing are ignored); only `finish` takes it away. It is a layer inside the window,
+// over its contents, that draws the dim itself: a translucent window of its own would be opaque black on an X
+// server without a compositing manager.
+class LoadingOverlay : public QWidget {
     Q_OBJECT
 public:
-    // Shows the overlay over the window of `anyWidget`, modal to that window.
+    // Shows the overlay over the window of `anyWidget`.
     static LoadingOverlay *showOver(QWidget *anyWidget, const QString &message = {});
 
     // Hides and deletes the overlay.
     void finish();
 
 protected:
-    // Escape and the close request both end here.
-    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     LoadingOverlay(QWidget *window, const QString &message);

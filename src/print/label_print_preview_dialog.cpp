@@ -14,10 +14,12 @@
 
 #include <QDebug>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +35,13 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(782, 530);
+    // On X a translucent window needs a compositing manager; without one it is opaque and its corners would be
+    // black, so there the corners are cut by a mask as well.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        setMask(QRegion(corners.toFillPolygon().toPolygon()));
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +88,7 @@ void LabelPrintPreviewDialog::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(rect(), 10, 10);
+    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
 }
 
 QWidget *LabelPrintPreviewDialog::_buildTitleBar()

@@ -29,6 +29,8 @@ class QVBoxLayout;
 class LabelPrintPreviewDialog : public QDialog {
     Q_OBJECT
 public:
+    static constexpr qreal cornerRadius = 10;
+
     // `service` must outlive the dialog unless the dialog is given ownership through `ownedService`.
     LabelPrintPreviewDialog(const QByteArray &pdfBytes, const Json &labelData, const QString &labelName,
                             PrintingService &service, QWidget *parent = nullptr,

@@ -16,6 +16,10 @@ std::optional<CloudFolderRow> CloudFolderRow::tryParse(const Json &row)
     folder.parentId = readServiceInteger(row, parentKey).value_or(0);
     folder.name = readServiceText(row, "name").value_or(QString());
     folder.version = readServiceInteger(row, "version").value_or(1);
+    if (const std::optional<QString> created = readServiceText(row, "createdAt")) {
+        if (const QDateTime time = QDateTime::fromString(*created, Qt::ISODateWithMs); time.isValid())
+            folder.createdAt = time;
+    }
     return folder;
 }
 
@@ -24,7 +28,7 @@ static ServiceResult<CloudFolderSaveResult> readSavedFolder(const ServiceResult<
 {
     using Result = ServiceResult<CloudFolderSaveResult>;
     if (!envelope.succeeded())
-        return Result::failure(*envelope.error);
+        return Result::failureOf(envelope);
     const Json *data = findMapValue(*envelope.value, "data");
     if (!data || !data->is_object())
         return Result::failure(readServiceText(*envelope.value, "msg").value_or(ServiceError::noData));
@@ -41,7 +45,7 @@ void CloudFolderService::list(qint64 parentId, QObject *context, Done<QList<Clou
     call.query = {{QStringLiteral("parentId"), QString::number(parentId)}};
     callLabelService(call, context, [done = std::move(done)](const ServiceResult<Json> &envelope) {
         if (!envelope.succeeded())
-            return done(ServiceResult<QList<CloudFolderRow>>::failure(*envelope.error));
+            return done(ServiceResult<QList<CloudFolderRow>>::failureOf(envelope));
         QList<CloudFolderRow> folders;
         const Json *data = findMapValue(*envelope.value, "data");
         if (data && data->is_array()) {
@@ -69,6 +73,29 @@ void CloudFolderService::save(const QString &name, qint64 parentId, const std::o
     callLabelService(
         labelServicePost(QStringLiteral("/app/flutter/folder/save"), std::move(body)), context,
         [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
+}
+
+// How long before a lost create was sent a folder of its name may have been made and still count as its result.
+static constexpr int lostCreateMarginSeconds = 5 * 60;
+
+void CloudFolderService::findSaved(const QString &name, qint64 parentId, const std::optional<qint64> &id,
+                                   const QDateTime &sentAt, QObject *context, Done<std::optional<CloudFolderRow>> done)
+{
+    const QDateTime since = sentAt.addSecs(-lostCreateMarginSeconds);
+    list(parentId, context, [name, id, since, done](const ServiceResult<QList<CloudFolderRow>> &listed) {
+        using Result = ServiceResult<std::optional<CloudFolderRow>>;
+        if (!listed.succeeded())
+            return done(Result::failureOf(listed));
+        std::optional<CloudFolderRow> found;
+        for (const CloudFolderRow &row : *listed.value) {
+            const bool matches = id ? row.id == *id
+                                    : row.name == name && row.createdAt && *row.createdAt >= since
+                                          && (!found || *row.createdAt > *found->createdAt);
+            if (matches)
+                found = row;
+        }
+        done(Result::success(found));
+    });
 }
 
 void CloudFolderService::copy(qint64 sourceId, qint64 targetParentId, QObject *context,

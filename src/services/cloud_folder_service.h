@@ -3,6 +3,7 @@
 #include "model/label_json.h"
 #include "services/service_result.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@ struct CloudFolderRow {
     qint64 parentId = 0;
     QString name;
     qint64 version = 1;
+    std::optional<QDateTime> createdAt; // when the service made it, when it says so ("createdAt", ISO 8601)
 
     // Nothing when the row has no readable "id".
     static std::optional<CloudFolderRow> tryParse(const Json &row);
@@ -38,6 +40,12 @@ public:
     // Creates a folder (no id) or changes the folder with the id (a new name or parent).
     static void save(const QString &name, qint64 parentId, const std::optional<qint64> &id,
                      const std::optional<qint64> &version, QObject *context, Done<CloudFolderSaveResult> done);
+    // The folder that a save whose answer was lost may have made or renamed, from the folders of its parent: for a
+    // rename (`id`) the folder itself, whatever its name now; for a create the newest folder named `name` that the
+    // service made since a few minutes before `sentAt` (its clock need not be this computer's). Nothing when there
+    // is none; an error when the folders could not be listed.
+    static void findSaved(const QString &name, qint64 parentId, const std::optional<qint64> &id,
+                          const QDateTime &sentAt, QObject *context, Done<std::optional<CloudFolderRow>> done);
     // Copies a folder with its content into another parent.
     static void copy(qint64 sourceId, qint64 targetParentId, QObject *context, Done<CloudFolderSaveResult> done);
     static void deleteFolder(qint64 id, qint64 version, QObject *context,

@@ -14,8 +14,7 @@ std::function<void(const ServiceResult<Json> &)> readingData(std::function<Servi
                                                              std::function<void(const ServiceResult<T> &)> done)
 {
     return [read = std::move(read), done = std::move(done)](const ServiceResult<Json> &envelope) {
-        done(envelope.succeeded() ? read(*envelope.value)
-                                  : ServiceResult<T>::failure(*envelope.error, envelope.answerLost));
+        done(envelope.succeeded() ? read(*envelope.value) : ServiceResult<T>::failureOf(envelope));
     };
 }
 
@@ -35,14 +34,21 @@ std::optional<QString> nonEmptyText(const std::optional<QString> &text)
 constexpr int findPageSize = 100;
 constexpr int findMaxPages = 50;
 
-// Equal maps whatever the order of their keys, which a service need not keep.
-bool sameLabel(const Json &a, const Json &b)
+using FoundResult = ServiceResult<std::optional<CloudLabelItem>>;
+
+// The row with the version of a label object from getInfo when it holds what was sent, else nothing.
+std::optional<CloudLabelItem> holdingSent(const CloudLabelItem &row, const Json &info, const UnconfirmedCloudSave &sent)
 {
-    return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump());
+    const std::optional<Json> payload = LabelCloudSaveService::payloadOf(info);
+    if (!payload || cloudLabelDigest(*payload) != sent.labelDigest)
+        return std::nullopt;
+    CloudLabelItem found = row;
+    found.version = readServiceInteger(info, "version").value_or(row.version);
+    return found;
 }
 
 struct UnconfirmedSearch {
-    UnconfirmedCloudCreate sent;
+    UnconfirmedCloudSave sent;
     QObject *context; // alive whenever an answer arrives: answers to a destroyed context are dropped
     LabelCloudSaveService::Done<std::optional<CloudLabelItem>> done;
     QList<CloudLabelItem> candidates;
@@ -51,19 +57,14 @@ struct UnconfirmedSearch {
 // Reads the candidates one after another until one holds the label that was sent.
 void checkCandidates(const std::shared_ptr<UnconfirmedSearch> &search)
 {
-    using Result = ServiceResult<std::optional<CloudLabelItem>>;
     if (search->candidates.isEmpty())
-        return search->done(Result::success(std::nullopt));
+        return search->done(FoundResult::success(std::nullopt));
     const CloudLabelItem candidate = search->candidates.takeFirst();
     LabelCloudSaveService::getInfo(candidate.id, search->context, [search, candidate](const ServiceResult<Json> &info) {
         if (!info.succeeded())
-            return search->done(Result::failure(*info.error, info.answerLost));
-        const std::optional<Json> payload = LabelCloudSaveService::payloadOf(*info.value);
-        if (payload && sameLabel(*payload, search->sent.label)) {
-            CloudLabelItem found = candidate;
-            found.version = readServiceInteger(*info.value, "version").value_or(candidate.version);
-            return search->done(Result::success(found));
-        }
+            return search->done(FoundResult::failureOf(info));
+        if (const std::optional<CloudLabelItem> found = holdingSent(candidate, *info.value, search->sent))
+            return search->done(FoundResult::success(found));
         checkCandidates(search);
     });
 }
@@ -78,8 +79,7 @@ void listForUnconfirmed(const std::shared_ptr<UnconfirmedSearch> &search, int pa
     LabelCloudSaveService::list(
         findPageSize, query, search->context, [search, pageNum](const ServiceResult<LabelCloudListResult> &page) {
             if (!page.succeeded())
-                return search->done(
-                    ServiceResult<std::optional<CloudLabelItem>>::failure(*page.error, page.answerLost));
+                return search->done(FoundResult::failureOf(page));
             for (const CloudLabelItem &row : page.value->rows) {
                 if (row.title == search->sent.title)
                     search->candidates << row;
@@ -218,10 +218,19 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
                          std::move(done)));
 }
 
-void LabelCloudSaveService::findUnconfirmed(const UnconfirmedCloudCreate &sent, QObject *context,
+void LabelCloudSaveService::findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context,
                                             Done<std::optional<CloudLabelItem>> done)
 {
-    listForUnconfirmed(std::make_shared<UnconfirmedSearch>(UnconfirmedSearch{sent, context, std::move(done), {}}), 1);
+    auto search = std::make_shared<UnconfirmedSearch>(UnconfirmedSearch{sent, context, std::move(done), {}});
+    if (!sent.id)
+        return listForUnconfirmed(search, 1);
+    // An update: the label is known, only whether it holds what was sent is not.
+    CloudLabelItem row;
+    row.id = *sent.id;
+    row.title = sent.title;
+    row.version = sent.version.value_or(1);
+    search->candidates << row;
+    checkCandidates(search);
 }
 
 std::optional<Json> LabelCloudSaveService::coercePayloadMap(const Json &value)

@@ -44,10 +44,11 @@ public:
     static void copy(const QString &sourceId, qint64 folderId, QObject *context, Done<QString> done);
     // The label's new version.
     static void move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done);
-    // The label that an unanswered create made, when the service holds it: a label of the top folder, where new
-    // labels go, with the title and the payload that were sent. Nothing when it holds none; an error when it could
-    // not be asked.
-    static void findUnconfirmed(const UnconfirmedCloudCreate &sent, QObject *context,
+    // The label that an unanswered save made, when the service holds it: for a create a label of the top folder,
+    // where new labels go, with the title and the payload that were sent; for an update the label itself when its
+    // payload is the one sent, with the version the service gave it. Nothing when it holds none; an error when it
+    // could not be asked.
+    static void findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context,
                                 Done<std::optional<CloudLabelItem>> done);
 
     // A copy of the value when it is a JSON object (a label data map), else nothing.

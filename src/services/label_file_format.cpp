@@ -16,6 +16,35 @@ LabelFileRead notALabel(const QString &why, const QString &reasonKey = QStringLi
     return LabelFileRead::failure(reasonKey, QStringLiteral("not a label file: %1").arg(why));
 }
 
+// The unknown cloud state a file keeps; nothing when it has none or it cannot be read (the file is no less a label).
+std::optional<UnconfirmedCloudSave> readUnconfirmed(const Json &map)
+{
+    const Json *kept = findMapValue(map, "_cloudUnconfirmed");
+    if (!kept || !kept->is_object())
+        return std::nullopt;
+    const std::optional<QString> title = readServiceText(*kept, "title");
+    const std::optional<QString> digest = readServiceText(*kept, "digest");
+    if (!title || !digest || digest->isEmpty())
+        return std::nullopt;
+    UnconfirmedCloudSave save{*title, digest->toLatin1(), readServiceText(*kept, "id"),
+                              readServiceInteger(*kept, "version")};
+    if (save.id && save.id->isEmpty())
+        save.id.reset();
+    return save;
+}
+
+Json unconfirmedJson(const UnconfirmedCloudSave &save)
+{
+    Json kept = Json::object();
+    kept["title"] = toStdString(save.title);
+    kept["digest"] = save.labelDigest.toStdString();
+    if (save.id)
+        kept["id"] = toStdString(*save.id);
+    if (save.version)
+        kept["version"] = *save.version;
+    return kept;
+}
+
 LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
 {
     // The JSON reader refuses malformed UTF-8 inside texts, any non-ASCII byte outside them and nesting
@@ -37,9 +66,9 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     }
     file.cloudVersion = readServiceInteger(map, "_cloudVersion");
     file.sources = readServiceInteger(map, "_sources");
-    map.erase("_cloudId");
-    map.erase("_cloudVersion");
-    map.erase("_sources");
+    file.cloudUnconfirmed = readUnconfirmed(map);
+    for (const char *key : {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed"})
+        map.erase(key);
     // Counted before any element is read.
     if (const std::optional<QString> why = labelElementsPastLimit(map))
         return notALabel(*why, QStringLiteral("label_file_too_many_elements"));
@@ -72,6 +101,10 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
     if (bookkeeping.cloudVersion)
         content["_cloudVersion"] = *bookkeeping.cloudVersion;
     content["_sources"] = bookkeeping.sources;
+    if (bookkeeping.cloudUnconfirmed)
+        content["_cloudUnconfirmed"] = unconfirmedJson(*bookkeeping.cloudUnconfirmed);
+    else
+        content.erase("_cloudUnconfirmed");
     return QByteArray::fromStdString(encodeLabelJson(content));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/label_save_running.h"
 #include "services/service_result.h"
 
 #include <QByteArray>
@@ -13,6 +14,8 @@ struct LabelFileBookkeeping {
     std::optional<QString> cloudId;     // written when not empty
     std::optional<qint64> cloudVersion; // written when present
     qint64 sources = 1;                 // 1 written by the combined save, 0 by a local copy
+    // Written while the cloud part of the label's last save is unknown.
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed = {};
 };
 
 // A label file as read: the map without its bookkeeping keys, and those keys read leniently.
@@ -23,10 +26,12 @@ struct OpenedLabelFile {
     std::optional<qint64> sources;
     QString title;    // the file name without folder and last extension
     QString filePath; // the path it was read from
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
 };
 
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
-// with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it. Raises
+// with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it, and `_cloudUnconfirmed`
+// ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown. Raises
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
@@ -45,7 +50,8 @@ struct LabelFileRead {
 // past the JSON depth limit, a number that is not finite, a top level that is not an object, a label key of
 // the wrong kind (an "elements" that is not a list), a side below the smallest label, more elements than a
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
-// service answers (a text of digits gives its number, other text nothing).
+// service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
+// read is no unknown state. None of the four stays in the map.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

@@ -20,9 +20,12 @@ struct LabelSaveRequest {
     // Told the pictures that were uploaded, also when a later upload failed, so that the open tab can
     // take their addresses.
     std::function<void(const PictureAddressTable &)> picturesUploaded;
-    // An earlier create of this label that went unanswered: before creating another, the save asks the service
-    // whether it holds that one, and updates it when it does.
-    std::optional<UnconfirmedCloudCreate> cloudUnconfirmed;
+    // An earlier save of this label that went unanswered: before sending it again, the save asks the service
+    // whether it holds that one, and goes on from the version the service gave it when it does.
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
+    // Save this label over the cloud copy whatever version the service holds now (the user chose so after a
+    // version conflict).
+    bool overwriteCloud = false;
 };
 
 // How a combined save went.
@@ -37,9 +40,11 @@ struct LabelSaveOutcome {
     QString filePath;                   // written or tried
     std::optional<QString> localError;
     bool localSaved = false;
-    // Whether the service holds the label is unknown after this save (a create whose answer never came, or an
+    // Whether the service holds the label is unknown after this save (a save whose answer never came, or an
     // earlier one the service could not be asked about): the next save is to look for it first.
-    std::optional<UnconfirmedCloudCreate> cloudUnconfirmed;
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
+    // The service refused the cloud part because the cloud copy changed since this label's version.
+    bool cloudConflict = false;
 };
 
 // Nothing when the label could not be saved at all (no file name, an unexpected failure).

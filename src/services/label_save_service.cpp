@@ -5,6 +5,7 @@
 #include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
 #include "services/picture_address_swap.h"
+#include "services/service_answer_readers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,22 +110,28 @@ static bool namesLocalFile(const std::optional<QString> &path)
 static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, std::optional<qint64> fileVersion)
 {
     QString error;
-    outcome.localSaved =
-        LabelSaveService::writeLabelFile(outcome.filePath, label, {outcome.cloudId, fileVersion, 1}, &error);
+    outcome.localSaved = LabelSaveService::writeLabelFile(outcome.filePath, label,
+                                                          {outcome.cloudId, fileVersion, 1, outcome.cloudUnconfirmed},
+                                                          &error);
     if (!outcome.localSaved)
         outcome.localError = error;
+}
+
+static bool hasCloudId(const LabelSaveRequest &request)
+{
+    return request.cloudId && !request.cloudId->isEmpty();
 }
 
 // The cloud link a label keeps when its cloud part did not succeed: the id it had, and its version with it.
 static std::optional<qint64> keptCloudVersion(const LabelSaveRequest &request)
 {
-    return request.cloudId && !request.cloudId->isEmpty() ? request.cloudVersion : std::nullopt;
+    return hasCloudId(request) ? request.cloudVersion : std::nullopt;
 }
 
 // How the cloud part of a save went, and what the service may hold without having said so.
 struct CloudPart {
     ServiceResult<LabelCloudSaveResult> result;
-    std::optional<UnconfirmedCloudCreate> unconfirmed;
+    std::optional<UnconfirmedCloudSave> unconfirmed;
 };
 
 // Writes the file after the cloud part and tells how both went.
@@ -141,6 +148,7 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
         outcome.cloudVersion = fileVersion = cloud.result.value->version;
     } else {
         outcome.cloudError = cloud.result.error;
+        outcome.cloudConflict = cloud.result.versionConflict;
         outcome.cloudId = request.cloudId;
         fileVersion = keptCloudVersion(request);
     }
@@ -148,29 +156,47 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
     return outcome;
 }
 
-// Sends the label to the cloud. A label without a cloud id whose earlier create went unanswered is first looked for
-// in the service: when it is there it is updated, so that the lost answer never makes a second label.
+// Sends the label to the cloud. A label whose earlier save went unanswered is first looked for in the service: when
+// the service holds what was sent, the save goes on from the version it made, so that a lost answer never makes a
+// second label nor leaves the tab a version behind. A label saved over the cloud copy is sent with the version the
+// service holds now.
 static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const Json &label, QObject *context,
                         std::function<void(const CloudPart &)> done)
 {
     const auto send = [request, label, context, done] {
-        const bool creates = !request->cloudId || request->cloudId->isEmpty();
-        LabelCloudSaveService::save(label, request->title, request->cloudId, request->cloudVersion, context,
-                                    [request, label, creates, done](const ServiceResult<LabelCloudSaveResult> &result) {
-                                        std::optional<UnconfirmedCloudCreate> unconfirmed;
-                                        if (creates && result.answerLost)
-                                            unconfirmed = UnconfirmedCloudCreate{request->title, label};
-                                        done({result, unconfirmed});
-                                    });
+        LabelCloudSaveService::save(
+            label, request->title, request->cloudId, request->cloudVersion, context,
+            [request, label, done](const ServiceResult<LabelCloudSaveResult> &result) {
+                std::optional<UnconfirmedCloudSave> unconfirmed;
+                if (result.answerLost) {
+                    const bool updates = hasCloudId(*request);
+                    unconfirmed = UnconfirmedCloudSave{request->title, cloudLabelDigest(label),
+                                                       updates ? request->cloudId : std::nullopt,
+                                                       updates ? request->cloudVersion : std::nullopt};
+                }
+                done({result, unconfirmed});
+            });
     };
-    if ((request->cloudId && !request->cloudId->isEmpty()) || !request->cloudUnconfirmed)
+    // Without the service's word the label is not sent again: it may be there already.
+    const auto failed = [request, done](const QString &error) {
+        done({ServiceResult<LabelCloudSaveResult>::failure(error), request->cloudUnconfirmed});
+    };
+    if (request->overwriteCloud && hasCloudId(*request)) {
+        return LabelCloudSaveService::getInfo(*request->cloudId, context,
+                                              [request, send, failed](const ServiceResult<Json> &info) {
+                                                  if (!info.succeeded())
+                                                      return failed(*info.error);
+                                                  request->cloudVersion = readServiceInteger(*info.value, "version");
+                                                  send();
+                                              });
+    }
+    if (!request->cloudUnconfirmed)
         return send();
     LabelCloudSaveService::findUnconfirmed(
         *request->cloudUnconfirmed, context,
-        [request, send, done](const ServiceResult<std::optional<CloudLabelItem>> &found) {
-            // Without the service's word the label is not created again: it may be there already.
+        [request, send, failed](const ServiceResult<std::optional<CloudLabelItem>> &found) {
             if (!found.succeeded())
-                return done({ServiceResult<LabelCloudSaveResult>::failure(*found.error), request->cloudUnconfirmed});
+                return failed(*found.error);
             if (const std::optional<CloudLabelItem> &saved = *found.value) {
                 request->cloudId = saved->id;
                 request->cloudVersion = saved->version;

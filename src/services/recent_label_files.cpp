@@ -31,6 +31,7 @@ QList<RecentLabelFile> listLocalLabelFiles(const QString &folder, const QHash<QS
             entry.cloudVersion = opened->cloudVersion;
             entry.data = opened->data;
             entry.sources = opened->sources;
+            entry.cloudUnconfirmed = opened->cloudUnconfirmed;
         }
         files << entry;
     }
@@ -46,6 +47,18 @@ QList<RecentLabelFile> withCloudSources(QList<RecentLabelFile> files, const QHas
     return files;
 }
 
+// Whether a cloud entry is the label that a local file's unanswered create may have made: that file stands for it
+// until its next save knows.
+static bool madeByUnconfirmedCreate(const RecentLabelFile &cloudEntry, const QList<UnconfirmedCloudSave> &creates)
+{
+    if (creates.isEmpty() || !cloudEntry.data)
+        return false;
+    const QByteArray digest = cloudLabelDigest(*cloudEntry.data);
+    return std::any_of(creates.begin(), creates.end(), [&](const UnconfirmedCloudSave &sent) {
+        return sent.title == cloudEntry.title && sent.labelDigest == digest;
+    });
+}
+
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud)
 {
     QList<RecentLabelFile> merged;
@@ -58,13 +71,16 @@ QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local
         indexOfKey.insert(key, merged.size());
         merged << entry;
     };
+    QList<UnconfirmedCloudSave> unconfirmedCreates;
     for (const RecentLabelFile &entry : local) {
         const bool linked = entry.cloudId && !entry.cloudId->isEmpty();
         put(linked ? *entry.cloudId : QStringLiteral("local://") + entry.filePath, entry);
+        if (!linked && entry.cloudUnconfirmed && !entry.cloudUnconfirmed->id)
+            unconfirmedCreates << *entry.cloudUnconfirmed;
     }
     for (const RecentLabelFile &entry : cloud) {
         const QString id = entry.cloudId.value_or(QString());
-        if (!indexOfKey.contains(id))
+        if (!indexOfKey.contains(id) && !madeByUnconfirmedCreate(entry, unconfirmedCreates))
             put(id, entry);
     }
     std::stable_sort(merged.begin(), merged.end(),

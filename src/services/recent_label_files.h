@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "model/label_save_running.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,6 +19,7 @@ struct RecentLabelFile {
     QDateTime modified;
     std::optional<qint64> sources;
     QString title;
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed; // a local file's unknown cloud state
 
     bool operator==(const RecentLabelFile &) const = default;
 };
@@ -40,8 +42,8 @@ struct RecentFilesUpdate {
 };
 
 // One list without doubles: local entries keyed by their cloud id, else by their path (a later entry
-// replaces an earlier one of the same key), then the cloud entries whose id is not yet there; newest
-// first, at most 50.
+// replaces an earlier one of the same key), then the cloud entries whose id is not yet there and that are not the
+// label a local file's unanswered create made (its title and label); newest first, at most 50.
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud);
 
 // Whether a recent entry's trimmed path is a cloud label's ("cloud://" in any case).

@@ -46,9 +46,26 @@ QString transportFailureText(const HttpAnswer &answer)
     return answer.failureDescription.isEmpty() ? QString(ServiceError::networkError) : answer.failureDescription;
 }
 
+static bool codeIs409(const Json &answer)
+{
+    const Json *code = findMapValue(answer, "code");
+    return code && (numberEquals(*code, 409) || (code->is_string() && code->get_ref<const std::string &>() == "409"));
+}
+
+// A version conflict, by its HTTP status or its code: the service holds a newer version than the one sent.
+static ServiceResult<Json> versionConflict(const std::optional<Json> &body)
+{
+    auto result = ServiceResult<Json>::failure(
+        (body ? readServiceText(*body, "msg") : std::nullopt).value_or(ServiceError::versionConflict));
+    result.versionConflict = true;
+    return result;
+}
+
 ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text)
 {
     const std::optional<Json> body = jsonObjectBody(answer);
+    if (answer.status == 409 || (body && codeIs409(*body)))
+        return versionConflict(body);
     if (answer.transportFailed) {
         if (answer.status == 401)
             return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);

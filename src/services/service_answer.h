@@ -22,7 +22,8 @@ bool mapIndicatesUnauthorized(const Json &answer);
 // The answer rules of the label service (labels, folders, feedback): a transport failure gives
 // "cloud_unauthorized" for HTTP 401, else the answer's "msg", else the client's description or
 // "network error"; a body that is not a JSON object gives "invalid response"; a code 401 gives
-// "cloud_unauthorized"; any code but 200 gives "msg" or "failed". Success gives the whole envelope,
+// "cloud_unauthorized"; any code but 200 gives "msg" or "failed". HTTP 409 or a code 409 is a version conflict
+// ("msg", or "version conflict"), marked as such. Success gives the whole envelope,
 // whose "data" the operation reads.
 ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text = TextCode::Refused);
 

@@ -13,4 +13,5 @@ inline constexpr QLatin1StringView noIdInData("no id in data");
 inline constexpr QLatin1StringView noToken("no token");
 inline constexpr QLatin1StringView networkError("network error");
 inline constexpr QLatin1StringView invalidId("invalid id"); // refused before any request
+inline constexpr QLatin1StringView versionConflict("version conflict"); // a 409 without a message
 } // namespace ServiceError

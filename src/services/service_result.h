@@ -13,11 +13,21 @@ struct ServiceResult {
     std::optional<QString> error;
     // A failure whose request went out but whose answer never came: the service may have acted on it.
     bool answerLost = false;
+    // A failure because the service holds a newer version of what was changed than the one sent.
+    bool versionConflict = false;
 
     bool succeeded() const { return !error.has_value(); }
 
     static ServiceResult success(T result) { return {std::move(result), std::nullopt}; }
     static ServiceResult failure(QString text, bool lost = false) { return {std::nullopt, std::move(text), lost}; }
+    // The failure of another operation, passed on with what it tells of the service.
+    template <typename U>
+    static ServiceResult failureOf(const ServiceResult<U> &other)
+    {
+        ServiceResult result = failure(other.error.value_or(QString()), other.answerLost);
+        result.versionConflict = other.versionConflict;
+        return result;
+    }
     static ServiceResult nothing() { return {std::nullopt, std::nullopt}; }
 };
 

@@ -7,8 +7,13 @@
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
+#include "browser/cloud_folder_tile.h"
 #include "browser/cloud_label_list_page.h"
 #include "browser/label_file_tiles.h"
+#include "browser/label_files_top_bar.h"
+#include "browser/recent_files_content.h"
+#include "editor/label_commit_door.h"
+#include "print/label_print_preview_dialog.h"
 #include "forms/popup_layer.h"
 #include "home/desktop_login_page.h"
 #include "home/home_page.h"
@@ -21,10 +26,22 @@
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
+#include "services/label_save_service.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
+
+// What was lost: the answer to a label's update or creation, or to a folder's creation or renaming.
+enum class LostAnswer { update, create, folderCreate, folderRename };
+// What the user does next: saves again, quits and starts again before saving, or looks at the folder the page shows
+// at once, or types the same name again.
+enum class ThenUser { savesAgain, restartsThenSaves, looksAtTheFolder, typesTheNameAgain };
+Q_DECLARE_METATYPE(LostAnswer)
+Q_DECLARE_METATYPE(ThenUser)
 
 namespace {
 
@@ -43,6 +60,18 @@ std::optional<double> selectedShapeX()
     if (!tab || !tab->data)
         return std::nullopt;
     return shapeX(*tab->data);
+}
+
+PageItemModel selectedTab()
+{
+    return *homePageViewModelProvider().read()->getSelectPage();
+}
+
+// The screen's own pixels where the window lies: every window over it, as the X server composes them on xcb.
+QImage screenOver(const QWidget &window)
+{
+    const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+    return window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
 } // namespace
@@ -97,6 +126,77 @@ private:
     }
 
     QList<RecordedRequest> saves() const { return _cloud->requestsTo(LabelCloudStandIn::savePath); }
+    int folderSaves() const { return int(_cloud->requestsTo(LabelCloudStandIn::folderSavePath).size()); }
+
+    // Moves every element of the selected label half a millimetre (7.5 canvas pixels) right, with the keys.
+    void nudgeRight()
+    {
+        const double before = *selectedShapeX();
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(native(), Qt::Key_Right);
+        QTRY_COMPARE(selectedShapeX(), std::optional<double>(before + 7.5));
+    }
+
+    // Ctrl+S, and the toast that follows: the translation of the key, or the text given.
+    void saveWithKeys(const QString &toastKey, const QString &text = {})
+    {
+        delete _window->findChild<Toast *>();
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(shownToast(_window.get()), text.isEmpty() ? trKey(toastKey) : text);
+    }
+
+    // Quits and starts again: nothing of the run before is left but the files and the login.
+    void restart()
+    {
+        _window.reset();
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+    }
+
+    RecentFilesContent *recentFiles() const
+    {
+        auto *home = qobject_cast<QBHomePage *>(_window->pageStack()->widget(0));
+        return home ? qobject_cast<RecentFilesContent *>(home->content()) : nullptr;
+    }
+
+    // The tiles of the recent files with this title, once the list has read the cloud.
+    QList<LabelFileTile *> recentTiles(const QString &title) const
+    {
+        QList<LabelFileTile *> found;
+        for (LabelFileTile *tile : recentFiles()->tiles()) {
+            if (tile->title() == title)
+                found << tile;
+        }
+        return found;
+    }
+
+    void openMyCloud()
+    {
+        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(1), Qt::LeftButton);
+        QTRY_VERIFY(browser() && browser()->state().loadedOnce() && !browser()->state().loading());
+    }
+
+    // The name editor of the cloud browser, once it has the keyboard.
+    QLineEdit *focusedFolderEditor() const
+    {
+        QLineEdit *editor = nullptr;
+        QTest::qWaitFor([&] {
+            editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
+            return editor && editor->hasFocus();
+        });
+        return editor && editor->hasFocus() ? editor : nullptr;
+    }
+
+    // The folder of the page with this name, once it is saved on the service under it.
+    std::optional<LocalFolderEntry> savedFolderNamed(const QString &name) const
+    {
+        for (const LocalFolderEntry &folder : browser()->state().folders()) {
+            if (folder.name == name && folder.savedName == name && folder.isSaved())
+                return folder;
+        }
+        return std::nullopt;
+    }
 
     // A new label tab titled "Shelf", as the new-label dialog makes one.
     void openNewShelf()
@@ -270,6 +370,309 @@ private Q_SLOTS:
         QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
         auto *sidebar = _window->findChild<HomeRightSidebar *>();
         QTRY_VERIFY(!sidebar->userCard()->nameRow()->isVisible());
+    }
+
+    // An answer lost on its way back, whatever followed it: the service ends with one label or folder, at the
+    // version of the last save, and the tab and its file at the service's version; no version conflict is left.
+    void aLostAnswerLeavesOneOfEach_data()
+    {
+        QTest::addColumn<LostAnswer>("lost");
+        QTest::addColumn<ThenUser>("then");
+        QTest::newRow("update, saved again") << LostAnswer::update << ThenUser::savesAgain;
+        QTest::newRow("update, restarted, saved") << LostAnswer::update << ThenUser::restartsThenSaves;
+        QTest::newRow("create, saved again") << LostAnswer::create << ThenUser::savesAgain;
+        QTest::newRow("create, restarted, saved") << LostAnswer::create << ThenUser::restartsThenSaves;
+        QTest::newRow("folder create, looked at") << LostAnswer::folderCreate << ThenUser::looksAtTheFolder;
+        QTest::newRow("folder create, name typed again") << LostAnswer::folderCreate << ThenUser::typesTheNameAgain;
+        QTest::newRow("folder rename, name typed again") << LostAnswer::folderRename << ThenUser::typesTheNameAgain;
+    }
+
+    void aLostAnswerLeavesOneOfEach()
+    {
+        QFETCH(LostAnswer, lost);
+        QFETCH(ThenUser, then);
+        // The service acts on the request, then drops the connection; a folder list asked for meanwhile fails.
+        QStringList dropped;
+        int conflicts = 0;
+        _cloud->adjust = [&](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (answer.status == 409)
+                ++conflicts;
+            const QString path = QString::fromUtf8(request.rawPath);
+            if (dropped.isEmpty() || dropped.first() != path)
+                return;
+            dropped.removeFirst();
+            if (path == LabelCloudStandIn::folderListPath)
+                answer = ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
+            else
+                answer.closeWithoutAnswer = true;
+        };
+        const bool folders = lost == LostAnswer::folderCreate || lost == LostAnswer::folderRename;
+        if (folders) {
+            if (lost == LostAnswer::folderRename)
+                _cloud->folders = {{5, 0, "Boxes", 1, QDateTime::currentDateTime().addDays(-3)}};
+            openMyCloud();
+            dropped << LabelCloudStandIn::folderSavePath;
+            if (then == ThenUser::typesTheNameAgain)
+                dropped << LabelCloudStandIn::folderListPath;
+            if (lost == LostAnswer::folderCreate) {
+                QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->createFolderIcon(), Qt::LeftButton);
+            } else {
+                auto *tile = browser()->findChild<CloudFolderTile *>("cloudFolderTile_5");
+                QWidget *name = tile->findChild<QWidget *>("cloudFolderName");
+                QTest::mouseClick(name, Qt::LeftButton);
+            }
+            const QString typed = lost == LostAnswer::folderCreate ? QStringLiteral("Boxes") : QStringLiteral("Crates");
+            QLineEdit *editor = focusedFolderEditor();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (then == ThenUser::typesTheNameAgain) {
+                // Not known yet: the page shows the name it had, with its editor open and the message.
+                const QString before = lost == LostAnswer::folderCreate ? QStringLiteral("New folder 1")
+                                                                        : QStringLiteral("Boxes");
+                QTRY_VERIFY((editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor"))
+                            && editor->text() == before);
+                QTRY_COMPARE(shownToast(_window.get()), QStringLiteral("busy"));
+                editor->setFocus();
+                editor->selectAll();
+                QTest::keyClicks(editor, typed);
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            QTRY_VERIFY(savedFolderNamed(typed));
+            QTRY_VERIFY(!browser()->findChild<QLineEdit *>("cloudFolderNameEditor"));
+            QCOMPARE(folderSaves(), 1);
+            QCOMPARE(_cloud->folders.size(), 1);
+            QCOMPARE(_cloud->folders[0].name, typed);
+            QCOMPARE(savedFolderNamed(typed)->id, QString::number(_cloud->folders[0].id));
+            QCOMPARE(savedFolderNamed(typed)->version, std::optional<qint64>(_cloud->folders[0].version));
+            QVERIFY(browser()->findChild<CloudFolderTile *>("cloudFolderTile_" + savedFolderNamed(typed)->id));
+            // The next rename sends the version the service holds.
+            auto *tile = browser()->findChild<CloudFolderTile *>("cloudFolderTile_" + savedFolderNamed(typed)->id);
+            QTest::mouseClick(tile->findChild<QWidget *>("cloudFolderName"), Qt::LeftButton);
+            editor = focusedFolderEditor();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "Bins");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(savedFolderNamed("Bins"));
+            QCOMPARE(_cloud->folders[0].name, QString("Bins"));
+            QCOMPARE(conflicts, 0);
+            return;
+        }
+
+        dropped << LabelCloudStandIn::savePath;
+        if (lost == LostAnswer::update)
+            openEditedShelfFromMyCloud();
+        else
+            openNewShelf();
+        saveWithKeys(QStringLiteral("save_success_cloud_unknown"));
+        QCOMPARE(_cloud->labels.size(), 1);
+        QCOMPARE(_cloud->labels[0].version, lost == LostAnswer::update ? 2 : 1);
+        const QString filePath = *selectedTab().filePath;
+        QVERIFY(LabelSaveService::openByPath(filePath)->cloudUnconfirmed);
+
+        if (then == ThenUser::restartsThenSaves) {
+            restart();
+            QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+            // The file stands for the label its lost create made: one tile.
+            QCOMPARE(recentTiles(QStringLiteral("Shelf")).size(), 1);
+            LabelFileTile *tile = recentTiles(QStringLiteral("Shelf")).first();
+            QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
+            QTRY_VERIFY(selectedLabelPage(*_window));
+            QCOMPARE(*selectedTab().filePath, filePath);
+        }
+        nudgeRight();
+        saveWithKeys(QStringLiteral("save_success"));
+        QCOMPARE(_cloud->labels.size(), 1);
+        const LabelCloudStandIn::Label &stored = _cloud->labels[0];
+        QCOMPARE(shapeX(stored.payload), *selectedShapeX());
+        QCOMPARE(stored.version, lost == LostAnswer::update ? 3 : 2);
+        QCOMPARE(selectedTab().cloudId, std::optional<QString>(stored.id));
+        QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(stored.version));
+        const std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(filePath);
+        QCOMPARE(file->cloudVersion, std::optional<qint64>(stored.version));
+        QVERIFY(!file->cloudUnconfirmed);
+        QCOMPARE(conflicts, 0);
+        QVERIFY(askedQuestion(*_window).isEmpty());
+    }
+
+    // Another client saved the label since this tab's version: the service refuses the save, and the user chooses.
+    // Whatever the choice, the tab keeps its edits, and its file holds them.
+    void aVersionConflictLetsTheUserChoose_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("save over it") << "cloudConflictSaveOver";
+        QTest::newRow("open the cloud copy") << "cloudConflictOpenCopy";
+        QTest::newRow("cancel") << "cloudConflictCancel";
+    }
+
+    void aVersionConflictLetsTheUserChoose()
+    {
+        QFETCH(QString, choice);
+        openEditedShelfFromMyCloud();
+        LabelCloudStandIn::Label &stored = _cloud->labels[0];
+        stored.payload["elements"][0]["x"] = 30.0;
+        stored.version = 2;
+
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("cloud_conflict_question"),
+                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+        const QString tabId = selectedTab().id;
+        const QString filePath = *selectedTab().filePath;
+        QCOMPARE(saves().size(), 1);
+        QVERIFY(answerDialog(*_window, choice));
+
+        if (choice == "cloudConflictSaveOver") {
+            QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
+            QCOMPARE(_cloud->labels[0].version, 3);
+            QCOMPARE(shapeX(_cloud->labels[0].payload), 67.5);
+            QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(3));
+            QCOMPARE(tabCount(), 2);
+        } else if (choice == "cloudConflictOpenCopy") {
+            QTRY_COMPARE(tabCount(), 3);
+            QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
+            QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(2));
+            QCOMPARE(_cloud->labels[0].version, 2);
+        } else {
+            QTRY_VERIFY(askedQuestion(*_window).isEmpty());
+            QCOMPARE(tabCount(), 2);
+            QCOMPARE(_cloud->labels[0].version, 2);
+        }
+        QCOMPARE(_cloud->labels.size(), 1);
+        for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+            if (tab.id == tabId)
+                QCOMPARE(shapeX(*tab.data), 67.5);
+        }
+        QCOMPARE(shapeX(LabelSaveService::openByPath(filePath)->data), 67.5);
+    }
+
+    // Closing the window while a save runs waits for it; the user is asked only about edits made after it began.
+    void closingWhileASaveRunsWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("editsAfter");
+        QTest::newRow("nothing changed meanwhile") << false;
+        QTest::newRow("an edit made meanwhile") << true;
+    }
+
+    void closingWhileASaveRunsWaitsForIt()
+    {
+        QFETCH(bool, editsAfter);
+        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
+                answer.delayMs = 1500;
+        };
+        openNewShelf();
+        nudgeRight();
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(saves().size(), 1);
+        if (editsAfter) {
+            // The overlay keeps the keys from the window: the edit comes as the AI's or a form's would.
+            Json edited = *selectedTab().data;
+            edited["elements"][0]["x"] = 90.0;
+            commitTabLabel(selectedTab().id, edited);
+        }
+        _window->close();
+        QVERIFY(askedQuestion(*_window).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(_cloud->labels.size(), 1, 5000);
+        if (!editsAfter) {
+            QTRY_VERIFY(!_window->isVisible());
+            QVERIFY(askedQuestion(*_window).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_question"),
+                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+        QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
+        QTRY_VERIFY(!_window->isVisible());
+    }
+
+    // A login that expired during a save: the toast says that the label is saved on this computer and why the cloud
+    // copy is not, and it stays once the views that follow the save have read the cloud again.
+    void anExpiredLoginDuringASaveSaysTheLabelIsSavedHere()
+    {
+        openMyCloud();
+        const int listed = int(_cloud->requestsTo(LabelCloudStandIn::listPath).size());
+        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8()
+                || request.rawPath == LabelCloudStandIn::listPath.toUtf8())
+                answer = ScriptedAnswer::json(R"({"code":401,"msg":"token expired"})");
+        };
+        openNewShelf();
+        const QString toast = trKey(QStringLiteral("save_success_cloud_pending_with_reason"),
+                                    {{QStringLiteral("msg"), trKey(QStringLiteral("cloud_unauthorized"))}});
+        saveWithKeys(QStringLiteral("save_success_cloud_pending_with_reason"), toast);
+        QVERIFY(QFileInfo::exists(*selectedTab().filePath));
+        QVERIFY(!CloudAuthStorage::isLoggedIn());
+        // "My cloud", behind the tab, has read the cloud again.
+        QTRY_VERIFY(_cloud->requestsTo(LabelCloudStandIn::listPath).size() > listed && !browser()->state().loading());
+        QCOMPARE(shownToast(_window.get()), toast);
+        QVERIFY(!_window->findChild<DesktopLoginPage *>());
+    }
+
+    // A refresh of "My cloud" that takes a while shows the page's progress sign until the answer is there.
+    void aSlowRefreshShowsTheProgressSign()
+    {
+        openMyCloud();
+        QWidget *sign = browser()->findChild<QWidget *>("cloudLoadingSpinner");
+        QVERIFY(!sign->isVisible());
+        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == LabelCloudStandIn::listPath.toUtf8())
+                answer.delayMs = 1500;
+        };
+        QTest::mouseClick(browser()->findChild<LabelFilesTopBar *>()->refreshIcon(), Qt::LeftButton);
+        QTRY_VERIFY(sign->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!browser()->state().loading(), 5000);
+        QTRY_VERIFY(!sign->isVisible());
+    }
+
+    // The loading overlay dims the window's contents where the screen shows them, on an X server without a
+    // compositing manager too: never black.
+    void theOverlayDimsTheWindow()
+    {
+        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
+                answer.delayMs = 2000;
+        };
+        openNewShelf();
+        QTest::qWaitForWindowExposed(_window.get());
+        QTRY_VERIFY(!_window->findChild<Toast *>());
+        const QImage before = screenOver(*_window);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(_window->findChild<LoadingOverlay *>() && _window->findChild<LoadingOverlay *>()->isVisible());
+        QImage during;
+        // A corner of the window, away from the overlay's box: its colour, dimmed by 100 of 255.
+        const QPoint corner(8, before.height() - 8);
+        QTRY_VERIFY((during = screenOver(*_window)).pixelColor(corner) != before.pixelColor(corner));
+        const QColor was = before.pixelColor(corner);
+        const QColor is = during.pixelColor(corner);
+        const auto dimmed = [](int channel) { return channel * 155 / 255; };
+        QVERIFY2(std::abs(is.red() - dimmed(was.red())) <= 3 && std::abs(is.green() - dimmed(was.green())) <= 3
+                     && std::abs(is.blue() - dimmed(was.blue())) <= 3,
+                 qPrintable(QStringLiteral("%1 over %2").arg(is.name(), was.name())));
+        QVERIFY(is.lightness() > 60);
+        QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LoadingOverlay *>(), 5000);
+    }
+
+    // The print preview's rounded corners show the window behind it where the screen shows them, on an X server
+    // without a compositing manager too: never black.
+    void aRoundedDialogsCornersShowTheWindowBehind()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("only an X server composes windows the way a screen shows them");
+        openNewShelf();
+        QTest::keyClick(native(), Qt::Key_P, Qt::ControlModifier);
+        LabelPrintPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = _window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTRY_VERIFY(!dialog->printers().isEmpty());
+        const QImage shown = screenOver(*_window);
+        const QPoint corner = _window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0)));
+        // The corner shows what lies beside the dialog, the window behind it.
+        QCOMPARE(shown.pixelColor(corner), shown.pixelColor(corner - QPoint(1, 0)));
+        QVERIFY(shown.pixelColor(corner).lightness() > 60);
+        // Inside its rounding the card is white.
+        QCOMPARE(shown.pixelColor(corner + QPoint(12, 12)), QColor(Qt::white));
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_window->findChild<LabelPrintPreviewDialog *>());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -43,24 +44,41 @@ private Q_SLOTS:
         QCOMPARE(second->text(), QStringLiteral("two"));
     }
 
-    void loadingOverlayIsModalAndOnlyFinishRemovesIt()
+    // The overlay is a layer over the whole window that no key, click or close gets past; only finish removes it,
+    // and the window's widgets take the keyboard again.
+    void loadingOverlayBlocksTheWindowAndOnlyFinishRemovesIt()
     {
         QWidget window;
         window.resize(640, 480);
+        auto *field = new QLineEdit(&window);
+        auto *button = new QPushButton(QStringLiteral("inner"), &window);
+        button->move(0, 100);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, &window, [&] { ++clicks; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
 
-        QPointer<LoadingOverlay> overlay = LoadingOverlay::showOver(&window, QStringLiteral("Preparing"));
+        QPointer<LoadingOverlay> overlay = LoadingOverlay::showOver(button, QStringLiteral("Preparing"));
         QVERIFY(overlay->isVisible());
-        QVERIFY(overlay->isModal());
-        QCOMPARE(overlay->geometry(), window.geometry());
-        QTest::keyClick(overlay, Qt::Key_Escape);
+        QCOMPARE(overlay->parentWidget(), &window);
+        QCOMPARE(overlay->geometry(), window.rect());
+        QTest::keyClick(window.windowHandle(), 'x');
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
         QVERIFY(!overlay->close());
         QVERIFY(overlay->isVisible());
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(clicks, 0);
+        window.resize(700, 500);
+        QTRY_COMPARE(overlay->geometry(), window.rect());
 
         overlay->finish();
         QVERIFY(!overlay->isVisible());
         QTRY_VERIFY(overlay.isNull());
+        field->setFocus();
+        QTest::keyClick(window.windowHandle(), 'x');
+        QCOMPARE(field->text(), QStringLiteral("x"));
     }
 };
 

@@ -99,6 +99,41 @@ private Q_SLOTS:
         QCOMPARE(readAll(path), QByteArray(R"({"_sources":0,"w":1})"));
     }
 
+    // The unknown cloud state of a label's last save is kept in its file and read back; a file whose record of it
+    // cannot be read is a label without one, and none of it stays in the map.
+    void theUnknownCloudStateTravelsWithTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<std::optional<UnconfirmedCloudSave>>("read");
+        const UnconfirmedCloudSave update{"Shelf", "ab12", QString("c-1"), 4};
+        QTest::newRow("an update") << QByteArray(R"({"title":"Shelf","digest":"ab12","id":"c-1","version":4})")
+                                   << std::optional<UnconfirmedCloudSave>(update);
+        QTest::newRow("a create") << QByteArray(R"({"title":"Shelf","digest":"ab12"})")
+                                  << std::optional<UnconfirmedCloudSave>(UnconfirmedCloudSave{"Shelf", "ab12", {}, {}});
+        QTest::newRow("no digest") << QByteArray(R"({"title":"Shelf"})") << std::optional<UnconfirmedCloudSave>();
+        QTest::newRow("not an object") << QByteArray("true") << std::optional<UnconfirmedCloudSave>();
+    }
+
+    void theUnknownCloudStateTravelsWithTheFile()
+    {
+        QFETCH(QByteArray, kept);
+        QFETCH(std::optional<UnconfirmedCloudSave>, read);
+        const QString path = QDir(_folder).filePath("unknown.qbl");
+        writeRaw(path, R"({"width":40,"_cloudUnconfirmed":)" + kept + "}");
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->cloudUnconfirmed, read);
+        QCOMPARE(opened->data, Json::parse(R"({"width":40})"));
+        if (!read)
+            return;
+        // Written back as it was read; a save that knows the cloud state again drops it.
+        QString error;
+        QVERIFY(LabelSaveService::writeLabelFile(path, opened->data, {std::nullopt, std::nullopt, 1, read}, &error));
+        QCOMPARE(LabelSaveService::openByPath(path)->cloudUnconfirmed, read);
+        QVERIFY(LabelSaveService::writeLabelFile(path, opened->data, {std::nullopt, std::nullopt, 1}, &error));
+        QCOMPARE(readAll(path), QByteArray(R"({"width":40,"_sources":1})"));
+    }
+
     void openByPathFailures_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -102,6 +102,30 @@ private Q_SLOTS:
         }
     }
 
+    // The service holds a newer version than the one sent: by its HTTP status or its code, marked as a conflict.
+    void aVersionConflictIsMarked_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("HTTP 409 with a msg") << 409 << QByteArray(R"({"code":409,"msg":"you hold 4, we hold 5"})")
+                                             << "you hold 4, we hold 5";
+        QTest::newRow("HTTP 409 without a body") << 409 << QByteArray() << "version conflict";
+        QTest::newRow("code 409 at 200") << 200 << QByteArray(R"({"code":409})") << "version conflict";
+        QTest::newRow("code 500 is none") << 200 << QByteArray(R"({"code":500,"msg":"x"})") << "x";
+    }
+
+    void aVersionConflictIsMarked()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        _server->answerInOrder({{status, body, "application/json"}});
+        const ServiceResult<Json> result = call();
+        QCOMPARE(result.error, std::optional<QString>(error));
+        QCOMPARE(result.versionConflict, status == 409 || body.contains("409"));
+    }
+
     // A valid answer of the label service and of the account service, padded past the cap: both end as
     // "invalid response".
     void anAnswerPastTheCapIsAnInvalidResponse_data()

@@ -3,6 +3,8 @@
 const QString LabelCloudStandIn::savePath = QStringLiteral("/app/flutter/label/save");
 const QString LabelCloudStandIn::listPath = QStringLiteral("/app/flutter/label/list");
 const QString LabelCloudStandIn::detailPrefix = QStringLiteral("/app/flutter/label/");
+const QString LabelCloudStandIn::folderListPath = QStringLiteral("/app/flutter/folder/list");
+const QString LabelCloudStandIn::folderSavePath = QStringLiteral("/app/flutter/folder/save");
 
 namespace {
 
@@ -10,6 +12,21 @@ ScriptedAnswer envelope(Json data)
 {
     const Json answer{{"code", 200}, {"msg", "ok"}, {"data", std::move(data)}};
     return ScriptedAnswer::json(QByteArray::fromStdString(answer.dump()));
+}
+
+// The refusal of a change sent with another version than the one held.
+ScriptedAnswer versionConflict(const Json &body, qint64 held)
+{
+    const QString msg = QStringLiteral("version conflict: you hold %1, the service holds %2")
+                            .arg(QString::fromStdString(body.value("version", Json()).dump()))
+                            .arg(held);
+    const Json answer{{"code", 409}, {"msg", toStdString(msg)}};
+    return ScriptedAnswer::json(QByteArray::fromStdString(answer.dump()), 409);
+}
+
+bool sentOtherVersion(const Json &body, qint64 held)
+{
+    return body.contains("version") && body["version"] != held;
 }
 
 } // namespace
@@ -40,6 +57,8 @@ ScriptedAnswer LabelCloudStandIn::_answer(const RecordedRequest &request)
         const QString title = toQString(body.value("title", std::string()));
         for (Label &label : labels) {
             if (label.id == id) {
+                if (sentOtherVersion(body, label.version))
+                    return versionConflict(body, label.version);
                 label = {id, title, label.version + 1, label.folderId, body["payload"]};
                 return envelope({{"id", toStdString(id)}, {"version", label.version}});
             }
@@ -77,5 +96,41 @@ ScriptedAnswer LabelCloudStandIn::_answer(const RecordedRequest &request)
         }
         return ScriptedAnswer::json(R"({"code":500,"msg":"no such label"})");
     }
+    if (path == folderListPath || path == folderSavePath)
+        return _folderAnswer(request);
     return ScriptedAnswer::json(R"({"code":404})", 404);
+}
+
+ScriptedAnswer LabelCloudStandIn::_folderAnswer(const RecordedRequest &request)
+{
+    if (QString::fromUtf8(request.rawPath) == folderListPath) {
+        const qint64 parentId = request.queryValue(QStringLiteral("parentId")).toLongLong();
+        Json rows = Json::array();
+        for (const Folder &folder : std::as_const(folders)) {
+            if (folder.parentId == parentId)
+                rows.push_back({{"id", folder.id},
+                                {"parentId", folder.parentId},
+                                {"name", toStdString(folder.name)},
+                                {"version", folder.version},
+                                {"createdAt", toStdString(folder.createdAt.toString(Qt::ISODate))}});
+        }
+        return envelope(rows);
+    }
+    const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+    const QString name = toQString(body.value("name", std::string()));
+    if (body.contains("id")) {
+        for (Folder &folder : folders) {
+            if (body["id"] == folder.id) {
+                if (sentOtherVersion(body, folder.version))
+                    return versionConflict(body, folder.version);
+                folder.name = name;
+                folder.parentId = body.value("parentId", folder.parentId);
+                ++folder.version;
+                return envelope({{"id", folder.id}, {"version", folder.version}});
+            }
+        }
+        return ScriptedAnswer::json(R"({"code":500,"msg":"no such folder"})");
+    }
+    folders.append({++_nextId, body.value("parentId", qint64(0)), name, 1, QDateTime::currentDateTime()});
+    return envelope({{"id", folders.last().id}, {"version", 1}});
 }

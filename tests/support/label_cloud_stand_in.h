@@ -4,15 +4,18 @@
 
 #include "model/label_json.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-// The label service on the loopback server, keeping the labels the program saves: a save without an id creates a
-// label in the top folder, one with an id updates it (a new version); the list pages the labels of a folder and the
-// detail gives a label's payload. Every other request answers as the base services do (404). The label folder and
-// the service addresses are the loopback services'.
+// The label service on the loopback server, keeping the labels and folders the program saves: a save without an id
+// creates a label in the top folder, one with an id updates it (a new version) when it names the version the service
+// holds, and is refused with HTTP 409 otherwise; the list pages the labels of a folder and the detail gives a label's
+// payload. Folders are listed by parent with the time they were made, created and renamed (a rename checks the
+// version as labels do). Every other request answers as the base services do (404). The label folder and the
+// service addresses are the loopback services'.
 class LabelCloudStandIn {
 public:
     struct Label {
@@ -23,10 +26,19 @@ public:
         Json payload;
     };
 
+    struct Folder {
+        qint64 id = 0;
+        qint64 parentId = 0;
+        QString name;
+        qint64 version = 1;
+        QDateTime createdAt;
+    };
+
     LabelCloudStandIn();
 
     LoopbackServices services;
     QList<Label> labels;
+    QList<Folder> folders;
     // Decides the answer to a request the stand-in has acted on: as it is, later (`delayMs`) or never
     // (`closeWithoutAnswer`, the connection dropped once the label was stored).
     std::function<void(const RecordedRequest &, ScriptedAnswer &)> adjust;
@@ -38,8 +50,11 @@ public:
     static const QString savePath;
     static const QString listPath;
     static const QString detailPrefix;
+    static const QString folderListPath;
+    static const QString folderSavePath;
 
 private:
     ScriptedAnswer _answer(const RecordedRequest &request);
+    ScriptedAnswer _folderAnswer(const RecordedRequest &request);
     qint64 _nextId = 100;
 };

@@ -1,0 +1,66 @@
+#include "editor/cloud_conflict_choice.h"
+
+#include "browser/label_files_chrome.h"
+#include "model/home_provider.h"
+#include "model/label_file_path_utils.h"
+#include "platform/toast.h"
+#include "platform/translations.h"
+#include "services/label_cloud_save_service.h"
+#include "services/service_answer_readers.h"
+#include "services/service_texts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+const QString saveOverResult = QStringLiteral("saveOver");
+const QString openCopyResult = QStringLiteral("openCopy");
+
+// The cloud copy as the service holds it now, in a tab of its own: the tab that asked keeps its label.
+void openCloudCopyInNewTab(const QPointer<QWidget> &window, const QString &cloudId, const QString &tabTitle)
+{
+    LabelCloudSaveService::getInfo(cloudId, window, [window, cloudId, tabTitle](const ServiceResult<Json> &info) {
+        const std::optional<Json> payload = info.succeeded() ? LabelCloudSaveService::payloadOf(*info.value)
+                                                             : std::nullopt;
+        if (!payload) {
+            if (window && window->isVisible())
+                Toast::showOver(window, info.succeeded() ? trKey(QStringLiteral("cloud_label_payload_invalid"))
+                                                         : localizedCloudError(info.error));
+            return;
+        }
+        const QString title = readServiceText(*info.value, "title").value_or(QString());
+        homePageViewModelProvider().read()->addPage(*payload, title.isEmpty() ? tabTitle : title,
+                                                    cloudLabelFilePath(cloudId), cloudId,
+                                                    readServiceInteger(*info.value, "version"));
+    });
+}
+
+} // namespace
+
+void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function<void()> saveOver)
+{
+    std::optional<PageItemModel> tab;
+    for (const PageItemModel &open : homePageViewModelProvider().read()->value()) {
+        if (open.id == tabId)
+            tab = open;
+    }
+    if (!context || !tab || !tab->cloudId)
+        return;
+    const QList<LabelFilesDialogChoice> choices{
+        {saveOverResult, trKey(QStringLiteral("cloud_conflict_save_over")), true, QStringLiteral("cloudConflictSaveOver")},
+        {openCopyResult, trKey(QStringLiteral("cloud_conflict_open_copy")), false,
+         QStringLiteral("cloudConflictOpenCopy")},
+        {std::nullopt, trKey(QStringLiteral("cancel")), false, QStringLiteral("cloudConflictCancel")},
+    };
+    const QPointer<QWidget> window = context->window();
+    showLabelFilesChoiceDialog(
+        window, trKey(QStringLiteral("cloud_conflict_title")),
+        trKey(QStringLiteral("cloud_conflict_question"), {{QStringLiteral("title"), tab->title}}), choices,
+        [window, cloudId = *tab->cloudId, title = tab->title, saveOver](const std::optional<QString> &answer) {
+            if (answer == saveOverResult)
+                saveOver();
+            else if (answer == openCopyResult)
+                openCloudCopyInNewTab(window, cloudId, title);
+        });
+}
