@@ -2,6 +2,7 @@
 #include "support/dropdown_picking.h"
 #include "support/drop_urls.h"
 #include "support/main_window.h"
+#include "support/painting.h"
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
@@ -46,6 +47,29 @@ QList<Code> codesOf(const QSizeF &labelMm)
             {"qrcode", QStringLiteral("Qembra %1 x %2").arg(w).arg(h), QRectF((w - side) / 2, h * 0.5, side, side)}};
 }
 
+bool linearSymbology(const char *symbology)
+{
+    return QByteArray(symbology) == "code128" || QByteArray(symbology) == "ean13";
+}
+
+// A code of `symbology` without its caption (the symbol alone, to be measured) in the box `mm`, 15 editor pixels
+// a millimetre.
+Json codeElement(const QString &id, const char *symbology, const QString &text, const QRectF &mm)
+{
+    const bool linear = linearSymbology(symbology);
+    Json element = Json::object();
+    element["id"] = id.toStdString();
+    element["type"] = linear ? "barcode" : "qrcode";
+    element[linear ? "barcodeType" : "qrCodeType"] = symbology;
+    element["content"] = text.toStdString();
+    element["textPosition"] = "none";
+    element["x"] = mm.x() * 15;
+    element["y"] = mm.y() * 15;
+    element["width"] = mm.width() * 15;
+    element["height"] = mm.height() * 15;
+    return element;
+}
+
 Json labelOf(const QSizeF &labelMm, int columns)
 {
     Json label = Json::object();
@@ -53,22 +77,9 @@ Json labelOf(const QSizeF &labelMm, int columns)
     label["height"] = labelMm.height();
     label["columns"] = columns;
     label["elements"] = Json::array();
-    for (const Code &code : codesOf(labelMm)) {
-        Json element = Json::object();
-        element["id"] = code.text.toStdString();
-        element["type"] = code.type;
-        element["content"] = code.text.toStdString();
-        element["textPosition"] = "none"; // the symbol alone, to be measured
-        if (QByteArray(code.type) == "barcode")
-            element["barcodeType"] = "code128";
-        else
-            element["qrCodeType"] = "qr_code";
-        element["x"] = code.mm.x() * 15;
-        element["y"] = code.mm.y() * 15;
-        element["width"] = code.mm.width() * 15;
-        element["height"] = code.mm.height() * 15;
-        label["elements"].push_back(element);
-    }
+    for (const Code &code : codesOf(labelMm))
+        label["elements"].push_back(
+            codeElement(code.text, QByteArray(code.type) == "barcode" ? "code128" : "qr_code", code.text, code.mm));
     return label;
 }
 
@@ -149,50 +160,9 @@ Json sweepLabel(const QSizeF &labelMm, bool wide)
     label["width"] = labelMm.width();
     label["height"] = labelMm.height();
     label["elements"] = Json::array();
-    for (const Code &code : symbologySweep(wide)) {
-        const bool linear = QByteArray(code.type) == "code128" || QByteArray(code.type) == "ean13";
-        Json element = Json::object();
-        element["id"] = code.type;
-        element["type"] = linear ? "barcode" : "qrcode";
-        element[linear ? "barcodeType" : "qrCodeType"] = code.type;
-        element["content"] = code.text.toStdString();
-        element["textPosition"] = "none";
-        element["x"] = code.mm.x() * 15;
-        element["y"] = code.mm.y() * 15;
-        element["width"] = code.mm.width() * 15;
-        element["height"] = code.mm.height() * 15;
-        label["elements"].push_back(element);
-    }
+    for (const Code &code : symbologySweep(wide))
+        label["elements"].push_back(codeElement(code.type, code.type, code.text, code.mm));
     return label;
-}
-
-// The lengths of the black and white runs between the first and the last black pixel of each line of `region`
-// across it (rows) or down it (columns); lines without a black pixel give none.
-QList<int> runLengths(const QImage &picture, const QRect &region, bool down)
-{
-    QList<int> runs;
-    const int lines = down ? region.width() : region.height();
-    const int length = down ? region.height() : region.width();
-    for (int line = 0; line < lines; ++line) {
-        const auto black = [&](int at) {
-            const QPoint p = down ? QPoint(region.left() + line, region.top() + at)
-                                  : QPoint(region.left() + at, region.top() + line);
-            return qGray(picture.pixel(p)) < 128;
-        };
-        int first = 0, last = length - 1;
-        while (first < length && !black(first))
-            ++first;
-        while (last > first && !black(last))
-            --last;
-        for (int at = first; at <= last;) {
-            int end = at;
-            while (end <= last && black(end) == black(at))
-                ++end;
-            runs.append(end - at);
-            at = end;
-        }
-    }
-    return runs;
 }
 
 // What the user chooses in the print preview.
@@ -418,13 +388,13 @@ private Q_SLOTS:
             QVERIFY2(readSymbol(alone).text.startsWith(code.text), qPrintable(code.type + (": " + readSymbol(alone).text)));
 
             // A 1-D symbol's bars run across one axis only: its runs are read along the other.
-            const bool linear = QByteArray(code.type) == "code128" || QByteArray(code.type) == "ean13";
+            const bool linear = linearSymbology(code.type);
             const bool barsAcross = landscape;
             QList<int> runs;
             if (!linear || !barsAcross)
-                runs += runLengths(page, region, false);
+                runs += darkRunLengths(page, region, false);
             if (!linear || barsAcross)
-                runs += runLengths(page, region, true);
+                runs += darkRunLengths(page, region, true);
             QVERIFY(!runs.isEmpty());
             const int module = *std::min_element(runs.cbegin(), runs.cend());
             const auto odd = std::find_if(runs.cbegin(), runs.cend(), [module](int run) { return run % module != 0; });

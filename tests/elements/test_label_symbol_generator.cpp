@@ -33,30 +33,6 @@ QImage paintedTurned(const LabelSymbolModules &symbol, const QSizeF &area, doubl
     });
 }
 
-// The lengths of the dark and light runs between the first and the last dark pixel of every row (or column).
-QList<int> darkLightRuns(const QImage &image, bool columns)
-{
-    QList<int> runs;
-    const int lines = columns ? image.width() : image.height();
-    const int length = columns ? image.height() : image.width();
-    for (int line = 0; line < lines; ++line) {
-        const auto dark = [&](int at) { return columns ? isInked(image, line, at) : isInked(image, at, line); };
-        int first = 0, last = length - 1;
-        while (first < length && !dark(first))
-            ++first;
-        while (last > first && !dark(last))
-            --last;
-        for (int at = first; at <= last;) {
-            int end = at;
-            while (end <= last && dark(end) == dark(at))
-                ++end;
-            runs.append(end - at);
-            at = end;
-        }
-    }
-    return runs;
-}
-
 bool onlyBlackAndWhite(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -252,9 +228,9 @@ private Q_SLOTS:
         // Modules run along the picture's rows when the symbol is upright or turned by a half, else down its
         // columns; a 1-D symbol's bars are read across only.
         const bool across = turn % 180 == 0;
-        QList<int> runs = darkLightRuns(image, !across);
+        QList<int> runs = darkRunLengths(image, image.rect(), !across);
         if (!symbol.linear)
-            runs += darkLightRuns(image, across);
+            runs += darkRunLengths(image, image.rect(), across);
         const int module = *std::min_element(runs.cbegin(), runs.cend());
         QVERIFY(std::all_of(runs.cbegin(), runs.cend(), [module](int run) { return run % module == 0; }));
         const double areaPixels = (symbol.linear ? area.width() / symbol.columns

@@ -58,3 +58,29 @@ bool showsBrokenPicture(const QImage &image)
             marked += qGray(image.pixel(x, y)) < 200;
     return marked > 20;
 }
+
+QList<int> darkRunLengths(const QImage &image, const QRect &region, bool down)
+{
+    QList<int> runs;
+    const int lines = down ? region.width() : region.height();
+    const int length = down ? region.height() : region.width();
+    for (int line = 0; line < lines; ++line) {
+        const auto inked = [&](int at) {
+            return down ? isInked(image, region.left() + line, region.top() + at)
+                        : isInked(image, region.left() + at, region.top() + line);
+        };
+        int first = 0, last = length - 1;
+        while (first < length && !inked(first))
+            ++first;
+        while (last > first && !inked(last))
+            --last;
+        for (int at = first; at <= last;) {
+            int end = at;
+            while (end <= last && inked(end) == inked(at))
+                ++end;
+            runs.append(end - at);
+            at = end;
+        }
+    }
+    return runs;
+}

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -17,6 +19,9 @@ QImage paintedElement(const Json &element, bool selected = false);
 // Pixels that are clearly not white.
 int inkedPixelCount(const QImage &image);
 bool isInked(const QImage &image, int x, int y);
+// The lengths of the inked and clear runs between the first and the last inked pixel of each line of `region`,
+// along its rows, or down its columns; a line without ink gives none.
+QList<int> darkRunLengths(const QImage &image, const QRect &region, bool down);
 // Colours compared per channel within a small tolerance (antialiasing, rounding).
 bool coloursClose(QColor a, QColor b, int tolerance = 3);
 
