@@ -143,10 +143,10 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
         return false;
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
     const PdfPageFormat format = labelPrintPageFormat(printData, settings.landscape);
-    // Drawn for the dots of the paper it goes on; a printer picked in the system dialog gets it drawn anew for
-    // its paper where they differ.
-    const std::optional<PdfPageFormat> paper = labelPrintPaper(service, settings);
-    const double dpi = paper && paper->dotsPerInch > 0 ? paper->dotsPerInch : kLabelPrintDpi;
+    // Drawn for the chosen printer's dots; the paper it goes on gets it drawn anew where they differ (a printer
+    // picked in the system dialog).
+    const double dpi = settings.printer && settings.printer->dotsPerInch > 0 ? settings.printer->dotsPerInch
+                                                                              : kLabelPrintDpi;
     const LabelPrintJob job = buildLabelPrintJobPdf(service, printData, settings.landscape, copies, dpi);
     if (!stillOpen())
         return false;

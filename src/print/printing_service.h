@@ -29,6 +29,9 @@ struct PrinterRecord {
     std::optional<QString> comment;
     bool isDefault = false;
     bool isAvailable = true;
+    // The dots per inch its pictures are drawn at (0: not known); read with the list, so that printing asks the
+    // printing system nothing before the job goes out.
+    double dotsPerInch = 0;
 };
 
 // The service could not do what was asked (unreadable PDF, spooler refusal).

@@ -79,6 +79,7 @@ QList<PrinterRecord> QtPrintingService::listPrinters()
         record.comment = textOrNone(info.description());
         record.isDefault = info.isDefault();
         record.isAvailable = info.state() != QPrinter::Error;
+        record.dotsPerInch = printerJobDotsPerInch(record.url);
         printers.append(record);
     }
     return printers;
