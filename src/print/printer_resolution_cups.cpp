@@ -9,7 +9,12 @@
 
 namespace {
 
+// A connection of its own for each question, given up after a few seconds: a printing system that does not
+// answer costs the job its exact dots, never the job.
+constexpr int kAnswerWithinMs = 5000;
+
 struct Dest {
+    std::unique_ptr<http_t, void (*)(http_t *)> http{nullptr, httpClose};
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t *)> dest{nullptr, [](cups_dest_t *d) { cupsFreeDests(1, d); }};
     std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t *)> info{nullptr, cupsFreeDestInfo};
 };
@@ -20,9 +25,14 @@ std::optional<Dest> findDest(const QString &printerName)
     if (printerName.isEmpty())
         return std::nullopt;
     Dest found;
-    found.dest.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr));
+    found.http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kAnswerWithinMs,
+                                  nullptr));
+    if (!found.http)
+        return std::nullopt;
+    httpSetTimeout(found.http.get(), kAnswerWithinMs / 1000.0, nullptr, nullptr);
+    found.dest.reset(cupsGetNamedDest(found.http.get(), printerName.toUtf8().constData(), nullptr));
     if (found.dest)
-        found.info.reset(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, found.dest.get()));
+        found.info.reset(cupsCopyDestInfo(found.http.get(), found.dest.get()));
     if (!found.info)
         return std::nullopt;
     return found;
@@ -38,7 +48,7 @@ std::optional<int> printerDeclaredDotsPerInch(const QString &printerName)
     if (!found)
         return std::nullopt;
     ipp_attribute_t *resolution =
-        cupsFindDestDefault(CUPS_HTTP_DEFAULT, found->dest.get(), found->info.get(), "printer-resolution");
+        cupsFindDestDefault(found->http.get(), found->dest.get(), found->info.get(), "printer-resolution");
     if (!resolution || ippGetValueTag(resolution) != IPP_TAG_RESOLUTION)
         return std::nullopt;
     int down = 0;
@@ -53,7 +63,7 @@ std::optional<QSizeF> printerDeclaredMediumPoints(const QString &printerName)
 {
     const std::optional<Dest> found = findDest(printerName);
     cups_size_t size{};
-    if (!found || !cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, found->dest.get(), found->info.get(), 0, &size)
+    if (!found || !cupsGetDestMediaDefault(found->http.get(), found->dest.get(), found->info.get(), 0, &size)
         || size.width <= 0 || size.length <= 0)
         return std::nullopt;
     // Hundredths of a millimetre.

@@ -115,8 +115,9 @@ private Q_SLOTS:
         QTRY_VERIFY(window->pageOf(id) && window->pageOf(id)->isVisible());
         QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
         LabelPrintPreviewDialog *dialog = nullptr;
+        // The preview has read its printers and the chosen printer's paper: what waits from here is the job.
         QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible()
-                                     && !dialog->printersLoading(),
+                                     && !dialog->printersLoading() && !dialog->paperLoading(),
                                  30000);
         dialog->copiesInput()->selectAll();
         QTest::keyClicks(dialog->copiesInput(), "3");
