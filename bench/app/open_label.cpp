@@ -4,6 +4,7 @@
 //   bench_open_label label.qbl
 // prints one line "longest stall N ms". Run it on a real X server (QT_QPA_PLATFORM=xcb) or offscreen.
 //   bench_open_label --make-pictures big_pictures.qbl   eight embedded 7900 × 7900 px pictures
+//   bench_open_label --make-two-pictures two.qbl        two of them, which the picture budget holds
 //   bench_open_label --make-text big_text.qbl           one text element of 5 MB
 //   bench_open_label --make-hostile folder              the crafted labels that once froze the window
 // write the labels the figures of the README are taken with. A label the program refuses to open ends the run
@@ -139,10 +140,10 @@ std::string bandedPictureAddress(int side, int hue)
     return "data:image/png;base64," + png.toBase64().toStdString();
 }
 
-Json bigPicturesLabel()
+Json bigPicturesLabel(int count)
 {
     Json label = decodeLabelJson(R"({"width":100.0,"height":150.0,"elements":[]})");
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < count; ++i) {
         Json element = decodeLabelJson(R"({"type":"image","width":700.0,"height":500.0})");
         element["id"] = "picture-" + std::to_string(i);
         element["x"] = 50.0 + 750.0 * (i % 2);
@@ -273,14 +274,16 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments[1] == QLatin1String("--make-pictures"))
-        return writeLabel(arguments[2], bigPicturesLabel());
+        return writeLabel(arguments[2], bigPicturesLabel(8));
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--make-two-pictures"))
+        return writeLabel(arguments[2], bigPicturesLabel(2));
     if (arguments.size() == 3 && arguments[1] == QLatin1String("--make-text"))
         return writeLabel(arguments[2], bigTextLabel());
     if (arguments.size() == 3 && arguments[1] == QLatin1String("--make-hostile"))
         return writeHostileLabels(arguments[2]);
     if (arguments.size() != 2 || !arguments[1].endsWith(QLatin1String(".qbl"), Qt::CaseInsensitive)) {
-        std::fprintf(stderr, "usage: bench_open_label label.qbl | --make-pictures out.qbl | --make-text out.qbl"
-                             " | --make-hostile folder\n");
+        std::fprintf(stderr, "usage: bench_open_label label.qbl | --make-pictures out.qbl | --make-two-pictures out.qbl"
+                             " | --make-text out.qbl | --make-hostile folder\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))

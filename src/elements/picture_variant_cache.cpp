@@ -84,13 +84,25 @@ QSet<VariantKey> &tooLargeToKeep()
     return keys;
 }
 
+// The part of the picture read where it lies, without a copy: it lives only as long as the picture.
+QImage partInPlace(const QImage &picture, const QRect &part)
+{
+    QImage inPlace(picture.constScanLine(part.y()) + qsizetype(part.x()) * (picture.depth() / 8), part.width(),
+                   part.height(), picture.bytesPerLine(), picture.format());
+    inPlace.setColorTable(picture.colorTable());
+    return inPlace;
+}
+
 QImage scaledOf(const QImage &picture, const QRect &part, QSize wanted)
 {
-    // The whole picture is not copied first: a large one would take its memory twice.
-    QImage scaled = part == picture.rect() ? picture : picture.copy(part);
-    if (scaled.size() != wanted)
-        scaled = scaled.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaled;
+    // The whole picture is not copied first: a large one would take its memory twice. Nor is a part that is
+    // scaled: it is read where it lies (fresh memory is slow to take); a part kept at its size is a picture of
+    // its own.
+    const bool scaling = wanted != part.size();
+    const QImage source = part == picture.rect()                ? picture
+                          : scaling && picture.depth() % 8 == 0 ? partInPlace(picture, part)
+                                                                : picture.copy(part);
+    return scaling ? source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : source;
 }
 
 QImage variantOf(const QImage &scaled, const std::optional<ColorMatrix> &matrix)

@@ -40,8 +40,9 @@ Json imageElement(const QString &path, double width = 100, double height = 100)
     return element;
 }
 
-// A 200 × 100 picture in four vertical bands: green, red, blue, green.
-QString bandedPicture()
+// A 200 × 100 picture in four vertical bands: green, red, blue, green; stored in the given format (a PNG of
+// indexed colours decodes as indexed colours).
+QString bandedPicture(QImage::Format format = QImage::Format_ARGB32)
 {
     QImage image(200, 100, QImage::Format_ARGB32);
     const QColor bands[] = {Qt::green, Qt::red, Qt::blue, Qt::green};
@@ -51,7 +52,7 @@ QString bandedPicture()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.convertToFormat(format).save(&buffer, "PNG");
     return dataAddress(png);
 }
 
@@ -182,6 +183,35 @@ private Q_SLOTS:
         QVERIFY(coloursClose(image.pixel(2, 50), Qt::red));
         QVERIFY(coloursClose(image.pixel(97, 50), Qt::blue));
         QVERIFY(coloursClose(image.pixel(25, 2), Qt::red));
+    }
+
+    // Drawn at half its size, the middle of the picture still fills the box, whatever its pixels' format: 50 of
+    // its middle 100 pixels a side, red then blue.
+    void pictureCoversTheBoxScaledDown_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("colours") << QImage::Format_ARGB32;
+        QTest::newRow("indexed colours") << QImage::Format_Indexed8;
+        QTest::newRow("grey levels") << QImage::Format_Grayscale8;
+    }
+
+    void pictureCoversTheBoxScaledDown()
+    {
+        QFETCH(QImage::Format, format);
+        const QString picture = bandedPicture(format);
+        const QImage image = paintedOnWhite(QSize(50, 50), [&](QPainter &painter) {
+            painter.scale(0.5, 0.5);
+            paintLabelImageContent(painter, QRectF(0, 0, 100, 100), LabelImageFit::Cover, picture);
+        });
+        const auto stored = [format](QColor colour) {
+            QImage pixel(1, 1, QImage::Format_ARGB32);
+            pixel.fill(colour);
+            return pixel.convertToFormat(format).pixelColor(0, 0);
+        };
+        QVERIFY(coloursClose(image.pixel(1, 25), stored(Qt::red)));
+        QVERIFY(coloursClose(image.pixel(23, 1), stored(Qt::red)));
+        QVERIFY(coloursClose(image.pixel(26, 48), stored(Qt::blue)));
+        QVERIFY(coloursClose(image.pixel(48, 25), stored(Qt::blue)));
     }
 
     void pictureContainedInTheBox()
