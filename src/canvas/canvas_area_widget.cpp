@@ -62,6 +62,7 @@ CanvasContentScene CanvasAreaWidget::scene() const
     scene.inlineEditingId = _parts.content.inlineEditingId();
     scene.inlineEditingCell = _parts.content.inlineEditingCell();
     scene.liveImageAdjustment = _parts.imageBcsLive.value();
+    scene.costlyElementsLater = !_firstLookDrawn;
     return scene;
 }
 
@@ -87,6 +88,7 @@ void CanvasAreaWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(areaBackground));
     _layers.paint(painter, scene());
+    _firstLookDrawn = _firstLookDrawn || labelPicturesSettled();
 
     const CanvasViewGeometry geometry = _parts.view.geometry();
     painter.setTransform(geometry.innerToArea());

@@ -78,5 +78,8 @@ private:
     std::optional<HandlePress> _handlePress;
     bool _primaryButtonDown = false;
     quint32 _pictureEpoch = 0;
+    // The label has been drawn whole once, nothing left to draw on worker threads: from then on an edit shows in
+    // the frame that follows it.
+    bool _firstLookDrawn = false;
     std::vector<std::function<void()>> _afterFrame;
 };

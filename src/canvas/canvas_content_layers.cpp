@@ -64,6 +64,7 @@ void paintOneElement(QPainter &painter, const Json &element, qsizetype index, co
     if (scene.liveImageAdjustment && scene.liveImageAdjustment->id() == id)
         options.liveImageAdjustment = scene.liveImageAdjustment;
     options.turnedFromKeptPicture = true;
+    options.costlyDrawnLater = scene.costlyElementsLater;
 
     painter.save();
     painter.translate(position);

@@ -29,6 +29,8 @@ struct CanvasContentScene {
     std::optional<QString> inlineEditingId;
     std::optional<TableCell> inlineEditingCell;
     std::optional<ImageBcsLiveThumb> liveImageAdjustment;
+    // The view's first look at the label: elements that take longer than a frame are drawn on worker threads.
+    bool costlyElementsLater = false;
 };
 
 // Draws the label box and the elements of the first column in the canvas area, in list order, each

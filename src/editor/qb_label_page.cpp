@@ -207,7 +207,7 @@ void QBLabelPage::_rebuild(bool force)
 void QBLabelPage::_showSelectionStyle()
 {
     guardedLabelStep(QStringLiteral("QBLabelPage"), QStringLiteral("selection style"),
-                     [this] { _state._syncToolbarSelectionAfterData(_state._labelDataSnapshot()); });
+                     [this] { _state._syncToolbarSelectionAfterData(*_state._storedLabelData()); });
 }
 
 void QBLabelPage::_selectAddType(LabelEditAddType type)

@@ -7,6 +7,7 @@
 #include "editor/page_step_guard.h"
 #include "model/element_map.h"
 #include "model/home_provider.h"
+#include "model/label_canvas_state.h"
 #include "model/label_map.h"
 #include "model/label_tab_changes.h"
 #include "model/label_undo_provider.h"
@@ -268,7 +269,12 @@ void QBLabelPageState::_syncToolbarSelectionAfterData(const Json &labelData)
 
 void QBLabelPageState::_resyncSelectedElementStyle(const Json &labelData, const ElementIdSet &ids)
 {
-    publishSelectionStyle(_withCanvasFit(labelData), ids);
+    // The fit is read only for a selection, and adding it copies the label: a label of thousands of table cells
+    // would take a frame to copy.
+    if (ids.isEmpty() || !labelNeedsEditorFit(labelData))
+        publishSelectionStyle(labelData, ids);
+    else
+        publishSelectionStyle(_withCanvasFit(labelData), ids);
 }
 
 void QBLabelPageState::_focusSelectionOnNewElement(const QString &id)

@@ -1,6 +1,7 @@
 #include "elements/element_raster_cache.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QMutex>
@@ -9,6 +10,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <optional>
@@ -155,6 +157,13 @@ struct KeptPictures {
     QWaitCondition drawn;
 };
 
+// The pictures being drawn on worker threads for views, touched on the application's thread only.
+QSet<QByteArray> &drawingLater()
+{
+    static QSet<QByteArray> keys;
+    return keys;
+}
+
 KeptPictures &keptPictures()
 {
     static KeptPictures kept;
@@ -200,16 +209,34 @@ QImage keptPicture(const KeptPicturePlan &plan, const std::function<void(QPainte
     return drawn;
 }
 
+// The plan of the picture the painter would draw the box from, when one applies.
+std::optional<KeptPicturePlan> planFor(const QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
+                                       bool turned)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
+        return std::nullopt;
+    if (painter.viewTransformEnabled() && painter.window() != painter.viewport())
+        return std::nullopt;
+    return planKeptPicture(painter.worldTransform(), lookKey, box, reach, turned);
+}
+
+void drawKeptPicture(QPainter &painter, const KeptPicturePlan &plan, const QImage &drawn)
+{
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    // The picture stands at whole device pixels, so smoothing has nothing to do; with the hint on, Qt would
+    // blend it span by span over its thread pool instead of in one pass.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(plan.whole, drawn);
+    painter.restore();
+}
+
 } // namespace
 
 bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
                              const std::function<void(QPainter &)> &paint, bool turned)
 {
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
-        return false;
-    if (painter.viewTransformEnabled() && painter.window() != painter.viewport())
-        return false;
-    const std::optional<KeptPicturePlan> plan = planKeptPicture(painter.worldTransform(), lookKey, box, reach, turned);
+    const std::optional<KeptPicturePlan> plan = planFor(painter, lookKey, box, reach, turned);
     if (!plan)
         return false;
     std::optional<QImage> drawn;
@@ -217,14 +244,36 @@ bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const
         drawn = keptPicture(*plan, paint);
     else if (!(drawn = alreadyKeptPicture(*plan)))
         return false;
-    painter.save();
-    painter.setWorldTransform(QTransform());
-    // The picture stands at whole device pixels, so smoothing has nothing to do; with the hint on, Qt would
-    // blend it span by span over its thread pool instead of in one pass.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(plan->whole, *drawn);
-    painter.restore();
+    drawKeptPicture(painter, *plan, *drawn);
     return true;
+}
+
+KeptPictureShown paintThroughRasterCacheLater(QPainter &painter, const QByteArray &lookKey, const QSizeF &box,
+                                              qreal reach,
+                                              const std::function<std::function<void(QPainter &)>()> &makePaint,
+                                              const std::function<void()> &ready, bool turned)
+{
+    const std::optional<KeptPicturePlan> plan = planFor(painter, lookKey, box, reach, turned);
+    if (!plan)
+        return KeptPictureShown::NotKept;
+    if (const std::optional<QImage> drawn = alreadyKeptPicture(*plan)) {
+        drawKeptPicture(painter, *plan, *drawn);
+        return KeptPictureShown::Drawn;
+    }
+    if (!drawingLater().contains(plan->key)) {
+        drawingLater().insert(plan->key);
+        QtConcurrent::run([plan = *plan, paint = makePaint()] { keptPicture(plan, paint); })
+            .then(QCoreApplication::instance(), [key = plan->key, ready] {
+                drawingLater().remove(key);
+                ready();
+            });
+    }
+    return KeptPictureShown::Later;
+}
+
+bool rasterCachePicturesIdle()
+{
+    return drawingLater().isEmpty();
 }
 
 void keepRasterCachePicture(const QTransform &toDevice, const QByteArray &lookKey, const QSizeF &box, qreal reach,

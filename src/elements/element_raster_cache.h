@@ -23,6 +23,23 @@ QByteArray elementLookKey(const Json &element);
 bool paintThroughRasterCache(QPainter &painter, const QByteArray &lookKey, const QSizeF &box, qreal reach,
                              const std::function<void(QPainter &)> &paint, bool turned = false);
 
+// How paintThroughRasterCacheLater answered.
+enum class KeptPictureShown {
+    Drawn,   // the kept picture was drawn
+    Later,   // the picture is being drawn on a worker thread; nothing was drawn
+    NotKept, // no picture applies (see paintThroughRasterCache); nothing was drawn, the caller paints directly
+};
+
+// For a view that must not stall: paintThroughRasterCache, except that a picture not kept yet is drawn on a
+// worker thread by the painter `makePaint` gives (it must own whatever it reads), and `ready` is called on the
+// application's thread once the picture is kept. Call it on the application's thread.
+KeptPictureShown paintThroughRasterCacheLater(QPainter &painter, const QByteArray &lookKey, const QSizeF &box,
+                                              qreal reach,
+                                              const std::function<std::function<void(QPainter &)>()> &makePaint,
+                                              const std::function<void()> &ready, bool turned = false);
+// No picture is being drawn on a worker thread for paintThroughRasterCacheLater.
+bool rasterCachePicturesIdle();
+
 // Draws the picture paintThroughRasterCache would keep for the box under `toDevice` (a raster device's
 // world transform), drawing nothing else. It may run on worker threads, `paint` included, so that a
 // capture's pictures are drawn side by side before the capture copies them. A picture is drawn once: a

@@ -3,6 +3,7 @@
 #include "elements/element_raster_cache.h"
 #include "elements/label_barcode_element.h"
 #include "elements/label_image_element.h"
+#include "elements/label_picture_store.h"
 #include "elements/label_qrcode_element.h"
 #include "elements/label_shape_element.h"
 #include "elements/label_table_element.h"
@@ -71,6 +72,7 @@ qreal tableReach(const Json &element)
 }
 
 using ReachPastBox = qreal (*)(const Json &);
+using CostlyToDraw = bool (*)(const Json &);
 
 struct KindPainter {
     ElementKind kind;
@@ -78,6 +80,8 @@ struct KindPainter {
     // Set for kinds whose look depends only on their map and the paint options, never on where the box
     // stands, its id or the clock: they are drawn through the raster cache.
     ReachPastBox cachedWithReach = nullptr;
+    // Set for cached kinds that a view may draw on a worker thread (costlyDrawnLater).
+    CostlyToDraw costly = nullptr;
 };
 
 // In the order of ElementKind; a kind without a painter is stored but not drawn.
@@ -90,7 +94,7 @@ constexpr KindPainter kindPainters[] = {
     {ElementKind::QrCode, paintQrCode, edgeReach},
     {ElementKind::Image, paintImage},
     {ElementKind::Shape, paintShape, shapeReach},
-    {ElementKind::Table, paintTable, tableReach},
+    {ElementKind::Table, paintTable, tableReach, labelTableElementCostly},
     {ElementKind::Unknown, nullptr},
 };
 
@@ -176,9 +180,26 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
             const bool cached = row.cachedWithReach
                                 && !(elementKindTraits(row.kind).code
                                      && options.codeModules == SymbolModuleGrid::WholeDevicePixels);
-            if (!cached
-                || !paintThroughRasterCache(painter, lookKey(element, options), box, row.cachedWithReach(element),
-                                            paint, options.turnedFromKeptPicture))
+            if (!cached) {
+                paint(painter);
+                return;
+            }
+            const QByteArray key = lookKey(element, options);
+            const qreal reach = row.cachedWithReach(element);
+            if (options.costlyDrawnLater && row.costly && row.costly(element)) {
+                // The worker draws its own copy: the label may change while it draws.
+                const auto makePaint = [&]() -> std::function<void(QPainter &)> {
+                    return [element = element, options = options, paint = row.paint](QPainter &target) {
+                        paint(target, element, options);
+                    };
+                };
+                const auto ready = [] { LabelPictureStore::instance().announceSettled(QString()); };
+                if (paintThroughRasterCacheLater(painter, key, box, reach, makePaint, ready,
+                                                 options.turnedFromKeptPicture)
+                    != KeptPictureShown::NotKept)
+                    return;
+            }
+            if (!paintThroughRasterCache(painter, key, box, reach, paint, options.turnedFromKeptPicture))
                 paint(painter);
         },
         LabelProblemRepeat::onceUntilAnother);

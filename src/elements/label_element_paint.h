@@ -25,6 +25,11 @@ struct ElementPaintOptions {
     // ones always are: a screen shows no difference. Outputs that print leave it off, so their turned
     // elements keep their exact placement.
     bool turnedFromKeptPicture = false;
+    // An element that takes longer to draw than a frame (a table of thousands of cells), and that is not kept as
+    // a picture for this view yet, is drawn into its kept picture on a worker thread, and nothing is drawn for it
+    // meanwhile: LabelPictureStore::pictureSettled tells when to repaint. For a view's first look at a label;
+    // outputs leave it off and draw every element in their one paint.
+    bool costlyDrawnLater = false;
     // How code modules meet the device: print jobs draw them on the printer's whole dots.
     SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction;
 };

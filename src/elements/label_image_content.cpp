@@ -1,5 +1,6 @@
 #include "elements/label_image_content.h"
 
+#include "elements/element_raster_cache.h"
 #include "elements/label_image_color_adjust.h"
 #include "elements/label_picture_store.h"
 #include "elements/picture_variant_cache.h"
@@ -183,5 +184,5 @@ LabelPicturesSettledForCapture::~LabelPicturesSettledForCapture()
 
 bool labelPicturesSettled()
 {
-    return LabelPictureStore::instance().idle() && pictureScalingsIdle();
+    return LabelPictureStore::instance().idle() && pictureScalingsIdle() && rasterCachePicturesIdle();
 }

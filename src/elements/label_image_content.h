@@ -47,5 +47,6 @@ private:
     const LabelCapturePictures *_outer;
 };
 
-// No picture is being downloaded, decoded or scaled on a worker thread.
+// No picture is being downloaded, decoded or scaled on a worker thread, and no element is being drawn on one for a
+// view (ElementPaintOptions::costlyDrawnLater).
 bool labelPicturesSettled();

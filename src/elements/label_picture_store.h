@@ -94,7 +94,8 @@ public:
     void retryRefusedPictures();
 
 Q_SIGNALS:
-    // The picture of the path has finished loading or has failed (or a new size of it is ready to draw).
+    // The picture of the path has finished loading or has failed (or a new size of it is ready to draw); with an
+    // empty path, an element drawn on a worker thread for the views is ready to draw.
     void pictureSettled(const QString &path);
 
 private:

@@ -12,6 +12,8 @@
 namespace {
 
 const QColor selectedCellFill(0xE8, 0xF4, 0xFF);
+// A cell's text takes 5–50 µs to lay out and draw: about this many fill a frame.
+constexpr int costlyCellCount = 1024;
 const QColor cellOutline(0x2F, 0x31, 0x33);
 
 struct Region {
@@ -99,6 +101,7 @@ void paintLabelTableElement(QPainter &painter, const Json &element, bool selecte
         painter.drawRect(region.rect);
     // The cells without a style of their own share the table's: it is read once, not once for each of thousands.
     std::optional<TableCellTextStyle> tableStyle;
+    TableCellTextPainter texts;
     for (const Region &region : regions) {
         if (region.anchor == editingCell)
             continue;
@@ -109,9 +112,14 @@ void paintLabelTableElement(QPainter &painter, const Json &element, bool selecte
         const bool own = tableReadCellTextStyleOverride(element, row, col) != nullptr;
         if (!own && !tableStyle)
             tableStyle = tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(element, row, col));
-        paintTableCellText(painter, text,
+        texts.paint(painter, text,
                            own ? tableCellTextStyleFromEffectiveMap(tableEffectiveTextStyleMapAt(element, row, col))
                                : *tableStyle,
                            region.rect);
     }
+}
+
+bool labelTableElementCostly(const Json &element)
+{
+    return tableReadRowCount(element) * tableReadColCount(element) >= costlyCellCount;
 }

@@ -12,3 +12,6 @@ class QPainter;
 // except that of the cell under the in-place editor. Merged regions are drawn once, by their anchor.
 void paintLabelTableElement(QPainter &painter, const Json &element, bool selected,
                             const std::optional<TableCell> &editingCell);
+
+// The table has so many cells that drawing them takes longer than a frame.
+bool labelTableElementCostly(const Json &element);

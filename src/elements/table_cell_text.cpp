@@ -4,6 +4,8 @@
 #include "model/map_readers.h"
 #include "model/qt_text_engine.h"
 
+#include <QCache>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -73,9 +75,20 @@ TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style)
     return out;
 }
 
+namespace {
+
+// A cell's text laid out for its region: the lines it shows, in layout units of `scale` px.
+struct LaidOutCellText {
+    QTextLayout layout;
+    int lineCount = 0;
+    double scale = 1;
+    qreal lineHeight = 0;
+};
+
 // The text engine lays out neither justified lines nor a line limit, so cells use QTextLayout with the
-// engine's fonts and its sizing (a whole layout pixel size scaled to the fractional one).
-void paintTableCellText(QPainter &painter, const QString &text, const TableCellTextStyle &style, const QRectF &region)
+// engine's fonts and its sizing (a whole layout pixel size scaled to the fractional one). False when the
+// style gives no font to lay out with.
+bool layOutCellText(LaidOutCellText &out, const QString &text, const TableCellTextStyle &style, const QSizeF &region)
 {
     const qreal lineHeight = style.text.lineHeight.value_or(style.text.fontPx);
     const qreal innerWidth = std::max<qreal>(0, region.width() - 2 * cellTextInset);
@@ -89,7 +102,7 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     double scale = 1; // layout units to px
     const QFont font = QtTextEngine::fontForStyle(style.text, &scale);
     if (!(scale > 0))
-        return;
+        return false;
     QString shown = style.reversed ? reversedLines(text) : text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextOption option(tableCellTextAlignment(style.align));
@@ -99,7 +112,9 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     // narrowest letters (a quarter of the font size), grown while the piece might end before its last line.
     const qreal mostPerLine = std::ceil(innerWidth / std::max<qreal>(style.text.fontPx / 4, 0.1)) + 1;
     qsizetype piece = qsizetype(std::min<qreal>(qreal(shown.size()), mostPerLine * maxLines));
-    QTextLayout layout;
+    QTextLayout &layout = out.layout;
+    // The glyphs stay with the layout once it is made: drawing its lines would shape them again otherwise.
+    layout.setCacheEnabled(true);
     int lineCount = 0;
     for (;;) {
         // Never between the two halves of a surrogate pair.
@@ -131,7 +146,18 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
             break;
         piece = std::min<qsizetype>(shown.size(), std::max<qsizetype>(piece * 2, 16));
     }
-    const qreal laidOutHeight = lineCount * lineHeight;
+    out.lineCount = lineCount;
+    out.scale = scale;
+    out.lineHeight = lineHeight;
+    return true;
+}
+
+void drawCellText(QPainter &painter, const LaidOutCellText &laidOut, const TableCellTextStyle &style,
+                  const QRectF &region)
+{
+    const qreal innerWidth = std::max<qreal>(0, region.width() - 2 * cellTextInset);
+    const qreal innerHeight = region.height() - 2 * cellTextInset;
+    const qreal laidOutHeight = laidOut.lineCount * laidOut.lineHeight;
     const qreal dy = innerHeight > 0 ? std::max<qreal>(0, (innerHeight - laidOutHeight) / 2) : 0;
 
     painter.save();
@@ -142,10 +168,48 @@ void paintTableCellText(QPainter &painter, const QString &text, const TableCellT
     painter.translate(region.topLeft() + QPointF(cellTextInset, cellTextInset + dy));
     if (style.italic)
         painter.setTransform(QTransform(1, 0, italicShear, 1, 0, 0), true);
-    painter.scale(scale, scale);
-    for (int i = 0; i < lineCount; ++i)
-        layout.lineAt(i).draw(&painter, QPointF(0, 0));
+    painter.scale(laidOut.scale, laidOut.scale);
+    for (int i = 0; i < laidOut.lineCount; ++i)
+        laidOut.layout.lineAt(i).draw(&painter, QPointF(0, 0));
     painter.restore();
+}
+
+struct CellTextKey {
+    QString text;
+    TableCellTextStyle style;
+    QSizeF size;
+    bool operator==(const CellTextKey &) const = default;
+};
+
+size_t qHash(const CellTextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.style.text.fontPx, key.size.width(), key.size.height());
+}
+
+} // namespace
+
+// Bounded: of a table of thousands of different texts only the latest are kept.
+struct TableCellTextPainter::Layouts {
+    QCache<CellTextKey, LaidOutCellText> laidOut{512};
+};
+
+TableCellTextPainter::TableCellTextPainter() : _layouts(std::make_unique<Layouts>()) {}
+
+TableCellTextPainter::~TableCellTextPainter() = default;
+
+void TableCellTextPainter::paint(QPainter &painter, const QString &text, const TableCellTextStyle &style,
+                                 const QRectF &region)
+{
+    CellTextKey key{text, style, region.size()};
+    LaidOutCellText *laidOut = _layouts->laidOut.object(key);
+    if (!laidOut) {
+        auto made = std::make_unique<LaidOutCellText>();
+        if (!layOutCellText(*made, text, style, region.size()))
+            return;
+        laidOut = made.get();
+        _layouts->laidOut.insert(std::move(key), made.release());
+    }
+    drawCellText(painter, *laidOut, style, region);
 }
 
 Qt::Alignment tableCellTextAlignment(int alignIndex)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -19,6 +20,8 @@ struct TableCellTextStyle {
     bool italic = false;   // drawn upright and sheared
     bool reversed = false; // the characters of each line in reverse order
     int align = 1;         // 0 left, 1 centre, 2 right, 3 justified
+
+    bool operator==(const TableCellTextStyle &) const = default;
 };
 
 // Text colour of a cell: RRGGBB with every "#" removed and padded on the left with "0"; none or
@@ -31,6 +34,20 @@ TableCellTextStyle tableCellTextStyleFromEffectiveMap(const Json &style);
 // The text alignment of a cell (0 left, 1 centre, 2 right, 3 spread), shared by painting and editing.
 Qt::Alignment tableCellTextAlignment(int alignIndex);
 
-// Lays out and paints a cell's text inside its region rectangle, 2 px in from every side: as many lines
-// as the region's height holds, centred vertically, clipped to the inner rectangle.
-void paintTableCellText(QPainter &painter, const QString &text, const TableCellTextStyle &style, const QRectF &region);
+// Lays out and paints the texts of one table's cells, each inside its region rectangle, 2 px in from every
+// side: as many lines as the region's height holds, centred vertically, clipped to the inner rectangle. Each
+// text is laid out once: cells with the same text, style and size (a column of repeated values, a grid of
+// filler) share one layout, placed in each.
+class TableCellTextPainter {
+public:
+    TableCellTextPainter();
+    ~TableCellTextPainter();
+    TableCellTextPainter(const TableCellTextPainter &) = delete;
+    TableCellTextPainter &operator=(const TableCellTextPainter &) = delete;
+
+    void paint(QPainter &painter, const QString &text, const TableCellTextStyle &style, const QRectF &region);
+
+private:
+    struct Layouts;
+    std::unique_ptr<Layouts> _layouts;
+};

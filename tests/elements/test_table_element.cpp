@@ -197,6 +197,36 @@ private Q_SLOTS:
         QCOMPARE(lines(40), 3);
     }
 
+    void repeatedTextsDrawAsALoneOne_data()
+    {
+        QTest::addColumn<QByteArray>("style");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("centred") << QByteArray("{}") << "Kg 2.40";
+        QTest::newRow("justified, reversed, two lines") << QByteArray(R"({"textAlign":3,"textReversed":true})")
+                                                        << "one two three four\nfive";
+        QTest::newRow("italic, line boxes near zero")
+            << QByteArray(R"({"fontStyle":true,"lineSpacing":-8.99999})") << QString(300, QLatin1Char('c'));
+    }
+    // Cells of the same text and size share their layout: each is drawn exactly as the cell alone would be.
+    void repeatedTextsDrawAsALoneOne()
+    {
+        QFETCH(QByteArray, style);
+        QFETCH(QString, text);
+        const std::string cell = text.toStdString();
+        Json repeated = table(style.constData());
+        repeated["tableCellContents"] = Json::array({Json::array({cell, cell, cell}), Json::array({cell, cell, cell}),
+                                                     Json::array({cell, cell, cell})});
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                Json alone = table(style.constData());
+                alone["tableCellContents"] = Json::array({Json::array({"", "", ""}), Json::array({"", "", ""}),
+                                                          Json::array({"", "", ""})});
+                alone["tableCellContents"][row][col] = cell;
+                const QRect region(col * 30 + 2, row * 30 + 2, 26, 26);
+                QCOMPARE(painted(repeated).copy(region), painted(alone).copy(region));
+            }
+    }
+
     void alignment()
     {
         const auto centreX = [](int align) {
