@@ -175,9 +175,23 @@ size_t qHash(const CacheKey &key, size_t seed = 0)
     return qHashMulti(seed, key.symbology, key.qrLevel, key.data);
 }
 
+// What a kept result holds, in KiB: its key's data, its refusal, and its rectangles and outline as allocated. The
+// largest symbols hold megabytes, the common ones a few KiB.
+int costKiB(const CacheKey &key, const LabelSymbolResult &result)
+{
+    qint64 bytes = sizeof(CacheKey) + sizeof(LabelSymbolResult)
+                   + (key.data.capacity() + result.refusal.capacity()) * sizeof(QChar);
+    if (result.modules)
+        bytes += sizeof(LabelSymbolModules) + result.modules->darkAreas.capacity() * sizeof(QRectF)
+                 + result.modules->darkOutline.capacity() * sizeof(QPainterPath::Element);
+    return int(std::max<qint64>(1, bytes / 1024));
+}
+
+// Symbols of distinct data push the least recently used ones out once they hold the budget: a count of
+// entries would let large symbols keep gigabytes.
 struct SymbolCache {
     QMutex mutex;
-    QCache<CacheKey, LabelSymbolResult> results{1024};
+    QCache<CacheKey, LabelSymbolResult> results{labelSymbolCacheKiB};
 };
 
 SymbolCache &symbolCache()
@@ -234,13 +248,21 @@ LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QSt
         // Bands drawn side by side may encode the same data at once: the first to keep its result reports.
         if (const LabelSymbolResult *found = cache.results.object(key))
             return *found;
-        cache.results.insert(key, result.release());
+        const int cost = costKiB(key, *result);
+        cache.results.insert(key, result.release(), cost);
     }
     if (!copy.refusal.isEmpty())
         qWarning().noquote() << QStringLiteral("[LabelSymbolGenerator] %1 refused the data: %2")
                                     .arg(QString::fromUtf8(ZXing::ToString(zxingFormat(options.symbology))),
                                          copy.refusal);
     return copy;
+}
+
+qint64 keptLabelSymbolKiB()
+{
+    SymbolCache &cache = symbolCache();
+    const QMutexLocker lock(&cache.mutex);
+    return cache.results.totalCost();
 }
 
 void paintLabelSymbol(QPainter &painter, const QRectF &area, const LabelSymbolModules &symbol, SymbolModuleGrid grid)

@@ -53,9 +53,12 @@ struct LabelSymbolResult {
 };
 
 // encodeLabelSymbol behind a program-wide cache keyed by the options and the data, so that painting at
-// any zoom never encodes twice. A refusal is written to the console once, when it is first met, and is
-// cached like a symbol.
+// any zoom never encodes twice. A refusal is cached like a symbol and written to the console when the data is
+// encoded. The cache keeps at most labelSymbolCacheKiB: past it the least recently used results give way.
 LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QString &data);
+inline constexpr qint64 labelSymbolCacheKiB = 32 * 1024;
+// The memory the cache keeps now, in KiB.
+qint64 keptLabelSymbolKiB();
 
 // How a symbol's modules meet the device. A printer prints whole dots: a module that is a fraction of a dot
 // wide comes out a dot wider or narrower than its neighbours, and the code may not scan.

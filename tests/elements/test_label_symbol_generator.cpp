@@ -268,6 +268,30 @@ private Q_SLOTS:
         QVERIFY(otherLevel.modules.get() != first.modules.get());
     }
 
+    void cacheKeepsWithinItsBudget()
+    {
+        // The largest QR symbols, each of other data: a count of entries would let a few hundred of them keep
+        // gigabytes.
+        const auto largeSymbol = [](int number) {
+            return cachedLabelSymbol({LabelSymbology::QrCode, QrErrorCorrection::Low},
+                                     QString::number(number) + QString(7000, QLatin1Char('7')));
+        };
+        const qint64 before = keptLabelSymbolKiB();
+        const LabelSymbolResult first = largeSymbol(0);
+        QVERIFY(first.modules);
+        const qint64 symbolKiB = keptLabelSymbolKiB() - before;
+        QVERIFY2(symbolKiB >= 256, qPrintable(QStringLiteral("a large symbol counted as %1 KiB").arg(symbolKiB)));
+        const int symbols = int(2 * labelSymbolCacheKiB / symbolKiB) + 1;
+        for (int number = 1; number <= symbols; ++number) {
+            largeSymbol(number);
+            QVERIFY2(keptLabelSymbolKiB() <= labelSymbolCacheKiB,
+                     qPrintable(QStringLiteral("%1 KiB kept").arg(keptLabelSymbolKiB())));
+        }
+        // The latest is kept; the first gave way and is encoded again.
+        QCOMPARE(largeSymbol(symbols).modules.get(), largeSymbol(symbols).modules.get());
+        QVERIFY(largeSymbol(0).modules.get() != first.modules.get());
+    }
+
     void refusalIsCachedAndReportedOnce()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[LabelSymbolGenerator\\] ITF refused the data: .+"));
