@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Qembra needs on Debian 12; quiet when all is present.
+# Installs what building, running and testing Qembra needs on Debian 12, and the packages named as arguments;
+# quiet when all is present.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   dbus dbus-x11 gnome-keyring libsecret-tools
   xvfb xauth poppler-utils apngdis
+  "$@"
 )
 
 # One question to dpkg for all of them: a start on a set-up machine waits for nothing else here.

@@ -1,6 +1,7 @@
 #include "elements/label_picture_store.h"
 
 #include "model/picture_reader.h"
+#include "platform/pool_hand_off.h"
 #include "platform/timer_scheduler.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QPromise>
 #include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -203,32 +203,28 @@ LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QSt
     _reservedBytes += needed;
     _loading.insert(key);
     const quint64 id = ++_decodeJobs;
-    QFuture<QImage> decoding =
-        QtConcurrent::run(&_decoders, [encoded = std::move(encoded), dataAddress, key]() mutable {
+    // The picture settles in a call the worker posts, also when it is done before this function returns:
+    // whoever asked has then added its waiters (preload), and every one of them is woken.
+    const QFuture<QImage> decoding = runOnPoolHandingOn(
+        _decoders,
+        [encoded = std::move(encoded), dataAddress, key]() mutable {
             if (dataAddress)
                 encoded.bytes = dataAddressBytes(key);
             PictureReader source(encoded.filePath, encoded.bytes);
             return source.read();
+        },
+        this,
+        [this, key, id](QImage image) {
+            if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
+                finishDecoding(key, std::move(image));
         });
     _decoding.insert(key, {id, decoding, needed, asked, failure});
-    // The picture settles in a posted call, also when the worker is done before this line: whoever asked has
-    // then added its waiters (preload), and every one of them is woken.
-    decoding.then(QtFuture::Launch::Sync, [this, key, id](const QImage &) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, key, id] {
-                if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
-                    finishDecoding(key);
-            },
-            Qt::QueuedConnection);
-    });
     return {LabelPicture::State::Loading, {}};
 }
 
-void LabelPictureStore::finishDecoding(const QString &key)
+void LabelPictureStore::finishDecoding(const QString &key, QImage image)
 {
     const DecodeJob job = _decoding.take(key);
-    QImage image = job.decoding.result();
     _reservedBytes -= job.needed;
     keep(key, std::move(image), job.needed, false, job.failure);
     settle(key, job.asked);
@@ -242,9 +238,7 @@ LabelPicture LabelPictureStore::decodingPicture(const QString &key, LabelPicture
     if (wait == LabelPictureWait::Background)
         return {LabelPicture::State::Loading, {}};
     // A paint that must have the picture waits for the worker already decoding it.
-    QFuture<QImage> decoding = job->decoding;
-    decoding.waitForFinished();
-    finishDecoding(key);
+    finishDecoding(key, job->decoding.result());
     return picture(key, wait);
 }
 

@@ -135,7 +135,7 @@ private:
     // The picture of a key being decoded in the background: Loading, or with Now the picture once the worker
     // is done; Failed when no worker decodes it.
     LabelPicture decodingPicture(const QString &key, LabelPictureWait wait);
-    void finishDecoding(const QString &key);
+    void finishDecoding(const QString &key, QImage image);
     // Keeps a decoded picture when room can be made for it, or records why it failed.
     LabelPicture keep(const QString &key, QImage image, qint64 announced, bool refused, Failure failure);
     void settle(const QString &key, const QString &asked);

@@ -1,13 +1,13 @@
 #include "elements/picture_variant_cache.h"
 
 #include "elements/label_image_color_adjust.h"
+#include "platform/pool_hand_off.h"
 
 #include <QCache>
 #include <QCoreApplication>
 #include <QHashFunctions>
 #include <QMutex>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -153,22 +153,24 @@ QImage makeVariant(const QImage &picture, const VariantKey &key)
 // The key is among the scalings running already.
 void startScaling(const QImage &picture, const VariantKey &key, std::function<void()> ready)
 {
-    QtConcurrent::run([picture, key] {
+    const auto scale = [picture, key] {
         QImage scaled = scaledOf(picture, key.source, key.size);
         QImage variant = variantOf(scaled, key.matrix);
         return std::make_pair(scaled, variant);
-    }).then(QCoreApplication::instance(), [key, ready = std::move(ready)](std::pair<QImage, QImage> made) {
+    };
+    const auto keep = [key, ready = std::move(ready)](std::pair<QImage, QImage> made) {
         {
             const QMutexLocker locked(&cachesLock());
             scalingsRunning().remove(key);
-            scaledParts().insert(VariantKey{key.picture, key.source, key.size, std::nullopt},
-                                 new QImage(made.first), costKiB(made.first));
+            scaledParts().insert(VariantKey{key.picture, key.source, key.size, std::nullopt}, new QImage(made.first),
+                                 costKiB(made.first));
             keepVariant(key, made.second);
             if (!variants().contains(key))
                 tooLargeToKeep().insert(key);
         }
         ready();
-    });
+    };
+    runOnPoolHandingOn(*QThreadPool::globalInstance(), scale, QCoreApplication::instance(), keep);
 }
 
 } // namespace

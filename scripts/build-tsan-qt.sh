@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds Debian 12's own QtCore and QtConcurrent with ThreadSanitizer, for the ThreadSanitizer build of the tests
+# (see the README). Debian's Qt waits on futexes the sanitizer does not see, so every hand-off through a thread
+# pool, a future or a posted event reads as a race; these two libraries, built from the very source of the
+# installed packages with Debian's options, load in place of Debian's (LD_LIBRARY_PATH) under its other Qt
+# libraries. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
+# last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR.
+#   scripts/build-tsan-qt.sh [folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:-$root/build-tsan-qt}" && cd "${1:-$root/build-tsan-qt}" && pwd)
+version=$(dpkg-query -W -f='${Version}' libqt6core6)
+source_dir=$out/src/qt6-base-${version%-*}
+build=$out/build
+
+# What QtCore links on Debian, to build it the same way.
+"$root/scripts/install-deps.sh" libglib2.0-dev libdouble-conversion-dev libb2-dev libpcre2-dev libicu-dev \
+  libzstd-dev zlib1g-dev dpkg-dev
+
+# The source of the installed version, from Debian's archive (signed like the binary packages), through a list
+# of sources of this folder's own: the machine's apt setup is left as it is.
+if [ ! -d "$source_dir" ]; then
+  apt_dir=$out/apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$out/src"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+    >"$apt_dir/sources.list"
+  apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+  apt-get "${apt_options[@]}" update -q
+  (cd "$out/src" && apt-get "${apt_options[@]}" source -q "qt6-base=$version")
+fi
+
+# Debian's options for what QtCore holds (debian/rules), with the modules that need no more left out: their
+# features do not change QtCore's code.
+[ -f "$build/build.ninja" ] || cmake -S "$source_dir" -B "$build" -G Ninja --log-level=WARNING \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DFEATURE_sanitize_thread=ON -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
+  -DFEATURE_gui=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF \
+  -DFEATURE_xml=OFF -DFEATURE_concurrent=ON \
+  -DFEATURE_mimetype_database=OFF -DFEATURE_glib=ON -DFEATURE_icu=ON -DFEATURE_pcre2=ON -DFEATURE_system_pcre2=ON \
+  -DFEATURE_doubleconversion=ON -DFEATURE_system_doubleconversion=ON -DFEATURE_system_zlib=ON \
+  -DFEATURE_system_libb2=ON -DFEATURE_rpath=OFF -DFEATURE_relocatable=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DINSTALL_LIBDIR=lib/x86_64-linux-gnu -DINSTALL_ARCHDATADIR=lib/x86_64-linux-gnu/qt6 \
+  -DINSTALL_DATADIR=share/qt6 -DINSTALL_SYSCONFDIR=/etc/xdg -DINSTALL_BINDIR=lib/qt6/bin \
+  -DINSTALL_LIBEXECDIR=lib/qt6/libexec -DINSTALL_INCLUDEDIR=include/x86_64-linux-gnu/qt6 \
+  -DINSTALL_MKSPECSDIR=lib/x86_64-linux-gnu/qt6/mkspecs -DINSTALL_EXAMPLESDIR=lib/x86_64-linux-gnu/qt6/examples \
+  -DINSTALL_DOCDIR=share/qt6/doc >"$out/configure.log"
+cmake --build "$build" --parallel 4 --target Core Concurrent
+
+# Its public features must be Debian's (D-Bus only names a module not built here).
+installed=/usr/include/x86_64-linux-gnu/qt6/QtCore
+for header in qtcore-config.h global/qconfig.h; do
+  if ! diff <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$installed/$(basename $header)") \
+    <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$build/src/corelib/$header") >&2; then
+    echo "$header differs from Debian's: the library would not fit its other Qt libraries" >&2
+    exit 1
+  fi
+done
+echo "$build/lib/x86_64-linux-gnu"
