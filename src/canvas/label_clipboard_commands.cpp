@@ -9,10 +9,10 @@
 #include "model/label_preview_edit_bridge.h"
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/pool_hand_off.h"
 #include "platform/translations.h"
 
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QHash>
 
 #include <algorithm>
@@ -128,16 +128,18 @@ void LabelClipboardCommands::performPaste()
         return;
     }
     _pasteBeingRead = true;
-    QtConcurrent::run([text = *text]() -> std::optional<std::vector<Json>> {
+    const auto decode = [text = *text]() -> std::optional<std::vector<Json>> {
         try {
             return decodeLabelClipText(text);
         } catch (const std::exception &) {
             return std::nullopt;
         }
-    }).then(&_alive, [this](std::optional<std::vector<Json>> clip) {
-        _pasteBeingRead = false;
-        runGuarded("paste ended", [&] { pasteClip(std::move(clip)); });
-    });
+    };
+    runOnPoolHandingOn(*QThreadPool::globalInstance(), decode, &_alive,
+                       [this](QFuture<std::optional<std::vector<Json>>> clip) {
+                           _pasteBeingRead = false;
+                           runGuarded("paste ended", [&] { pasteClip(clip.takeResult()); });
+                       });
 }
 
 void LabelClipboardCommands::pasteClip(std::optional<std::vector<Json>> clip)

@@ -9,7 +9,6 @@
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
 
-#include <QFuture>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -234,7 +233,7 @@ void LabelEditAddWidgetBar::_pickImage()
     if (!path || path->isEmpty())
         return;
     // A picture whose size cannot be read is still added, without an initial size.
-    decodeLabelInsertImageLogicalSize(*path).then(this, [this, path = *path](const std::optional<QSizeF> &size) {
+    decodeLabelInsertImageLogicalSize(*path, this, [this, path = *path](const std::optional<QSizeF> &size) {
         LabelEditAddItem item{.kind = K::image, .imagePath = path};
         if (size) {
             item.initialWidth = size->width();

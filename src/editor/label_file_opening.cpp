@@ -3,15 +3,14 @@
 #include "editor/selected_label_commands.h"
 #include "model/label_save_running.h"
 #include "model/label_tab_reopening.h"
+#include "platform/pool_hand_off.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
 #include "services/file_picker_helper.h"
 #include "services/label_file_format.h"
 #include "services/label_save_service.h"
 
-#include <QFuture>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -37,7 +36,8 @@ void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
             reads.push_back(readLabelFileAt(path));
         return reads;
     };
-    QtConcurrent::run(readAll).then(context, [paths, done = std::move(done)](QFuture<std::vector<LabelFileRead>> read) {
+    runOnPoolHandingOn(*QThreadPool::globalInstance(), readAll, context,
+                       [paths, done = std::move(done)](QFuture<std::vector<LabelFileRead>> read) {
         std::vector<LabelFileRead> reads = read.takeResult();
         QStringList failures;
         for (std::size_t i = 0; i < reads.size(); ++i) {

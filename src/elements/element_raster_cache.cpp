@@ -1,5 +1,7 @@
 #include "elements/element_raster_cache.h"
 
+#include "platform/pool_hand_off.h"
+
 #include <QCache>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -10,7 +12,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QWaitCondition>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <optional>
@@ -262,8 +263,9 @@ KeptPictureShown paintThroughRasterCacheLater(QPainter &painter, const QByteArra
     }
     if (!drawingLater().contains(plan->key)) {
         drawingLater().insert(plan->key);
-        QtConcurrent::run([plan = *plan, paint = makePaint()] { keptPicture(plan, paint); })
-            .then(QCoreApplication::instance(), [key = plan->key, ready] {
+        runOnPoolHandingOn(
+            *QThreadPool::globalInstance(), [plan = *plan, paint = makePaint()] { return keptPicture(plan, paint); },
+            QCoreApplication::instance(), [key = plan->key, ready](const QFuture<QImage> &) {
                 drawingLater().remove(key);
                 ready();
             });

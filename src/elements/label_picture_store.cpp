@@ -214,9 +214,9 @@ LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QSt
             return source.read();
         },
         this,
-        [this, key, id](QImage image) {
+        [this, key, id](const QFuture<QImage> &decoded) {
             if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
-                finishDecoding(key, std::move(image));
+                finishDecoding(key, decoded.result());
         });
     _decoding.insert(key, {id, decoding, needed, asked, failure});
     return {LabelPicture::State::Loading, {}};

@@ -158,7 +158,8 @@ void startScaling(const QImage &picture, const VariantKey &key, std::function<vo
         QImage variant = variantOf(scaled, key.matrix);
         return std::make_pair(scaled, variant);
     };
-    const auto keep = [key, ready = std::move(ready)](std::pair<QImage, QImage> made) {
+    const auto keep = [key, ready = std::move(ready)](const QFuture<std::pair<QImage, QImage>> &scaled) {
+        const std::pair<QImage, QImage> made = scaled.result();
         {
             const QMutexLocker locked(&cachesLock());
             scalingsRunning().remove(key);

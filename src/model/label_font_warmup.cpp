@@ -3,9 +3,12 @@
 #include "model/label_fonts.h"
 #include "model/qt_text_engine.h"
 #include "platform/assets.h"
+#include "platform/pool_hand_off.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+
+#include <memory>
 
 namespace {
 
@@ -54,16 +57,23 @@ QFuture<void> LabelEditorFontWarmup::ensure(const QString &fontKey)
     if (const auto pending = _warmups.constFind(fontKey); pending != _warmups.constEnd())
         return *pending;
     const WarmupFont warmupFont = *font;
-    QFuture<void> warmup =
-        QtConcurrent::run(&_readers, _readAsset, warmupFont.assetFile).then(this, [warmupFont](const QByteArray &bytes) {
-            const QtTextEngine &engine = qtTextEngine(); // registers the shipped fonts first
-            if (bytes.isEmpty() || !registerLabelFontData(warmupFont.assetFile, bytes))
-                throw LabelFontWarmupError("cannot load font asset " + warmupFont.assetFile.toStdString());
+    const auto ready = std::make_shared<QPromise<void>>();
+    ready->start();
+    const QFuture<void> warmup = ready->future();
+    const auto read = [readAsset = _readAsset, file = warmupFont.assetFile] { return readAsset(file); };
+    runOnPoolHandingOn(_readers, read, this, [warmupFont, ready](const QFuture<QByteArray> &bytes) {
+        const QtTextEngine &engine = qtTextEngine(); // registers the shipped fonts first
+        if (bytes.result().isEmpty() || !registerLabelFontData(warmupFont.assetFile, bytes.result())) {
+            ready->setException(std::make_exception_ptr(
+                LabelFontWarmupError("cannot load font asset " + warmupFont.assetFile.toStdString())));
+        } else {
             TextLayoutStyle style;
             style.family = warmupFont.family;
             style.fontPx = 24.0;
             engine.layoutText(QStringLiteral("永字八法字体ABC"), style, 800.0);
-        });
+        }
+        ready->finish();
+    });
     _warmups.insert(fontKey, warmup);
     return warmup;
 }

@@ -2,8 +2,8 @@
 
 #include "model/label_picture_path.h"
 #include "model/picture_reader.h"
+#include "platform/pool_hand_off.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -43,7 +43,10 @@ std::optional<QSizeF> labelInsertImageLogicalSize(const QString &path)
     return QSizeF(picture.width() * kLongerSidePx / longer, picture.height() * kLongerSidePx / longer);
 }
 
-QFuture<std::optional<QSizeF>> decodeLabelInsertImageLogicalSize(const QString &path)
+QFuture<std::optional<QSizeF>> decodeLabelInsertImageLogicalSize(const QString &path, QObject *context,
+                                                                 std::function<void(const std::optional<QSizeF> &)> done)
 {
-    return QtConcurrent::run(labelInsertImageLogicalSize, path);
+    return runOnPoolHandingOn(
+        *QThreadPool::globalInstance(), [path] { return labelInsertImageLogicalSize(path); }, context,
+        [done = std::move(done)](const QFuture<std::optional<QSizeF>> &measured) { done(measured.result()); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -9,8 +11,9 @@
 #include <type_traits>
 #include <utility>
 
-// Runs `work` on the pool and hands its result by value to `done`, called on the thread of `context`, which
-// must outlive the pool's work; the future answers with the result too, for one who must wait for it.
+// Runs `work` on the pool and calls `done` with its finished future on the application's thread while `context`
+// (an object of that thread) lives; once it is gone, `done` is not called. The result is kept once, in the future:
+// `done` reads it, or takes it where nobody else waits for it. The future is returned too, for one who must wait.
 // QFuture::then in Qt 6.4, attached while the work ends on another thread, can run its continuation twice, the
 // second time on a spent promise (a crash): here the worker posts its result itself.
 template <class Work, class Done, class Result = std::invoke_result_t<Work>>
@@ -19,12 +22,17 @@ QFuture<Result> runOnPoolHandingOn(QThreadPool &pool, Work work, QObject *contex
     const auto promise = std::make_shared<QPromise<Result>>();
     promise->start();
     QFuture<Result> answered = promise->future();
-    pool.start([promise, work = std::move(work), context, done = std::move(done)]() mutable {
-        Result made = work();
-        promise->addResult(made);
+    // The worker posts to the application, which outlives it; whether the context still lives is asked there.
+    pool.start([promise, work = std::move(work), alive = QPointer<QObject>(context), done = std::move(done)]() mutable {
+        promise->addResult(work());
         promise->finish();
         QMetaObject::invokeMethod(
-            context, [done, made = std::move(made)]() mutable { done(std::move(made)); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [alive = std::move(alive), done = std::move(done), finished = promise->future()]() mutable {
+                if (alive)
+                    done(std::move(finished));
+            },
+            Qt::QueuedConnection);
     });
     return answered;
 }

@@ -267,7 +267,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QVariant, size);
-        const std::optional<QSizeF> measured = decodeLabelInsertImageLogicalSize(path).result();
+        const std::optional<QSizeF> measured = decodeLabelInsertImageLogicalSize(path, this, [](const std::optional<QSizeF> &) {}).result();
         QCOMPARE(measured.has_value(), size.isValid());
         if (measured)
             QCOMPARE(*measured, size.toSizeF());

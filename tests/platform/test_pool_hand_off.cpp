@@ -19,8 +19,8 @@ private Q_SLOTS:
         QList<QFuture<int>> answers;
         answers.reserve(works);
         for (int work = 0; work < works; ++work)
-            answers.append(runOnPoolHandingOn(pool, [work] { return work; }, this, [&](int made) {
-                ++received[made];
+            answers.append(runOnPoolHandingOn(pool, [work] { return work; }, this, [&](const QFuture<int> &made) {
+                ++received[made.result()];
                 onReceiverThread = onReceiverThread && QThread::currentThread() == thread();
             }));
         // Each worker posts its result before it ends: once they have all ended, every result is here.
@@ -30,6 +30,22 @@ private Q_SLOTS:
         QVERIFY(onReceiverThread);
         for (int work = 0; work < works; ++work)
             QCOMPARE(answers[work].result(), work);
+    }
+
+    // A receiver that is gone when the result arrives (a closed dialog, a deleted tab) is not called; the future
+    // still answers.
+    void aReceiverGoneIsNotCalled()
+    {
+        QThreadPool pool;
+        auto receiver = std::make_unique<QObject>();
+        bool called = false;
+        const QFuture<int> answer = runOnPoolHandingOn(pool, [] { return 7; }, receiver.get(),
+                                                     [&](const QFuture<int> &) { called = true; });
+        pool.waitForDone();
+        receiver.reset();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!called);
+        QCOMPARE(answer.result(), 7);
     }
 };
 
