@@ -64,12 +64,11 @@ private Q_SLOTS:
     void largeTableIsDrawnAsAPaintDrawsIt_data()
     {
         QTest::addColumn<QByteArray>("label");
-        // Empty: no edit, the cells being 3 px wide at the fitted zoom.
         QTest::addColumn<QString>("typed");
         QTest::newRow("99 × 99 cells of one long text in line boxes near zero")
             << tableLabel(99, 99, {{"fontSize", 9.0}, {"lineSpacing", -8.99999}},
                           [](int, int) { return std::string(300, 'c'); })
-            << QString();
+            << "W";
         QTest::newRow("40 × 40 cells of their own numbers")
             << tableLabel(40, 40, {{"fontSize", 14.0}},
                           [](int row, int col) { return std::to_string(row) + "." + std::to_string(col); })
@@ -119,12 +118,13 @@ private Q_SLOTS:
         QVERIFY(box.width() > 100 && box.height() > 100);
         QVERIFY(samePixels(shown, paintedStraight(), box));
 
-        if (typed.isEmpty())
-            return;
         // A cell edited as a user does: twice on it opens its editor, Tab moves on and stores the text.
         const Json &stored = canvas.labelData()["elements"][0];
         const QSizeF cellSize(1400.0 / stored["tableCols"].get<int>(), 2200.0 / stored["tableRows"].get<int>());
-        const QRectF edited(QPointF(2 * cellSize.width(), 2 * cellSize.height()), cellSize);
+        // A cell in the middle: near the table's corners a press takes the selected table's handles.
+        const int row = stored["tableRows"].get<int>() / 2;
+        const int col = stored["tableCols"].get<int>() / 2;
+        const QRectF edited(QPointF(col * cellSize.width(), row * cellSize.height()), cellSize);
         QTest::mouseClick(&area, Qt::LeftButton, {}, toArea.map(edited.center()).toPoint());
         QTest::mouseClick(&area, Qt::LeftButton, {}, toArea.map(edited.center()).toPoint());
         const auto cellEditor = [&] { return qobject_cast<QPlainTextEdit *>(canvas.inlineEditors().editor()); };
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTest::keyClicks(first, typed);
         QTest::keyClick(first, Qt::Key_Tab);
         QTRY_VERIFY(cellEditor() && cellEditor() != first);
-        QCOMPARE(canvas.labelData()["elements"][0]["tableCellContents"][2][2], Json(typed.toStdString()));
+        QCOMPARE(canvas.labelData()["elements"][0]["tableCellContents"][row][col], Json(typed.toStdString()));
         // The frame that follows shows it as a paint draws it: nothing waits for a worker. The next cell's editor
         // stands beside it.
         const QRect cellPixels = toArea.mapRect(edited).toAlignedRect();
