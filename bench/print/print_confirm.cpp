@@ -41,7 +41,7 @@ public:
         printer.setDocName(jobName);
         printer.setPageSize(_paper);
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        return printPdfPages(printer, onLayout(printerPaper(printer)));
+        return printOnPrinterPaper(printer, onLayout);
     }
 
 private:

@@ -127,7 +127,7 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
         takePrintersOwnPaper(printer, QPrinterInfo::printerInfo(printer.printerName()));
     else if (!*paperChosen)
         printer.setPageLayout(suggested);
-    return printPdfPages(printer, onLayout(printerPaper(printer)));
+    return printOnPrinterPaper(printer, onLayout);
 }
 
 bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &, const QString &jobName,
@@ -137,7 +137,7 @@ bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPa
     if (!device)
         return false;
     device->setDocName(jobName);
-    return printPdfPages(*device, onLayout(printerPaper(*device)));
+    return printOnPrinterPaper(*device, onLayout);
 }
 
 std::optional<PdfPageFormat> QtPrintingService::directPrintPaper(const PrinterRecord &printer)
@@ -207,11 +207,11 @@ QString numberedJobName(const QString &name, int number, int count)
 }
 
 // One job of the printer: the run's pages, each drawn at its own size from the page's top-left corner.
-bool printRun(QPrinter &printer, const QPageLayout &paper, const PdfPrintJob &job, const PageRun &run,
+// Pages are rendered at `dpi`, one pixel a printer dot (pictures of labels are drawn so), never finer: that only
+// costs.
+bool printRun(QPrinter &printer, const QPageLayout &paper, double dpi, const PdfPrintJob &job, const PageRun &run,
               const QList<QSizeF> &sizes)
 {
-    // Pages are rendered one pixel a printer dot (pictures of labels are drawn so), never finer: that only costs.
-    const double dpi = printerJobDotsPerInch(printer.printerName());
     const double devicePerPoint = printer.resolution() / 72.0;
     printer.setPageLayout(run.layout);
     QPainter painter;
@@ -251,9 +251,7 @@ bool printRun(QPrinter &printer, const QPageLayout &paper, const PdfPrintJob &jo
     return painter.end() && !failed && printer.printerState() != QPrinter::Error;
 }
 
-} // namespace
-
-bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
+bool printPdfPages(QPrinter &printer, double dpi, const PdfPrintJob &job)
 {
     printer.setFullPage(true);
     QList<QSizeF> sizes;
@@ -271,8 +269,16 @@ bool printPdfPages(QPrinter &printer, const PdfPrintJob &job)
     for (int run = 0; run < runs.size() && printed; ++run) {
         if (runs.size() > 1)
             printer.setDocName(numberedJobName(name, run + 1, int(runs.size())));
-        printed = printRun(printer, paper, job, runs[run], sizes);
+        printed = printRun(printer, paper, dpi, job, runs[run], sizes);
     }
     printer.setDocName(name);
     return printed;
+}
+
+} // namespace
+
+bool printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout)
+{
+    const PdfPageFormat paper = printerPaper(printer);
+    return printPdfPages(printer, paper.dotsPerInch, onLayout(paper));
 }

@@ -30,8 +30,8 @@ private:
 
 // The paper a printer is set up with: its full size and printable margins in points.
 PdfPageFormat printerPaper(const QPrinter &printer);
-// Prints the PDF's pages on the printer, rasterised at the printer's resolution (at most 300 dpi), each on a
-// page of its own size where the printer takes it (else on the paper, from its top-left corner); pages of
-// another size than the one before start a job of their own, and several jobs carry the printer's document
-// name numbered ("photo (2 of 3).pdf"). False when a job could not be printed whole.
-bool printPdfPages(QPrinter &printer, const PdfPrintJob &job);
+// Lays the job out on the printer's paper (printerPaper, read once) and prints the PDF's pages, rasterised at
+// the paper's dots per inch, each on a page of its own size where the printer takes it (else on the paper, from
+// its top-left corner); pages of another size than the one before start a job of their own, and several jobs
+// carry the printer's document name numbered ("photo (2 of 3).pdf"). False when a job could not be printed whole.
+bool printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout);
