@@ -80,6 +80,14 @@ PdfPicture drawJobPicture(const Json &labelData, double ratio)
     return drawLabelPdfPicture(labelData, ratio, SymbolModuleGrid::WholeDevicePixels);
 }
 
+// The pages' picture drawn anew for a printer of `dpi`, one pixel a dot.
+void drawPagesAt(LabelJobPages &pages, double dpi)
+{
+    pages.dpi = dpi;
+    pages.ratio = ratioForDpi(dpi);
+    pages.picture = drawJobPicture(pages.labelData, pages.ratio);
+}
+
 // How the label lies on the paper: at its own size where the paper's printable area is the label's size
 // (or, for a landscape job, the label's unturned size: it is then printed upright), else as large as fits;
 // always at its print offsets from the printable area's top-left corner, which never scale.
@@ -165,9 +173,7 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
     copies = std::clamp(copies, 1, kMaxCopies);
     auto pages = std::make_shared<LabelJobPages>();
     pages->labelData = labelData;
-    pages->dpi = dpi;
-    pages->ratio = ratioForDpi(dpi);
-    pages->picture = drawJobPicture(labelData, pages->ratio);
+    drawPagesAt(*pages, dpi);
     pages->page = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
     const QByteArray base = jobPdf(*pages);
     printLogLine(QStringLiteral("[buildLabelPrintJobPdf] landscape=%1 copies=%2 baseLen=%3")
@@ -236,9 +242,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
                 return pdf;
             }
             LabelJobPages redrawn = *job.pages;
-            redrawn.dpi = dpi;
-            redrawn.ratio = ratioForDpi(dpi);
-            redrawn.picture = drawJobPicture(redrawn.labelData, redrawn.ratio);
+            drawPagesAt(redrawn, dpi);
             printLogLine(QStringLiteral("[composeLabel] passthrough redrawn dpi=") + logReal(dpi));
             return jobPdf(redrawn);
         }
