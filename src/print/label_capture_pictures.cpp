@@ -25,7 +25,7 @@ LabelCapturePictures waitRunningEvents(const QFuture<LabelCapturePictures> &load
 
 } // namespace
 
-LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData)
+LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData, const LabelCapturePictureDraws &draws)
 {
     // All are asked for at once, so that they decode side by side.
     QStringList paths;
@@ -44,5 +44,5 @@ LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData)
     }
     paths.append(readText(labelData, "bgImagePath"));
     paths.removeIf([](const QString &path) { return path.trimmed().isEmpty(); });
-    return waitRunningEvents(labelPicturesForCapture(paths));
+    return waitRunningEvents(labelPicturesForCapture(paths, draws));
 }

@@ -4,7 +4,8 @@
 #include "model/label_json.h"
 
 // Loads every picture the label names (image elements in list order, then the background) for a capture on
-// any thread, and waits until each has settled or the picture store's decode budget has passed, running the
-// event loop (without user input) meanwhile; a picture that is not loaded by then is left to its view's broken
-// mark. Raises LabelDataTypeError when "elements" is not a list or a picture path is not text.
-LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData);
+// any thread, each decoded for where `draws` says the capture draws it (at its own size where it says nothing),
+// and waits until each has settled or the picture store's decode budget has passed, running the event loop
+// (without user input) meanwhile; a picture that is not loaded by then is left to its view's broken mark.
+// Raises LabelDataTypeError when "elements" is not a list or a picture path is not text.
+LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData, const LabelCapturePictureDraws &draws);

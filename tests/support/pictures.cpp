@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -39,6 +40,28 @@ QByteArray damagedPng(QSize size)
 }
 
 } // namespace
+
+QByteArray encodedPicture(const QImage &picture, const char *format, QImageIOHandler::Transformations turned)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turned);
+    writer.write(picture);
+    return bytes;
+}
+
+QImage stripedPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return picture;
+}
 
 QByteArray pngOfColour(QSize size, QColor colour)
 {
