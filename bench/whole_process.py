@@ -7,7 +7,7 @@
                 and the least ratio a first export could reach on this machine (ready to export, then warm)
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
   pictures      the PNG export of the label of two 7900 x 7900 pictures and of the one of eight (of which the
-                picture budget holds two) in a fresh process: its time, peak memory and page faults
+                picture budget holds two) in a fresh process: its time, processor time, peak memory and page faults
   start-up      the program to its first painted frame against a bare Qt Widgets window (a program linking
                 Qt Widgets only), under Xvfb
 
@@ -48,7 +48,8 @@ def timed(command, env):
 
 
 def measured(command, env):
-    """The process's time from start to end (ms), its peak memory (MiB) and its page faults."""
+    """The process's time from start to end (ms), its processor time (ms, all threads), its peak memory (MiB) and
+    its page faults."""
     started = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     error = process.stderr.read()
@@ -57,7 +58,7 @@ def measured(command, env):
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit(f"failed ({process.returncode}): {' '.join(command)}\n{error[-2000:]}")
-    return elapsed, usage.ru_maxrss / 1024, usage.ru_minflt + usage.ru_majflt
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024, usage.ru_minflt + usage.ru_majflt
 
 
 def median(values):
@@ -133,9 +134,9 @@ def picture_figures(builds, rounds, folder):
             out = os.path.join(folder, f"{name}.png")
             figures[name].append(measured([tool, label, "--out", out, "--repeat", "1"], environment(build)))
         for name in builds:
-            ms, peak, faults = (median([run[i] for run in figures[name]]) for i in range(3))
-            print(f"{name:7} {title} PNG export in a fresh process {ms:7.1f} ms, peak {peak:6.1f} MiB,"
-                  f" {faults:8.0f} page faults")
+            ms, processor, peak, faults = (median([run[i] for run in figures[name]]) for i in range(4))
+            print(f"{name:7} {title} PNG export in a fresh process {ms:7.1f} ms (processor {processor:7.1f} ms),"
+                  f" peak {peak:6.1f} MiB, {faults:8.0f} page faults")
 
 
 def startup_figures(builds, rounds):
