@@ -54,13 +54,15 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
       _lead(_rowsPerBand < _size.height() ? kCaptureBandLeadRows : 0),
       _canvas(labelData, codeModules)
 {
-    keepLargePictureMemoryForReuse();
+    // A damaged map is refused before anything is drawn or reported.
+    const QStringList paths = labelPicturePathsForCapture(labelData);
     // The map is read before any band is drawn, by a walk that draws nothing and finds the size each picture is
     // drawn at on the whole picture; a label without pictures then has its bands drawn side by side.
     LayoutOnlyDevice whole(_size);
     QPainter painter(&whole);
     placeStrip(painter);
-    _pictures = loadLabelPicturesForCapture(labelData, _canvas.picturesDrawn(painter));
+    _pictures = loadLabelPicturesForCapture(paths, _canvas.picturesDrawn(painter));
+    keepLargePictureMemoryForReuse();
 }
 
 void LabelCaptureBands::placeStrip(QPainter &painter) const

@@ -52,14 +52,6 @@ QByteArray labelWithPictures(const QStringList &addresses)
     return QByteArray::fromStdString(label.dump());
 }
 
-// The width the picture store keeps a picture decoded at, asked so that nothing is decoded again.
-int decodedWidth(const QString &path)
-{
-    return LabelPictureStore::instance()
-        .picture(path, LabelPictureWait::Background, {{QSizeF(1, 1), LabelImageFit::Contain}})
-        .image.width();
-}
-
 // Black and white stripes across the middle row of the canvas: in nine of ten stretches of 24 pixels, one pixel is
 // near black and one near white.
 bool showsStripes(const QImage &image)
@@ -176,7 +168,7 @@ private Q_SLOTS:
         QTRY_VERIFY(canvas.width() > 600);
         canvas.grab();
         QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled(), 60'000);
-        QVERIFY(decodedWidth(striped) < 2400);
+        QVERIFY(keptPictureSize(striped).width() < 2400);
         QVERIFY(!showsStripes(canvas.grab().toImage()));
 
         // Ctrl with the wheel turned away, over the middle of the canvas, until the zoom stops at 3000 %.
@@ -189,7 +181,7 @@ private Q_SLOTS:
         }
         QCOMPARE(canvas.viewState().view().scale, 30.0);
         QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled() && showsStripes(canvas.grab().toImage()), 60'000);
-        QCOMPARE(decodedWidth(striped), 2400);
+        QCOMPARE(keptPictureSize(striped).width(), 2400);
     }
 
     // Big pictures, one in a file and one embedded, are decoded and scaled off the window's thread: the label

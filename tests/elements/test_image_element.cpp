@@ -394,18 +394,13 @@ private Q_SLOTS:
         QSignalSpy settled(&store, &LabelPictureStore::pictureSettled);
         painted(0.125);
         QTRY_VERIFY(labelPicturesSettled());
-        // What the store keeps, asked so that nothing is decoded again.
-        const auto kept = [&] {
-            return store.picture(striped, LabelPictureWait::Background, {{QSizeF(1, 1), LabelImageFit::Contain}})
-                .image.size();
-        };
-        QCOMPARE(kept(), QSize(25, 25));
+        QCOMPARE(keptPictureSize(striped), QSize(25, 25));
         QVERIFY(!stripes(painted(0.125)));
 
         settled.clear();
         QVERIFY(!stripes(painted(16)));
         QTRY_VERIFY(!settled.isEmpty() && labelPicturesSettled());
-        QCOMPARE(kept(), QSize(800, 800));
+        QCOMPARE(keptPictureSize(striped), QSize(800, 800));
         QVERIFY(stripes(painted(16)));
     }
 

@@ -62,14 +62,6 @@ std::pair<int, double> differences(const QImage &a, const QImage &b)
     return {largest, double(sum) / (4.0 * a.width() * a.height())};
 }
 
-// The size the store keeps the picture of the path decoded at, asked so that nothing is decoded again.
-QSize keptSize(const QString &path)
-{
-    return LabelPictureStore::instance()
-        .picture(path, LabelPictureWait::Background, {{QSizeF(1, 1), LabelImageFit::Contain}})
-        .image.size();
-}
-
 } // namespace
 
 class TestLabelCapturePictures : public QObject {
@@ -125,10 +117,10 @@ private Q_SLOTS:
         const auto forget = qScopeGuard([&] { store.forgetPictures({address.trimmed()}); });
 
         const QImage drawn = capturedAt(label, 4);
-        const QSize decoded = keptSize(address);
+        const QSize decoded = keptPictureSize(address);
         QVERIFY2(decoded.width() <= (background ? 1200 : 800), qPrintable(QString::number(decoded.width())));
         const QImage finer = capturedAt(label, 8);
-        QVERIFY(keptSize(address).width() >= std::min(2 * decoded.width() - 1, 2000));
+        QVERIFY(keptPictureSize(address).width() >= std::min(2 * decoded.width() - 1, 2000));
 
         // The same captures from the picture decoded whole.
         store.forgetPictures({address.trimmed()});

@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "elements/label_picture_store.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,13 @@ QImage stripedPicture(QSize size)
             row[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
     return picture;
+}
+
+QSize keptPictureSize(const QString &path)
+{
+    return LabelPictureStore::instance()
+        .picture(path, LabelPictureWait::Background, {{QSizeF(1, 1), LabelImageFit::Contain}})
+        .image.size();
 }
 
 QByteArray pngOfColour(QSize size, QColor colour)

@@ -21,6 +21,9 @@ QByteArray encodedPicture(const QImage &picture, const char *format,
 // A picture of one-pixel columns, black and white in turn: it shows its stripes only where each of its pixels
 // covers a device pixel or more, and grey where it is drawn smaller or stretched from a smaller decode.
 QImage stripedPicture(QSize size);
+// The size the picture store keeps the path's picture decoded at (none when it keeps none), asked so that nothing
+// is decoded again.
+QSize keptPictureSize(const QString &path);
 // A data address of PNG bytes.
 QString dataAddress(const QByteArray &png);
 // `count` picture paths that a decoder takes up and that fail as soon as a worker reads them, new to the process
