@@ -1,6 +1,7 @@
 #include "print/qt_printing_service.h"
 
 #include "platform/ui_thread_call.h"
+#include "print/pdf_file_print.h"
 #include "print/pdf_rasteriser.h"
 #include "print/printer_resolution.h"
 
@@ -121,12 +122,17 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
     });
     if (!paperChosen)
         return false;
-    // Qt's dialog leaves the locale's paper on a file whatever page it was given: unless the user set the page in
-    // its properties, a file gets the suggested page and a printer its own paper, as a direct print does.
-    if (!*paperChosen && printer.outputFormat() == QPrinter::NativeFormat)
+    // A file gets the suggested page unless the user set the page in the dialog's properties (Qt's dialog leaves the
+    // locale's paper on it whatever page it was given), and is written here: Qt's writer gives whole points.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        PdfPageFormat paper = *paperChosen ? printerPaper(printer) : format;
+        // No printer declares its dots for a file.
+        paper.dotsPerInch = jobDotsPerInch(std::nullopt);
+        return printPdfPagesToFile(printer.outputFileName(), paper.dotsPerInch, onLayout(paper));
+    }
+    // A printer chosen there prints on its own paper, as a direct print does.
+    if (!*paperChosen)
         takePrintersOwnPaper(printer, QPrinterInfo::printerInfo(printer.printerName()));
-    else if (!*paperChosen)
-        printer.setPageLayout(suggested);
     return printOnPrinterPaper(printer, onLayout);
 }
 
