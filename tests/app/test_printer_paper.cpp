@@ -55,8 +55,8 @@ Json labelOf(const QSizeF &labelMm, int columns)
     label["columns"] = columns;
     label["elements"] = Json::array();
     for (const Code &code : codesOf(labelMm))
-        label["elements"].push_back(
-            labelCodeElement(code.text, {QByteArray(code.type) == "barcode" ? "code128" : "qr_code", code.text, code.mm}));
+        label["elements"].push_back(labelCodeElement(
+            code.text, {QByteArray(code.type) == "barcode" ? "code128" : "qr_code", code.text, code.mm}));
     return label;
 }
 
@@ -291,15 +291,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wide");
         for (const bool wide : {false, true}) {
             const char *boxes = wide ? "wide" : "narrow";
-            QTest::addRow("203 dpi upright %s", boxes) << "QembraLabel40x30" << 203 << QSizeF(40, 30) << 1 << false << wide;
-            QTest::addRow("203 dpi turned %s", boxes) << "QembraLabel40x30" << 203 << QSizeF(30, 40) << 1 << true << wide;
-            QTest::addRow("300 dpi upright %s", boxes) << "QembraLabel60x40" << 300 << QSizeF(60, 40) << 1 << false << wide;
-            QTest::addRow("300 dpi turned %s", boxes) << "QembraLabel60x40" << 300 << QSizeF(40, 60) << 1 << true << wide;
+            QTest::addRow("203 dpi upright %s", boxes)
+                << "QembraLabel40x30" << 203 << QSizeF(40, 30) << 1 << false << wide;
+            QTest::addRow("203 dpi turned %s", boxes)
+                << "QembraLabel40x30" << 203 << QSizeF(30, 40) << 1 << true << wide;
+            QTest::addRow("300 dpi upright %s", boxes)
+                << "QembraLabel60x40" << 300 << QSizeF(60, 40) << 1 << false << wide;
+            QTest::addRow("300 dpi turned %s", boxes)
+                << "QembraLabel60x40" << 300 << QSizeF(40, 60) << 1 << true << wide;
             // Sizes named as the maker likes, given to two decimals, on colour devices; the strip holds one label
             // or two columns.
             QTest::addRow("100x150 %s", boxes) << "QembraLabel100x150" << 203 << QSizeF(100, 150) << 1 << false << wide;
-            QTest::addRow(wide ? "strip of two %s" : "strip of one %s", boxes) << "QembraStrip82x30" << 203 << (wide ? QSizeF(40, 30) : QSizeF(82, 30))
-                                             << (wide ? 2 : 1) << false << wide;
+            QTest::addRow(wide ? "strip of two %s" : "strip of one %s", boxes)
+                << "QembraStrip82x30" << 203 << (wide ? QSizeF(40, 30) : QSizeF(82, 30)) << (wide ? 2 : 1) << false
+                << wide;
             // PWG's names, in whole points on a grey device, to three decimals on a colour one taking any size.
             QTest::addRow("PWG whole points grey %s", boxes)
                 << "QembraPwg100x150" << 203 << QSizeF(100, 150) << 1 << false << wide;

@@ -93,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(document.load(path), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 1);
         const QSizeF printed = document.pagePointSize(0) / kPt;
-        QVERIFY2(std::abs(printed.width() - pageMm.width()) <= 0.01 && std::abs(printed.height() - pageMm.height()) <= 0.01,
+        QVERIFY2(std::abs(printed.width() - pageMm.width()) <= 0.01
+                     && std::abs(printed.height() - pageMm.height()) <= 0.01,
                  qPrintable(QStringLiteral("page %1 × %2 mm").arg(printed.width()).arg(printed.height())));
         // The red label covers the page to its corners.
         const QImage page = document.render(0, (document.pagePointSize(0) * 4).toSize());
@@ -127,7 +128,8 @@ private Q_SLOTS:
         QCOMPARE(document.load(path), QPdfDocument::Error::None);
         const QSizeF pageMm = landscape ? labelMm.transposed() : labelMm;
         const QSizeF printed = document.pagePointSize(0) / kPt;
-        QVERIFY2(std::abs(printed.width() - pageMm.width()) <= 0.01 && std::abs(printed.height() - pageMm.height()) <= 0.01,
+        QVERIFY2(std::abs(printed.width() - pageMm.width()) <= 0.01
+                     && std::abs(printed.height() - pageMm.height()) <= 0.01,
                  qPrintable(QStringLiteral("page %1 × %2 mm").arg(printed.width()).arg(printed.height())));
 
         const QImage page = thresholded(renderedWithPoppler(path, 1, 300));

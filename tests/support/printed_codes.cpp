@@ -42,6 +42,12 @@ QImage moduleMatrix(const LabelCode &code, bool *linear)
     return matrix.copy(darkBox(matrix));
 }
 
+// Whether the symbology draws bars across one axis only: a barcode element's.
+bool linearSymbology(const char *symbology)
+{
+    return findBarcodeSymbology(QString::fromLatin1(symbology)) != nullptr;
+}
+
 } // namespace
 
 QList<LabelCode> symbologySweep(bool wide)
@@ -70,11 +76,6 @@ QList<LabelCode> symbologySweepsOver(const QSizeF &labelMm, bool wide)
             for (const LabelCode &code : symbologySweep(wide))
                 codes.append({code.symbology, code.text, code.mm.translated(x, y)});
     return codes;
-}
-
-bool linearSymbology(const char *symbology)
-{
-    return findBarcodeSymbology(QString::fromLatin1(symbology)) != nullptr;
 }
 
 Json labelCodeElement(const QString &id, const LabelCode &code)

@@ -18,7 +18,7 @@ struct LabelCode {
 };
 
 // A code of every kind of symbol (linear, matrix, stacked) in its box, laid out within 30 × 30 mm: the narrow boxes
-// give most codes one or two dots of a 203 dpi printer a module, the wide ones two to four. Narrow, it is 22 mm wide.
+// give most codes one or two dots of a 203 dpi printer a module, the wide ones two to four; narrow, it is 22 mm wide.
 QList<LabelCode> symbologySweep(bool wide);
 // Blocks of the sweep over the whole label, as many as fit, the first at its top-left corner and the last at its
 // bottom-right one: a picture laid a fraction off a printer's dots lands on them in some places and between them in
@@ -28,8 +28,6 @@ QList<LabelCode> symbologySweepsOver(const QSizeF &labelMm, bool wide);
 Json labelOfCodes(const QSizeF &labelMm, const QList<LabelCode> &codes, int columns = 1);
 // The element of one code (15 editor pixels a millimetre).
 Json labelCodeElement(const QString &id, const LabelCode &code);
-// Whether the symbology draws bars across one axis only.
-bool linearSymbology(const char *symbology);
 
 // A page of a PDF rendered by Poppler (pdftoppm) at `dpi`, in grey; null when it cannot be.
 QImage renderedWithPoppler(const QString &pdf, int page, int dpi);
