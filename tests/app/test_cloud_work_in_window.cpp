@@ -597,16 +597,21 @@ private Q_SLOTS:
         QCOMPARE(shapeX(LabelSaveService::openByPath(filePath)->data), 67.5);
     }
 
-    // Closing the window while a save runs waits for it; the user is asked only about edits made after it began.
+    // Closing a label's tab or the window while its save runs waits for the save, also by their close buttons while
+    // the save's overlay is shown; the user is asked only about edits made after it began.
     void closingWhileASaveRunsWaitsForIt_data()
     {
+        QTest::addColumn<bool>("window");
         QTest::addColumn<bool>("editsAfter");
-        QTest::newRow("nothing changed meanwhile") << false;
-        QTest::newRow("an edit made meanwhile") << true;
+        QTest::newRow("the window, nothing changed meanwhile") << true << false;
+        QTest::newRow("the window, an edit made meanwhile") << true << true;
+        QTest::newRow("the tab, nothing changed meanwhile") << false << false;
+        QTest::newRow("the tab, an edit made meanwhile") << false << true;
     }
 
     void closingWhileASaveRunsWaitsForIt()
     {
+        QFETCH(bool, window);
         QFETCH(bool, editsAfter);
         _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
             if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
@@ -614,26 +619,37 @@ private Q_SLOTS:
         };
         openNewShelf();
         nudgeRight();
+        const QString tabId = selectedTab().id;
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(saves().size(), 1);
         if (editsAfter) {
             // The overlay keeps the keys from the window: the edit comes as the AI's or a form's would.
             Json edited = *selectedTab().data;
             edited["elements"][0]["x"] = 90.0;
-            commitTabLabel(selectedTab().id, edited);
+            commitTabLabel(tabId, edited);
         }
-        _window->close();
+        QTRY_VERIFY(_window->findChild<LoadingOverlay *>() && _window->findChild<LoadingOverlay *>()->isVisible());
+        if (window) {
+            auto *close = _window->findChild<QAbstractButton *>("closeButton");
+            clickInWindow(close, close->rect().center());
+        } else {
+            clickCloseOf(tabId);
+        }
+        // Not before the save has ended.
+        QVERIFY(_window->isVisible() && tabOpen(tabId));
         QVERIFY(askedQuestion(*_window).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(_cloud->labels.size(), 1, 5000);
+        QCOMPARE(shapeX(_cloud->labels[0].payload), 67.5);
+        const auto closed = [&] { return window ? !_window->isVisible() : !tabOpen(tabId); };
         if (!editsAfter) {
-            QTRY_VERIFY(!_window->isVisible());
+            QTRY_VERIFY(closed());
             QVERIFY(askedQuestion(*_window).isEmpty());
             return;
         }
         QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_question"),
                                                     {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
         QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
-        QTRY_VERIFY(!_window->isVisible());
+        QTRY_VERIFY(closed());
     }
 
     // A login that expired during a save: the toast says that the label is saved on this computer and why the cloud
@@ -847,44 +863,6 @@ private Q_SLOTS:
             QStringLiteral("save_success_cloud_pending_with_reason"),
             trKey(QStringLiteral("save_success_cloud_pending_with_reason"), {{QStringLiteral("msg"), sentence}}));
         QVERIFY(!shownToast(_window.get()).contains(QLatin1String("invalid response")));
-    }
-
-    // While a long save runs under its overlay, the tab's close button and the window's close button still act:
-    // the close waits for the save, and nothing is asked when the save holds every edit.
-    void theClosingButtonsActDuringASave_data()
-    {
-        QTest::addColumn<bool>("window");
-        QTest::newRow("the tab's close button") << false;
-        QTest::newRow("the window's close button") << true;
-    }
-
-    void theClosingButtonsActDuringASave()
-    {
-        QFETCH(bool, window);
-        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
-            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
-                answer.delayMs = 1500;
-        };
-        openNewShelf();
-        nudgeRight();
-        const QString tabId = selectedTab().id;
-        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(_window->findChild<LoadingOverlay *>() && _window->findChild<LoadingOverlay *>()->isVisible());
-        if (window) {
-            auto *close = _window->findChild<QAbstractButton *>("closeButton");
-            clickInWindow(close, close->rect().center());
-        } else {
-            clickCloseOf(tabId);
-        }
-        // Not before the save has ended.
-        QVERIFY(_window->isVisible() && tabOpen(tabId));
-        QTRY_COMPARE_WITH_TIMEOUT(_cloud->labels.size(), 1, 5000);
-        if (window)
-            QTRY_VERIFY(!_window->isVisible());
-        else
-            QTRY_VERIFY(!tabOpen(tabId));
-        QVERIFY(askedQuestion(*_window).isEmpty());
-        QCOMPARE(shapeX(_cloud->labels[0].payload), 67.5);
     }
 
     // The question of a conflict reads whole in English and Chinese: every line of it and every button's text lies
