@@ -50,8 +50,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    RecordingPrintingService service;
-    ImagePrintHomeContent screen(&service);
+    ImagePrintHomeContent screen(std::make_shared<RecordingPrintingService>());
     screen.resize(1100, 760);
     screen.show();
     settleEvents(500);

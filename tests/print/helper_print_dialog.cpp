@@ -19,13 +19,15 @@ PrinterRecord printerNamed(const QString &name, bool isDefault, const QString &m
     return printer;
 }
 
-std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &service, FakeTimerScheduler &timers,
+std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(std::shared_ptr<PrintingService> service,
+                                                            FakeTimerScheduler &timers,
                                                             const Json &labelData, const QString &name)
 {
     Json previewData = labelData;
     previewData["hOffset"] = 0.0;
     previewData["vOffset"] = 0.0;
-    auto dialog = std::make_unique<LabelPrintPreviewDialog>(buildLabelPdfBytes(previewData), labelData, name, service);
+    auto dialog = std::make_unique<LabelPrintPreviewDialog>(buildLabelPdfBytes(previewData), labelData, name,
+                                                          std::move(service));
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         return nullptr;

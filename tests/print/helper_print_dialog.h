@@ -16,7 +16,8 @@ PrinterRecord printerNamed(const QString &name, bool isDefault = false, const QS
 
 // A print preview dialog of the label, shown, its first frame run on the fake timers and its printers listed
 // (pages rendered).
-std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &service, FakeTimerScheduler &timers,
+std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(std::shared_ptr<PrintingService> service,
+                                                            FakeTimerScheduler &timers,
                                                             const Json &labelData, const QString &name = "Box A");
 
 // Saves the picture beside the test program, for people to look at.
