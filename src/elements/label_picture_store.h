@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_picture_path.h"
+#include "platform/drawing_threads.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -10,7 +11,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -165,7 +165,7 @@ private:
     QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
     // Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and
     // the threads that draw captures stay free. Last, so that its workers have ended before the rest goes.
-    QThreadPool _decoders;
+    DrawingThreadPool _decoders;
 };
 
 // The store's settledPictures for a capture on any thread: the store is asked on its own thread.
