@@ -5,7 +5,6 @@
 #include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
 #include "platform/timer_scheduler.h"
-#include "print/label_pdf_capture.h"
 #include "print/label_physical_printer_filter.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/open_printer_settings_io.h"
@@ -182,26 +181,23 @@ private Q_SLOTS:
             listedOffTheUiThread = QThread::currentThread() != uiThread;
             (void)answer.tryAcquire(1, 20000);
         };
-        Json previewData = labelWithRedTopBand();
-        previewData["hOffset"] = 0.0;
-        previewData["vOffset"] = 0.0;
-        LabelPrintPreviewDialog dialog(buildLabelPdfBytes(previewData), labelWithRedTopBand(), "Box A", service);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto dialog = newPreviewDialog(service, labelWithRedTopBand());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         timers.advance(0);
         QTRY_VERIFY(!service->callsOf("listPrinters").isEmpty());
-        QVERIFY(dialog.printersLoading());
-        QWidget *spinner = dialog.findChild<QWidget *>(QStringLiteral("print_printers_loading"));
+        QVERIFY(dialog->printersLoading());
+        QWidget *spinner = dialog->findChild<QWidget *>(QStringLiteral("print_printers_loading"));
         QVERIFY(spinner && spinner->isVisible());
-        QTest::mouseClick(dialog.orientationButton(1), Qt::LeftButton);
-        QVERIFY(dialog.orientationButton(1)->isChecked());
-        QVERIFY(dialog.printersLoading());
+        QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
+        QVERIFY(dialog->orientationButton(1)->isChecked());
+        QVERIFY(dialog->printersLoading());
         answer.release();
-        QTRY_VERIFY(!dialog.printersLoading());
+        QTRY_VERIFY(!dialog->printersLoading());
         QVERIFY(listedOffTheUiThread);
         QVERIFY(!spinner->isVisible());
-        QCOMPARE(dialog.selectedPrinter()->name, QStringLiteral("Office Laser"));
-        QCOMPARE(dialog.printerDropdown()->value(), QStringLiteral("Office Laser"));
+        QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("Office Laser"));
+        QCOMPARE(dialog->printerDropdown()->value(), QStringLiteral("Office Laser"));
     }
 
     // The user closes the dialog while the printing system still lists its printers: the listing goes on with
@@ -216,16 +212,13 @@ private Q_SLOTS:
         service->whileListing = [answer] { (void)answer->tryAcquire(1, 20000); };
         const std::weak_ptr<RecordingPrintingService> held = service;
         {
-            Json previewData = labelWithRedTopBand();
-            previewData["hOffset"] = 0.0;
-            previewData["vOffset"] = 0.0;
-            LabelPrintPreviewDialog dialog(buildLabelPdfBytes(previewData), labelWithRedTopBand(), "Box A", service);
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const auto dialog = newPreviewDialog(service, labelWithRedTopBand());
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
             timers.advance(0);
             QTRY_VERIFY(!service->callsOf("listPrinters").isEmpty());
-            QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-            QVERIFY(!dialog.isVisible());
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
         }
         service.reset();
         QVERIFY(!held.expired());
