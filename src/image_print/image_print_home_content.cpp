@@ -38,7 +38,8 @@ QList<PickedImageRef> withHeaderSizes(QList<PickedImageRef> refs)
 } // namespace
 
 ImagePrintHomeContent::ImagePrintHomeContent(std::shared_ptr<PrintingService> service, QWidget *parent)
-    : QWidget(parent), _service(service ? std::move(service) : std::make_shared<QtPrintingService>(this)), _paper{rollPaperKind, QStringLiteral("r56"), std::nullopt}
+    : QWidget(parent), _service(service ? std::move(service) : std::make_shared<QtPrintingService>(this)),
+      _paper{rollPaperKind, QStringLiteral("r56"), std::nullopt}
 {
     setObjectName(QStringLiteral("imagePrintHomeContent"));
     setAttribute(Qt::WA_StyledBackground);

@@ -23,9 +23,9 @@ std::vector<QThreadPool *> &drawingPools()
 bool anyPoolBusy()
 {
     const std::lock_guard lock(poolsLock);
-    return QThreadPool::globalInstance()->activeThreadCount() > 0 ||
-           std::any_of(drawingPools().begin(), drawingPools().end(),
-                       [](const QThreadPool *pool) { return pool->activeThreadCount() > 0; });
+    return QThreadPool::globalInstance()->activeThreadCount() > 0
+           || std::any_of(drawingPools().begin(), drawingPools().end(),
+                          [](const QThreadPool *pool) { return pool->activeThreadCount() > 0; });
 }
 
 } // namespace

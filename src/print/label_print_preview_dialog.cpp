@@ -177,10 +177,10 @@ void LabelPrintPreviewDialog::_renderPreviewPages()
     QList<QImage> pages;
     try {
         _service->rasterisePdf(_pdfBytes, previewDpiForLabelData(_labelData), std::nullopt,
-                              [&pages](const QImage &page) {
-                                  pages.append(page);
-                                  return true;
-                              });
+                               [&pages](const QImage &page) {
+                                   pages.append(page);
+                                   return true;
+                               });
     } catch (const std::exception &error) {
         qWarning().noquote() << "[LabelPrintPreview] the preview pages cannot be rendered:" << error.what();
     }

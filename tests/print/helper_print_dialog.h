@@ -20,8 +20,8 @@ std::unique_ptr<LabelPrintPreviewDialog> newPreviewDialog(std::shared_ptr<Printi
 // A print preview dialog of the label, shown, its first frame run on the fake timers and its printers listed
 // (pages rendered).
 std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(std::shared_ptr<PrintingService> service,
-                                                            FakeTimerScheduler &timers,
-                                                            const Json &labelData, const QString &name = "Box A");
+                                                            FakeTimerScheduler &timers, const Json &labelData,
+                                                            const QString &name = "Box A");
 
 // Saves the picture beside the test program, for people to look at.
 void saveScreenshot(const QImage &picture, const QString &name);

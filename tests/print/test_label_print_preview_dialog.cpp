@@ -42,8 +42,8 @@ class TestLabelPrintPreviewDialog : public QObject {
     FakeTimerScheduler _timers;
     std::optional<ScopedProgramTimers> _scoped;
 
-    std::unique_ptr<LabelPrintPreviewDialog> open(const std::shared_ptr<RecordingPrintingService> &service, const Json &label,
-                                                  const QString &name = "Box A")
+    std::unique_ptr<LabelPrintPreviewDialog> open(const std::shared_ptr<RecordingPrintingService> &service,
+                                                  const Json &label, const QString &name = "Box A")
     {
         return shownPreviewDialog(service, _timers, label, name);
     }
@@ -291,7 +291,8 @@ private Q_SLOTS:
 
     void aCancelledSystemDialogKeepsTheDialog()
     {
-        const auto service = std::make_shared<RecordingPrintingService>(); // no printers: the pseudo printer and the system dialog
+        const auto service =
+            std::make_shared<RecordingPrintingService>(); // no printers: the pseudo printer and the system dialog
         service->outcomes = {false};
         auto dialog = open(service, labelWithRedTopBand());
         confirm(*dialog);
