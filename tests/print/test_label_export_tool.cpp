@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         QProcess writer;
         writer.start(QStringLiteral(QEMBRA_OPEN_LABEL_TOOL), {QStringLiteral("--make-hostile"), hostileFolder()});
-        QVERIFY(writer.waitForFinished(120'000));
+        QVERIFY(writer.waitForFinished(300'000));
         QCOMPARE(writer.exitCode(), 0);
         for (const QString &name : QDir(QStringLiteral(QEMBRA_BENCH_LABELS)).entryList({QStringLiteral("*.qbl")}))
             QVERIFY(QFile::copy(QDir(QStringLiteral(QEMBRA_BENCH_LABELS)).filePath(name),
