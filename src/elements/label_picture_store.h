@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_picture_path.h"
+#include "platform/drawing_threads.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -13,7 +14,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -251,7 +251,7 @@ private:
     QHash<QString, QList<Waiter>> _waiting;
     // Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and
     // the threads that draw captures stay free. Last, so that its workers have ended before the rest goes.
-    QThreadPool _decoders;
+    DrawingThreadPool _decoders;
 };
 
 // The store's settledPictures for a capture on any thread: the store is asked on its own thread.
