@@ -16,7 +16,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -31,14 +33,15 @@ double threadCpuMs()
 }
 
 // The processor time of one run, from as many runs as take 30 ms, after one run that warms fonts and caches.
-double cpuMsPerRun(const std::function<void(int run)> &action)
+double cpuMsPerRun(const std::function<void()> &action)
 {
-    action(0);
+    action();
     const double start = threadCpuMs();
     int runs = 0;
-    do
-        action(++runs);
-    while (threadCpuMs() - start < 30.0 && runs < 1'000);
+    do {
+        action();
+        ++runs;
+    } while (threadCpuMs() - start < 30.0 && runs < 1'000);
     return (threadCpuMs() - start) / runs;
 }
 
@@ -134,8 +137,15 @@ private Q_SLOTS:
     {
         QFETCH(Shape, shape);
         QFETCH(double, mostGrowth);
-        const double small = cpuMsPerRun([&](int run) { shape(smallSize, run); });
-        const double large = cpuMsPerRun([&](int run) { shape(smallSize * sizeRatio, run); });
+        // The least of three turns each: a core shared with another busy thread slows some turns by half. Every
+        // run's text stays fresh across the turns.
+        double small = std::numeric_limits<double>::max();
+        double large = small;
+        int run = 0;
+        for (int turn = 0; turn < 3; ++turn) {
+            small = std::min(small, cpuMsPerRun([&] { shape(smallSize, ++run); }));
+            large = std::min(large, cpuMsPerRun([&] { shape(smallSize * sizeRatio, ++run); }));
+        }
         QVERIFY2(large <= mostGrowth * small, qPrintable(QStringLiteral("%1 ms at %2, %3 ms at %4: %5 times")
                                                              .arg(small, 0, 'f', 3)
                                                              .arg(smallSize)
