@@ -1,6 +1,7 @@
 #include "home/feedback_page.h"
 
 #include "forms/button_busy_sign.h"
+#include "forms/focus_frame.h"
 #include "home/desktop_login_page.h"
 #include "home/home_sidebar_widgets.h"
 #include "model/text_engine.h"
@@ -80,6 +81,7 @@ protected:
         painter.setFont(small);
         painter.setPen(QColor(brand::textSecondary));
         painter.drawText(QRectF(0, 74, width(), 24), Qt::AlignCenter, text());
+        paintFocusFrame(painter, *this, 4);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "home/home_page.h"
 #include "home/home_printer_card.h"
 #include "home/home_right_sidebar.h"
+#include "home/home_user_card.h"
 #include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/qt_text_engine.h"
@@ -145,12 +146,35 @@ private Q_SLOTS:
         QVERIFY(QFontDatabase::writingSystems(font.families().at(1)).contains(QFontDatabase::SimplifiedChinese));
     }
 
-    // The right sidebar of the home tab, the driver hint of a machine without label printers included, shows
-    // every text whole.
-    void sidebarTextsAreWholeAt1600x1000()
+    void sidebarTextsAreWhole_data()
     {
-        showAt(QSize(1600, 1000));
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char *language : {"en", "zh"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
+                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
+        }
+    }
+    // The right sidebar of the home tab, the user card and the driver hint of a machine without label printers
+    // included, shows every text whole, in either language.
+    void sidebarTextsAreWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        const auto english = qScopeGuard([] { loadEnglishTranslations(); });
+        // The home is built afresh in the language.
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        showAt(size);
         HomeRightSidebar *sidebar = home()->sidebar();
+        const QLabel *prompt = nullptr;
+        for (const QLabel *label : sidebar->userCard()->findChildren<QLabel *>()) {
+            if (label->text() == trKey(QStringLiteral("guest_login_prompt")))
+                prompt = label;
+        }
+        QVERIFY(prompt && prompt->isVisible());
         QTRY_VERIFY(sidebar->printerCard()->hintBar() && sidebar->printerCard()->hintBar()->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         int checked = 0;
@@ -160,10 +184,15 @@ private Q_SLOTS:
                 || label->objectName() == QLatin1String("homePrinterTile"))
                 continue;
             QVERIFY2(showsWholeText(*label), qPrintable(describe(*label)));
+            // Inside its card, not cut by it.
+            const QWidget *card = label->parentWidget();
+            while (card->parentWidget() != sidebar->userCard()->parentWidget())
+                card = card->parentWidget();
+            QVERIFY2(inWindow(*card).contains(inWindow(*label)), qPrintable(describe(*label)));
             ++checked;
         }
         QVERIFY(checked >= 4);
-        screenshot(*_window, QStringLiteral("home_sidebar_1600x1000"));
+        screenshot(*_window, QStringLiteral("home_sidebar_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
     }
 
     void imagePrintChoicesAreWhole_data()
