@@ -30,9 +30,9 @@ DesktopActionButton::DesktopActionButton(Options options, QWidget *parent)
     : QAbstractButton(parent), _options(std::move(options))
 {
     setCursor(Qt::PointingHandCursor);
-    // A click leaves the keyboard focus where it is: the canvas keeps its shortcuts and a field its typing. Tab
-    // reaches it.
-    setFocusPolicy(Qt::TabFocus);
+    // A click leaves the keyboard focus where it is: the canvas keeps its shortcuts and a field its typing. A
+    // toolbar's buttons are no Tab stops; a dialog gives its own the Tab focus.
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_options.enabled && _options.onPressed)
             _options.onPressed();

@@ -195,6 +195,8 @@ QWidget *FeedbackPage::_buildDescriptionBox()
     _description->setObjectName(QStringLiteral("feedbackDescription"));
     _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
     _description->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the next field, as in every form, instead of typing a tab into the description.
+    _description->setTabChangesFocus(true);
     _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 6 + 12);
     connect(_description, &QPlainTextEdit::textChanged, this, &FeedbackPage::_onDescriptionChanged);
     _counter = hintText(QStringLiteral("0/%1").arg(maxDescription));

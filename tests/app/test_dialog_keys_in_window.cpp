@@ -9,6 +9,7 @@
 #include "app/top_bar.h"
 #include "browser/recent_file_rename_dialog.h"
 #include "editor/cloud_conflict_choice.h"
+#include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"
 #include "forms/form_number_input.h"
 #include "forms/label_settings_form.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +215,35 @@ private Q_SLOTS:
         QCOMPARE(label["width"].get<double>(), form->widthInput()->text().toDouble());
     }
 
+    // The background colour: Tab reaches the field, Space opens its card with the Hex input taking the keys, Tab
+    // stays on the card, Escape closes it alone and keeps what was typed.
+    void theNewLabelsColourFieldTakesKeys()
+    {
+        NewLabelDialog *dialog = openNewLabelDialog();
+        QVERIFY(dialog);
+        ColorPickerField *colour = dialog->form()->colourField();
+        QTest::mouseClick(dialog->form()->vOffsetInput()->input(), Qt::LeftButton);
+        QTRY_COMPARE(focused(), dialog->form()->vOffsetInput()->input());
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), colour);
+        key(Qt::Key_Space);
+        QTRY_VERIFY(colour->openCard());
+        QCOMPARE(focused(), colour->openCard()->hexInput);
+        type(QStringLiteral("ff8800"));
+        for (int press = 0; press < 5; ++press) {
+            key(Qt::Key_Tab);
+            QVERIFY(focused() && colour->openCard()->isAncestorOf(focused()));
+        }
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!colour->openCard());
+        QVERIFY(_window->findChild<NewLabelDialog *>());
+        QTRY_COMPARE(focused(), colour);
+        QCOMPARE(colour->texts().hex, QStringLiteral("ff8800"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(tabCount(), 2);
+        QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->data->at("bgColor"), Json("ff8800"));
+    }
+
     // Every dialog of the program: Tab goes round every control it shows and Shift+Tab the same way back, never
     // leaving it; on the dialogs of the window's layers in reading order.
     void everyDialogTakesEveryControlByTab_data()
@@ -272,6 +303,39 @@ private Q_SLOTS:
         QList<QWidget *> back = tabRound(native(), *card, false);
         std::reverse(back.begin() + 1, back.end());
         QCOMPARE(back, round);
+    }
+
+    // The forms of the home's menu entries: from a field clicked into, Shift+Tab goes back to the form's first
+    // control and Tab from there goes through every control it shows before the focus leaves it.
+    void everyHomeFormTakesEveryControlByTab_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("image print") << 7;
+        QTest::newRow("feedback") << 10;
+    }
+
+    void everyHomeFormTakesEveryControlByTab()
+    {
+        QFETCH(int, entry);
+        auto *home = qobject_cast<QBHomePage *>(_window->pageStack()->widget(0));
+        QVERIFY(home);
+        QTest::mouseClick(home->menuEntry(entry), Qt::LeftButton);
+        QWidget *form = home->content();
+        QTRY_VERIFY(form && form->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<QWidget *> controls = shownControls(*form);
+        const auto field = std::find_if(controls.begin(), controls.end(),
+                                        [](QWidget *control) { return qobject_cast<QLineEdit *>(control); });
+        QVERIFY(field != controls.end());
+        QTest::mouseClick(*field, Qt::LeftButton);
+        QTRY_COMPARE(focused(), *field);
+        QList<QWidget *> back = tabRound(native(), *form, false);
+        QVERIFY2(back.size() > 1 && !(back.last() && form->isAncestorOf(back.last())), qPrintable(described(back)));
+        key(Qt::Key_Tab);
+        QVERIFY(focused() && form->isAncestorOf(focused()));
+        const QList<QWidget *> round = tabRound(native(), *form);
+        QVERIFY2(!(round.last() && form->isAncestorOf(round.last())), qPrintable(described(round)));
+        QVERIFY2(controlsMissedBy(round, controls).isEmpty(), qPrintable(described(controlsMissedBy(round, controls))));
     }
 
     void escapeClosesTheNewLabelDialogAlone()

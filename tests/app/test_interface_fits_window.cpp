@@ -34,7 +34,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QtTest>
@@ -117,6 +116,29 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
+    // Rows of a test in English and Chinese, each at the sizes of a small and of a large screen.
+    static void addLanguageAndSizeRows()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char *language : {"en", "zh"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
+                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
+        }
+    }
+
+    // The window built afresh in the language of the row, at its size; English comes back after the test.
+    void showInRowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        showAt(size);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -131,7 +153,11 @@ private Q_SLOTS:
         QVERIFY(_window);
     }
 
-    void cleanup() { _window.reset(); }
+    void cleanup()
+    {
+        _window.reset();
+        loadEnglishTranslations();
+    }
 
     // The interface face is a proportional sans-serif face, with Chinese characters from the shipped face.
     void interfaceTextsUseAProportionalSansFace()
@@ -146,28 +172,16 @@ private Q_SLOTS:
         QVERIFY(QFontDatabase::writingSystems(font.families().at(1)).contains(QFontDatabase::SimplifiedChinese));
     }
 
-    void sidebarTextsAreWhole_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("size");
-        for (const char *language : {"en", "zh"}) {
-            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
-                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
-        }
-    }
+    void sidebarTextsAreWhole_data() { addLanguageAndSizeRows(); }
     // The right sidebar of the home tab, the user card and the driver hint of a machine without label printers
     // included, shows every text whole, in either language.
     void sidebarTextsAreWhole()
     {
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
-                                      language);
-        const auto english = qScopeGuard([] { loadEnglishTranslations(); });
-        // The home is built afresh in the language.
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        showAt(size);
+        showInRowsLanguage();
+        if (QTest::currentTestFailed())
+            return;
         HomeRightSidebar *sidebar = home()->sidebar();
         const QLabel *prompt = nullptr;
         for (const QLabel *label : sidebar->userCard()->findChildren<QLabel *>()) {
@@ -195,27 +209,16 @@ private Q_SLOTS:
         screenshot(*_window, QStringLiteral("home_sidebar_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
     }
 
-    void imagePrintChoicesAreWhole_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("size");
-        for (const char *language : {"en", "zh"}) {
-            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
-                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
-        }
-    }
+    void imagePrintChoicesAreWhole_data() { addLanguageAndSizeRows(); }
     // The scale and direction choices of the image print screen show their whole captions, in either language.
     void imagePrintChoicesAreWhole()
     {
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
-                                      language);
-        const auto english = qScopeGuard([] { loadEnglishTranslations(); });
         // The screen is built afresh in the language.
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        showAt(size);
+        showInRowsLanguage();
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(home()->menuEntry(7), Qt::LeftButton);
         auto *screen = qobject_cast<ImagePrintHomeContent *>(home()->content());
         QVERIFY(screen);
