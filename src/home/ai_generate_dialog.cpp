@@ -87,10 +87,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const AiGenerateDialog::SendLook look = _dialog->sendLook();
-        paintFocusFrame(painter, *this, 12);
         painter.setPen(Qt::NoPen);
         painter.setBrush(look == AiGenerateDialog::SendLook::before ? QColor(0xFFC9CDD4) : accentBlue);
         painter.drawEllipse(QRectF(rect()));
+        paintFocusFrame(painter, *this, 12);
         painter.setBrush(Qt::white);
         if (look == AiGenerateDialog::SendLook::stop) {
             painter.drawRoundedRect(QRectF(8, 8, 8, 8), 1.5, 1.5);
