@@ -24,6 +24,7 @@ inline std::string benchPhotoDataAddress(int width, int height)
 }
 
 #include "model/label_json.h"
+#include "platform/drawing_threads.h"
 
 // Places element i of a 200-element benchmark label in a 10-column grid of 130 × 100 px cells and gives
 // it an id.
@@ -42,6 +43,7 @@ int runOffscreenBenchmarks(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,10 +6,12 @@
                 (PNG and PDF), and the floor under it: the same process started and ended without exporting,
                 and the least ratio a first export could reach on this machine (ready to export, then warm)
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
+  pictures      the PNG export of the label of two 7900 x 7900 pictures and of the one of eight (of which the
+                picture budget holds two) in a fresh process: its time, processor time, peak memory and page faults
   start-up      the program to its first painted frame against a bare Qt Widgets window (a program linking
                 Qt Widgets only), under Xvfb
 
-  bench/whole_process.py [--build build] [--before other/build] [--rounds 7] [--only export,job,startup]
+  bench/whole_process.py [--build build] [--before other/build] [--rounds 7] [--only export,job,pictures,startup]
 
 With --before, every figure is taken from both builds in the same run, runs of the two alternating.
 """
@@ -43,6 +45,20 @@ def timed(command, env):
     if result.returncode != 0:
         sys.exit(f"failed ({result.returncode}): {' '.join(command)}\n{result.stderr[-2000:]}")
     return elapsed, result.stdout, started
+
+
+def measured(command, env):
+    """The process's time from start to end (ms), its processor time (ms, all threads), its peak memory (MiB) and
+    its page faults."""
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    error = process.stderr.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = (time.monotonic() - started) * 1000
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit(f"failed ({process.returncode}): {' '.join(command)}\n{error[-2000:]}")
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024, usage.ru_minflt + usage.ru_majflt
 
 
 def median(values):
@@ -104,6 +120,25 @@ def job_figures(builds, rounds):
         print(f"{name:7} print job of 999 copies: peak {median(peaks[name]):5.1f} MiB, {median(times[name]):6.1f} ms")
 
 
+def picture_figures(builds, rounds, folder):
+    # The labels are written by the newest build's tool: the same pictures, byte for byte, for every build.
+    maker = os.path.join(list(builds.values())[-1], "bench", "app", "bench_open_label")
+    labels = {"two pictures": os.path.join(folder, "two.qbl"), "eight pictures": os.path.join(folder, "eight.qbl")}
+    for option, label in (("--make-two-pictures", labels["two pictures"]), ("--make-pictures", labels["eight pictures"])):
+        subprocess.run([maker, option, label], env=environment(list(builds.values())[-1]), check=True,
+                       stdout=subprocess.DEVNULL)
+    for title, label in labels.items():
+        figures = {name: [] for name in builds}
+        for name, build in alternating(builds, rounds):
+            tool = os.path.join(build, "bench", "print", "bench_print_export")
+            out = os.path.join(folder, f"{name}.png")
+            figures[name].append(measured([tool, label, "--out", out, "--repeat", "1"], environment(build)))
+        for name in builds:
+            ms, processor, peak, faults = (median([run[i] for run in figures[name]]) for i in range(4))
+            print(f"{name:7} {title} PNG export in a fresh process {ms:7.1f} ms (processor {processor:7.1f} ms),"
+                  f" peak {peak:6.1f} MiB, {faults:8.0f} page faults")
+
+
 def startup_figures(builds, rounds):
     # A desktop session has its own message bus; without one every D-Bus client of the start (Qt's
     # accessibility bridge, the token store) would launch a bus of its own first.
@@ -151,7 +186,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     parser.add_argument("--before")
     parser.add_argument("--rounds", type=int, default=7)
-    parser.add_argument("--only", default="export,job,startup")
+    parser.add_argument("--only", default="export,job,pictures,startup")
     args = parser.parse_args()
     builds = {"after": os.path.abspath(args.build)} if args.before else {"build": os.path.abspath(args.build)}
     if args.before:
@@ -163,6 +198,8 @@ def main():
             export_figures(builds, args.rounds, folder)
         if "job" in only:
             job_figures(builds, args.rounds)
+        if "pictures" in only:
+            picture_figures(builds, args.rounds, folder)
         if "startup" in only:
             startup_figures(builds, args.rounds)
     finally:

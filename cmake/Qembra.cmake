@@ -16,6 +16,21 @@ endfunction()
 # Qt's xcb platform (label "xcb"), beside the offscreen run (label "offscreen").
 set(QEMBRA_WINDOW_TEST_FOLDERS app home editor forms browser print image_print)
 
+# The tests whose code hands work to a thread pool or another thread (the pool hand-off, opening, pasting, tables,
+# pictures, exports, image print, the print preview and its printers): label "pools", the ThreadSanitizer run of the
+# README, which builds them through the target qembra_pool_tests.
+set(QEMBRA_POOL_TESTS
+  platform_test_pool_hand_off
+  model_test_label_font_warmup model_test_label_element_factory
+  elements_test_image_element elements_test_element_raster_cache
+  canvas_test_label_clipboard_commands
+  print_test_label_capture_pictures print_test_label_pdf_capture print_test_label_print_confirm
+  print_test_label_print_preview_dialog print_test_printer_list
+  image_print_test_image_print_screen image_print_test_image_print_pdf
+  editor_test_label_file_commands
+  app_test_start_up app_test_large_table_in_window)
+add_custom_target(qembra_pool_tests)
+
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
 # folder; files named helper_*.cpp there are compiled into every test of the folder. Every test links the
 # shared test support library (tests/support).
@@ -38,9 +53,14 @@ function(qembra_tests)
         list(APPEND environment "LD_LIBRARY_PATH=${QEMBRA_TSAN_QT_DIR}")
       endif()
     endif()
+    set(labels offscreen)
+    if(target IN_LIST QEMBRA_POOL_TESTS)
+      list(APPEND labels pools)
+      add_dependencies(qembra_pool_tests ${target})
+    endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}" LABELS offscreen TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}" LABELS "${labels}" TIMEOUT 300)
     if(folder IN_LIST QEMBRA_WINDOW_TEST_FOLDERS)
       add_test(NAME ${target}_xcb COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run_on_xvfb.sh $<TARGET_FILE:${target}>)
       set_tests_properties(${target}_xcb PROPERTIES

@@ -4,7 +4,8 @@
 # pool, a future or a posted event reads as a race; these two libraries, built from the very source of the
 # installed packages with Debian's options, load in place of Debian's (LD_LIBRARY_PATH) under its other Qt
 # libraries. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
-# last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR.
+# last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR. It builds with 4 jobs, or as
+# many as CMAKE_BUILD_PARALLEL_LEVEL says.
 #   scripts/build-tsan-qt.sh [folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,7 +46,7 @@ fi
   -DINSTALL_LIBEXECDIR=lib/qt6/libexec -DINSTALL_INCLUDEDIR=include/x86_64-linux-gnu/qt6 \
   -DINSTALL_MKSPECSDIR=lib/x86_64-linux-gnu/qt6/mkspecs -DINSTALL_EXAMPLESDIR=lib/x86_64-linux-gnu/qt6/examples \
   -DINSTALL_DOCDIR=share/qt6/doc >"$out/configure.log"
-cmake --build "$build" --parallel 4 --target Core Concurrent
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target Core Concurrent
 
 # Its public features must be Debian's (D-Bus only names a module not built here).
 installed=/usr/include/x86_64-linux-gnu/qt6/QtCore

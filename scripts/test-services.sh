@@ -4,7 +4,8 @@
 # unlocked keyring in a throw-away folder) for the login-token tests, and a private CUPS daemon (own
 # socket, spool and configuration in the same folder) with cups-pdf queues, which write each job as a PDF into
 # the job owner's ~/PDF, for the printing tests: "QembraPdf" on A4 and queues that act like label printers, each
-# with a PPD whose only medium is one label size (or one roll width) without margins. Qt reads a queue's PPD
+# with a PPD whose only medium is one label size (or one roll width) without margins, named, given and coloured as
+# label printers' PPDs variously are. Qt reads a queue's PPD
 # through the address the daemon reports for it, so the daemon also listens on a free loopback port. `start` writes the variables the
 # tests need to "$state/env", which scripts/test.sh reads; without them the token tests take the
 # session-only road and the printing tests skip.
@@ -56,20 +57,26 @@ start_secret_service() {
   done
 }
 
-# A cups-pdf PPD whose only medium is W × H mm without margins, printed at DPI dots per inch as a label printer's
-# driver declares; a roll ("roll") also takes pages of any length at its width.
+# A cups-pdf PPD whose only medium is W × H mm without margins, given in points with DECIMALS decimals (0: whole
+# points) under the size name NAME, printed at DPI dots per inch as a label printer's driver declares, by a colour
+# or a grey device; OTHER says which other sizes the printer takes: "none", "any" (sizes of the page's own), or
+# "roll" (any length at its width).
 write_label_ppd() {
-  local name=$1 width=$2 height=$3 dpi=$4 roll=${5:-}
-  awk -v name="$name" -v wmm="$width" -v hmm="$height" -v dpi="$dpi" -v roll="$roll" '
-    BEGIN { w = sprintf("%.2f", wmm * 72 / 25.4); h = sprintf("%.2f", hmm * 72 / 25.4)
-            size = "\"<</PageSize[" w " " h "]/ImagingBBox null>>setpagedevice\"" }
+  local name=$1 width=$2 height=$3 dpi=$4 decimals=$5 device=$6 other=$7
+  awk -v name="$name" -v wmm="$width" -v hmm="$height" -v dpi="$dpi" -v decimals="$decimals" -v device="$device" \
+      -v other="$other" '
+    BEGIN { w = sprintf("%." decimals "f", wmm * 72 / 25.4); h = sprintf("%." decimals "f", hmm * 72 / 25.4)
+            size = "\"<</PageSize[" w " " h "]/ImagingBBox null>>setpagedevice\""
+            roll = other == "roll"; custom = other != "none" }
     /^\*(ModelName|ShortNickName|NickName):/ { sub(/".*"/, "\"Qembra test label " name "\"") }
-    /^\*VariablePaperSize:/ { print "*VariablePaperSize: " (roll ? "True" : "False"); next }
-    /^\*ParamCustomPageSize Width:/ { if (roll) print "*ParamCustomPageSize Width: 1 points " w " " w; next }
-    /^\*ParamCustomPageSize Height:/ { if (roll) print "*ParamCustomPageSize Height: 2 points 28.35 8503.94"; next }
-    /^\*(MaxMediaWidth|MaxMediaHeight|NonUIOrderDependency|ParamCustomPageSize)/ { if (roll) print; next }
-    /^\*CustomPageSize/ { custom = 1 }
-    custom { if (roll) print; if (/^\*End/) custom = 0; next }
+    device == "grey" && /^\*ColorDevice:/ { print "*ColorDevice: False"; next }
+    device == "grey" && /^\*DefaultColorSpace:/ { print "*DefaultColorSpace: Gray"; next }
+    /^\*VariablePaperSize:/ { print "*VariablePaperSize: " (custom ? "True" : "False"); next }
+    /^\*ParamCustomPageSize Width:/ { if (roll) print "*ParamCustomPageSize Width: 1 points " w " " w; else if (custom) print; next }
+    /^\*ParamCustomPageSize Height:/ { if (roll) print "*ParamCustomPageSize Height: 2 points 28.35 8503.94"; else if (custom) print; next }
+    /^\*(MaxMediaWidth|MaxMediaHeight|NonUIOrderDependency|ParamCustomPageSize)/ { if (custom) print; next }
+    /^\*CustomPageSize/ { inCustom = 1 }
+    inCustom { if (custom) print; if (/^\*End/) inCustom = 0; next }
     /^\*DefaultResolution:/ { print "*DefaultResolution: " dpi "dpi"
       print "*Resolution " dpi "dpi/" dpi " DPI: \"<</HWResolution[" dpi " " dpi "]>>setpagedevice\""; next }
     /^\*Resolution / { next }
@@ -142,21 +149,28 @@ CONF
 }
 
 add_cups_queues() {
-  local cups=$1 queue name width height dpi roll
+  local cups=$1 queue name width height dpi decimals device other
   export CUPS_SERVER=$cups/cups.sock
   lpadmin -p QembraPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null || return 1
   lpadmin -d QembraPdf || return 1
   mkdir -p "$cups/ppd"
-  while read -r queue name width height dpi roll; do
-    write_label_ppd "$name" "$width" "$height" "$dpi" "$roll" >"$cups/ppd/$queue.ppd"
+  # Label printers' PPDs name their sizes as they like (as PWG names them, "w283h425", or "100x150mm"), give them
+  # in whole points or with decimals, and come from colour or grey devices. Their names sort before "QembraTray",
+  # the queues app_test_long_printer_list adds at the end of the list.
+  while read -r queue name width height dpi decimals device other; do
+    write_label_ppd "$name" "$width" "$height" "$dpi" "$decimals" "$device" "$other" >"$cups/ppd/$queue.ppd"
     lpadmin -p "$queue" -E -v cups-pdf:/ -P "$cups/ppd/$queue.ppd" 2>/dev/null || return 1
   done <<QUEUES
-QembraLabel40x30 40x30mm 40 30 203
-QembraLabel60x40 60x40mm 60 40 300
-QembraLabel100x150 100x150mm 100 150 203
-QembraRoll56 56mmRoll 56 300 203 roll
-QembraStrip82x30 82x30mm 82 30 203
-QembraRoll56x30 56x30mmRoll 56 30 203 roll
+QembraLabel40x30 40x30mm 40 30 203 2 colour none
+QembraLabel60x40 60x40mm 60 40 300 2 colour none
+QembraLabel100x150 100x150mm 100 150 203 2 colour none
+QembraRoll56 56mmRoll 56 300 203 2 colour roll
+QembraStrip82x30 82x30mm 82 30 203 2 colour none
+QembraRoll56x30 56x30mmRoll 56 30 203 2 colour roll
+QembraPwg100x150 w283h425 100 150 203 0 grey none
+QembraPwg60x40 w170h113 60 40 300 3 colour any
+QembraGrey100x150 100x150mm 100 150 300 3 grey any
+QembraPoints50x30 50x30mm 50 30 203 0 colour any
 QUEUES
 }
 

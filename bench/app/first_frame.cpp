@@ -4,6 +4,7 @@
 #include "app/qembra_application.h"
 
 #include "exit_after_first_frame.h"
+#include "platform/drawing_threads.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))

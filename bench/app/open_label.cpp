@@ -16,6 +16,7 @@
 #include "elements/label_picture_store.h"
 #include "model/home_provider.h"
 #include "model/label_json.h"
+#include "platform/drawing_threads.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -270,6 +271,7 @@ int writeHostileLabels(const QString &folder)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     const QStringList arguments = QCoreApplication::arguments();

@@ -1,5 +1,6 @@
 #include "app/qembra_application.h"
 #include "model/home_provider.h"
+#include "platform/drawing_threads.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
         qputenv("QEMBRA_ASSETS",
                 QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());

@@ -2,6 +2,7 @@
 #include "browser/cloud_label_frame.h"
 #include "browser/cloud_label_list_page.h"
 #include "browser/label_file_tiles.h"
+#include "platform/drawing_threads.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/helper_token_doubles.h"
@@ -185,6 +186,7 @@ int main(int argc, char **argv)
         qputenv("QEMBRA_ASSETS", QEMBRA_BENCH_ASSETS);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
                                   QStringLiteral("en"));
     benchmark::Initialize(&argc, argv);

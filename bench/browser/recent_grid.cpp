@@ -1,6 +1,7 @@
 #include "browser/label_file_tiles.h"
 #include "browser/recent_files_content.h"
 #include "model/label_json.h"
+#include "platform/drawing_threads.h"
 #include "platform/translations.h"
 #include "services/label_save_service.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
         qputenv("QEMBRA_ASSETS", QEMBRA_BENCH_ASSETS);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
                                   QStringLiteral("en"));
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 // was before the drop:   longest stall N ms, memory +M MiB
 
 #include "bench_photo.h"
+#include "platform/drawing_threads.h"
 #include "window_stall.h"
 #include "image_print/image_print_home_content.h"
 #include "print/recording_printing_service.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QTemporaryDir folder;
     {
         const QByteArray jpeg = benchPhotoJpeg();
@@ -50,8 +52,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    RecordingPrintingService service;
-    ImagePrintHomeContent screen(&service);
+    ImagePrintHomeContent screen(std::make_shared<RecordingPrintingService>());
     screen.resize(1100, 760);
     screen.show();
     settleEvents(500);

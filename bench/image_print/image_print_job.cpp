@@ -4,6 +4,7 @@
 // how long that took:   longest stall N ms, job M ms
 
 #include "bench_photo.h"
+#include "platform/drawing_threads.h"
 #include "window_stall.h"
 #include "image_print/image_print_home_content.h"
 #include "image_print/image_print_number_box.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QTemporaryDir folder;
     const QByteArray jpeg = benchPhotoJpeg({3000, 2000});
     for (int i = 0; i < photoCount; ++i) {

@@ -1,5 +1,6 @@
 #include "model/qt_text_engine.h"
 #include "model/text_label_text_metrics.h"
+#include "platform/drawing_threads.h"
 
 #include <QGuiApplication>
 
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
         qputenv("QEMBRA_ASSETS", QEMBRA_BUILD_ASSETS);
     QGuiApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     qtTextEngine();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "bench_labels.h"
 #include "model/label_fonts.h"
 #include "model/map_readers.h"
+#include "platform/drawing_threads.h"
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
 {
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     // The program sets its interface fonts before its window shows, so no export there pays for the font
     // system's start; neither does this one.
     interfaceFontFamilies();

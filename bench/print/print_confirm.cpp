@@ -5,6 +5,7 @@
 // a 10 ms timer waiting until the job was handed over, and how long that took:   longest stall N ms, job M ms
 
 #include "bench_labels.h"
+#include "platform/drawing_threads.h"
 #include "window_stall.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/label_print_service.h"
@@ -113,6 +114,7 @@ int main(int argc, char **argv)
     }
     useOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false")); // one log line per copy otherwise
     return stall ? printFromThePreview() : runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // job as it goes to such a printer whose paper is the label's size.
 
 #include "bench_labels.h"
+#include "platform/drawing_threads.h"
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
 #include "print/qt_printing_service.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
 {
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     if (QCoreApplication::arguments().contains("--job")) {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         return buildOneJob(QCoreApplication::arguments());

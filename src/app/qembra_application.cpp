@@ -8,6 +8,7 @@
 #include "home/customer_service_web_view.h"
 #include "model/label_fonts.h"
 #include "platform/assets.h"
+#include "platform/drawing_threads.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/web_picture_download.h"
@@ -68,6 +69,7 @@ std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const I
 int runQembra(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QApplication::setApplicationName(QStringLiteral("Qembra"));
     QApplication::setOrganizationName(QStringLiteral("Qembra"));
     const std::unique_ptr<QembraSession> session =

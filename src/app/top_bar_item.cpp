@@ -1,6 +1,7 @@
 #include "app/top_bar_item.h"
 
 #include "app/title_bar_icons.h"
+#include "platform/loading_overlay.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -26,7 +27,19 @@ void TopBarItem::setTab(const QString &title, bool closable, bool selected)
     _closable = closable;
     _selected = selected;
     setToolTip(title);
+    _markCloseButton();
     update();
+}
+
+void TopBarItem::resizeEvent(QResizeEvent *event)
+{
+    WindowDragArea::resizeEvent(event);
+    _markCloseButton();
+}
+
+void TopBarItem::_markCloseButton()
+{
+    LoadingOverlay::markClosingArea(this, layoutFor(width()).closeBox.toAlignedRect());
 }
 
 TopBarItem::Layout TopBarItem::layoutFor(int width) const

@@ -35,9 +35,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void tapped(QPoint position) override;
 
 private:
+    // The close button closes the tab under a save's loading overlay too.
+    void _markCloseButton();
+
     QString _title;
     bool _closable = true;
     bool _selected = false;

@@ -4,6 +4,7 @@
 #include "editor/selected_label_commands.h"
 #include "model/home_provider.h"
 #include "model/label_save_running.h"
+#include "model/label_preview_edit_bridge.h"
 #include "model/label_tab_changes.h"
 #include "platform/translations.h"
 
@@ -32,6 +33,16 @@ bool isUnsaved(const PageItemModel &tab)
     return tab.pageType == HomePageType::label && labelTabChangesProvider(tab.id).unsaved();
 }
 
+// Text typed in place is part of its label before anything asks whether the label changed: a click on a tab's ×
+// or the window's leaves the editor open.
+void commitInPlaceEdits()
+{
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.pageType == HomePageType::label)
+            LabelPreviewEditBridge::commitInlineEdit(tab.id);
+    }
+}
+
 bool isSaving(const PageItemModel &tab)
 {
     return tab.pageType == HomePageType::label && labelSaveRunningProvider(tab.id).running;
@@ -45,6 +56,7 @@ enum class Settled { saved, discarded, kept };
 void settleTab(const QPointer<QWidget> &context, const QString &tabId, const QString &question,
                std::function<void(Settled)> done)
 {
+    LabelPreviewEditBridge::commitInlineEdit(tabId);
     const std::optional<PageItemModel> tab = openLabelTab(tabId);
     if (tab && isSaving(*tab)) {
         // The running save may hold every edit: only those made after it are asked about, once it (and a save
@@ -118,6 +130,7 @@ void closeLabelTabAsking(QWidget *context, const QString &tabId, std::function<v
 
 void settleUnsavedLabelTabs(QWidget *context, std::function<void(bool settled)> done)
 {
+    commitInPlaceEdits();
     QStringList unsaved;
     for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
         if (isUnsaved(tab) || isSaving(tab))
@@ -139,6 +152,7 @@ void askBeforeReopeningLabelTab(QWidget *context, const QString &tabId, std::fun
 
 bool anyLabelTabUnsavedOrSaving()
 {
+    commitInPlaceEdits();
     const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
     return std::any_of(tabs.begin(), tabs.end(), [](const PageItemModel &tab) { return isUnsaved(tab) || isSaving(tab); });
 }

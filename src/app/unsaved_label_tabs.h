@@ -26,5 +26,6 @@ void settleUnsavedLabelTabs(QWidget *context, std::function<void(bool settled)> 
 // save" lets it be replaced, "Cancel" leaves everything as it was.
 void askBeforeReopeningLabelTab(QWidget *context, const QString &tabId, std::function<void(ReopenChoice)> done);
 
-// Whether any open label tab has unsaved changes or a save running.
+// Whether any open label tab has unsaved changes or a save running; text being typed in place counts, and is
+// committed first.
 bool anyLabelTabUnsavedOrSaving();

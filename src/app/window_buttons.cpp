@@ -1,6 +1,7 @@
 #include "app/window_buttons.h"
 
 #include "app/window_drag_area.h"
+#include "platform/loading_overlay.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,6 +39,8 @@ WindowControlButtons::WindowControlButtons(QWidget *parent) : QWidget(parent)
     minimise->setObjectName(QStringLiteral("minimiseButton"));
     _maximise->setObjectName(QStringLiteral("maximiseButton"));
     close->setObjectName(QStringLiteral("closeButton"));
+    // Closing waits for a running save, under its loading overlay too.
+    LoadingOverlay::markClosing(close);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -5,7 +5,6 @@
 #include "services/cloud_auth_storage.h"
 #include "services/service_errors.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QUuid>
 
@@ -133,48 +132,69 @@ void CloudBrowserFolderNames::_saveFolderName(const NameSave &save)
     // The service may have made or renamed the folder after an answer that never came: it is asked first.
     if (const auto lost = _answersLost.constFind(save.entry.id); lost != _answersLost.constEnd())
         return _lookUpFolderName(save, *lost, true);
-    _sendFolderName(save, save.entry.version);
+    if (save.entry.isLocal())
+        return _listThenCreateFolder(save);
+    _sendFolderName(save, save.entry.version, {});
 }
 
-void CloudBrowserFolderNames::_sendFolderName(const NameSave &save, const std::optional<qint64> &version)
+void CloudBrowserFolderNames::_listThenCreateFolder(const NameSave &save)
+{
+    QPointer<CloudBrowserFolderNames> self(this);
+    CloudFolderService::list(save.entry.parentId, this,
+                             [self, save](const ServiceResult<QList<CloudFolderRow>> &listed) {
+                                 if (!self)
+                                     return;
+                                 if (!listed.succeeded())
+                                     return self->_folderNameFailed(save, listed.error);
+                                 QSet<qint64> listedBefore;
+                                 for (const CloudFolderRow &row : *listed.value)
+                                     listedBefore.insert(row.id);
+                                 self->_sendFolderName(save, std::nullopt, listedBefore);
+                             });
+}
+
+void CloudBrowserFolderNames::_sendFolderName(const NameSave &save, const std::optional<qint64> &version,
+                                              const QSet<qint64> &listedBefore)
 {
     const std::optional<qint64> numericId = save.entry.isLocal() ? std::nullopt : save.entry.numericId();
-    const QDateTime sentAt = QDateTime::currentDateTime();
     QPointer<CloudBrowserFolderNames> self(this);
     CloudFolderService::save(save.name, save.entry.parentId, numericId, numericId ? version : std::nullopt, this,
-                             [self, save, sentAt](const ServiceResult<CloudFolderSaveResult> &saved) {
+                             [self, save, listedBefore](const ServiceResult<CloudFolderSaveResult> &saved) {
                                  if (!self)
                                      return;
                                  if (saved.succeeded() && saved.value)
                                      return self->_folderNameSaved(save, saved.value->id, saved.value->version);
                                  if (saved.answerLost)
-                                     return self->_lookUpFolderName(save, sentAt, false, saved.error);
+                                     return self->_lookUpFolderName(save, listedBefore, false, saved.error);
                                  self->_folderNameFailed(save, saved.error);
                              });
 }
 
-void CloudBrowserFolderNames::_lookUpFolderName(const NameSave &save, const QDateTime &sentAt, bool thenSend,
+void CloudBrowserFolderNames::_lookUpFolderName(const NameSave &save, const QSet<qint64> &listedBefore, bool thenSend,
                                                 const std::optional<QString> &lostError)
 {
     const std::optional<qint64> numericId = save.entry.isLocal() ? std::nullopt : save.entry.numericId();
     QPointer<CloudBrowserFolderNames> self(this);
     CloudFolderService::findSaved(
-        save.name, save.entry.parentId, numericId, sentAt, this,
-        [self, save, sentAt, thenSend, lostError, numericId](const ServiceResult<std::optional<CloudFolderRow>> &found) {
+        save.name, save.entry.parentId, numericId, listedBefore, this,
+        [self, save, listedBefore, thenSend, lostError, numericId](const ServiceResult<LostFolderSave> &found) {
             if (!self)
                 return;
             if (!found.succeeded()) {
                 // Still unknown: the next commit asks again before it sends.
-                self->_answersLost.insert(save.entry.id, sentAt);
+                self->_answersLost.insert(save.entry.id, listedBefore);
                 return self->_folderNameFailed(save, found.error);
             }
             self->_answersLost.remove(save.entry.id);
-            const std::optional<CloudFolderRow> &row = *found.value;
+            const std::optional<CloudFolderRow> &row = found.value->saved;
             if (row && row->name == save.name)
                 return self->_folderNameSaved(save, row->id, row->version);
-            if (thenSend)
-                return self->_sendFolderName(save, row && numericId ? std::optional<qint64>(row->version)
-                                                                    : save.entry.version);
+            // The folders just read are those of the place before this send.
+            if (thenSend) {
+                const std::optional<qint64> version =
+                    row && numericId ? std::optional<qint64>(row->version) : save.entry.version;
+                return self->_sendFolderName(save, version, found.value->listedIds);
+            }
             // The service did not make it: sending it again makes one folder.
             self->_folderNameFailed(save, lostError);
         });

@@ -3,9 +3,9 @@
 #include "browser/cloud_browser_context.h"
 #include "browser/cloud_browser_listing.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -38,10 +38,13 @@ private:
         bool fromFocusLoss = false;
     };
     void _saveFolderName(const NameSave &save);
-    void _sendFolderName(const NameSave &save, const std::optional<qint64> &version);
+    // A create reads the folders of the place first: a folder of the name that was not among them can only be the
+    // one the create made, should its answer be lost.
+    void _listThenCreateFolder(const NameSave &save);
+    void _sendFolderName(const NameSave &save, const std::optional<qint64> &version, const QSet<qint64> &listedBefore);
     // After an answer that never came, or before sending again when one was lost earlier (`thenSend`): the folders of
     // the place are read, and a folder the lost save made or renamed is the result.
-    void _lookUpFolderName(const NameSave &save, const QDateTime &sentAt, bool thenSend,
+    void _lookUpFolderName(const NameSave &save, const QSet<qint64> &listedBefore, bool thenSend,
                            const std::optional<QString> &lostError = {});
     void _folderNameSaved(const NameSave &save, qint64 savedId, qint64 version);
     void _folderNameFailed(const NameSave &save, const std::optional<QString> &error);
@@ -54,5 +57,6 @@ private:
     std::optional<QString> _editingFolderId;
     QHash<QString, QString> _folderNameTexts;
     QStringList _folderSavesRunning; // one save per edit: a second trigger of the same edit is dropped
-    QHash<QString, QDateTime> _answersLost; // folders whose save went out at that time and was never answered
+    // Folders whose save went out and was never answered, with the ids of the place listed before it was sent.
+    QHash<QString, QSet<qint64>> _answersLost;
 };

@@ -12,9 +12,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString okResult = QStringLiteral("ok");
+// A choice dialog's width: at least the minimum, as wide as its buttons need in one row up to the maximum.
+constexpr int choiceDialogMinWidth = 360;
+constexpr int choiceDialogMaxWidth = 520;
+constexpr int dialogSideMargin = 20;
 // The brand blue under the mouse.
 constexpr QRgb blueHover = 0xFF1A7EEB;
 
@@ -32,6 +38,70 @@ QString plainButtonStyle()
                           "QPushButton:hover { background: %2; }")
         .arg(brand::css(brand::text), brand::css(brand::groundGrey));
 }
+
+// The buttons of a choice dialog, right-aligned in one row in their order when they fit the width, else stacked in
+// that order, each as wide as the dialog: no button's text is ever cut.
+class ChoiceButtons : public QWidget {
+public:
+    static constexpr int buttonHeight = 34;
+    static constexpr int rowGap = 12;
+    static constexpr int stackGap = 8;
+
+    void add(QPushButton *button)
+    {
+        button->setParent(this);
+        _buttons << button;
+    }
+
+    // The width of the one row the buttons take at their natural widths.
+    int rowWidth() const
+    {
+        int width = rowGap * int(std::max<qsizetype>(0, _buttons.size() - 1));
+        for (const QPushButton *button : _buttons)
+            width += button->sizeHint().width();
+        return width;
+    }
+
+    int widestButton() const
+    {
+        int widest = 0;
+        for (const QPushButton *button : _buttons)
+            widest = std::max(widest, button->sizeHint().width());
+        return widest;
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int rows = fitsInRow(width) ? 1 : int(_buttons.size());
+        return rows * buttonHeight + (rows - 1) * stackGap;
+    }
+    QSize sizeHint() const override { return QSize(rowWidth(), buttonHeight); }
+    QSize minimumSizeHint() const override { return QSize(widestButton(), buttonHeight); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (fitsInRow(width())) {
+            int x = width() - rowWidth();
+            for (QPushButton *button : std::as_const(_buttons)) {
+                button->setGeometry(x, 0, button->sizeHint().width(), buttonHeight);
+                x += button->width() + rowGap;
+            }
+            return;
+        }
+        int y = 0;
+        for (QPushButton *button : std::as_const(_buttons)) {
+            button->setGeometry(0, y, width(), buttonHeight);
+            y += buttonHeight + stackGap;
+        }
+    }
+
+private:
+    bool fitsInRow(int width) const { return rowWidth() <= width; }
+
+    QList<QPushButton *> _buttons;
+};
 
 // A picture that keeps its aspect ratio at the width it is given.
 class EmptyPicture : public QWidget {
@@ -132,25 +202,21 @@ PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, c
 {
     auto *card = new LabelFilesDialogCard(title);
     card->setObjectName(QStringLiteral("labelFilesConfirmDialog"));
-    card->setFixedWidth(360);
 
     auto *text = new QLabel(question);
     text->setObjectName(QStringLiteral("labelFilesConfirmQuestion"));
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #4A4F57; font-size: 14px;"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addStretch(1);
+    auto *buttons = new ChoiceButtons;
     QList<std::pair<QPushButton *, std::optional<QString>>> results;
     for (const LabelFilesDialogChoice &choice : choices) {
         auto *button = new QPushButton(choice.text);
         button->setObjectName(choice.objectName);
-        button->setFixedHeight(34);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(choice.accent ? filledButtonStyle() : plainButtonStyle());
         button->setDefault(choice.accent);
-        buttons->addWidget(button);
+        buttons->add(button);
         results.append({button, choice.result});
     }
 
@@ -158,14 +224,23 @@ PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, c
     column->setContentsMargins(0, 0, 0, 20);
     column->addSpacing(20);
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 0, 20, 0);
+    body->setContentsMargins(dialogSideMargin, 0, dialogSideMargin, 0);
     body->setSpacing(24);
     body->addWidget(text);
-    body->addLayout(buttons);
+    body->addWidget(buttons);
     column->addLayout(body);
-    card->adjustSize();
+    // Sizes are measured in the fonts and paddings of the style sheets, which apply once polished.
+    card->ensurePolished();
+    // Wide enough for the buttons in one row when that fits a card of at most choiceDialogMaxWidth; the question
+    // wraps to that width and the card takes the height of its lines.
+    const int preferred = std::clamp(buttons->rowWidth() + 2 * dialogSideMargin, choiceDialogMinWidth,
+                                     std::max(choiceDialogMaxWidth, buttons->widestButton() + 2 * dialogSideMargin));
+    const auto fit = [card, preferred](QSize area) {
+        const int width = dialogSizeWithin(area, QSize(preferred, area.height())).width();
+        card->setFixedSize(width, card->heightForWidth(width));
+    };
 
-    PopupLayer *layer = openCentredDialog(context, card, 0.4, std::move(answered));
+    PopupLayer *layer = openCentredDialog(context, card, 0.4, std::move(answered), fit);
     layer->setAccessibleName(QStringLiteral("confirm_dialog"));
     QObject::connect(card->closeButton(), &QAbstractButton::clicked, layer,
                      [layer] { layer->closeWith(std::nullopt); });

@@ -65,15 +65,17 @@ struct LabelFilesDialogChoice {
     QString objectName;
 };
 
-// The dialog of the file browsers over a barrier of black at 40 %: a white card 360 px wide with the title and a
-// close icon, the question, and the choices' buttons at the bottom right in their order; Enter presses the accent
-// one. `answered` hears the result of the button pressed; the close icon, Escape and a click on the barrier answer
-// none. Returns the dialog's layer.
+// The dialog of the file browsers over a barrier of black at 40 %: a white card with the title and a close icon, the
+// question, and the choices' buttons at the bottom right in their order; Enter presses the accent one. The card is
+// 360 px wide, wider (up to 520 px) when its buttons need it to stand in one row, and as tall as the question's lines
+// need; buttons that do not fit in one row stand one above the other, each as wide as the card's inside. `answered`
+// hears the result of the button pressed; the close icon, Escape and a click on the barrier answer none. Returns the
+// dialog's layer.
 PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, const QString &question,
                                        const QList<LabelFilesDialogChoice> &choices,
                                        std::function<void(const std::optional<QString> &)> answered);
 
-// The confirmation dialog of the file browsers: over a barrier of black at 40 %, a white card 360 px wide
+// The confirmation dialog of the file browsers: over a barrier of black at 40 %, a choice dialog card
 // with the title and a close icon, the question, and "cancel" and "ok" at the bottom right ("ok" in the
 // accent colour). `answered` hears true for "ok"; "cancel", the close icon, Escape and a click on the
 // barrier answer false. Returns the dialog's layer.

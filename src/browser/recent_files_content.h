@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class LabelFileTile;
@@ -26,8 +27,8 @@ struct RecentFilesActions {
     Open onOpen;
     // The floating help button's action (the customer-service dialog lives above this view).
     std::function<void(QWidget *context)> onHelp;
-    // The printing service of the print preview; the system's when none is given (it must outlive the view).
-    PrintingService *printing = nullptr;
+    // The printing service of the print preview; the system's when none is given.
+    std::shared_ptr<PrintingService> printing;
 };
 
 // The recent labels of the home tab (menu entry 0): the local label files and the cloud labels, as grid

@@ -37,12 +37,18 @@ QWidget *CanvasInlineEditorOverlay::editor() const
 
 void CanvasInlineEditorOverlay::sync()
 {
+    if (_open && (_content.inlineEditingId() != _open->id || _content.inlineEditingCell() != _open->cell)) {
+        // The edit ended without the editor (Escape clears the selection, another element was chosen): the
+        // text it shows is committed as leaving it does, so that the label holds what the canvas shows. The
+        // commit may already have closed it, and opened the next one.
+        const int generation = _open->generation;
+        commitOpenEditor();
+        if (isCurrent(generation))
+            close();
+    }
     const std::optional<QString> &editingId = _content.inlineEditingId();
-    const std::optional<TableCell> &cell = _content.inlineEditingCell();
-    if (_open && (editingId != _open->id || cell != _open->cell))
-        close();
     if (editingId && !_open)
-        open(*editingId, cell);
+        open(*editingId, _content.inlineEditingCell());
     follow();
 }
 

@@ -19,7 +19,8 @@ class QGraphicsView;
 // and scaled like the element and sheared like its italic text, so the caret sits where the text is drawn.
 // Typing redraws the canvas; leaving the editor (a click elsewhere, Escape) commits once through the page's
 // commit and ends the edit; Tab and Shift+Tab in a table cell commit it and edit the next or the previous cell;
-// a change of selection removes the editor without a commit.
+// a change of selection that ends the edit commits it too. Only a label map handed over anew (`discard`) removes
+// the editor without a commit, as the canvas then shows that map.
 class CanvasInlineEditorOverlay : public QObject {
     Q_OBJECT
 public:

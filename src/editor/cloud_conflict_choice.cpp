@@ -16,6 +16,16 @@ namespace {
 
 const QString saveOverResult = QStringLiteral("saveOver");
 const QString openCopyResult = QStringLiteral("openCopy");
+const QString saveAsNewResult = QStringLiteral("saveAsNew");
+
+std::optional<PageItemModel> openTab(const QString &tabId)
+{
+    for (const PageItemModel &open : homePageViewModelProvider().read()->value()) {
+        if (open.id == tabId)
+            return open;
+    }
+    return std::nullopt;
+}
 
 // The cloud copy as the service holds it now, in a tab of its own: the tab that asked keeps its label.
 void openCloudCopyInNewTab(const QPointer<QWidget> &window, const QString &cloudId, const QString &tabTitle)
@@ -40,11 +50,7 @@ void openCloudCopyInNewTab(const QPointer<QWidget> &window, const QString &cloud
 
 void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function<void()> saveOver)
 {
-    std::optional<PageItemModel> tab;
-    for (const PageItemModel &open : homePageViewModelProvider().read()->value()) {
-        if (open.id == tabId)
-            tab = open;
-    }
+    const std::optional<PageItemModel> tab = openTab(tabId);
     if (!context || !tab || !tab->cloudId)
         return;
     const QList<LabelFilesDialogChoice> choices{
@@ -63,4 +69,22 @@ void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function
             else if (answer == openCopyResult)
                 openCloudCopyInNewTab(window, cloudId, title);
         });
+}
+
+void askAboutDeletedCloudLabel(QWidget *context, const QString &tabId, std::function<void()> saveAsNew)
+{
+    const std::optional<PageItemModel> tab = openTab(tabId);
+    if (!context || !tab)
+        return;
+    const QList<LabelFilesDialogChoice> choices{
+        {saveAsNewResult, trKey(QStringLiteral("cloud_deleted_save_new")), true, QStringLiteral("cloudDeletedSaveNew")},
+        {std::nullopt, trKey(QStringLiteral("cloud_deleted_keep_local")), false,
+         QStringLiteral("cloudDeletedKeepLocal")},
+    };
+    showLabelFilesChoiceDialog(context->window(), trKey(QStringLiteral("cloud_deleted_title")),
+                               trKey(QStringLiteral("cloud_deleted_question"), {{QStringLiteral("title"), tab->title}}),
+                               choices, [saveAsNew](const std::optional<QString> &answer) {
+                                   if (answer == saveAsNewResult)
+                                       saveAsNew();
+                               });
 }

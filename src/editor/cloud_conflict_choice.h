@@ -11,3 +11,8 @@ class QWidget;
 // computer's label over the cloud copy (`saveOver`), open the cloud copy in a new tab beside this one, or cancel.
 // Whatever the choice, the tab keeps its edits; they are already in its file.
 void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function<void()> saveOver);
+
+// After a save found that the tab's cloud label was deleted on the service (the tab and its file no longer link to
+// it), the user is told so over the window of `context` and chooses: save the label as a new cloud label
+// (`saveAsNew`), or keep it on this computer only.
+void askAboutDeletedCloudLabel(QWidget *context, const QString &tabId, std::function<void()> saveAsNew);

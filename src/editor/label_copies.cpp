@@ -117,7 +117,7 @@ void saveSelectedLabelToCloud(QWidget *context)
                     } else if (saved.error == QString(ServiceError::cloudUnauthorized)) {
                         openLoginAfterRefusal(view);
                     } else {
-                        const QString error = saved.error.value_or(QString());
+                        const QString error = localizedCloudError(saved.error);
                         toastAfterNextFrame(view, error.isEmpty() ? trKey(QStringLiteral("save_failed")) : error);
                     }
                 });

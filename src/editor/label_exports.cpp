@@ -65,7 +65,7 @@ void exportSelectedLabel(QWidget *context, LabelExportFormat format)
     // The label is drawn on a worker, so that the window keeps answering (its pictures load on the window's
     // thread meanwhile); the answer comes while the spinner is up, also when the view has gone meanwhile.
     runPrintWorkInBackground<RenderedExport>(
-        nullptr, spinner.data(),
+        spinner.data(),
         [working, format]() -> RenderedExport {
             try {
                 return buildLabelExportBytes(working, format);

@@ -35,10 +35,20 @@ void afterSave(const QPointer<QWidget> &window, const QString &tabId, const Save
     HomePageViewModel &tabs = *homePageViewModelProvider().read();
     if (outcome->localSaved)
         tabs.updatePageFilePath(tabId, outcome->filePath);
-    tabs.updatePageCloudId(tabId, outcome->cloudId);
-    tabs.updatePageCloudVersion(tabId, outcome->cloudVersion);
+    if (outcome->cloudLabelDeleted) {
+        tabs.dropPageCloudLink(tabId);
+    } else {
+        tabs.updatePageCloudId(tabId, outcome->cloudId);
+        tabs.updatePageCloudVersion(tabId, outcome->cloudVersion);
+    }
     recentFilesRefreshProvider().trigger();
     cloudFilesRefreshProvider().trigger();
+    if (outcome->cloudLabelDeleted && outcome->localSaved) {
+        // Saved again without its link, the label becomes a new cloud label.
+        return askAboutDeletedCloudLabel(window, tabId, [window, tabId, saveLabel] {
+            saveLabelTab(window, tabId, saveLabel);
+        });
+    }
     if (outcome->cloudConflict && outcome->localSaved) {
         // The user decides what becomes of the cloud copy; the label is safe in its file.
         return askAboutCloudConflict(window, tabId, [window, tabId, saveLabel] {
@@ -60,6 +70,17 @@ std::optional<PageItemModel> labelTabWithEditsCommitted(const QString &tabId)
 }
 
 void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel);
+
+// The files the open tabs other than this one hold.
+QStringList otherTabFiles(const QString &tabId)
+{
+    QStringList files;
+    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
+        if (tab.id != tabId && tab.filePath && !tab.filePath->isEmpty())
+            files << *tab.filePath;
+    }
+    return files;
+}
 
 // Tells those waiting for the save that ended, then runs the save asked for meanwhile.
 void endLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel, bool saved)
@@ -94,9 +115,11 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
             tab->cloudVersion,
             [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); },
             saving.cloudUnconfirmed,
-            std::exchange(saving.overwriteCloud, false)};
-        // A save that runs long (a slow upload or cloud) shows that it works; the window stays drawn.
-        auto busy = std::make_shared<DelayedLoadingOverlay>(window);
+            std::exchange(saving.overwriteCloud, false),
+            otherTabFiles(tabId)};
+        // A save that runs long (a slow upload or cloud) shows that it works; the window stays drawn, and its
+        // closing buttons close once the save is done, as closing waits for it.
+        auto busy = std::make_shared<DelayedLoadingOverlay>(window, OverlayClosing::live);
         saveLabel(request, window,
                   [window, tabId, saveLabel, changes, busy](const std::optional<LabelSaveOutcome> &outcome) {
                       busy->finish();

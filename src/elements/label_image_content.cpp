@@ -73,9 +73,18 @@ QSizeF deviceScale(const QPainter &painter)
 
 thread_local int drawnWhenReadyDepth = 0;
 thread_local const LabelCapturePictures *settledForCapture = nullptr;
+thread_local LabelPictureDrawsRecorded *drawsRecorded = nullptr;
 
-// Draws the part `source` of the picture into target from a variant that shows the part `shown`: a variant
-// made for another size or part stands in, stretched, while the right one is made.
+// The box's size on the painter's device.
+QSizeF deviceBox(const QPainter &painter, const QRectF &box)
+{
+    const QSizeF device = deviceScale(painter);
+    return {box.width() * device.width(), box.height() * device.height()};
+}
+
+// Draws the part `source` of the picture into target from a variant that shows the part `shown` (both in
+// fractions of the picture): a variant made for another size or part stands in, stretched, while the right one
+// is made.
 void drawVariant(QPainter &painter, const QRectF &target, const QRectF &source, const QImage &variant,
                  const QRectF &shown, bool resampled)
 {
@@ -95,10 +104,11 @@ void drawVariant(QPainter &painter, const QRectF &target, const QRectF &source, 
     painter.restore();
 }
 
-void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const QString &path, const QImage &picture,
-                  const std::optional<ColorMatrix> &matrix)
+void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const QString &path,
+                  const LabelPicture &picture, const std::optional<ColorMatrix> &matrix)
 {
-    const QSizeF natural = picture.size();
+    // The part is measured on the picture's own size; the decode may be smaller.
+    const QSizeF natural = picture.size;
     const qreal scale = fit == LabelImageFit::Cover
                             ? std::max(box.width() / natural.width(), box.height() / natural.height())
                             : std::min(box.width() / natural.width(), box.height() / natural.height());
@@ -113,12 +123,14 @@ void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const
         const QSizeF drawn = natural * scale;
         target = QRectF(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
     }
-    const QSizeF device = deviceScale(painter);
-    const QSize size(int(std::ceil(target.width() * device.width())),
-                     int(std::ceil(target.height() * device.height())));
+    const QSizeF drawn = deviceBox(painter, target);
+    const QSize size(int(std::ceil(drawn.width())), int(std::ceil(drawn.height())));
     const bool turned = painter.combinedTransform().type() > QTransform::TxScale;
+    const QImage &decoded = picture.image;
+    const QRectF decodedSource =
+        QTransform::fromScale(decoded.width() / natural.width(), decoded.height() / natural.height()).mapRect(source);
     if (drawnWhenReadyDepth == 0) {
-        const QImage variant = pictureVariant(picture, source, size, matrix);
+        const QImage variant = pictureVariant(decoded, decodedSource, size, matrix);
         // A variant made at the device size maps pixel for pixel; smoothing then costs much and changes nothing.
         const bool resampled = variant.size() != size || turned;
         painter.save();
@@ -127,11 +139,13 @@ void paintPicture(QPainter &painter, const QRectF &box, LabelImageFit fit, const
         painter.restore();
         return;
     }
-    const std::optional<ShownPictureVariant> shown = pictureVariantWhenReady(
-        picture, source, size, matrix, [path] { LabelPictureStore::instance().announceSettled(path); });
-    if (shown)
-        drawVariant(painter, target, source, shown->image, QRectF(shown->source),
-                    shown->image.size() != size || turned);
+    const std::optional<ShownPictureVariant> shown =
+        pictureVariantWhenReady(decoded, decodedSource, size, matrix, picture.id,
+                                [path] { LabelPictureStore::instance().announceSettled(path); });
+    if (shown) {
+        const QRectF part = QTransform::fromScale(1 / natural.width(), 1 / natural.height()).mapRect(source);
+        drawVariant(painter, target, part, shown->image, shown->part, shown->image.size() != size || turned);
+    }
 }
 
 } // namespace
@@ -145,20 +159,19 @@ void paintLabelImageContent(QPainter &painter, const QRectF &box, LabelImageFit 
         painter.fillRect(box, filtered(placeholderGrey, matrix));
         return;
     }
-    if (settledForCapture) {
-        const QImage settled = settledForCapture->value(path);
-        if (settled.isNull())
-            paintFallback(painter, box, matrix);
-        else
-            paintPicture(painter, box, fit, path, settled, matrix);
+    if (drawsRecorded) {
+        drawsRecorded->record(path, {deviceBox(painter, box), fit});
         return;
     }
-    const LabelPicture picture = LabelPictureStore::instance().picture(
-        path, drawnWhenReadyDepth > 0 ? LabelPictureWait::Background : LabelPictureWait::Now);
+    const LabelPicture picture =
+        settledForCapture ? settledForCapture->value(path)
+                          : LabelPictureStore::instance().picture(
+                              path, drawnWhenReadyDepth > 0 ? LabelPictureWait::Background : LabelPictureWait::Now,
+                              {{deviceBox(painter, box), fit}});
     switch (picture.state) {
     case LabelPicture::State::Loading: return;
     case LabelPicture::State::Failed: paintFallback(painter, box, matrix); return;
-    case LabelPicture::State::Ready: paintPicture(painter, box, fit, path, picture.image, matrix); return;
+    case LabelPicture::State::Ready: paintPicture(painter, box, fit, path, picture, matrix); return;
     }
 }
 
@@ -180,6 +193,20 @@ LabelPicturesSettledForCapture::LabelPicturesSettledForCapture(const LabelCaptur
 LabelPicturesSettledForCapture::~LabelPicturesSettledForCapture()
 {
     settledForCapture = _outer;
+}
+
+LabelPictureDrawsRecorded::LabelPictureDrawsRecorded() : _outer(std::exchange(drawsRecorded, this)) {}
+
+LabelPictureDrawsRecorded::~LabelPictureDrawsRecorded()
+{
+    drawsRecorded = _outer;
+}
+
+void LabelPictureDrawsRecorded::record(const QString &path, const LabelPictureDrawn &drawn)
+{
+    LabelPictureDraws &places = _draws[path];
+    if (!places.contains(drawn))
+        places.append(drawn);
 }
 
 bool labelPicturesSettled()

@@ -10,14 +10,10 @@
 
 class QPainter;
 
-// How a picture fills its box: Cover scales it until it fills the box and cuts off the overflow (image
-// elements, preset tiles); Contain scales it until it just fits, centred (label backgrounds).
-enum class LabelImageFit { Cover, Contain };
-
-// Draws the picture a path names (data address, web address or file, the path used as given) into box.
-// An empty path gives a light grey box; a picture that cannot be loaded gives the grey box with a
-// broken-picture mark; a picture still loading draws nothing (LabelPictureStore::pictureSettled tells
-// when to repaint). The matrix, when given, colours everything drawn.
+// Draws the picture a path names (data address, web address or file, the path used as given) into box,
+// decoded for the size the box has on the painter's device. An empty path gives a light grey box; a picture
+// that cannot be loaded gives the grey box with a broken-picture mark; a picture still loading draws nothing
+// (LabelPictureStore::pictureSettled tells when to repaint). The matrix, when given, colours everything drawn.
 void paintLabelImageContent(QPainter &painter, const QRectF &box, LabelImageFit fit, const QString &path,
                             const std::optional<ColorMatrix> &matrix = std::nullopt);
 
@@ -45,6 +41,24 @@ public:
 
 private:
     const LabelCapturePictures *_outer;
+};
+
+// While one lives, pictures painted on this thread are not drawn: where each is drawn is recorded instead (its
+// box on the painter's device and its fit, by the path as given), so that a capture can have every picture
+// decoded at the size its bands draw it before it draws them.
+class LabelPictureDrawsRecorded {
+public:
+    LabelPictureDrawsRecorded();
+    ~LabelPictureDrawsRecorded();
+    LabelPictureDrawsRecorded(const LabelPictureDrawsRecorded &) = delete;
+    LabelPictureDrawsRecorded &operator=(const LabelPictureDrawsRecorded &) = delete;
+
+    const LabelCapturePictureDraws &draws() const { return _draws; }
+    void record(const QString &path, const LabelPictureDrawn &drawn);
+
+private:
+    LabelCapturePictureDraws _draws;
+    LabelPictureDrawsRecorded *_outer;
 };
 
 // No picture is being downloaded, decoded or scaled on a worker thread, and no element is being drawn on one for a

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,7 +48,37 @@ QByteArray dataAddressHead(const QString &text)
     return bytes ? *bytes : QByteArray();
 }
 
+const LabelPicture failedPicture{LabelPicture::State::Failed, {}, {}, 0};
+const LabelPicture loadingPicture{LabelPicture::State::Loading, {}, {}, 0};
+
+// Adds the places that are not there yet.
+void addPlaces(LabelPictureDraws &into, const LabelPictureDraws &draws)
+{
+    for (const LabelPictureDrawn &drawn : draws) {
+        if (!into.contains(drawn))
+            into.append(drawn);
+    }
+}
+
 } // namespace
+
+QSize labelPictureDecodedSize(QSize own, const LabelPictureDraws &draws)
+{
+    if (own.isEmpty() || draws.isEmpty())
+        return own;
+    // Device pixels a place draws for each of the picture's own: the most any place needs.
+    double scale = 0;
+    for (const LabelPictureDrawn &drawn : draws) {
+        const double across = drawn.box.width() / own.width();
+        const double down = drawn.box.height() / own.height();
+        scale = std::max(scale, drawn.fit == LabelImageFit::Cover ? std::max(across, down) : std::min(across, down));
+    }
+    if (!(scale < 1))
+        return own;
+    // The allowance keeps a side of exactly 700.0000001 pixels from becoming 701.
+    const auto side = [scale](int length) { return std::clamp(int(std::ceil(length * scale - 1e-6)), 1, length); };
+    return {side(own.width()), side(own.height())};
+}
 
 LabelPictureStore &LabelPictureStore::instance()
 {
@@ -66,17 +97,15 @@ LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent)
 
 LabelPictureStore::~LabelPictureStore() = default;
 
-LabelPicture LabelPictureStore::picture(const QString &path, LabelPictureWait wait)
+LabelPicture LabelPictureStore::picture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws)
 {
     if (labelImagePathIsDataAddress(path))
-        return dataPicture(path, wait);
-    if (const auto kept = _ready.find(path); kept != _ready.end()) {
-        kept->lastUse = ++_uses;
-        return {LabelPicture::State::Ready, kept->image};
-    }
+        return dataPicture(path, wait, draws);
+    if (_ready.contains(path))
+        return keptPicture(path, path, wait, draws);
     if (_held.contains(path))
-        return {LabelPicture::State::Failed, {}};
-    return labelImagePathIsRemote(path) ? webPicture(path) : filePicture(path, wait);
+        return failedPicture;
+    return labelImagePathIsRemote(path) ? webPicture(path, draws) : filePicture(path, wait, draws);
 }
 
 void LabelPictureStore::holdUnlessKnown(const QString &path)
@@ -114,7 +143,7 @@ void LabelPictureStore::retryRefusedPictures()
 void LabelPictureStore::drop(const QString &key)
 {
     const auto kept = _ready.constFind(key);
-    _readyBytes -= kept->image.sizeInBytes();
+    _readyBytes -= kept->counted;
     _ready.erase(kept);
 }
 
@@ -131,7 +160,7 @@ bool LabelPictureStore::makeRoom(qint64 bytes)
     for (auto it = _ready.cbegin(); it != _ready.cend(); ++it) {
         if (!named.contains(it.key().trimmed())) {
             unnamed.append(it.key());
-            freeable += it->image.sizeInBytes();
+            freeable += it->counted;
         }
     }
     // Nothing goes when the room could not be made anyway.
@@ -148,153 +177,255 @@ bool LabelPictureStore::makeRoom(qint64 bytes)
     return true;
 }
 
-LabelPicture LabelPictureStore::keep(const QString &key, QImage image, qint64 announced, bool refused, Failure failure)
+bool LabelPictureStore::serves(const Kept &kept, const LabelPictureDraws &draws) const
 {
-    // What decoding gave is checked again when the header told less (or nothing).
-    qint64 needed = announced;
-    if (!image.isNull() && image.sizeInBytes() > announced && !makeRoom(image.sizeInBytes())) {
-        needed = image.sizeInBytes();
-        refused = true;
-        image = QImage();
+    if (draws.isEmpty())
+        return true;
+    const QSize wanted = labelPictureDecodedSize(kept.size, draws);
+    return kept.image.width() >= wanted.width() && kept.image.height() >= wanted.height();
+}
+
+LabelPictureStore::Decoded LabelPictureStore::decode(const QString &key, const Encoded &encoded,
+                                                     const LabelPictureDraws &draws, QSize atLeast)
+{
+    PictureReader source(encoded.filePath, labelImagePathIsDataAddress(key) ? dataAddressBytes(key) : encoded.bytes);
+    Decoded decoded;
+    decoded.size = source.size();
+    decoded.bytes = source.decodedBytesAhead();
+    decoded.image = source.read(labelPictureDecodedSize(decoded.size, draws).expandedTo(atLeast));
+    if (!decoded.size.isValid())
+        decoded.size = decoded.image.size();
+    decoded.bytes = std::max(decoded.bytes, decoded.image.sizeInBytes());
+    return decoded;
+}
+
+LabelPicture LabelPictureStore::keep(const QString &key, Decoded decoded, qint64 announced, bool refused,
+                                     Failure failure, const Encoded &encoded)
+{
+    // A picture decoded again takes the place of the one decoded before, and its room.
+    quint64 id = 0;
+    if (const auto before = _ready.constFind(key); before != _ready.constEnd()) {
+        id = before->id;
+        drop(key);
     }
-    if (image.isNull()) {
+    // What decoding showed is checked again when the header told less (or nothing).
+    const qint64 counted = std::max(announced, decoded.bytes);
+    if (!decoded.image.isNull() && counted > announced && !makeRoom(counted)) {
+        refused = true;
+        decoded.image = QImage();
+    }
+    if (decoded.image.isNull()) {
         failure.pastBudget = refused;
         if (refused && !_refusalsWritten.contains(key)) {
             _refusalsWritten.insert(key);
             qWarning().noquote() << QStringLiteral("[LabelPictures] %1 not shown: its %2 MB are past the %3 MB "
                                                    "kept for pictures")
                                         .arg(shownName(key))
-                                        .arg((needed + megabyte - 1) / megabyte)
+                                        .arg((counted + megabyte - 1) / megabyte)
                                         .arg(budgetBytes / megabyte);
         }
         _failed.insert(key, failure);
-        return {LabelPicture::State::Failed, {}};
+        return failedPicture;
     }
     _failed.remove(key);
     _refusalsWritten.remove(key);
-    _ready.insert(key, Kept{image, ++_uses});
-    _readyBytes += image.sizeInBytes();
-    return {LabelPicture::State::Ready, image};
+    // A data address is read again from its text, the key.
+    if (id == 0)
+        id = ++_pictureIds;
+    _ready.insert(key, Kept{decoded.image, decoded.size, counted, ++_uses,
+                            labelImagePathIsDataAddress(key) ? Encoded() : encoded, id});
+    _readyBytes += counted;
+    return {LabelPicture::State::Ready, decoded.image, decoded.size, id};
 }
 
-LabelPicture LabelPictureStore::decodeNow(const QString &key, const Encoded &encoded, Failure failure)
+LabelPicture LabelPictureStore::decodeNow(const QString &key, const Encoded &encoded, Failure failure,
+                                          const LabelPictureDraws &draws)
 {
-    PictureReader source(encoded.filePath, encoded.bytes);
-    const qint64 needed = source.decodedBytesAhead();
+    const qint64 needed =
+        PictureReader(encoded.filePath, labelImagePathIsDataAddress(key) ? dataAddressHead(key) : encoded.bytes)
+            .decodedBytesAhead();
     const bool refused = needed > 0 && !makeRoom(needed);
-    QImage image = refused ? QImage() : source.read();
-    return keep(key, std::move(image), needed, refused, failure);
+    return keep(key, refused ? Decoded() : decode(key, encoded, draws, {}), needed, refused, failure, encoded);
 }
 
 LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QString &asked, Encoded encoded,
-                                                   Failure failure)
+                                                   Failure failure, const LabelPictureDraws &draws)
 {
     // The header is read here, so that room is made in the order pictures are asked for: the first ones
     // asked are the ones shown when not all fit. A data address gives its header from its first bytes. An SVG's
     // size takes its whole document: its room is made once the worker has drawn it.
-    const bool dataAddress = labelImagePathIsDataAddress(key);
-    PictureReader header(encoded.filePath, dataAddress ? dataAddressHead(key) : encoded.bytes);
+    PictureReader header(encoded.filePath, labelImagePathIsDataAddress(key) ? dataAddressHead(key) : encoded.bytes);
     // What cannot be opened or is no picture fails at once.
     if (!header.canRead())
-        return keep(key, QImage(), 0, false, failure);
+        return keep(key, {}, 0, false, failure, encoded);
     const qint64 needed = header.isSvg() ? 0 : header.decodedBytesAhead();
     if (needed > 0 && !makeRoom(needed))
-        return keep(key, QImage(), needed, true, failure);
-    _reservedBytes += needed;
+        return keep(key, {}, needed, true, failure, encoded);
+    startDecoding(key, asked, std::move(encoded), failure, needed, draws, {});
+    return loadingPicture;
+}
+
+void LabelPictureStore::startDecoding(const QString &key, const QString &asked, Encoded encoded, Failure failure,
+                                      qint64 reserved, const LabelPictureDraws &draws, QSize atLeast)
+{
+    _reservedBytes += reserved;
     _loading.insert(key);
     const quint64 id = ++_decodeJobs;
     // The picture settles in a call the worker posts, also when it is done before this function returns:
     // whoever asked has then added its waiters (preload), and every one of them is woken.
-    const QFuture<QImage> decoding = runOnPoolHandingOn(
-        _decoders,
-        [encoded = std::move(encoded), dataAddress, key]() mutable {
-            if (dataAddress)
-                encoded.bytes = dataAddressBytes(key);
-            PictureReader source(encoded.filePath, encoded.bytes);
-            return source.read();
-        },
-        this,
-        [this, key, id](const QFuture<QImage> &decoded) {
+    const QFuture<Decoded> decoding = runOnPoolHandingOn(
+        _decoders, [key, encoded, draws, atLeast] { return decode(key, encoded, draws, atLeast); }, this,
+        [this, key, id](const QFuture<Decoded> &decoded) {
             if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
                 finishDecoding(key, decoded.result());
         });
-    _decoding.insert(key, {id, decoding, needed, asked, failure});
-    return {LabelPicture::State::Loading, {}};
+    _decoding.insert(key, {id, decoding, reserved, asked, failure, std::move(encoded), {}});
 }
 
-void LabelPictureStore::finishDecoding(const QString &key, QImage image)
+void LabelPictureStore::decodeLarger(const QString &key, const QString &asked, const LabelPictureDraws &draws)
+{
+    if (const auto job = _decoding.find(key); job != _decoding.end()) {
+        addPlaces(job->later, draws);
+        return;
+    }
+    const Kept &kept = _ready[key];
+    startDecoding(key, asked, kept.encoded, failureNow(key), 0, draws, kept.image.size());
+}
+
+LabelPictureStore::Failure LabelPictureStore::failureNow(const QString &key)
+{
+    Failure failure;
+    if (labelImagePathIsDataAddress(key))
+        return failure;
+    if (labelImagePathIsRemote(key)) {
+        failure.failedAtMs = programTimers().nowMs();
+        return failure;
+    }
+    const QFileInfo file(key);
+    failure.fileModified = file.lastModified();
+    failure.fileSize = file.size();
+    return failure;
+}
+
+void LabelPictureStore::finishDecoding(const QString &key, Decoded decoded)
 {
     const DecodeJob job = _decoding.take(key);
     _reservedBytes -= job.needed;
-    keep(key, std::move(image), job.needed, false, job.failure);
+    keep(key, std::move(decoded), job.needed, false, job.failure, job.encoded);
+    // Places that asked while the worker ran, or that still wait, and need more than it made: decoded again.
+    if (const auto kept = _ready.constFind(key); kept != _ready.constEnd()) {
+        LabelPictureDraws pending = job.later;
+        for (const Waiter &waiter : _waiting.value(key))
+            addPlaces(pending, waiter.draws);
+        if (!serves(*kept, pending))
+            startDecoding(key, job.asked, kept->encoded, failureNow(key), 0, pending, kept->image.size());
+    }
     settle(key, job.asked);
 }
 
-LabelPicture LabelPictureStore::decodingPicture(const QString &key, LabelPictureWait wait)
+LabelPicture LabelPictureStore::decodingPicture(const QString &key, const QString &asked, LabelPictureWait wait,
+                                                const LabelPictureDraws &draws)
 {
-    const auto job = _decoding.constFind(key);
-    if (job == _decoding.constEnd())
-        return {LabelPicture::State::Failed, {}};
-    if (wait == LabelPictureWait::Background)
-        return {LabelPicture::State::Loading, {}};
+    const auto job = _decoding.find(key);
+    if (job == _decoding.end())
+        return failedPicture;
+    if (wait == LabelPictureWait::Background) {
+        addPlaces(job->later, draws);
+        return loadingPicture;
+    }
     // A paint that must have the picture waits for the worker already decoding it.
     finishDecoding(key, job->decoding.result());
-    return picture(key, wait);
+    return picture(asked, wait, draws);
+}
+
+LabelPicture LabelPictureStore::keptPicture(const QString &key, const QString &asked, LabelPictureWait wait,
+                                            const LabelPictureDraws &draws)
+{
+    Kept &kept = _ready[key];
+    kept.lastUse = ++_uses;
+    const LabelPicture shown{LabelPicture::State::Ready, kept.image, kept.size, kept.id};
+    if (serves(kept, draws))
+        return shown;
+    if (wait == LabelPictureWait::Background) {
+        decodeLarger(key, asked, draws);
+        return shown;
+    }
+    if (const auto job = _decoding.constFind(key); job != _decoding.constEnd()) {
+        finishDecoding(key, job->decoding.result());
+        return picture(asked, wait, draws);
+    }
+    const Encoded encoded = kept.encoded;
+    return keep(key, decode(key, encoded, draws, kept.image.size()), 0, false, failureNow(key), encoded);
 }
 
 void LabelPictureStore::settle(const QString &key, const QString &asked)
 {
-    _loading.remove(key);
-    for (const auto &promise : _waiting.take(key))
-        promise->finish();
+    const bool decoding = _decoding.contains(key);
+    if (!decoding)
+        _loading.remove(key);
+    const auto kept = _ready.constFind(key);
+    QList<Waiter> waiting = _waiting.take(key);
+    for (Waiter &waiter : waiting) {
+        // One whose places need the larger decode running now waits for it.
+        if (decoding && kept != _ready.constEnd() && !serves(*kept, waiter.draws))
+            _waiting[key].append(std::move(waiter));
+        else
+            waiter.promise->finish();
+    }
     Q_EMIT pictureSettled(asked);
 }
 
-LabelPicture LabelPictureStore::dataPicture(const QString &path, LabelPictureWait wait)
+LabelPicture LabelPictureStore::dataPicture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws)
 {
     // Each distinct trimmed text is one picture.
     const QString text = path.trimmed();
-    if (const auto kept = _ready.find(text); kept != _ready.end()) {
-        kept->lastUse = ++_uses;
-        return {LabelPicture::State::Ready, kept->image};
-    }
+    if (_ready.contains(text))
+        return keptPicture(text, path, wait, draws);
     if (_failed.contains(text))
-        return {LabelPicture::State::Failed, {}};
-    if (const LabelPicture decoding = decodingPicture(text, wait); decoding.state != LabelPicture::State::Failed)
+        return failedPicture;
+    if (const LabelPicture decoding = decodingPicture(text, path, wait, draws);
+        decoding.state != LabelPicture::State::Failed)
         return decoding;
     if (wait == LabelPictureWait::Background)
-        return decodeInBackground(text, path, {}, {});
-    return decodeNow(text, {QString(), dataAddressBytes(text)}, {});
+        return decodeInBackground(text, path, {}, {}, draws);
+    return decodeNow(text, {}, {}, draws);
 }
 
-LabelPicture LabelPictureStore::filePicture(const QString &path, LabelPictureWait wait)
+LabelPicture LabelPictureStore::filePicture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws)
 {
     // A relative path names nothing here: opening a label file made its paths absolute.
     if (labelImagePathIsRelativeFile(path))
-        return {LabelPicture::State::Failed, {}};
+        return failedPicture;
     const QFileInfo file(path);
     if (const auto it = _failed.constFind(path);
         it != _failed.constEnd() && it->fileModified == file.lastModified() && it->fileSize == file.size())
-        return {LabelPicture::State::Failed, {}};
+        return failedPicture;
     Failure failure;
     failure.fileModified = file.lastModified();
     failure.fileSize = file.size();
-    if (const LabelPicture decoding = decodingPicture(path, wait); decoding.state != LabelPicture::State::Failed)
+    if (const LabelPicture decoding = decodingPicture(path, path, wait, draws);
+        decoding.state != LabelPicture::State::Failed)
         return decoding;
     if (wait == LabelPictureWait::Background)
-        return decodeInBackground(path, path, {path, {}}, failure);
-    return decodeNow(path, {path, {}}, failure);
+        return decodeInBackground(path, path, {path, {}}, failure, draws);
+    return decodeNow(path, {path, {}}, failure, draws);
 }
 
-LabelPicture LabelPictureStore::webPicture(const QString &path)
+LabelPicture LabelPictureStore::webPicture(const QString &path, const LabelPictureDraws &draws)
 {
-    if (_loading.contains(path))
-        return {LabelPicture::State::Loading, {}};
+    if (_loading.contains(path)) {
+        if (const auto job = _decoding.find(path); job != _decoding.end())
+            addPlaces(job->later, draws);
+        else
+            addPlaces(_downloadDraws[path], draws);
+        return loadingPicture;
+    }
     if (const auto it = _failed.constFind(path);
         it != _failed.constEnd() && (it->pastBudget || programTimers().nowMs() - it->failedAtMs <= webRetryPauseMs))
-        return {LabelPicture::State::Failed, {}};
+        return failedPicture;
+    addPlaces(_downloadDraws[path], draws);
     startDownload(path);
-    return {LabelPicture::State::Loading, {}};
+    return loadingPicture;
 }
 
 void LabelPictureStore::startDownload(const QString &path)
@@ -313,14 +444,15 @@ void LabelPictureStore::startDownload(const QString &path)
 void LabelPictureStore::finishDownload(const QString &path, const std::optional<QByteArray> &bytes)
 {
     _loading.remove(path);
+    const LabelPictureDraws draws = _downloadDraws.take(path);
     Failure failure;
     failure.failedAtMs = programTimers().nowMs();
     if (!bytes || bytes->isEmpty()) {
-        keep(path, QImage(), 0, false, failure);
+        keep(path, {}, 0, false, failure, {});
         settle(path, path);
         return;
     }
-    if (decodeInBackground(path, path, {QString(), *bytes}, failure).state != LabelPicture::State::Loading)
+    if (decodeInBackground(path, path, {QString(), *bytes}, failure, draws).state != LabelPicture::State::Loading)
         settle(path, path);
 }
 
@@ -329,17 +461,21 @@ QString LabelPictureStore::keyOf(const QString &path)
     return labelImagePathIsDataAddress(path) ? path.trimmed() : path;
 }
 
-QFuture<void> LabelPictureStore::preload(const QString &path)
+QFuture<void> LabelPictureStore::preload(const QString &path, const LabelPictureDraws &draws)
 {
-    if (picture(path, LabelPictureWait::Background).state != LabelPicture::State::Loading)
+    picture(path, LabelPictureWait::Background, draws);
+    const QString key = keyOf(path);
+    const auto kept = _ready.constFind(key);
+    if (!_loading.contains(key) || (kept != _ready.constEnd() && serves(*kept, draws)))
         return QtFuture::makeReadyFuture();
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    _waiting[keyOf(path)].append(promise);
+    _waiting[key].append({promise, draws});
     return promise->future();
 }
 
-QFuture<LabelCapturePictures> LabelPictureStore::settledPictures(const QStringList &paths)
+QFuture<LabelCapturePictures> LabelPictureStore::settledPictures(const QStringList &paths,
+                                                                 const LabelCapturePictureDraws &draws)
 {
     // Answered once: when the last picture settles, or when the budget has passed. The promise goes with the
     // answer, so that nothing holds the pictures once the capture is done with them.
@@ -368,10 +504,12 @@ QFuture<LabelCapturePictures> LabelPictureStore::settledPictures(const QStringLi
     // not all fit in memory); each is taken as it settles, before a later one can make it give way.
     QList<std::pair<QString, QFuture<void>>> loads;
     for (const QString &path : std::as_const(ask->unsettled))
-        loads.append({path, preload(path)});
+        loads.append({path, preload(path, draws.value(path, {labelPictureWhole}))});
     for (auto &[path, load] : loads) {
-        load.then(this, [this, ask, path = path, answer] {
-            ask->pictures.insert(path, picture(path, LabelPictureWait::Background).image);
+        load.then(this, [this, ask, path = path, places = draws.value(path, {labelPictureWhole}), answer] {
+            const LabelPicture settled = picture(path, LabelPictureWait::Background, places);
+            if (settled.state == LabelPicture::State::Ready)
+                ask->pictures.insert(path, settled);
             ask->unsettled.removeOne(path);
             if (ask->unsettled.isEmpty())
                 answer();
@@ -384,16 +522,18 @@ QFuture<LabelCapturePictures> LabelPictureStore::settledPictures(const QStringLi
     return answered;
 }
 
-QFuture<LabelCapturePictures> labelPicturesForCapture(const QStringList &paths)
+QFuture<LabelCapturePictures> labelPicturesForCapture(const QStringList &paths, const LabelCapturePictureDraws &draws)
 {
     auto answer = std::make_shared<QPromise<LabelCapturePictures>>();
     answer->start();
     QFuture<LabelCapturePictures> answered = answer->future();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [paths, answer] {
-        LabelPictureStore::instance().settledPictures(paths).then([answer](const LabelCapturePictures &pictures) {
-            answer->addResult(pictures);
-            answer->finish();
-        });
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [paths, draws, answer] {
+        LabelPictureStore::instance()
+            .settledPictures(paths, draws)
+            .then([answer](const LabelCapturePictures &pictures) {
+                answer->addResult(pictures);
+                answer->finish();
+            });
     });
     return answered;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "model/label_picture_path.h"
+#include "platform/drawing_threads.h"
 
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -25,15 +28,44 @@ class QPromise;
 using LabelWebPictureSource =
     std::function<void(const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done)>;
 
+// How a picture fills its box: Cover scales it until it fills the box and cuts off the overflow (image
+// elements, preset tiles); Contain scales it until it just fits, centred (label backgrounds).
+enum class LabelImageFit { Cover, Contain };
+
+// One place a picture is drawn: its box in device pixels and how the picture fills it.
+struct LabelPictureDrawn {
+    QSizeF box;
+    LabelImageFit fit = LabelImageFit::Contain;
+    bool operator==(const LabelPictureDrawn &) const = default;
+};
+// The places a picture is drawn.
+using LabelPictureDraws = QList<LabelPictureDrawn>;
+// A place that draws the picture at its own size, whatever that is: for one who does not know where it is drawn.
+inline const LabelPictureDrawn labelPictureWhole{QSizeF(qInf(), qInf()), LabelImageFit::Contain};
+
+// The size a picture of its own size `own` is decoded at for the places it is drawn: large enough that each
+// place has a decoded pixel for every device pixel it covers, never larger than the picture itself (a small
+// decode is never stretched where the file has more pixels). No place: its own size.
+QSize labelPictureDecodedSize(QSize own, const LabelPictureDraws &draws);
+
 // What a picture view shows for a path right now.
 struct LabelPicture {
     enum class State { Loading, Ready, Failed };
     State state = State::Failed;
-    QImage image; // set when Ready
+    // Set when Ready: decoded at the size asked for, or larger; while a larger decode is made for a view that
+    // paints without waiting, the one decoded before stands in.
+    QImage image;
+    // The picture's own size, in which the part to draw is measured, whatever size it is decoded at.
+    QSize size;
+    // The same for every decode of one picture while it is kept: what a view made of one decode can stand in
+    // while it makes what it needs of the next.
+    quint64 id = 0;
 };
 
-// The pictures a capture draws, by the path as its elements name it; a null picture is drawn broken.
-using LabelCapturePictures = QHash<QString, QImage>;
+// The pictures a capture draws, by the path as its elements name it; a picture that is not Ready is drawn broken.
+using LabelCapturePictures = QHash<QString, LabelPicture>;
+// Where a capture draws each picture, by the path as its elements name it.
+using LabelCapturePictureDraws = QHash<QString, LabelPictureDraws>;
 
 // How an ask for a picture that is not decoded yet is answered: Now decodes it before the ask returns (an
 // export or a print needs the whole picture in its one paint); Background decodes it on a worker thread and
@@ -46,11 +78,17 @@ enum class LabelPictureWait { Now, Background };
 // installed web source. pictureSettled tells the views to repaint. Lives on the GUI thread, owned by the
 // application object.
 //
-// Every decoded picture shares one memory budget. To make room for a new one, pictures that no open label
-// names give way, least recently used first; a picture that still does not fit shows as failed, with one
-// console line, until it is tried again (the labels changed, or a closed label's pictures were forgotten). Pictures
-// never push each other out while labels name them, so a label with more than the budget cannot make every frame decode
-// its pictures again.
+// A picture is decoded no larger than the places that ask for it draw it (fresh memory is slow to take, and a
+// picture of 7900 px a side takes 238 MB whole). When a place needs it larger (a zoom, a print at the printer's
+// dots), it is decoded again at the larger size from its file, its data address or its downloaded bytes, and
+// the larger decode takes the smaller one's place; it never shrinks while kept.
+//
+// Every decoded picture shares one memory budget, in which each counts for its whole size, however small it is
+// decoded: what a label may show does not depend on how large it is drawn. To make room for a new one, pictures
+// that no open label names give way, least recently used first; a picture that still does not fit shows as failed,
+// with one console line, until it is tried again (the labels changed, or a closed label's pictures were forgotten).
+// Pictures never push each other out while labels name them, so a label with more than the budget cannot make every
+// frame decode its pictures again.
 class LabelPictureStore : public QObject {
     Q_OBJECT
 public:
@@ -61,14 +99,17 @@ public:
 
     static LabelPictureStore &instance();
 
-    // The picture of the path used exactly as given (a web address starts loading on the first ask).
-    LabelPicture picture(const QString &path, LabelPictureWait wait = LabelPictureWait::Now);
-    // Starts loading the picture of the path in the background; completes when it is ready or has failed.
-    // It never fails itself.
-    QFuture<void> preload(const QString &path);
-    // Loads the pictures of the paths for a capture and answers with each once it has settled, or once the
-    // decode budget has passed: a picture still loading then is left out, with one console line.
-    QFuture<LabelCapturePictures> settledPictures(const QStringList &paths);
+    // The picture of the path used exactly as given (a web address starts loading on the first ask), decoded
+    // for the places it is drawn.
+    LabelPicture picture(const QString &path, LabelPictureWait wait = LabelPictureWait::Now,
+                         const LabelPictureDraws &draws = {labelPictureWhole});
+    // Starts loading the picture of the path for those places in the background; completes when it is ready
+    // at a size that serves them or has failed. It never fails itself.
+    QFuture<void> preload(const QString &path, const LabelPictureDraws &draws = {labelPictureWhole});
+    // Loads the pictures of the paths for a capture that draws them where `draws` says (at their own size where
+    // it says nothing) and answers with each once it has settled, or once the decode budget has passed: a picture
+    // still loading then is left out, with one console line.
+    QFuture<LabelCapturePictures> settledPictures(const QStringList &paths, const LabelCapturePictureDraws &draws = {});
     // Nothing is being downloaded or decoded.
     bool idle() const { return _loading.isEmpty(); }
     // Tells the views that show the path to repaint: its picture, or a new size of it, can now be drawn.
@@ -110,34 +151,69 @@ private:
         qint64 fileSize = -1;
         bool pastBudget = false;
     };
-    struct Kept {
-        QImage image;
-        quint64 lastUse = 0;
-    };
-    // Where the encoded picture is: a file path, or the bytes of a data address or a download.
+    // Where the encoded picture is: a file path, or the bytes of a download (a data address's bytes are read from
+    // its text, the key).
     struct Encoded {
         QString filePath;
         QByteArray bytes;
     };
-    LabelPicture dataPicture(const QString &path, LabelPictureWait wait);
-    LabelPicture filePicture(const QString &path, LabelPictureWait wait);
-    LabelPicture webPicture(const QString &path);
+    // A picture as a decode gives it: the image at the size asked for, and the picture's own size and bytes.
+    struct Decoded {
+        QImage image;
+        QSize size;
+        qint64 bytes = 0;
+    };
+    struct Kept {
+        QImage image;
+        QSize size;
+        // What it counts in the budget: its whole size, as its header told or its decode showed.
+        qint64 counted = 0;
+        quint64 lastUse = 0;
+        // Read again for a larger decode.
+        Encoded encoded;
+        quint64 id = 0;
+    };
+    // Decodes the picture for the places, at least at `atLeast`; on any thread.
+    static Decoded decode(const QString &key, const Encoded &encoded, const LabelPictureDraws &draws, QSize atLeast);
+    LabelPicture dataPicture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws);
+    LabelPicture filePicture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws);
+    LabelPicture webPicture(const QString &path, const LabelPictureDraws &draws);
+    // The kept picture of the key, decoded again larger where the places need more than it has: with Now before
+    // this returns, in the background otherwise (the kept one stands in meanwhile).
+    LabelPicture keptPicture(const QString &key, const QString &asked, LabelPictureWait wait,
+                             const LabelPictureDraws &draws);
     void startDownload(const QString &path);
     void finishDownload(const QString &path, const std::optional<QByteArray> &bytes);
     // Decodes the picture under the key at once and keeps it, or records why it failed.
-    LabelPicture decodeNow(const QString &key, const Encoded &encoded, Failure failure);
+    LabelPicture decodeNow(const QString &key, const Encoded &encoded, Failure failure, const LabelPictureDraws &draws);
     // The same on a worker thread: the header is read and room is made here (a picture past the budget fails
     // at once; an SVG's room is made once it is drawn), the picture is decoded there and kept here; then the key
     // settles and `asked` (the path as the views name it) is announced. Loading meanwhile.
-    LabelPicture decodeInBackground(const QString &key, const QString &asked, Encoded encoded, Failure failure);
+    LabelPicture decodeInBackground(const QString &key, const QString &asked, Encoded encoded, Failure failure,
+                                    const LabelPictureDraws &draws);
+    // Starts the worker that decodes the picture of the key, with `reserved` bytes of room promised to it.
+    void startDecoding(const QString &key, const QString &asked, Encoded encoded, Failure failure, qint64 reserved,
+                       const LabelPictureDraws &draws, QSize atLeast);
+    // Decodes a kept picture again, larger, for the places, in the background; a decode already running takes
+    // the places on for the one after it.
+    void decodeLarger(const QString &key, const QString &asked, const LabelPictureDraws &draws);
+    // Why a picture decoded again may fail: its file as it is now, or a download's time.
+    static Failure failureNow(const QString &key);
     // The key under which the picture of a path is kept and waited for.
     static QString keyOf(const QString &path);
     // The picture of a key being decoded in the background: Loading, or with Now the picture once the worker
     // is done; Failed when no worker decodes it.
-    LabelPicture decodingPicture(const QString &key, LabelPictureWait wait);
-    void finishDecoding(const QString &key, QImage image);
-    // Keeps a decoded picture when room can be made for it, or records why it failed.
-    LabelPicture keep(const QString &key, QImage image, qint64 announced, bool refused, Failure failure);
+    LabelPicture decodingPicture(const QString &key, const QString &asked, LabelPictureWait wait,
+                                 const LabelPictureDraws &draws);
+    void finishDecoding(const QString &key, Decoded decoded);
+    // Keeps a decoded picture (in the place of one decoded before) when room can be made for it, or records why
+    // it failed.
+    LabelPicture keep(const QString &key, Decoded decoded, qint64 announced, bool refused, Failure failure,
+                      const Encoded &encoded);
+    // The kept picture serves every place in draws (none asks for nothing).
+    bool serves(const Kept &kept, const LabelPictureDraws &draws) const;
+    // Wakes those waiting for the key whose places the kept picture serves (all of them when it failed), and
+    // tells the views that show `asked` to repaint.
     void settle(const QString &key, const QString &asked);
     bool makeRoom(qint64 bytes);
     void drop(const QString &key);
@@ -150,23 +226,34 @@ private:
     qint64 _reservedBytes = 0;
     struct DecodeJob {
         quint64 id = 0;
-        QFuture<QImage> decoding;
+        QFuture<Decoded> decoding;
         qint64 needed = 0;
         QString asked;
         Failure failure;
+        Encoded encoded;
+        // Places asked for once the worker had started, for a decode after this one.
+        LabelPictureDraws later;
     };
+    // Places asked for while a web picture downloads.
+    QHash<QString, LabelPictureDraws> _downloadDraws;
     QHash<QString, DecodeJob> _decoding;
     quint64 _decodeJobs = 0;
     quint64 _uses = 0;
+    quint64 _pictureIds = 0;
     QHash<QString, Failure> _failed;
     QSet<QString> _refusalsWritten;
     QSet<QString> _loading;
     QSet<QString> _held;
-    QHash<QString, QList<std::shared_ptr<QPromise<void>>>> _waiting;
+    struct Waiter {
+        std::shared_ptr<QPromise<void>> promise;
+        LabelPictureDraws draws;
+    };
+    QHash<QString, QList<Waiter>> _waiting;
     // Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and
     // the threads that draw captures stay free. Last, so that its workers have ended before the rest goes.
-    QThreadPool _decoders;
+    DrawingThreadPool _decoders;
 };
 
 // The store's settledPictures for a capture on any thread: the store is asked on its own thread.
-QFuture<LabelCapturePictures> labelPicturesForCapture(const QStringList &paths);
+QFuture<LabelCapturePictures> labelPicturesForCapture(const QStringList &paths,
+                                                      const LabelCapturePictureDraws &draws = {});

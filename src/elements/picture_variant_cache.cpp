@@ -61,14 +61,17 @@ QCache<VariantKey, QImage> &scaledParts()
 }
 
 // The variant last made of each picture, drawn in the place of one still being made.
-struct StandIn {
-    QRect source;
-    QImage image;
-};
-QCache<qint64, StandIn> &standIns()
+QCache<quint64, ShownPictureVariant> &standIns()
 {
-    static QCache<qint64, StandIn> kept(standInCacheKiB);
+    static QCache<quint64, ShownPictureVariant> kept(standInCacheKiB);
     return kept;
+}
+
+// The part of a picture in fractions of its width and height.
+QRectF fractionOf(const QRect &part, QSize picture)
+{
+    return {double(part.x()) / picture.width(), double(part.y()) / picture.height(),
+            double(part.width()) / picture.width(), double(part.height()) / picture.height()};
 }
 
 // Scalings running on worker threads, and those whose result is too large to keep (made by the paint
@@ -128,7 +131,12 @@ QImage scaledPart(const QImage &picture, const QRect &part, QSize wanted)
 void keepVariant(const VariantKey &key, const QImage &variant)
 {
     variants().insert(key, new QImage(variant), costKiB(variant));
-    standIns().insert(key.picture, new StandIn{key.source, variant}, costKiB(variant));
+}
+
+// With the caches' lock held.
+void keepStandIn(quint64 standIn, const ShownPictureVariant &shown)
+{
+    standIns().insert(standIn, new ShownPictureVariant(shown), costKiB(shown.image));
 }
 
 VariantKey variantKey(const QImage &picture, const QRectF &source, QSize size, const std::optional<ColorMatrix> &matrix)
@@ -151,14 +159,15 @@ QImage makeVariant(const QImage &picture, const VariantKey &key)
 }
 
 // The key is among the scalings running already.
-void startScaling(const QImage &picture, const VariantKey &key, std::function<void()> ready)
+void startScaling(const QImage &picture, const VariantKey &key, quint64 standIn, std::function<void()> ready)
 {
     const auto scale = [picture, key] {
         QImage scaled = scaledOf(picture, key.source, key.size);
         QImage variant = variantOf(scaled, key.matrix);
         return std::make_pair(scaled, variant);
     };
-    const auto keep = [key, ready = std::move(ready)](const QFuture<std::pair<QImage, QImage>> &scaled) {
+    const auto keep = [key, part = fractionOf(key.source, picture.size()), standIn,
+                       ready = std::move(ready)](const QFuture<std::pair<QImage, QImage>> &scaled) {
         const std::pair<QImage, QImage> made = scaled.result();
         {
             const QMutexLocker locked(&cachesLock());
@@ -166,6 +175,7 @@ void startScaling(const QImage &picture, const VariantKey &key, std::function<vo
             scaledParts().insert(VariantKey{key.picture, key.source, key.size, std::nullopt}, new QImage(made.first),
                                  costKiB(made.first));
             keepVariant(key, made.second);
+            keepStandIn(standIn, {made.second, part});
             if (!variants().contains(key))
                 tooLargeToKeep().insert(key);
         }
@@ -182,31 +192,36 @@ QImage pictureVariant(const QImage &picture, const QRectF &source, QSize size, c
 }
 
 std::optional<ShownPictureVariant> pictureVariantWhenReady(const QImage &picture, const QRectF &source, QSize size,
-                                                           const std::optional<ColorMatrix> &matrix,
+                                                           const std::optional<ColorMatrix> &matrix, quint64 standIn,
                                                            std::function<void()> ready)
 {
     const VariantKey key = variantKey(picture, source, size, matrix);
     const VariantKey scaledKey{key.picture, key.source, key.size, std::nullopt};
+    const QRectF part = fractionOf(key.source, picture.size());
     std::optional<ShownPictureVariant> shown;
     bool scaledAtOnce = false;
     bool starting = false;
     {
         const QMutexLocker locked(&cachesLock());
         if (const QImage *kept = variants().object(key))
-            return ShownPictureVariant{*kept, key.source};
+            return ShownPictureVariant{*kept, part};
         scaledAtOnce = scaledParts().contains(scaledKey) || tooLargeToKeep().contains(key)
                        || qint64(key.source.width()) * key.source.height() <= scaledAtOncePixels;
         if (!scaledAtOnce) {
             starting = !scalingsRunning().contains(key);
             scalingsRunning().insert(key);
-            if (const StandIn *standIn = standIns().object(key.picture))
-                shown = ShownPictureVariant{standIn->image, standIn->source};
+            if (const ShownPictureVariant *last = standIns().object(standIn))
+                shown = *last;
         }
     }
-    if (scaledAtOnce)
-        return ShownPictureVariant{makeVariant(picture, key), key.source};
+    if (scaledAtOnce) {
+        const ShownPictureVariant made{makeVariant(picture, key), part};
+        const QMutexLocker locked(&cachesLock());
+        keepStandIn(standIn, made);
+        return made;
+    }
     if (starting)
-        startScaling(picture, key, std::move(ready));
+        startScaling(picture, key, standIn, std::move(ready));
     return shown;
 }
 

@@ -33,6 +33,8 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     // Inert, the arrows fade to half.
     const FormStepArrow::Look look{QSize(16, 12), QMarginsF(3, 1, 3, 1), QColor(0xFF757575), QColor(0xFF757575), 0.5};
     _arrows = FormStepArrows::stacked(arrows, look, this, [this](int direction) {
+        // A step commits the typed text it starts from.
+        _typingPause.stop();
         if (direction > 0)
             onIncrement ? onIncrement() : _step(+1);
         else
@@ -54,10 +56,17 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         filterInput(_input,
                     [negative = options.allowNegative](const QString &t) { return keepLeadingDecimal(t, negative); });
     connect(_input, &QLineEdit::textEdited, this, [this] {
-        if (onTyping)
-            onTyping();
-        else if (onChanged)
-            onChanged();
+        if (!onTyping) {
+            if (onChanged)
+                onChanged();
+            return;
+        }
+        onTyping();
+        if (_typingPauseMs > 0)
+            _typingPause.start(_typingPauseMs, [this] {
+                if (onChanged)
+                    onChanged();
+            });
     });
     // Enter commits what was typed and leaves the field.
     connect(_input, &QLineEdit::returnPressed, this, [this] {
@@ -107,6 +116,7 @@ void FormNumberInput::setDisabledLook(bool disabled)
 
 void FormNumberInput::_commit()
 {
+    _typingPause.stop();
     if (focusLossRule)
         _input->setText(focusLossRule(_input->text()));
     if (onChanged)

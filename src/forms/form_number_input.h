@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form_step_arrow.h"
+#include "platform/timer_scheduler.h"
 
 #include <QWidget>
 
@@ -44,6 +45,9 @@ public:
     // When set, a typed edit calls this instead of `onChanged`, which then hears only the moments the field
     // is committed: an arrow step and leaving the field (Enter leaves it).
     std::function<void()> onTyping;
+    // With `onTyping`, a pause of `ms` after the last typed edit commits too, as `onChanged` without the
+    // focus-loss rule: the field keeps its text, its caret and the focus.
+    void commitAfterTypingPause(int ms) { _typingPauseMs = ms; }
     // When set, the arrows call these instead of stepping within the minimum and maximum.
     std::function<void()> onIncrement;
     std::function<void()> onDecrement;
@@ -61,4 +65,6 @@ private:
     FormStepArrows _arrows;
     bool _disabled = false;
     QObject *_focusWatch;
+    int _typingPauseMs = 0;
+    SingleShotTimer _typingPause{this};
 };

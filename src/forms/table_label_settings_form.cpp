@@ -12,7 +12,6 @@
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -34,6 +33,8 @@ constexpr double defaultBorderWidth = 2;
 constexpr int defaultCount = 2;
 constexpr double defaultTableWidth = 80;
 constexpr double defaultTableHeight = 60;
+// A typed size or border applies after this long without a key, as when the field is left.
+constexpr int typingPauseMs = 800;
 const QColor enabledIcon(0xFF1A1D1F);
 const QColor disabledIcon(0xFFB5BDC6);
 
@@ -152,17 +153,13 @@ std::array<QWidget *, 5> TableLabelSettingsForm::_buildNumberGroups()
         input->setText(_derivedText(field));
         input->onIncrement = [this, field] { _step(field, +1); };
         input->onDecrement = [this, field] { _step(field, -1); };
-        if (field == rows || field == cols) {
-            // A count rebuilds the grid, and a smaller one loses the cells beyond it: "12" typed over "2" must
-            // not pass through 1 row. The count applies when the field is committed: Enter, leaving it, an arrow.
-            input->onTyping = [this, field] { _countTyped[field == cols] = true; };
-            input->onChanged = [this, field] {
-                if (std::exchange(_countTyped[field == cols], false))
-                    _onNumberTextChanged(field);
-            };
-        } else {
-            connect(input->input(), &QLineEdit::textChanged, this, [this, field] { _onNumberTextChanged(field); });
-        }
+        // What is typed applies when the typing is done: Enter, leaving the field, an arrow, or (for the sizes) a
+        // pause. Applied key by key, "12" would store 1 first and the field would read back "1.00" under the
+        // keys; a count would also pass through 1 row and lose the cells beyond it, so it waits for no pause.
+        input->onTyping = [this, field] { _typed[field] = true; };
+        input->onChanged = [this, field] { _onNumberCommitted(field); };
+        if (field != rows && field != cols)
+            input->commitAfterTypingPause(typingPauseMs);
         _numberFields[field] = input;
         groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
     }
@@ -174,16 +171,11 @@ void TableLabelSettingsForm::setElement(ElementMapRef element)
     if (!element || element.get() == _element.get())
         return;
     _element = std::move(element);
-    _syncingLayout = true;
     for (const NumberField field : {border, rows, cols, cellWidth, cellHeight}) {
-        // A count still being typed is the user's until it is committed.
-        if ((field == rows || field == cols) && _countTyped[field == cols])
-            continue;
-        const QString derived = _derivedText(field);
-        if (_numberFields[field]->text() != derived)
-            _numberFields[field]->setText(derived);
+        // A field the user is in is theirs: it reads the stored value again once left.
+        if (!_numberFields[field]->hasInputFocus())
+            _showStored(field);
     }
-    _syncingLayout = false;
     _syncingCellText = true;
     const QString cellText = _strCellContent();
     if (_cellContentCtrl->toPlainText() != cellText)
@@ -235,9 +227,22 @@ void TableLabelSettingsForm::_showSelectionState()
     _merge->setEnabled(tableCanMergeSelection(*_element));
 }
 
+void TableLabelSettingsForm::_showStored(NumberField field)
+{
+    _numberFields[field]->setText(_derivedText(field));
+}
+
+void TableLabelSettingsForm::_onNumberCommitted(NumberField field)
+{
+    if (std::exchange(_typed[field], false))
+        _onNumberTextChanged(field);
+    if (!_numberFields[field]->hasInputFocus())
+        _showStored(field);
+}
+
 void TableLabelSettingsForm::_onNumberTextChanged(NumberField field)
 {
-    if (_syncingLayout || !_reports.onLayoutChanged)
+    if (!_reports.onLayoutChanged)
         return;
     const QString text = _numberFields[field]->text();
     LayoutChange change;
@@ -271,34 +276,34 @@ void TableLabelSettingsForm::_step(NumberField field, int direction)
 {
     LabelFormNumberInput *input = _numberFields[field];
     const QString text = input->text();
-    // The arrows write the text; its change reports (a count's at once, as it does not report while typed).
+    QString stepped;
     switch (field) {
     case border: {
         const double t = parseDecimalNumber(text).value_or(defaultBorderWidth);
         const double next = direction > 0 ? t + 0.5 : std::max(t - 0.5, 0.5);
-        input->setText(shortestRealText(std::min(next, maxBorderWidth)));
+        stepped = shortestRealText(std::min(next, maxBorderWidth));
         break;
     }
     case rows:
     case cols: {
         const std::int64_t n = std::clamp<std::int64_t>(parseWholeNumber(text).value_or(defaultCount), 0, 100);
-        const QString stepped = QString::number(std::clamp<std::int64_t>(n + direction, 1, 99));
-        // An arrow commits a count typed before it; at the end of the range it changes nothing.
-        const bool typed = std::exchange(_countTyped[field == cols], false);
-        if (stepped == text && !typed)
-            break;
-        input->setText(stepped);
-        _onNumberTextChanged(field);
+        stepped = QString::number(std::clamp<std::int64_t>(n + direction, 1, 99));
         break;
     }
     case cellWidth:
     case cellHeight: {
         const double m = parseDecimalNumber(text).value_or(parseDecimalNumber(_derivedText(field)).value_or(1.0));
         const double next = direction > 0 ? m + 0.5 : std::max(m - 0.5, minCellMillimetres);
-        input->setText(shownFixedDecimals(std::min(next, maxCellMillimetres), 2));
+        stepped = shownFixedDecimals(std::min(next, maxCellMillimetres), 2);
         break;
     }
     }
+    // An arrow commits the text typed before it; at the end of its range it changes nothing.
+    const bool typed = std::exchange(_typed[field], false);
+    if (stepped == text && !typed)
+        return;
+    input->setText(stepped);
+    _onNumberTextChanged(field);
 }
 
 void TableLabelSettingsForm::_fitCellTextHeight()

@@ -34,9 +34,10 @@ private:
 
 // The form of one selected table: the text of the selected cells, their text style (the rows show the first
 // selected cell's effective style, or cell (0, 0)'s when none is selected), split and merge, the border
-// width, the numbers of rows and columns and the cell size in millimetres. It never changes the map: every
-// field reports while the user types or steps it (the counts of rows and columns once committed: Enter,
-// leaving the field, an arrow), and a new map from the owner rewrites the fields without a report.
+// width, the numbers of rows and columns and the cell size in millimetres. It never changes the map: a number
+// field reports what was typed when the typing is done (Enter, leaving the field, an arrow step, or a pause for
+// the border and the sizes), and a new map from the owner rewrites the fields without a report, but for the
+// one the user is in, which reads it once left.
 class TableLabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +68,8 @@ public:
     TableLabelSettingsForm(ElementMapRef element, double pixelsPerMillimetre, Reports reports,
                            QWidget *parent = nullptr);
 
-    // A map that is not the one read before rewrites every field whose text differs from the map's value,
-    // without reports; a text being typed that equals it stays untouched.
+    // A map that is not the one read before rewrites every number field the user is not in, and the cell
+    // text, without reports.
     void setElement(ElementMapRef element);
 
     QPlainTextEdit *cellTextField() const { return _cellContentCtrl; }
@@ -89,6 +90,9 @@ private:
     QString _derivedText(NumberField field) const;
     QString _strCellContent() const;
     void _showSelectionState();
+    void _showStored(NumberField field);
+    // Enter, leaving the field or a typing pause: reports what was typed, if anything.
+    void _onNumberCommitted(NumberField field);
     void _onNumberTextChanged(NumberField field);
     void _onCellContentChanged();
     void _step(NumberField field, int direction);
@@ -97,10 +101,9 @@ private:
     ElementMapRef _element;
     double _pixelsPerMillimetre;
     Reports _reports;
-    bool _syncingLayout = false;
     bool _syncingCellText = false;
-    // Rows [0] and columns [1] typed and not yet committed.
-    std::array<bool, 2> _countTyped{};
+    // Typed and not yet reported, by NumberField.
+    std::array<bool, 5> _typed{};
     QPlainTextEdit *_cellContentCtrl;
     std::array<LabelFormNumberInput *, 5> _numberFields{};
     TableIconButton *_split;

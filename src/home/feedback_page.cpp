@@ -398,7 +398,7 @@ void FeedbackPage::_uploadFrom(int index, QStringList addresses, const QString &
             showDesktopLoginDialog(this);
             return;
         }
-        const QString text = sent.error.value_or(QString());
+        const QString text = localizedCloudError(sent.error);
         Toast::showOver(this, text.isEmpty() ? trKey(QStringLiteral("feedback_submit_failed")) : text);
     });
 }

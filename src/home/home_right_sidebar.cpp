@@ -20,15 +20,12 @@
 
 #include <utility>
 
-HomeRightSidebar::HomeRightSidebar(int menuIndex, PrintingService *printing, QWidget *parent)
-    : QWidget(parent), _menuIndex(menuIndex), _printing(printing)
+HomeRightSidebar::HomeRightSidebar(int menuIndex, std::shared_ptr<PrintingService> printing, QWidget *parent)
+    : QWidget(parent), _menuIndex(menuIndex),
+      _printing(printing ? std::move(printing) : std::make_shared<QtPrintingService>(this))
 {
     setObjectName(QStringLiteral("homeRightSidebar"));
     setFixedWidth(sidebarWidth);
-    if (!_printing) {
-        _ownedPrinting = std::make_shared<QtPrintingService>(this);
-        _printing = _ownedPrinting.get();
-    }
     _account = new HomeAccountState([this] { return isVisible(); }, this);
     connect(_account, &HomeAccountState::changed, this, &HomeRightSidebar::_showState);
 
@@ -111,7 +108,7 @@ void HomeRightSidebar::_loadPrinterList()
 {
     // The card shows its spinner (or the last list) until the printers arrive; only the latest listing is shown.
     const int listing = ++_printerListing;
-    loadPrinterListInBackground(*_printing, _ownedPrinting, this, [this, listing](const LoadedPrinterList &loaded) {
+    loadPrinterListInBackground(_printing, this, [this, listing](const LoadedPrinterList &loaded) {
         if (listing != _printerListing)
             return;
         _printers = loaded.printers;

@@ -24,8 +24,9 @@ class HomeRightSidebar : public QWidget {
 public:
     static constexpr int sidebarWidth = 230;
 
-    // `printing` is the system's printing service unless one is given (which must outlive the sidebar).
-    explicit HomeRightSidebar(int menuIndex, PrintingService *printing = nullptr, QWidget *parent = nullptr);
+    // `printing` is the system's printing service unless one is given.
+    explicit HomeRightSidebar(int menuIndex, std::shared_ptr<PrintingService> printing = nullptr,
+                              QWidget *parent = nullptr);
     ~HomeRightSidebar() override;
 
     // The home page's menu changed: the printers are listed again (the old list stays until then).
@@ -59,8 +60,7 @@ private:
     void _handleAiGenerateFromHome();
 
     int _menuIndex;
-    std::shared_ptr<PrintingService> _ownedPrinting;
-    PrintingService *_printing;
+    const std::shared_ptr<PrintingService> _printing;
     bool _started = false;
     HomeAccountState *_account;
 

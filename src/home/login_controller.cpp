@@ -4,6 +4,7 @@
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/hubo_auth_apis.h"
+#include "services/service_texts.h"
 
 #include <utility>
 
@@ -44,8 +45,8 @@ void LoginController::sendCode(const QString &text)
             _screen.toast(trKey(QStringLiteral("login_code_sent")));
             _startCooldown();
         } else {
-            _screen.toast(sent.error && !sent.error->isEmpty() ? *sent.error
-                                                               : trKey(QStringLiteral("login_send_failed")));
+            const QString error = localizedCloudError(sent.error);
+            _screen.toast(!error.isEmpty() ? error : trKey(QStringLiteral("login_send_failed")));
         }
         Q_EMIT sendChanged();
     };
@@ -125,8 +126,8 @@ void LoginController::_submit(Login login)
         if (!token.value || token.value->isEmpty()) {
             _submitting = false;
             Q_EMIT submittingChanged(false);
-            _screen.toast(token.error && !token.error->isEmpty() ? *token.error
-                                                                 : trKey(QStringLiteral("login_failed_generic")));
+            const QString error = localizedCloudError(token.error);
+            _screen.toast(!error.isEmpty() ? error : trKey(QStringLiteral("login_failed_generic")));
             return;
         }
         const bool knownThisRunOnly = CloudAuthStorage::keptForThisRunOnly();

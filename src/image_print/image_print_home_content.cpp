@@ -37,9 +37,9 @@ QList<PickedImageRef> withHeaderSizes(QList<PickedImageRef> refs)
 
 } // namespace
 
-ImagePrintHomeContent::ImagePrintHomeContent(PrintingService *service, QWidget *parent)
-    : QWidget(parent), _ownedService(service ? nullptr : std::make_shared<QtPrintingService>(this)),
-      _service(service ? *service : *_ownedService), _paper{rollPaperKind, QStringLiteral("r56"), std::nullopt}
+ImagePrintHomeContent::ImagePrintHomeContent(std::shared_ptr<PrintingService> service, QWidget *parent)
+    : QWidget(parent), _service(service ? std::move(service) : std::make_shared<QtPrintingService>(this)),
+      _paper{rollPaperKind, QStringLiteral("r56"), std::nullopt}
 {
     setObjectName(QStringLiteral("imagePrintHomeContent"));
     setAttribute(Qt::WA_StyledBackground);
@@ -177,7 +177,7 @@ void ImagePrintHomeContent::_syncPrinterRow()
 void ImagePrintHomeContent::_loadPrinters()
 {
     // The spinner turns until the printers arrive; the screen takes input meanwhile.
-    loadPrinterListInBackground(_service, _ownedService, this, [this](const LoadedPrinterList &loaded) {
+    loadPrinterListInBackground(_service, this, [this](const LoadedPrinterList &loaded) {
         _printers = loaded.printers;
         _selectedPrinter = loaded.chosen;
         _loadingPrinters = false;
@@ -275,7 +275,7 @@ void ImagePrintHomeContent::_print()
     const int end = std::clamp(_list.printRangeEnd(), start, int(slots.size()));
     QPointer<LoadingOverlay> spinner = LoadingOverlay::showOver(this);
     runPrintWorkInBackground<ImagePrintDocument>(
-        _ownedService, this,
+        this,
         [slots, start, end, kind = _paper.kind, sizeId = _paper.sizeId] {
             const QList<ImagePrintPage> pages = collectImagePrintPages(slots, start, end);
             return pages.isEmpty() ? ImagePrintDocument() : buildImagePrintDocument(kind, sizeId, pages);
@@ -286,10 +286,9 @@ void ImagePrintHomeContent::_print()
                 spinner->finish();
             if (!document || document->formats.isEmpty())
                 return _printEnded(false);
-            PrintingService &service = _service;
             runPrintWorkInBackground<bool>(
-                _ownedService, this,
-                [&service, printers, copies, jobName, document = *document, selected] {
+                _service, this,
+                [printers, copies, jobName, document = *document, selected](PrintingService &service) {
                     runImagePrintDispatch(service, printers, copies, jobName, document.pdf, selected,
                                           document.formats.first());
                     return true;

@@ -26,8 +26,8 @@ class QPushButton;
 class ImagePrintHomeContent : public QWidget {
     Q_OBJECT
 public:
-    // Uses the system's printing service unless one is given, which must then outlive the screen.
-    explicit ImagePrintHomeContent(PrintingService *service = nullptr, QWidget *parent = nullptr);
+    // Uses the system's printing service unless one is given.
+    explicit ImagePrintHomeContent(std::shared_ptr<PrintingService> service = nullptr, QWidget *parent = nullptr);
     ~ImagePrintHomeContent() override;
 
     const ImagePrintList &list() const { return _list; }
@@ -65,7 +65,6 @@ public:
     // Puts an edited picture in place of a slot, or the tiles of a split, when the slot still holds `expected`.
     void replacePicture(int index, const PickedImageRef &expected, const PickedImageRef &picture);
     void replaceByTiles(int index, const PickedImageRef &expected, const QList<PickedImageRef> &tiles);
-    PrintingService &printingService() const { return _service; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -95,8 +94,7 @@ private:
     void _openCropDialog();
     void _openAddTextDialog();
 
-    std::shared_ptr<PrintingService> _ownedService;
-    PrintingService &_service;
+    const std::shared_ptr<PrintingService> _service;
     ImagePrintList _list;
     ScaledPictureCache _pictures;
     ImagePrintLeftPanel::Paper _paper;

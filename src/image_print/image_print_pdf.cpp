@@ -108,15 +108,6 @@ std::optional<PdfPicture> pagePdfPicture(const QByteArray &picture, bool scaleEq
     return writer.finishPicture();
 }
 
-// A picture Qt's reader refused is handed to the writer as it is.
-PdfPicture ownPdfPicture(const QImage &picture)
-{
-    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    PicturePdfWriter writer(pixels.width(), pixels.height());
-    writer.addRows(pixels);
-    return writer.finishPicture();
-}
-
 } // namespace
 
 std::optional<QByteArray> readImageFileBytes(const QString &path)
@@ -207,7 +198,7 @@ QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QL
         const QImage own = QImage::fromData(bytes);
         if (own.isNull())
             throw LabelExportError("pdf");
-        document.addPage(formats[i], fitPictureTopLeft(own.size(), page), ownPdfPicture(own));
+        document.addPage(formats[i], fitPictureTopLeft(own.size(), page), pdfPictureOf(own));
     }
     return document.finish();
 }

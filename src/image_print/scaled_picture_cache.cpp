@@ -60,7 +60,8 @@ ScaledPictureCache::Lookup ScaledPictureCache::picture(const QString &path, QSiz
             _stored(key, path, watcher->result());
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run(&_workers, decodeCovering, path, box));
+        QThreadPool &workers = _workers;
+        watcher->setFuture(QtConcurrent::run(&workers, decodeCovering, path, box));
     }
     return {};
 }

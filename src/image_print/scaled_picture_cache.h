@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/drawing_threads.h"
+
 #include <QCache>
 #include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 
 // Pictures of the image list decoded at the size they are shown, on worker threads, and kept in a cache of
 // bounded size. Only what is painted is asked for, so a list of hundreds of photos decodes only the few
@@ -41,7 +42,7 @@ private:
     static QString _key(const QString &path, QSize box);
     void _stored(const QString &key, const QString &path, const QImage &picture);
 
-    QThreadPool _workers;
+    DrawingThreadPool _workers;
     QCache<QString, Entry> _pictures;
     QSet<QString> _decoding;
 };

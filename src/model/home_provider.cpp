@@ -210,6 +210,18 @@ void HomePageViewModel::updatePageCloudVersion(const QString &id, std::optional<
     updatePage(id, {.cloudVersion = cloudVersion});
 }
 
+void HomePageViewModel::dropPageCloudLink(const QString &id)
+{
+    QList<PageItemModel> next = value();
+    for (PageItemModel &tab : next) {
+        if (tab.id == id) {
+            tab.cloudId.reset();
+            tab.cloudVersion.reset();
+        }
+    }
+    set(std::move(next));
+}
+
 AutoReleasedHolder<HomePageViewModel> &homePageViewModelProvider()
 {
     static AutoReleasedHolder<HomePageViewModel> provider;

@@ -44,6 +44,8 @@ public:
     void updatePageFilePath(const QString &id, std::optional<QString> filePath);
     void updatePageCloudId(const QString &id, std::optional<QString> cloudId);
     void updatePageCloudVersion(const QString &id, std::optional<qint64> cloudVersion);
+    // The tab is no longer linked to a cloud label: no cloud id, no cloud version.
+    void dropPageCloudLink(const QString &id);
 
 private:
     // Replaces the first label tab for which `matches` holds, selecting only it; false when there is none.

@@ -199,12 +199,27 @@ qint64 PictureReader::decodedBytesAhead()
     return qint64(size.width()) * size.height() * std::max(bitsPerPixel, 8) / 8;
 }
 
-QImage PictureReader::read()
+QSize PictureReader::size()
 {
     if (!readable() || (_svg && !prepareSvg()))
         return {};
-    // The raster decoders hold themselves to the allocation limit; an SVG is drawn into a picture of its own size.
-    if (_svg && decodedBytesAhead() > qint64(pictureDecodeMaxMegabytes) * megabyte)
+    const QSize stored = _reader.size();
+    return _reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
+QImage PictureReader::read(QSize size)
+{
+    if (!readable() || (_svg && !prepareSvg()))
         return {};
+    // The limit is judged by the picture's own size: a scaled read allocates less, and the decoders' own check
+    // would then let a picture through that is refused when read whole.
+    if (decodedBytesAhead() > qint64(pictureDecodeMaxMegabytes) * megabyte)
+        return {};
+    const QSize own = this->size();
+    if (size.isValid() && own.isValid() && size != own && size == size.boundedTo(own)) {
+        // The reader scales before it turns the picture as its file says.
+        const bool turned = _reader.transformation() & QImageIOHandler::TransformationRotate90;
+        _reader.setScaledSize(turned ? size.transposed() : size);
+    }
     return _reader.read();
 }

@@ -13,8 +13,8 @@
 // FIFO or a device can wait for ever. An SVG draws itself alone: before it is parsed its references to anything
 // outside it are taken out (an <image> stays only when it embeds a raster picture), so that reading a picture
 // never opens another file; a compressed SVG is unpacked first, within the picture limits. Decoding is held to
-// those limits too. Reading an SVG's size takes parsing the whole document: ask isSvg() first where that may
-// not take long (the window's thread).
+// those limits too, judged by the picture's own size, whatever size it is read at. Reading an SVG's size takes
+// parsing the whole document: ask isSvg() first where that may not take long (the window's thread).
 class PictureReader {
 public:
     // From the file at filePath, or from bytes when filePath is empty.
@@ -28,10 +28,16 @@ public:
     bool canRead() { return readable() && _reader.canRead(); }
     // The content is an SVG document, plain or compressed.
     bool isSvg() const { return _svg; }
-    // What the picture takes once decoded, as its header (an SVG: its document) tells; 0 when it does not say.
+    // What the picture takes once decoded at its own size, as its header (an SVG: its document) tells; 0 when it
+    // does not say.
     qint64 decodedBytesAhead();
-    // The picture, or a null picture when it cannot be read within the limits.
-    QImage read();
+    // The picture's own size as it is shown (turned as its file says), or an invalid size when its header does
+    // not tell.
+    QSize size();
+    // The picture, or a null picture when it cannot be read within the limits. With a size (as shown) smaller
+    // than its own, it is read at that size: a large picture is then scaled as it is decoded, and never takes
+    // its whole memory.
+    QImage read(QSize size = {});
 
 private:
     // Puts the SVG without its outside references in the buffer; false when that cannot be done.

@@ -6,22 +6,41 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <utility>
 
-LoadingOverlay *LoadingOverlay::showOver(QWidget *anyWidget, const QString &message)
+namespace {
+
+// The property of a widget that closes something: true for the whole widget, or the rectangle of it that does.
+const char closingProperty[] = "qembraClosingArea";
+
+} // namespace
+
+LoadingOverlay *LoadingOverlay::showOver(QWidget *anyWidget, const QString &message, OverlayClosing closing)
 {
-    auto *overlay = new LoadingOverlay(anyWidget->window(), message);
+    auto *overlay = new LoadingOverlay(anyWidget->window(), message, closing);
     overlay->show();
     overlay->raise();
     overlay->setFocus(Qt::OtherFocusReason);
     return overlay;
 }
 
-LoadingOverlay::LoadingOverlay(QWidget *window, const QString &message) : QWidget(window)
+void LoadingOverlay::markClosing(QWidget *widget)
+{
+    widget->setProperty(closingProperty, true);
+}
+
+void LoadingOverlay::markClosingArea(QWidget *widget, const QRect &area)
+{
+    widget->setProperty(closingProperty, area);
+}
+
+LoadingOverlay::LoadingOverlay(QWidget *window, const QString &message, OverlayClosing closing)
+    : QWidget(window), _closingLive(closing == OverlayClosing::live)
 {
     setGeometry(window->rect());
     setFocusPolicy(Qt::StrongFocus);
@@ -56,12 +75,52 @@ void LoadingOverlay::finish()
     deleteLater();
 }
 
+void LoadingOverlay::_uncoverClosing()
+{
+    QRegion live;
+    QWidget *window = parentWidget();
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const QVariant marked = widget->property(closingProperty);
+        if (!marked.isValid() || !widget->isVisible())
+            continue;
+        const QRect area = marked.typeId() == QMetaType::QRect ? marked.toRect() : widget->rect();
+        if (!area.isEmpty())
+            live += QRect(widget->mapTo(window, area.topLeft()), area.size());
+    }
+    if (live.isEmpty())
+        clearMask();
+    else
+        setMask(QRegion(rect()) - live);
+}
+
+void LoadingOverlay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_closingLive)
+        _uncoverClosing();
+}
+
 bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *window = parentWidget();
     if (watched == window && event->type() == QEvent::Resize)
         setGeometry(window->rect());
     const QEvent::Type type = event->type();
+    // A closing button that moved, came or went (a tab closed, the window resized) is uncovered where it is now.
+    const bool placed = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide
+                        || type == QEvent::DynamicPropertyChange;
+    if (placed && _closingLive && !_uncoverQueued && isVisible() && watched != this && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == window) {
+        // Once for all the widgets a layout moves at a time.
+        _uncoverQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                _uncoverQueued = false;
+                _uncoverClosing();
+            },
+            Qt::QueuedConnection);
+    }
     const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
     return key && isVisible() && window && watched == window->windowHandle();
 }
@@ -86,15 +145,15 @@ void LoadingOverlay::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-DelayedLoadingOverlay::DelayedLoadingOverlay(QWidget *anyWidget)
+DelayedLoadingOverlay::DelayedLoadingOverlay(QWidget *anyWidget, OverlayClosing closing)
 {
     if (!anyWidget)
         return;
     QWidget *window = anyWidget->window();
-    _ticket = programTimers().schedule(delayMs, window, [this, window] {
+    _ticket = programTimers().schedule(delayMs, window, [this, window, closing] {
         _ticket = 0;
         if (window->isVisible())
-            _overlay = LoadingOverlay::showOver(window);
+            _overlay = LoadingOverlay::showOver(window, {}, closing);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing_threads.h"
+
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>
@@ -10,8 +12,8 @@
 #include <utility>
 
 // Runs `work` on the program's main thread and gives its result: dialogs live there only, while the job that
-// shows one may run on a worker. On the main thread `work` runs at once. A program that ends before `work` ran
-// gives `ended`: its main thread then waits for the workers and takes no more calls.
+// shows one may run on a worker. On the main thread `work` runs at once. A program that is leaving before `work`
+// ran gives `ended`: its main thread then waits for the workers and takes no more calls.
 template <class Work, class Result = std::invoke_result_t<Work>>
 Result callOnUiThread(Work work, Result ended = {})
 {
@@ -26,12 +28,13 @@ Result callOnUiThread(Work work, Result ended = {})
     QMetaObject::invokeMethod(
         app,
         [call, work = std::move(work)]() mutable {
-            call->result = work();
+            if (!programLeaving())
+                call->result = work();
             call->done.release();
         },
         Qt::QueuedConnection);
     while (!call->done.tryAcquire(1, 100))
-        if (QCoreApplication::closingDown())
+        if (QCoreApplication::closingDown() || programLeaving())
             return ended;
-    return std::move(*call->result);
+    return call->result ? std::move(*call->result) : ended;
 }

@@ -1,12 +1,12 @@
 #include "print/capture_bands_ahead.h"
 
+#include "platform/drawing_threads.h"
 #include "print/layout_only_device.h"
 
 #include <QFuture>
 #include <QPromise>
 #include <QScopeGuard>
 #include <QThread>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -23,8 +23,9 @@ constexpr int kBandsDrawnAhead = 3;
 // text loads its own font engines and glyphs, which bands drawn on whichever thread of the global pool was
 // free (most of them busy deflating) loaded anew on nearly every one of its threads. They stay when idle:
 // threads ended after the pool's default half minute left the next export to load everything again. The pool
-// belongs to no object: the first capture of the process may run on any thread.
-class BandThreads : public QThreadPool {
+// belongs to no object: the first capture of the process may run on any thread. Its threads end when the program
+// leaves, before the application goes.
+class BandThreads : public DrawingThreadPool {
 public:
     BandThreads()
     {

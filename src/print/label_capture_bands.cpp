@@ -4,6 +4,7 @@
 #include "elements/label_image_content.h"
 #include "print/label_capture_pictures.h"
 #include "print/label_export_error.h"
+#include "print/layout_only_device.h"
 #include "print/picture_memory.h"
 
 #include <QPainter>
@@ -51,18 +52,26 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
       _size(labelPictureSize(labelData, ratio)),
       _rowsPerBand(std::clamp(bandRows, 1, _size.height())),
       _lead(_rowsPerBand < _size.height() ? kCaptureBandLeadRows : 0),
-      _canvas(labelData, codeModules),
-      _pictures(loadLabelPicturesForCapture(labelData))
+      _canvas(labelData, codeModules)
 {
+    // A damaged map is refused before anything is drawn or reported.
+    const QStringList paths = labelPicturePathsForCapture(labelData);
+    // The map is read before any band is drawn, by a walk that draws nothing and finds the size each picture is
+    // drawn at on the whole picture; a label without pictures then has its bands drawn side by side.
+    LayoutOnlyDevice whole(_size);
+    QPainter painter(&whole);
+    placeStrip(painter);
+    _pictures = loadLabelPicturesForCapture(paths, _canvas.picturesDrawn(painter));
     keepLargePictureMemoryForReuse();
-    // The map is read on the first paint, here one that shows nothing, before any band is drawn; a label
-    // without pictures then has its bands drawn side by side.
-    const OneShotRasterPainting oneShot;
-    const LabelPicturesSettledForCapture pictures(_pictures);
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&probe);
-    painter.setClipRect(QRect());
-    _canvas.paint(painter);
+}
+
+void LabelCaptureBands::placeStrip(QPainter &painter) const
+{
+    painter.scale(_ratio, _ratio);
+    // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
+    painter.translate(_rotated.width() / 2, _rotated.height() / 2);
+    painter.rotate(90.0 * _quarterTurns);
+    painter.translate(-_unrotated.width() / 2, -_unrotated.height() / 2);
 }
 
 QImage LabelCaptureBands::newBand() const
@@ -94,11 +103,7 @@ void LabelCaptureBands::paint(QPaintDevice &band, int index) const
     QPainter painter(&band);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(0, -_drawnFrom(index));
-    painter.scale(_ratio, _ratio);
-    // The strip turns clockwise about its centre, which then sits in the centre of the turned box.
-    painter.translate(_rotated.width() / 2, _rotated.height() / 2);
-    painter.rotate(90.0 * _quarterTurns);
-    painter.translate(-_unrotated.width() / 2, -_unrotated.height() / 2);
+    placeStrip(painter);
     _canvas.paint(painter);
 }
 

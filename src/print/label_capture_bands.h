@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPaintDevice;
+class QPainter;
 
 // Receives the capture's rows top to bottom, a band at a time (ARGB32_Premultiplied); the picture is
 // only valid during the call. `prepare`, where given, may run once while the first band is drawn on
@@ -28,7 +29,7 @@ QSize labelPictureSize(const Json &labelData, double ratio);
 // drawn so that its pixels are what the whole picture would hold there. The constructor loads the label's
 // pictures and reads its map; drawing a band reads only what it prepared, so bands may be drawn on several
 // threads at once where `paintsOnAnyThread`. The label's pictures are loaded on the application's thread, so
-// that a capture may run on any.
+// that a capture may run on any, each decoded at the size the bands draw it.
 class LabelCaptureBands {
 public:
     // Raises LabelExportError for a picture too large to make, LabelDataTypeError for a damaged map.
@@ -47,6 +48,8 @@ public:
     void handOn(const QImage &band, int index, const CaptureBandSink &sink) const;
 
 private:
+    // Places the painter's origin at the strip's corner, as the whole picture shows it.
+    void placeStrip(QPainter &painter) const;
     int _top(int index) const { return index * _rowsPerBand; }
     // The first picture row a band draws: a few rows above its own.
     int _drawnFrom(int index) const;

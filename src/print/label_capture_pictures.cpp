@@ -25,9 +25,8 @@ LabelCapturePictures waitRunningEvents(const QFuture<LabelCapturePictures> &load
 
 } // namespace
 
-LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData)
+QStringList labelPicturePathsForCapture(const Json &labelData)
 {
-    // All are asked for at once, so that they decode side by side.
     QStringList paths;
     if (const Json *elements = findMapValue(labelData, "elements")) {
         if (!elements->is_array())
@@ -44,5 +43,11 @@ LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData)
     }
     paths.append(readText(labelData, "bgImagePath"));
     paths.removeIf([](const QString &path) { return path.trimmed().isEmpty(); });
-    return waitRunningEvents(labelPicturesForCapture(paths));
+    return paths;
+}
+
+LabelCapturePictures loadLabelPicturesForCapture(const QStringList &paths, const LabelCapturePictureDraws &draws)
+{
+    // All are asked for at once, so that they decode side by side.
+    return waitRunningEvents(labelPicturesForCapture(paths, draws));
 }

@@ -3,8 +3,12 @@
 #include "elements/label_picture_store.h"
 #include "model/label_json.h"
 
-// Loads every picture the label names (image elements in list order, then the background) for a capture on
-// any thread, and waits until each has settled or the picture store's decode budget has passed, running the
-// event loop (without user input) meanwhile; a picture that is not loaded by then is left to its view's broken
-// mark. Raises LabelDataTypeError when "elements" is not a list or a picture path is not text.
-LabelCapturePictures loadLabelPicturesForCapture(const Json &labelData);
+// The pictures the label names for a capture: its image elements' in list order, then its background's. Raises
+// LabelDataTypeError when "elements" is not a list or a picture path is not text.
+QStringList labelPicturePathsForCapture(const Json &labelData);
+
+// Loads the pictures of the paths for a capture on any thread, each decoded for where `draws` says the capture draws
+// it (at its own size where it says nothing), and waits until each has settled or the picture store's decode budget
+// has passed, running the event loop (without user input) meanwhile; a picture that is not loaded by then is left
+// to its view's broken mark.
+LabelCapturePictures loadLabelPicturesForCapture(const QStringList &paths, const LabelCapturePictureDraws &draws);

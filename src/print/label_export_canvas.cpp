@@ -2,6 +2,7 @@
 
 #include "elements/label_box_painter.h"
 #include "elements/label_element_paint.h"
+#include "elements/label_image_content.h"
 #include "model/element_kinds.h"
 #include "model/label_guard.h"
 #include "model/label_map.h"
@@ -104,6 +105,22 @@ void LabelExportCanvas::paint(QPainter &painter) const
         _plan->reset();
     if (!stripPlan())
         painter.fillRect(QRectF(QPointF(), size), kPlaceholderGrey);
+}
+
+LabelCapturePictureDraws LabelExportCanvas::picturesDrawn(QPainter &painter) const
+{
+    const LabelPictureDrawsRecorded recorded;
+    ElementPaintOptions options;
+    options.codeModules = _codeModules;
+    // Only pictures are looked at: laying out every text here would double a big label's capture.
+    const auto drawPicture = [&options](QPainter &target, const Json &element) {
+        if (elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
+            paintLabelElement(target, element, options);
+    };
+    // As in paint: a label box that cannot be drawn is found once.
+    if (stripPlan() && !walkStrip(painter, sizeLogicalUnrotated(_labelData), *stripPlan(), drawPicture))
+        _plan->reset();
+    return recorded.draws();
 }
 
 bool LabelExportCanvas::paintsOnAnyThread() const

@@ -25,10 +25,10 @@
 #include <QVBoxLayout>
 
 LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, const Json &labelData,
-                                                 const QString &labelName, PrintingService &service, QWidget *parent,
-                                                 std::unique_ptr<PrintingService> ownedService)
+                                                 const QString &labelName, std::shared_ptr<PrintingService> service,
+                                                 QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), _pdfBytes(pdfBytes), _labelData(labelData),
-      _labelName(labelName), _ownedService(std::move(ownedService)), _service(service)
+      _labelName(labelName), _service(std::move(service))
 {
     setObjectName(QStringLiteral("label_print_preview"));
     setWindowTitle(labelName);
@@ -143,7 +143,7 @@ LabelPrintSettingsPanel::Handlers LabelPrintPreviewDialog::_settingsHandlers()
 void LabelPrintPreviewDialog::_loadPrinters()
 {
     // The spinner turns until the printers arrive; the dialog takes input meanwhile.
-    loadPrinterListInBackground(_service, _ownedService, this, [this](const LoadedPrinterList &loaded) {
+    loadPrinterListInBackground(_service, this, [this](const LoadedPrinterList &loaded) {
         _printersLoading = false;
         _printers = loaded.printers;
         _selectedPrinter = loaded.chosen;
@@ -160,9 +160,8 @@ void LabelPrintPreviewDialog::_loadPaper()
 {
     _paperLoading = true;
     const LabelPrintSettings settings = _printSettings();
-    PrintingService &service = _service;
     runPrintWorkInBackground<std::optional<PdfPageFormat>>(
-        _ownedService, this, [&service, settings] { return labelPrintPaper(service, settings); },
+        _service, this, [settings](PrintingService &service) { return labelPrintPaper(service, settings); },
         [this, printer = settings.printer](std::optional<std::optional<PdfPageFormat>> paper) {
             const auto urlOf = [](const std::optional<PrinterRecord> &record) {
                 return record ? record->url : QString();
@@ -179,11 +178,11 @@ void LabelPrintPreviewDialog::_renderPreviewPages()
 {
     QList<QImage> pages;
     try {
-        _service.rasterisePdf(_pdfBytes, previewDpiForLabelData(_labelData), std::nullopt,
-                              [&pages](const QImage &page) {
-                                  pages.append(page);
-                                  return true;
-                              });
+        _service->rasterisePdf(_pdfBytes, previewDpiForLabelData(_labelData), std::nullopt,
+                               [&pages](const QImage &page) {
+                                   pages.append(page);
+                                   return true;
+                               });
     } catch (const std::exception &error) {
         qWarning().noquote() << "[LabelPrintPreview] the preview pages cannot be rendered:" << error.what();
     }
@@ -268,10 +267,9 @@ void LabelPrintPreviewDialog::_onConfirmPrint()
         return;
     _showConfirming(true);
     const LabelPrintSettings settings = _printSettings();
-    PrintingService &service = _service;
     runPrintWorkInBackground<bool>(
-        _ownedService, this,
-        [&service, settings, shown = _shown] {
+        _service, this,
+        [settings, shown = _shown](PrintingService &service) {
             return confirmLabelPrint(service, settings, [shown] { return shown->load(); });
         },
         [this](std::optional<bool> printed) {

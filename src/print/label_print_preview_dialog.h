@@ -31,10 +31,9 @@ class LabelPrintPreviewDialog : public QDialog {
 public:
     static constexpr qreal cornerRadius = 10;
 
-    // `service` must outlive the dialog unless the dialog is given ownership through `ownedService`.
+    // The dialog shares `service` with the work it hands to workers, which may end after the dialog.
     LabelPrintPreviewDialog(const QByteArray &pdfBytes, const Json &labelData, const QString &labelName,
-                            PrintingService &service, QWidget *parent = nullptr,
-                            std::unique_ptr<PrintingService> ownedService = nullptr);
+                            std::shared_ptr<PrintingService> service, QWidget *parent = nullptr);
     ~LabelPrintPreviewDialog() override;
 
     const QList<PrinterRecord> &printers() const { return _printers; }
@@ -88,8 +87,7 @@ private:
     const QByteArray _pdfBytes;
     const Json _labelData;
     const QString _labelName;
-    std::shared_ptr<PrintingService> _ownedService;
-    PrintingService &_service;
+    const std::shared_ptr<PrintingService> _service;
 
     QList<PrinterRecord> _printers;
     bool _printersLoading = true;

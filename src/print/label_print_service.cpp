@@ -20,7 +20,8 @@ QByteArray LabelPrintService::pngBytesToJpeg(const QByteArray &png)
 }
 
 void LabelPrintService::openPrintPreview(QWidget *context, const Json &labelData, const QString &name,
-                                         std::function<void(std::optional<QString>)> done, PrintingService *service)
+                                         std::function<void(std::optional<QString>)> done,
+                                         std::shared_ptr<PrintingService> service)
 {
     if (!context || !context->window())
         return;
@@ -42,11 +43,8 @@ void LabelPrintService::openPrintPreview(QWidget *context, const Json &labelData
         }
         if (spinner)
             spinner->finish();
-        std::unique_ptr<PrintingService> owned;
-        if (!service)
-            owned = std::make_unique<QtPrintingService>(window);
-        PrintingService &used = service ? *service : *owned;
-        auto *dialog = new LabelPrintPreviewDialog(pdf, labelData, name, used, window, std::move(owned));
+        auto *dialog = new LabelPrintPreviewDialog(
+            pdf, labelData, name, service ? service : std::make_shared<QtPrintingService>(window), window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, dialog, [done] { done(std::nullopt); });
         dialog->open();

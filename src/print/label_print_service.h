@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PrintingService;
@@ -20,9 +21,8 @@ public:
 
     // Builds the preview PDF (both offsets 0) behind a busy overlay over the window of `context`, then
     // opens the print preview dialog. `done` runs when the dialog closes, or with the failure when the
-    // preview could not be built. The system's printing service is used unless one is given, which
-    // must then outlive the dialog.
+    // preview could not be built. The system's printing service is used unless one is given.
     static void openPrintPreview(QWidget *context, const Json &labelData, const QString &name,
                                  std::function<void(std::optional<QString> failure)> done,
-                                 PrintingService *service = nullptr);
+                                 std::shared_ptr<PrintingService> service = nullptr);
 };

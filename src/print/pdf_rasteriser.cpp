@@ -79,6 +79,15 @@ void rasteriseIdenticalPdfPages(const QByteArray &pdf, double dpi, const PdfRast
     }
 }
 
+QRectF pagePictureOnDots(const QSize &pixels, double dpi)
+{
+    constexpr double intoFirstDot = 0.02;
+    constexpr double shortOfLastDot = 0.03;
+    const double dot = 72.0 / dpi;
+    return {intoFirstDot * dot, intoFirstDot * dot, (pixels.width() - intoFirstDot - shortOfLastDot) * dot,
+            (pixels.height() - intoFirstDot - shortOfLastDot) * dot};
+}
+
 QList<QSizeF> pdfPagePointSizes(const QByteArray &pdf)
 {
     LoadedPdf loaded(pdf);

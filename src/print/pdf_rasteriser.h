@@ -11,6 +11,14 @@ void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QL
 // hands that very image on for every page, so a PDF writer stores it once. Raises as above.
 void rasteriseIdenticalPdfPages(const QByteArray &pdf, double dpi, const PdfRasterSink &onPage);
 
+// Where a page picture rendered at `dpi` is laid on the paper it prints on, in points from the corner of the
+// medium a printer of `dpi` rasterises: each pixel on one of its dots from that corner, so that the picture is
+// printed, never resampled. A rasteriser takes the dots whose edges a picture's edges lie within (Poppler's) or whose
+// centres it covers (Ghostscript's), and the spooler's filters round what they pass on (Ghostscript to six
+// digits): the picture's corner lies a fiftieth of a dot into its first dot and its far edges a thirtieth short of
+// its last ones.
+QRectF pagePictureOnDots(const QSize &pixels, double dpi);
+
 // The size of every page in points, in page order. Raises as above.
 QList<QSizeF> pdfPagePointSizes(const QByteArray &pdf);
 

@@ -202,6 +202,16 @@ QByteArray PicturePdfWriter::finish(const PdfPageFormat &page, const QRectF &pic
     return writePicturePdf(finishPicture(), page, toBox, 1);
 }
 
+PdfPicture pdfPictureOf(const QImage &picture)
+{
+    // An opaque picture's rows go to the writer without a conversion of their pixels.
+    const QImage rows = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                          : QImage::Format_RGB888);
+    PicturePdfWriter writer(rows.width(), rows.height());
+    writer.addRows(rows);
+    return writer.finishPicture();
+}
+
 QByteArray writePicturePdf(const PdfPicture &picture, const PdfPageFormat &page, const QTransform &pictureToPage,
                            int pageCount)
 {

@@ -66,6 +66,9 @@ private:
     QByteArray _alphaRow;
 };
 
+// A whole picture deflated for PDF documents (PicturePdfWriter's rows all at once).
+PdfPicture pdfPictureOf(const QImage &picture);
+
 // A document of `pageCount` pages of `page` (points, no margins, written to a millionth of a point), each
 // showing the picture through `pictureToPage` (from picture pixels to points from the page's top-left
 // corner, y down). The picture and the page's drawing are stored once, whatever the number of pages.

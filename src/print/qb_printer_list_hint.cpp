@@ -74,11 +74,11 @@ LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers)
     return loaded;
 }
 
-void loadPrinterListInBackground(PrintingService &service, std::shared_ptr<PrintingService> keptService,
-                                 QObject *context, std::function<void(const LoadedPrinterList &)> loaded)
+void loadPrinterListInBackground(std::shared_ptr<PrintingService> service, QObject *context,
+                                 std::function<void(const LoadedPrinterList &)> loaded)
 {
     runPrintWorkInBackground<QList<PrinterRecord>>(
-        std::move(keptService), context, [&service] { return listedPrinters(service); },
+        std::move(service), context, listedPrinters,
         [loaded = std::move(loaded)](const std::optional<QList<PrinterRecord>> &printers) {
             loaded(loadedPrinterList(printers.value_or(QList<PrinterRecord>())));
         });

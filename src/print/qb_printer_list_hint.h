@@ -39,10 +39,9 @@ struct LoadedPrinterList {
 LoadedPrinterList loadedPrinterList(QList<PrinterRecord> printers);
 // The one way a screen lists printers: the service is asked on a worker thread, so that a slow or stopped
 // printing system keeps no window waiting, and `loaded` gets what the screen shows on the thread of
-// `context`, never once `context` is gone. `keptService`, a service the screen owns, lives until the worker
-// has ended; any other service must outlive the listing.
-void loadPrinterListInBackground(PrintingService &service, std::shared_ptr<PrintingService> keptService,
-                                 QObject *context, std::function<void(const LoadedPrinterList &)> loaded);
+// `context`, never once `context` is gone.
+void loadPrinterListInBackground(std::shared_ptr<PrintingService> service, QObject *context,
+                                 std::function<void(const LoadedPrinterList &)> loaded);
 
 // The printer field: the name shown, and whether the chosen printer must fall back to the first
 // (none chosen, or no printer of the list holds its name).

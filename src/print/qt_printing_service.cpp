@@ -1,6 +1,7 @@
 #include "print/qt_printing_service.h"
 
 #include "platform/ui_thread_call.h"
+#include "print/pdf_file_print.h"
 #include "print/pdf_rasteriser.h"
 #include "print/printer_resolution.h"
 
@@ -121,12 +122,17 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
     });
     if (!paperChosen)
         return false;
-    // Qt's dialog leaves the locale's paper on a file whatever page it was given: unless the user set the page in
-    // its properties, a file gets the suggested page and a printer its own paper, as a direct print does.
-    if (!*paperChosen && printer.outputFormat() == QPrinter::NativeFormat)
+    // A file gets the suggested page unless the user set the page in the dialog's properties (Qt's dialog leaves the
+    // locale's paper on it whatever page it was given), and is written here: Qt's writer gives whole points.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        PdfPageFormat paper = *paperChosen ? printerPaper(printer) : format;
+        // No printer declares its dots for a file.
+        paper.dotsPerInch = jobDotsPerInch(std::nullopt);
+        return printPdfPagesToFile(printer.outputFileName(), paper.dotsPerInch, onLayout(paper));
+    }
+    // A printer chosen there prints on its own paper, as a direct print does.
+    if (!*paperChosen)
         takePrintersOwnPaper(printer, QPrinterInfo::printerInfo(printer.printerName()));
-    else if (!*paperChosen)
-        printer.setPageLayout(suggested);
     return printOnPrinterPaper(printer, onLayout);
 }
 
@@ -206,31 +212,29 @@ QString numberedJobName(const QString &name, int number, int count)
     return name.left(end) + QStringLiteral(" (%1 of %2)").arg(number).arg(count) + name.mid(end);
 }
 
-// One job of the printer: the run's pages, each drawn at its own size from the page's top-left corner.
-// Pages are rendered at `dpi`, one pixel a printer dot (pictures of labels are drawn so), never finer: that only
-// costs.
-bool printRun(QPrinter &printer, const QPageLayout &paper, double dpi, const PdfPrintJob &job, const PageRun &run,
-              const QList<QSizeF> &sizes)
+// One job of the printer: the run's pages, each rendered at `dpi` and laid one pixel a printer dot from the corner
+// of the medium it prints on (pictures of labels are drawn so), never finer: that only costs.
+bool printRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi, const PdfPrintJob &job,
+              const PageRun &run)
 {
     const double devicePerPoint = printer.resolution() / 72.0;
     printer.setPageLayout(run.layout);
+    // The printing system centres the paper's page Qt writes (in whole points) on the medium; a page of its own
+    // size is its medium.
+    const QSizeF written = run.layout.fullRect(QPageLayout::Point).size();
+    const QPointF mediumCorner = run.layout.isEquivalentTo(paper)
+                                     ? QPointF(written.width() - medium.width(), written.height() - medium.height()) / 2
+                                     : QPointF();
     QPainter painter;
     bool failed = false;
-    int next = 0;
     const PdfRasterSink printPage = [&](const QImage &page) {
         failed = painter.isActive() ? !printer.newPage() : !painter.begin(&printer);
         if (failed)
             return false;
         // Qt's PDF engine stores pictures as JPEG unless told otherwise: its artefacts would print round the bars.
         painter.setRenderHint(QPainter::LosslessImageRendering);
-        // The printing system centres the page Qt writes (in whole points) on the medium: a page of the medium's
-        // own size is drawn where, so centred, it lies on the medium from its corner, each pixel on a dot.
-        const QSizeF own = sizes[run.pages[next++]];
-        const QSizeF written = run.layout.fullRect(QPageLayout::Point).size();
-        const QPointF at = run.layout.isEquivalentTo(paper)
-                               ? QPointF(written.width() - own.width(), written.height() - own.height()) / 2
-                               : QPointF();
-        painter.drawImage(QRectF(at * devicePerPoint, own * devicePerPoint), page);
+        const QRectF onPaper = pagePictureOnDots(page.size(), dpi).translated(mediumCorner);
+        painter.drawImage(QRectF(onPaper.topLeft() * devicePerPoint, onPaper.size() * devicePerPoint), page);
         return true;
     };
     try {
@@ -251,7 +255,7 @@ bool printRun(QPrinter &printer, const QPageLayout &paper, double dpi, const Pdf
     return painter.end() && !failed && printer.printerState() != QPrinter::Error;
 }
 
-bool printPdfPages(QPrinter &printer, double dpi, const PdfPrintJob &job)
+bool printPdfPages(QPrinter &printer, const PdfPageFormat &paper, const PdfPrintJob &job)
 {
     printer.setFullPage(true);
     QList<QSizeF> sizes;
@@ -260,8 +264,8 @@ bool printPdfPages(QPrinter &printer, double dpi, const PdfPrintJob &job)
     } catch (const PrintingServiceError &) {
         return false;
     }
-    const QPageLayout paper = printer.pageLayout();
-    const QList<PageRun> runs = pageRuns(printer, paper, sizes);
+    const QPageLayout paperLayout = printer.pageLayout();
+    const QList<PageRun> runs = pageRuns(printer, paperLayout, sizes);
     if (runs.isEmpty())
         return false;
     const QString name = printer.docName();
@@ -269,7 +273,7 @@ bool printPdfPages(QPrinter &printer, double dpi, const PdfPrintJob &job)
     for (int run = 0; run < runs.size() && printed; ++run) {
         if (runs.size() > 1)
             printer.setDocName(numberedJobName(name, run + 1, int(runs.size())));
-        printed = printRun(printer, paper, dpi, job, runs[run], sizes);
+        printed = printRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run]);
     }
     printer.setDocName(name);
     return printed;
@@ -280,5 +284,5 @@ bool printPdfPages(QPrinter &printer, double dpi, const PdfPrintJob &job)
 bool printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout)
 {
     const PdfPageFormat paper = printerPaper(printer);
-    return printPdfPages(printer, paper.dotsPerInch, onLayout(paper));
+    return printPdfPages(printer, paper, onLayout(paper));
 }

@@ -16,10 +16,6 @@ std::optional<CloudFolderRow> CloudFolderRow::tryParse(const Json &row)
     folder.parentId = readServiceInteger(row, parentKey).value_or(0);
     folder.name = readServiceText(row, "name").value_or(QString());
     folder.version = readServiceInteger(row, "version").value_or(1);
-    if (const std::optional<QString> created = readServiceText(row, "createdAt")) {
-        if (const QDateTime time = QDateTime::fromString(*created, Qt::ISODateWithMs); time.isValid())
-            folder.createdAt = time;
-    }
     return folder;
 }
 
@@ -75,26 +71,21 @@ void CloudFolderService::save(const QString &name, qint64 parentId, const std::o
         [done = std::move(done)](const ServiceResult<Json> &envelope) { done(readSavedFolder(envelope)); });
 }
 
-// How long before a lost create was sent a folder of its name may have been made and still count as its result.
-static constexpr int lostCreateMarginSeconds = 5 * 60;
-
 void CloudFolderService::findSaved(const QString &name, qint64 parentId, const std::optional<qint64> &id,
-                                   const QDateTime &sentAt, QObject *context, Done<std::optional<CloudFolderRow>> done)
+                                   const QSet<qint64> &listedBefore, QObject *context, Done<LostFolderSave> done)
 {
-    const QDateTime since = sentAt.addSecs(-lostCreateMarginSeconds);
-    list(parentId, context, [name, id, since, done](const ServiceResult<QList<CloudFolderRow>> &listed) {
-        using Result = ServiceResult<std::optional<CloudFolderRow>>;
+    list(parentId, context, [name, id, listedBefore, done](const ServiceResult<QList<CloudFolderRow>> &listed) {
         if (!listed.succeeded())
-            return done(Result::failureOf(listed));
-        std::optional<CloudFolderRow> found;
+            return done(ServiceResult<LostFolderSave>::failureOf(listed));
+        LostFolderSave found;
         for (const CloudFolderRow &row : *listed.value) {
-            const bool matches = id ? row.id == *id
-                                    : row.name == name && row.createdAt && *row.createdAt >= since
-                                          && (!found || *row.createdAt > *found->createdAt);
-            if (matches)
-                found = row;
+            found.listedIds.insert(row.id);
+            // A folder of the name that was not there before the create was sent is the one it made.
+            const bool matches = id ? row.id == *id : row.name == name && !listedBefore.contains(row.id);
+            if (matches && !found.saved)
+                found.saved = row;
         }
-        done(Result::success(found));
+        done(ServiceResult<LostFolderSave>::success(found));
     });
 }
 

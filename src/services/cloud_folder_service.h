@@ -3,9 +3,9 @@
 #include "model/label_json.h"
 #include "services/service_result.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -17,7 +17,6 @@ struct CloudFolderRow {
     qint64 parentId = 0;
     QString name;
     qint64 version = 1;
-    std::optional<QDateTime> createdAt; // when the service made it, when it says so ("createdAt", ISO 8601)
 
     // Nothing when the row has no readable "id".
     static std::optional<CloudFolderRow> tryParse(const Json &row);
@@ -27,6 +26,13 @@ struct CloudFolderRow {
 struct CloudFolderSaveResult {
     qint64 id = 0;
     qint64 version = 1;
+};
+
+// What the folders of a place show of a save whose answer was lost: the folder it made or renamed, when there is
+// one, and the ids of every folder listed there.
+struct LostFolderSave {
+    std::optional<CloudFolderRow> saved;
+    QSet<qint64> listedIds;
 };
 
 // The folder operations of the label service, with its headers and answer rules.
@@ -41,11 +47,11 @@ public:
     static void save(const QString &name, qint64 parentId, const std::optional<qint64> &id,
                      const std::optional<qint64> &version, QObject *context, Done<CloudFolderSaveResult> done);
     // The folder that a save whose answer was lost may have made or renamed, from the folders of its parent: for a
-    // rename (`id`) the folder itself, whatever its name now; for a create the newest folder named `name` that the
-    // service made since a few minutes before `sentAt` (its clock need not be this computer's). Nothing when there
-    // is none; an error when the folders could not be listed.
+    // rename (`id`) the folder itself, whatever its name now; for a create a folder named `name` that was not among
+    // `listedBefore`, the folders of the place listed before the create was sent. An error when the folders could
+    // not be listed.
     static void findSaved(const QString &name, qint64 parentId, const std::optional<qint64> &id,
-                          const QDateTime &sentAt, QObject *context, Done<std::optional<CloudFolderRow>> done);
+                          const QSet<qint64> &listedBefore, QObject *context, Done<LostFolderSave> done);
     // Copies a folder with its content into another parent.
     static void copy(qint64 sourceId, qint64 targetParentId, QObject *context, Done<CloudFolderSaveResult> done);
     static void deleteFolder(qint64 id, qint64 version, QObject *context,

@@ -4,6 +4,7 @@
 #include "services/service_answer_readers.h"
 #include "services/service_errors.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,7 +35,7 @@ std::optional<QString> nonEmptyText(const std::optional<QString> &text)
 constexpr int findPageSize = 100;
 constexpr int findMaxPages = 50;
 
-using FoundResult = ServiceResult<std::optional<CloudLabelItem>>;
+using FoundResult = ServiceResult<UnconfirmedLookup>;
 
 // The row with the version of a label object from getInfo when it holds what was sent, else nothing.
 std::optional<CloudLabelItem> holdingSent(const CloudLabelItem &row, const Json &info, const UnconfirmedCloudSave &sent)
@@ -47,49 +48,99 @@ std::optional<CloudLabelItem> holdingSent(const CloudLabelItem &row, const Json 
     return found;
 }
 
+// Reads the labels page by page (of one folder, or every label without one), handing each page's rows to `visit`,
+// which answers whether to read on. `finished` hears a page's failure, or whether the list was read to its end.
+struct LabelPages {
+    QObject *context; // alive whenever an answer arrives: answers to a destroyed context are dropped
+    std::optional<qint64> folderId;
+    std::function<bool(const QList<CloudLabelItem> &)> visit;
+    std::function<void(const ServiceResult<bool> &readToEnd)> finished;
+};
+
+void readLabelPages(const std::shared_ptr<LabelPages> &pages, int pageNum = 1)
+{
+    LabelCloudListQuery query;
+    query.pageNum = pageNum;
+    query.folderId = pages->folderId;
+    query.skipUnreadableRows = true;
+    LabelCloudSaveService::list(
+        findPageSize, query, pages->context, [pages, pageNum](const ServiceResult<LabelCloudListResult> &page) {
+            if (!page.succeeded())
+                return pages->finished(ServiceResult<bool>::failureOf(page));
+            const bool more =
+                page.value->rows.size() == findPageSize && qint64(pageNum) * findPageSize < page.value->total;
+            if (!pages->visit(page.value->rows) || !more)
+                return pages->finished(ServiceResult<bool>::success(!more));
+            if (pageNum == findMaxPages)
+                return pages->finished(ServiceResult<bool>::success(false));
+            readLabelPages(pages, pageNum + 1);
+        });
+}
+
 struct UnconfirmedSearch {
     UnconfirmedCloudSave sent;
-    QObject *context; // alive whenever an answer arrives: answers to a destroyed context are dropped
-    LabelCloudSaveService::Done<std::optional<CloudLabelItem>> done;
+    QObject *context;
+    LabelCloudSaveService::Done<UnconfirmedLookup> done;
     QList<CloudLabelItem> candidates;
 };
+
+// An update's label that the service did not give: deleted when the whole list of labels no longer holds it, else
+// the failure to read it stands.
+void confirmDeleted(const std::shared_ptr<UnconfirmedSearch> &search, const ServiceResult<Json> &unread)
+{
+    auto listed = std::make_shared<bool>(false);
+    const QString id = *search->sent.id;
+    readLabelPages(std::make_shared<LabelPages>(LabelPages{
+        search->context, std::nullopt,
+        [listed, id](const QList<CloudLabelItem> &rows) {
+            *listed = std::any_of(rows.begin(), rows.end(), [&](const CloudLabelItem &row) { return row.id == id; });
+            return !*listed;
+        },
+        [search, listed, unread](const ServiceResult<bool> &readToEnd) {
+            if (!readToEnd.succeeded())
+                return search->done(FoundResult::failureOf(readToEnd));
+            if (*listed || !*readToEnd.value)
+                return search->done(FoundResult::failureOf(unread));
+            search->done(FoundResult::success({std::nullopt, true}));
+        }}));
+}
 
 // Reads the candidates one after another until one holds the label that was sent.
 void checkCandidates(const std::shared_ptr<UnconfirmedSearch> &search)
 {
     if (search->candidates.isEmpty())
-        return search->done(FoundResult::success(std::nullopt));
+        return search->done(FoundResult::success({}));
     const CloudLabelItem candidate = search->candidates.takeFirst();
     LabelCloudSaveService::getInfo(candidate.id, search->context, [search, candidate](const ServiceResult<Json> &info) {
-        if (!info.succeeded())
+        if (!info.succeeded()) {
+            // Told apart from a passing failure by the list, whatever the service's words for it.
+            if (search->sent.id && info.error != QString(ServiceError::cloudUnauthorized))
+                return confirmDeleted(search, info);
             return search->done(FoundResult::failureOf(info));
+        }
         if (const std::optional<CloudLabelItem> found = holdingSent(candidate, *info.value, search->sent))
-            return search->done(FoundResult::success(found));
+            return search->done(FoundResult::success({found}));
         checkCandidates(search);
     });
 }
 
 // Lists the top folder page by page, gathering the labels with the title that was sent.
-void listForUnconfirmed(const std::shared_ptr<UnconfirmedSearch> &search, int pageNum)
+void listForUnconfirmed(const std::shared_ptr<UnconfirmedSearch> &search)
 {
-    LabelCloudListQuery query;
-    query.pageNum = pageNum;
-    query.folderId = 0;
-    query.skipUnreadableRows = true;
-    LabelCloudSaveService::list(
-        findPageSize, query, search->context, [search, pageNum](const ServiceResult<LabelCloudListResult> &page) {
-            if (!page.succeeded())
-                return search->done(FoundResult::failureOf(page));
-            for (const CloudLabelItem &row : page.value->rows) {
+    readLabelPages(std::make_shared<LabelPages>(LabelPages{
+        search->context, 0,
+        [search](const QList<CloudLabelItem> &rows) {
+            for (const CloudLabelItem &row : rows) {
                 if (row.title == search->sent.title)
                     search->candidates << row;
             }
-            const bool more =
-                page.value->rows.size() == findPageSize && qint64(pageNum) * findPageSize < page.value->total;
-            if (more && pageNum < findMaxPages)
-                return listForUnconfirmed(search, pageNum + 1);
+            return true;
+        },
+        [search](const ServiceResult<bool> &listed) {
+            if (!listed.succeeded())
+                return search->done(FoundResult::failureOf(listed));
             checkCandidates(search);
-        });
+        }}));
 }
 
 } // namespace
@@ -219,11 +270,11 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
 }
 
 void LabelCloudSaveService::findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context,
-                                            Done<std::optional<CloudLabelItem>> done)
+                                            Done<UnconfirmedLookup> done)
 {
     auto search = std::make_shared<UnconfirmedSearch>(UnconfirmedSearch{sent, context, std::move(done), {}});
     if (!sent.id)
-        return listForUnconfirmed(search, 1);
+        return listForUnconfirmed(search);
     // An update: the label is known, only whether it holds what was sent is not.
     CloudLabelItem row;
     row.id = *sent.id;

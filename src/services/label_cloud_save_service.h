@@ -26,6 +26,14 @@ struct LabelCloudListQuery {
     bool skipUnreadableRows = false; // leave such rows out instead of failing the page
 };
 
+// What the service holds of a save whose answer never came.
+struct UnconfirmedLookup {
+    // The label holding what was sent, with the version the service gave it; nothing when it holds none.
+    std::optional<CloudLabelItem> saved;
+    // An update's label is no longer on the service: it was deleted since.
+    bool labelDeleted = false;
+};
+
 // The label operations of the label service. Every operation sends one request with the label
 // service's headers and answer rules and answers on the context's thread; nothing is thrown.
 class LabelCloudSaveService {
@@ -46,10 +54,9 @@ public:
     static void move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done);
     // The label that an unanswered save made, when the service holds it: for a create a label of the top folder,
     // where new labels go, with the title and the payload that were sent; for an update the label itself when its
-    // payload is the one sent, with the version the service gave it. Nothing when it holds none; an error when it
-    // could not be asked.
-    static void findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context,
-                                Done<std::optional<CloudLabelItem>> done);
+    // payload is the one sent, with the version the service gave it. An update's label that the service no longer
+    // gives, and that its whole list of labels no longer holds, was deleted. An error when it could not be asked.
+    static void findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context, Done<UnconfirmedLookup> done);
 
     // A copy of the value when it is a JSON object (a label data map), else nothing.
     static std::optional<Json> coercePayloadMap(const Json &value);

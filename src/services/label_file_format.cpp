@@ -67,7 +67,9 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     file.cloudVersion = readServiceInteger(map, "_cloudVersion");
     file.sources = readServiceInteger(map, "_sources");
     file.cloudUnconfirmed = readUnconfirmed(map);
-    for (const char *key : {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed"})
+    const Json *behind = findMapValue(map, "_cloudBehind");
+    file.cloudBehind = behind && *behind == true;
+    for (const char *key : {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed", "_cloudBehind"})
         map.erase(key);
     // Counted before any element is read.
     if (const std::optional<QString> why = labelElementsPastLimit(map))
@@ -105,6 +107,10 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
         content["_cloudUnconfirmed"] = unconfirmedJson(*bookkeeping.cloudUnconfirmed);
     else
         content.erase("_cloudUnconfirmed");
+    if (bookkeeping.cloudBehind)
+        content["_cloudBehind"] = true;
+    else
+        content.erase("_cloudBehind");
     return QByteArray::fromStdString(encodeLabelJson(content));
 }
 

@@ -16,6 +16,9 @@ struct LabelFileBookkeeping {
     qint64 sources = 1;                 // 1 written by the combined save, 0 by a local copy
     // Written while the cloud part of the label's last save is unknown.
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed = {};
+    // The file holds edits its cloud label lacks (the cloud part of its last save did not succeed): no save of
+    // another tab linked to that label may take the file for its own.
+    bool cloudBehind = false;
 };
 
 // A label file as read: the map without its bookkeeping keys, and those keys read leniently.
@@ -27,11 +30,13 @@ struct OpenedLabelFile {
     QString title;    // the file name without folder and last extension
     QString filePath; // the path it was read from
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
+    bool cloudBehind = false;
 };
 
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
-// with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it, and `_cloudUnconfirmed`
-// ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown. Raises
+// with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it, `_cloudUnconfirmed`
+// ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown, and `_cloudBehind`
+// (true) while the cloud lacks the file's edits. Raises
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
@@ -51,7 +56,7 @@ struct LabelFileRead {
 // the wrong kind (an "elements" that is not a list), a side below the smallest label, more elements than a
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
 // service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
-// read is no unknown state. None of the four stays in the map.
+// read is no unknown state; `_cloudBehind` counts only when it is true. None of the five stays in the map.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

@@ -18,7 +18,8 @@ QString labelSaveOutcomeToast(const LabelSaveOutcome &outcome, const QString &fa
     const QString cloudReason = localizedCloudError(outcome.cloudError).trimmed();
     if (outcome.localSaved && outcome.cloudSaved)
         return successText;
-    if (outcome.localSaved && outcome.cloudUnconfirmed)
+    // Only a cloud that gave no answer is said to have given none.
+    if (outcome.localSaved && outcome.cloudUnconfirmed && (outcome.cloudAnswerLost || cloudReason.isEmpty()))
         return trKey(QStringLiteral("save_success_cloud_unknown"));
     if (outcome.localSaved) {
         if (cloudReason.isEmpty())

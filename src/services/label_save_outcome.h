@@ -5,6 +5,7 @@
 #include "services/picture_address_swap.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,8 @@ struct LabelSaveRequest {
     // Save this label over the cloud copy whatever version the service holds now (the user chose so after a
     // version conflict).
     bool overwriteCloud = false;
+    // The files other open tabs hold: the save never writes into one of them.
+    QStringList otherTabFiles;
 };
 
 // How a combined save went.
@@ -45,6 +48,10 @@ struct LabelSaveOutcome {
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
     // The service refused the cloud part because the cloud copy changed since this label's version.
     bool cloudConflict = false;
+    // The answer to the cloud part's last request never came (the service may have acted on it).
+    bool cloudAnswerLost = false;
+    // The cloud label this one was linked to is no longer on the service: the file was written without the link.
+    bool cloudLabelDeleted = false;
 };
 
 // Nothing when the label could not be saved at all (no file name, an unexpected failure).

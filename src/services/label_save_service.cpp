@@ -1,5 +1,6 @@
 #include "services/label_save_service.h"
 
+#include "model/label_file_path_utils.h"
 #include "platform/translations.h"
 #include "services/atomic_file_write.h"
 #include "services/label_cloud_save_service.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -68,8 +70,16 @@ bool LabelSaveService::writeLabelFile(const QString &path, const Json &map, cons
     return writeFileAtomically(path, content, error);
 }
 
+// Whether one of the files other tabs hold is the file at `path`.
+static bool heldByOtherTab(const QString &path, const QStringList &otherTabFiles)
+{
+    return std::any_of(otherTabFiles.begin(), otherTabFiles.end(),
+                       [&](const QString &held) { return sameLabelFilePath(held, path); });
+}
+
 std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, const QString &title,
-                                                         const std::optional<QString> &ownCloudId)
+                                                         const std::optional<QString> &ownCloudId,
+                                                         const QStringList &otherTabFiles)
 {
     const QDir dir(folder);
     QHash<QString, QString> existing; // lower-cased name → name on disk
@@ -82,11 +92,12 @@ std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, 
             const auto onDisk = existing.constFind(candidate.toLower() + QStringLiteral(".qbl"));
             if (onDisk == existing.constEnd())
                 return false;
-            // A file that carries the label's own cloud id is the label's own and is reused.
+            // A file that carries the label's own cloud id is the label's own and is reused, unless it holds what
+            // the cloud does not (the edits of a save the cloud refused) or another tab's work.
             const QString path = dir.filePath(*onDisk);
-            if (linked && QFileInfo(path).isFile()) {
+            if (linked && QFileInfo(path).isFile() && !heldByOtherTab(path, otherTabFiles)) {
                 const std::optional<OpenedLabelFile> file = openByPath(path);
-                if (file && file->cloudId == ownCloudId)
+                if (file && file->cloudId == ownCloudId && !file->cloudBehind && !file->cloudUnconfirmed)
                     return false;
             }
             return true;
@@ -110,9 +121,10 @@ static bool namesLocalFile(const std::optional<QString> &path)
 static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, std::optional<qint64> fileVersion)
 {
     QString error;
-    outcome.localSaved = LabelSaveService::writeLabelFile(outcome.filePath, label,
-                                                          {outcome.cloudId, fileVersion, 1, outcome.cloudUnconfirmed},
-                                                          &error);
+    const bool linked = outcome.cloudId && !outcome.cloudId->isEmpty();
+    const LabelFileBookkeeping bookkeeping{outcome.cloudId, fileVersion, 1, outcome.cloudUnconfirmed,
+                                           linked && !outcome.cloudSaved};
+    outcome.localSaved = LabelSaveService::writeLabelFile(outcome.filePath, label, bookkeeping, &error);
     if (!outcome.localSaved)
         outcome.localError = error;
 }
@@ -132,6 +144,7 @@ static std::optional<qint64> keptCloudVersion(const LabelSaveRequest &request)
 struct CloudPart {
     ServiceResult<LabelCloudSaveResult> result;
     std::optional<UnconfirmedCloudSave> unconfirmed;
+    bool labelDeleted = false; // the linked cloud label is gone: nothing was sent
 };
 
 // Writes the file after the cloud part and tells how both went.
@@ -141,8 +154,13 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
     LabelSaveOutcome outcome;
     outcome.filePath = target;
     outcome.cloudUnconfirmed = cloud.unconfirmed;
+    outcome.cloudAnswerLost = cloud.result.answerLost;
     std::optional<qint64> fileVersion;
-    if (cloud.result.succeeded()) {
+    if (cloud.labelDeleted) {
+        // A link to a label that is gone leads nowhere: the file keeps the label, without it.
+        outcome.cloudLabelDeleted = true;
+        outcome.cloudError = cloud.result.error;
+    } else if (cloud.result.succeeded()) {
         outcome.cloudSaved = true;
         outcome.cloudId = cloud.result.value->id;
         outcome.cloudVersion = fileVersion = cloud.result.value->version;
@@ -178,14 +196,14 @@ static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const 
             });
     };
     // Without the service's word the label is not sent again: it may be there already.
-    const auto failed = [request, done](const QString &error) {
-        done({ServiceResult<LabelCloudSaveResult>::failure(error), request->cloudUnconfirmed});
+    const auto failed = [request, done](const auto &lookup) {
+        done({ServiceResult<LabelCloudSaveResult>::failureOf(lookup), request->cloudUnconfirmed});
     };
     if (request->overwriteCloud && hasCloudId(*request)) {
         return LabelCloudSaveService::getInfo(*request->cloudId, context,
                                               [request, send, failed](const ServiceResult<Json> &info) {
                                                   if (!info.succeeded())
-                                                      return failed(*info.error);
+                                                      return failed(info);
                                                   request->cloudVersion = readServiceInteger(*info.value, "version");
                                                   send();
                                               });
@@ -194,10 +212,12 @@ static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const 
         return send();
     LabelCloudSaveService::findUnconfirmed(
         *request->cloudUnconfirmed, context,
-        [request, send, failed](const ServiceResult<std::optional<CloudLabelItem>> &found) {
+        [request, send, failed, done](const ServiceResult<UnconfirmedLookup> &found) {
             if (!found.succeeded())
-                return failed(*found.error);
-            if (const std::optional<CloudLabelItem> &saved = *found.value) {
+                return failed(found);
+            if (found.value->labelDeleted)
+                return done({ServiceResult<LabelCloudSaveResult>::failure(QString()), std::nullopt, true});
+            if (const std::optional<CloudLabelItem> &saved = found.value->saved) {
                 request->cloudId = saved->id;
                 request->cloudVersion = saved->version;
             }
@@ -232,13 +252,15 @@ static auto guarded(Compute compute) -> decltype(compute())
     }
 }
 
-// The file the combined save writes: the label's own local path, else a file named after its title.
+// The file the combined save writes: the label's own local path, else a file named after its title. A file another
+// tab holds is never written: that tab's work would be lost.
 static std::optional<QString> saveTarget(const LabelSaveRequest &request)
 {
     const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
-    if (namesLocalFile(request.filePath))
+    if (namesLocalFile(request.filePath) && !heldByOtherTab(request.filePath->trimmed(), request.otherTabFiles))
         return request.filePath->trimmed();
-    return folder ? LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId) : std::nullopt;
+    return folder ? LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId, request.otherTabFiles)
+                  : std::nullopt;
 }
 
 void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, LabelSaveDone done)

@@ -34,16 +34,18 @@ public:
 
     // Where a label saved under its title goes in `folder`: the title's ".qbl" file, unless a file of
     // that name (compared ignoring case) belongs to another label; then the first free "Title (n).qbl".
-    // A file that carries `ownCloudId` (when not empty) is the label's own and is reused. Nothing when
+    // A file that carries `ownCloudId` (when not empty) is the label's own and is reused, unless it holds
+    // edits the cloud lacks or is one of `otherTabFiles`: that one holds another tab's work. Nothing when
     // no name is free.
     static std::optional<QString> labelFileTarget(const QString &folder, const QString &title,
-                                                  const std::optional<QString> &ownCloudId);
+                                                  const std::optional<QString> &ownCloudId,
+                                                  const QStringList &otherTabFiles = {});
 
     // Uploads the label's local pictures, saves it to the cloud and writes its file with `_sources` 1:
-    // to the request's file path, or, for a label without a local path, to labelFileTarget in the label
-    // folder. A failed cloud save still writes the file. When a picture cannot be uploaded, the file is
-    // written without the cloud save, the pictures not uploaded keeping their local paths. `done` gets
-    // nothing when no file name can be found. A picture reference of the wrong kind raises
+    // to the request's file path, or, for a label without a local path or whose path another tab holds, to
+    // labelFileTarget in the label folder. A failed cloud save still writes the file. When a picture cannot
+    // be uploaded, the file is written without the cloud save, the pictures not uploaded keeping their local
+    // paths. `done` gets nothing when no file name can be found. A picture reference of the wrong kind raises
     // LabelDataTypeError before anything is sent.
     static void save(const LabelSaveRequest &request, QObject *context, LabelSaveDone done);
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -32,6 +33,7 @@ QList<RecentLabelFile> listLocalLabelFiles(const QString &folder, const QHash<QS
             entry.data = opened->data;
             entry.sources = opened->sources;
             entry.cloudUnconfirmed = opened->cloudUnconfirmed;
+            entry.cloudBehind = opened->cloudBehind;
         }
         files << entry;
     }
@@ -72,15 +74,19 @@ QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local
         merged << entry;
     };
     QList<UnconfirmedCloudSave> unconfirmedCreates;
+    QSet<QString> localCloudIds;
     for (const RecentLabelFile &entry : local) {
         const bool linked = entry.cloudId && !entry.cloudId->isEmpty();
-        put(linked ? *entry.cloudId : QStringLiteral("local://") + entry.filePath, entry);
+        if (linked)
+            localCloudIds.insert(*entry.cloudId);
+        put(linked && !entry.cloudBehind ? *entry.cloudId : QStringLiteral("local://") + entry.filePath, entry);
         if (!linked && entry.cloudUnconfirmed && !entry.cloudUnconfirmed->id)
             unconfirmedCreates << *entry.cloudUnconfirmed;
     }
     for (const RecentLabelFile &entry : cloud) {
         const QString id = entry.cloudId.value_or(QString());
-        if (!indexOfKey.contains(id) && !madeByUnconfirmedCreate(entry, unconfirmedCreates))
+        if (!localCloudIds.contains(id) && !indexOfKey.contains(id)
+            && !madeByUnconfirmedCreate(entry, unconfirmedCreates))
             put(id, entry);
     }
     std::stable_sort(merged.begin(), merged.end(),

@@ -20,6 +20,7 @@ struct RecentLabelFile {
     std::optional<qint64> sources;
     QString title;
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed; // a local file's unknown cloud state
+    bool cloudBehind = false; // a local file holds edits its cloud label lacks
 
     bool operator==(const RecentLabelFile &) const = default;
 };
@@ -42,8 +43,9 @@ struct RecentFilesUpdate {
 };
 
 // One list without doubles: local entries keyed by their cloud id, else by their path (a later entry
-// replaces an earlier one of the same key), then the cloud entries whose id is not yet there and that are not the
-// label a local file's unanswered create made (its title and label); newest first, at most 50.
+// replaces an earlier one of the same key; a file holding edits its cloud label lacks is keyed by its path, so that
+// another file of that label hides it not), then the cloud entries whose id no local file carries and that are not
+// the label a local file's unanswered create made (its title and label); newest first, at most 50.
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud);
 
 // Whether a recent entry's trimmed path is a cloud label's ("cloud://" in any case).

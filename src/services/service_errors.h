@@ -2,8 +2,8 @@
 
 #include <QLatin1StringView>
 
-// Error texts that the service clients return, exactly as callers compare and store them. Only
-// cloudUnauthorized is also a translation key.
+// Error texts that the service clients return, exactly as callers compare and store them; views show them through
+// localizedCloudError. Only cloudUnauthorized is also a translation key.
 namespace ServiceError {
 inline constexpr QLatin1StringView cloudUnauthorized("cloud_unauthorized");
 inline constexpr QLatin1StringView invalidResponse("invalid response");

@@ -9,6 +9,11 @@ QString localizedCloudError(const std::optional<QString> &error)
         return {};
     if (*error == ServiceError::cloudUnauthorized)
         return trKey(ServiceError::cloudUnauthorized);
+    // The clients' own short texts for an answer they could not read, or a refusal without a message.
+    if (*error == ServiceError::invalidResponse || *error == ServiceError::noData || *error == ServiceError::noIdInData)
+        return trKey(QStringLiteral("service_error_unreadable_answer"));
+    if (*error == ServiceError::failed)
+        return trKey(QStringLiteral("service_error_refused"));
     return *error;
 }
 

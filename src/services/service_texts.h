@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// What views show for an error text of a cloud operation: empty for none, the translation of
-// "cloud_unauthorized" for that error, any other text unchanged.
+// What views show for an error text of a cloud operation: empty for none, a sentence in the user's language for
+// "cloud_unauthorized" and for the clients' own texts of an unreadable answer or a refusal without a message, any
+// other text (the service's message, a transport failure already translated) unchanged.
 QString localizedCloudError(const std::optional<QString> &error);
 
 // The caption of a client source code: 0 this computer's local copy, 1 "PC", 2 "macOS", 3 "Android",

@@ -21,6 +21,7 @@
 #include "home/home_user_card.h"
 #include "home/login_form.h"
 #include "model/home_provider.h"
+#include "model/label_file_path_utils.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/loading_overlay.h"
 #include "platform/toast.h"
@@ -30,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -196,6 +198,55 @@ private:
                 return folder;
         }
         return std::nullopt;
+    }
+
+    // The chip of the tab with this id in the title bar.
+    TopBarItem *chipOf(const QString &tabId) const
+    {
+        const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
+        const QList<TopBarItem *> chips = _window->topBar()->chips();
+        qsizetype chip = 0;
+        for (const PageItemModel &tab : tabs) {
+            if (tab.pageType == HomePageType::home)
+                continue;
+            if (tab.id == tabId)
+                return chip < chips.size() ? chips[chip] : nullptr;
+            ++chip;
+        }
+        return nullptr;
+    }
+
+    // A click where the window shows this point of the widget, taken by whatever lies on top there.
+    void clickInWindow(const QWidget *widget, QPoint point)
+    {
+        QTest::mouseClick(native(), Qt::LeftButton, {}, widget->mapTo(_window.get(), point));
+    }
+
+    // A click on the close button of the tab's chip.
+    void clickCloseOf(const QString &tabId)
+    {
+        TopBarItem *chip = chipOf(tabId);
+        QVERIFY(chip);
+        clickInWindow(chip, chip->layoutFor(chip->width()).closeBox.center().toPoint());
+    }
+
+    bool tabOpen(const QString &tabId) const
+    {
+        const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
+        return std::any_of(tabs.begin(), tabs.end(), [&](const PageItemModel &tab) { return tab.id == tabId; });
+    }
+
+    // "Shelf" from "My cloud", edited here, meets the edits another client saved meanwhile: the question of the
+    // conflict is open.
+    void meetAConflict()
+    {
+        openEditedShelfFromMyCloud();
+        LabelCloudStandIn::Label &stored = _cloud->labels[0];
+        stored.payload["elements"][0]["x"] = 30.0;
+        stored.version = 2;
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("cloud_conflict_question"),
+                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
     }
 
     // A new label tab titled "Shelf", as the new-label dialog makes one.
@@ -409,7 +460,7 @@ private Q_SLOTS:
         const bool folders = lost == LostAnswer::folderCreate || lost == LostAnswer::folderRename;
         if (folders) {
             if (lost == LostAnswer::folderRename)
-                _cloud->folders = {{5, 0, "Boxes", 1, QDateTime::currentDateTime().addDays(-3)}};
+                _cloud->folders = {{5, 0, "Boxes", 1}};
             openMyCloud();
             dropped << LabelCloudStandIn::folderSavePath;
             if (then == ThenUser::typesTheNameAgain)
@@ -546,16 +597,21 @@ private Q_SLOTS:
         QCOMPARE(shapeX(LabelSaveService::openByPath(filePath)->data), 67.5);
     }
 
-    // Closing the window while a save runs waits for it; the user is asked only about edits made after it began.
+    // Closing a label's tab or the window while its save runs waits for the save, also by their close buttons while
+    // the save's overlay is shown; the user is asked only about edits made after it began.
     void closingWhileASaveRunsWaitsForIt_data()
     {
+        QTest::addColumn<bool>("window");
         QTest::addColumn<bool>("editsAfter");
-        QTest::newRow("nothing changed meanwhile") << false;
-        QTest::newRow("an edit made meanwhile") << true;
+        QTest::newRow("the window, nothing changed meanwhile") << true << false;
+        QTest::newRow("the window, an edit made meanwhile") << true << true;
+        QTest::newRow("the tab, nothing changed meanwhile") << false << false;
+        QTest::newRow("the tab, an edit made meanwhile") << false << true;
     }
 
     void closingWhileASaveRunsWaitsForIt()
     {
+        QFETCH(bool, window);
         QFETCH(bool, editsAfter);
         _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
             if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
@@ -563,26 +619,37 @@ private Q_SLOTS:
         };
         openNewShelf();
         nudgeRight();
+        const QString tabId = selectedTab().id;
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(saves().size(), 1);
         if (editsAfter) {
             // The overlay keeps the keys from the window: the edit comes as the AI's or a form's would.
             Json edited = *selectedTab().data;
             edited["elements"][0]["x"] = 90.0;
-            commitTabLabel(selectedTab().id, edited);
+            commitTabLabel(tabId, edited);
         }
-        _window->close();
+        QTRY_VERIFY(_window->findChild<LoadingOverlay *>() && _window->findChild<LoadingOverlay *>()->isVisible());
+        if (window) {
+            auto *close = _window->findChild<QAbstractButton *>("closeButton");
+            clickInWindow(close, close->rect().center());
+        } else {
+            clickCloseOf(tabId);
+        }
+        // Not before the save has ended.
+        QVERIFY(_window->isVisible() && tabOpen(tabId));
         QVERIFY(askedQuestion(*_window).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(_cloud->labels.size(), 1, 5000);
+        QCOMPARE(shapeX(_cloud->labels[0].payload), 67.5);
+        const auto closed = [&] { return window ? !_window->isVisible() : !tabOpen(tabId); };
         if (!editsAfter) {
-            QTRY_VERIFY(!_window->isVisible());
+            QTRY_VERIFY(closed());
             QVERIFY(askedQuestion(*_window).isEmpty());
             return;
         }
         QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_question"),
                                                     {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
         QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
-        QTRY_VERIFY(!_window->isVisible());
+        QTRY_VERIFY(closed());
     }
 
     // A login that expired during a save: the toast says that the label is saved on this computer and why the cloud
@@ -673,6 +740,152 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(corner + QPoint(12, 12)), QColor(Qt::white));
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!_window->findChild<LabelPrintPreviewDialog *>());
+    }
+
+    // The cloud copy opened from a conflict, edited and saved, goes to a file of its own: the user's file keeps the
+    // user's edits, whether its tab is still open or was closed, and each tab asks before it closes with edits.
+    void theCloudCopySavesToAFileOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("firstTabOpen");
+        QTest::newRow("the first tab open") << true;
+        QTest::newRow("the first tab closed") << false;
+    }
+
+    void theCloudCopySavesToAFileOfItsOwn()
+    {
+        QFETCH(bool, firstTabOpen);
+        meetAConflict();
+        const QString firstTab = selectedTab().id;
+        const QString firstFile = *selectedTab().filePath;
+        QVERIFY(answerDialog(*_window, "cloudConflictOpenCopy"));
+        QTRY_COMPARE(tabCount(), 3);
+        QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
+        const QString copyTab = selectedTab().id;
+        if (!firstTabOpen) {
+            // Its edits are in its file: it closes without a question.
+            clickCloseOf(firstTab);
+            QTRY_VERIFY(!tabOpen(firstTab));
+            QVERIFY(askedQuestion(*_window).isEmpty());
+        }
+
+        nudgeRight();
+        saveWithKeys(QStringLiteral("save_success"));
+        const QString copyFile = *selectedTab().filePath;
+        QVERIFY(!sameLabelFilePath(copyFile, firstFile));
+        QCOMPARE(QFileInfo(copyFile).fileName(), QStringLiteral("Shelf (1).qbl"));
+        QCOMPARE(shapeX(LabelSaveService::openByPath(copyFile)->data), 37.5);
+        QCOMPARE(shapeX(LabelSaveService::openByPath(firstFile)->data), 67.5);
+        QCOMPARE(_cloud->labels.size(), 1);
+        QCOMPARE(shapeX(_cloud->labels[0].payload), 37.5);
+
+        // Edits made since are asked about before either tab closes.
+        QStringList open{copyTab};
+        if (firstTabOpen)
+            open << firstTab;
+        for (const QString &tab : std::as_const(open)) {
+            homePageViewModelProvider().read()->selectPage(tab);
+            QTRY_COMPARE(selectedTab().id, tab);
+            QTRY_VERIFY(selectedLabelPage(*_window));
+            nudgeRight();
+            clickCloseOf(tab);
+            QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_question"),
+                                                        {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+            QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
+            QTRY_VERIFY(!tabOpen(tab));
+        }
+        QCOMPARE(shapeX(LabelSaveService::openByPath(firstFile)->data), 67.5);
+        QCOMPARE(shapeX(LabelSaveService::openByPath(copyFile)->data), 37.5);
+    }
+
+    // An update whose answer was lost, then the label deleted on the service: the next save tells so and, as the
+    // user chooses, makes one new cloud label or keeps the label on this computer alone; the unknown state is gone.
+    void aLabelDeletedAfterALostUpdateIsSavedAnew_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("a new cloud label") << "cloudDeletedSaveNew";
+        QTest::newRow("this computer only") << "cloudDeletedKeepLocal";
+    }
+
+    void aLabelDeletedAfterALostUpdateIsSavedAnew()
+    {
+        QFETCH(QString, choice);
+        _cloud->adjust = [this](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8() && saves().size() == 1)
+                answer.closeWithoutAnswer = true;
+        };
+        openEditedShelfFromMyCloud();
+        const QString deletedId = _cloud->labels[0].id;
+        saveWithKeys(QStringLiteral("save_success_cloud_unknown"));
+        const QString filePath = *selectedTab().filePath;
+        _cloud->labels.clear();
+
+        nudgeRight();
+        delete _window->findChild<Toast *>();
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("cloud_deleted_question"),
+                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+        QVERIFY(shownToast(_window.get()).isEmpty());
+        QCOMPARE(saves().size(), 1);
+        QVERIFY(!selectedTab().cloudId);
+        QVERIFY(answerDialog(*_window, choice));
+
+        if (choice == "cloudDeletedSaveNew") {
+            QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
+            QCOMPARE(saves().size(), 2);
+            QVERIFY(!Json::parse(saves().last().body.toStdString()).contains("id"));
+            QCOMPARE(_cloud->labels.size(), 1);
+            QVERIFY(_cloud->labels[0].id != deletedId);
+            QCOMPARE(shapeX(_cloud->labels[0].payload), *selectedShapeX());
+            QCOMPARE(selectedTab().cloudId, std::optional<QString>(_cloud->labels[0].id));
+            QCOMPARE(LabelSaveService::openByPath(filePath)->cloudId, std::optional<QString>(_cloud->labels[0].id));
+        } else {
+            QVERIFY(askedQuestion(*_window).isEmpty());
+            QVERIFY(_cloud->labels.isEmpty());
+            QVERIFY(!selectedTab().cloudId && !selectedTab().cloudVersion);
+            QVERIFY(!LabelSaveService::openByPath(filePath)->cloudId);
+        }
+        const std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(filePath);
+        QVERIFY(!file->cloudUnconfirmed);
+        QCOMPARE(shapeX(file->data), *selectedShapeX());
+        QCOMPARE(*selectedTab().filePath, filePath);
+    }
+
+    // A service answer that cannot be read is named in a sentence of the user's language.
+    void anUnreadableAnswerReadsAsASentence()
+    {
+        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
+                answer = {200, "<html>busy</html>", "text/html"};
+        };
+        openNewShelf();
+        const QString sentence = trKey(QStringLiteral("service_error_unreadable_answer"));
+        saveWithKeys(
+            QStringLiteral("save_success_cloud_pending_with_reason"),
+            trKey(QStringLiteral("save_success_cloud_pending_with_reason"), {{QStringLiteral("msg"), sentence}}));
+        QVERIFY(!shownToast(_window.get()).contains(QLatin1String("invalid response")));
+    }
+
+    // The question of a conflict reads whole in English and Chinese: every line of it and every button's text lies
+    // inside the dialog's card.
+    void theConflictQuestionReadsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Chinese") << "zh";
+    }
+
+    void theConflictQuestionReadsWhole()
+    {
+        QFETCH(QString, language);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        const auto english = qScopeGuard([] { loadEnglishTranslations(); });
+        meetAConflict();
+        finishFades(*_window);
+        const QString unreadable = unreadableChoiceDialog(*_window);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
+        screenshot(*_window, QStringLiteral("conflict_question_") + language);
+        QVERIFY(answerDialog(*_window, "cloudConflictCancel"));
     }
 };
 

@@ -12,11 +12,14 @@
 #include "elements/label_image_content.h"
 #include "elements/label_picture_store.h"
 #include "model/home_provider.h"
+#include "model/label_json.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <unistd.h>
@@ -49,6 +52,25 @@ QByteArray labelWithPictures(const QStringList &addresses)
     return QByteArray::fromStdString(label.dump());
 }
 
+// Black and white stripes across the middle row of the canvas: in nine of ten stretches of 24 pixels, one pixel is
+// near black and one near white.
+bool showsStripes(const QImage &image)
+{
+    const int y = image.height() / 2;
+    int striped = 0;
+    int stretches = 0;
+    for (int x = 0; x + 24 <= image.width(); x += 24, ++stretches) {
+        int low = 255;
+        int high = 0;
+        for (int i = x; i < x + 24; ++i) {
+            low = std::min(low, qGray(image.pixel(i, y)));
+            high = std::max(high, qGray(image.pixel(i, y)));
+        }
+        striped += low < 40 && high > 215;
+    }
+    return striped * 10 >= stretches * 9;
+}
+
 int pixelsNear(const QImage &image, QColor colour)
 {
     int count = 0;
@@ -70,7 +92,8 @@ private Q_SLOTS:
 
     // A label whose embedded pictures need more than the memory kept for pictures opens and draws at once:
     // what fits is shown, the rest is drawn broken with one console line, and closing the tab gives back
-    // what no other tab shows.
+    // what no other tab shows. Each picture counts for its whole size, though it is decoded only as large as its
+    // box is drawn and takes far less.
     void largePicturesStayWithinTheirMemoryAndLeaveWithTheirTab()
     {
         const QString red = dataAddress(pngTakingMegabytes(200, Qt::red));
@@ -78,6 +101,7 @@ private Q_SLOTS:
         const QString blue = dataAddress(pngTakingMegabytes(200, Qt::blue));
         const QString wide = writeLabelFile(_folder.path(), "Wide.qbl", labelWithPictures({red, green, blue}));
         const QString small = writeLabelFile(_folder.path(), "Small.qbl", labelWithPictures({red}));
+        const QString blueAlone = writeLabelFile(_folder.path(), "Blue.qbl", labelWithPictures({blue}));
         const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
         QVERIFY(window);
         const qint64 before = residentBytes();
@@ -106,19 +130,58 @@ private Q_SLOTS:
         QTRY_VERIFY(smallPage->canvas().width() > 600);
         QTRY_VERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
         const qint64 open = residentBytes();
-        QVERIFY2(open - before > 350 * megabyte, qPrintable(QString::number((open - before) / megabyte)));
+        QVERIFY2(open - before < 150 * megabyte, qPrintable(QString::number((open - before) / megabyte)));
 
         const QList<TopBarItem *> chips = window->topBar()->chips();
         QCOMPARE(chips.first()->title(), QStringLiteral("Wide"));
         QTest::mouseClick(chips.first(), Qt::LeftButton, {},
                           chips.first()->layoutFor(chips.first()->width()).closeBox.center().toPoint());
         QCOMPARE(tabCount(), 2);
-        // The green picture goes; the red one stays for the tab that still shows it.
-        QTRY_VERIFY2(open - residentBytes() > 150 * megabyte,
-                     qPrintable(QString::number((open - residentBytes()) / megabyte)));
-        QVERIFY(open - residentBytes() < 330 * megabyte);
         QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
+        // The green picture's room went with its tab, the red one stays for the tab that still shows it: the
+        // blue picture now fits beside it.
+        QVERIFY(handOverLabelFiles(*window, {blueAlone}));
+        QCOMPARE(tabCount(), 3);
+        QBLabelPage *bluePage = selectedLabelPage(*window);
+        QTRY_VERIFY(bluePage->canvas().width() > 600);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(bluePage->canvas().grab().toImage(), Qt::blue) > 1000, 60'000);
         QCOMPARE(console.lines().filter("not shown").size(), 1);
+    }
+
+    // A big picture is decoded no larger than the canvas draws it; zoomed in to 3000 %, the canvas has it decoded
+    // again at its own size and shows its one-pixel stripes sharp, not a smaller decode stretched grey.
+    void aBigPictureZoomedInIsSharp()
+    {
+        resetTabs();
+        const QString striped = dataAddress(encodedPicture(stripedPicture(QSize(2400, 1800)), "PNG"));
+        Json label = decodeLabelJson(R"({"width":40.0,"height":30.0,"elements":[
+            {"id":"picture","type":"image","x":0.0,"y":0.0,"width":600.0,"height":450.0}]})");
+        label["elements"][0]["imagePath"] = striped.toStdString();
+        const QString file =
+            writeLabelFile(_folder.path(), "Striped.qbl", QByteArray::fromStdString(encodeLabelJson(label)));
+        const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
+        QVERIFY(window);
+        QVERIFY(handOverLabelFiles(*window, {file}));
+        QBLabelPage *page = selectedLabelPage(*window);
+        QVERIFY(page);
+        LabelPreviewWidget &canvas = page->canvas();
+        QTRY_VERIFY(canvas.width() > 600);
+        canvas.grab();
+        QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled(), 60'000);
+        QVERIFY(keptPictureSize(striped).width() < 2400);
+        QVERIFY(!showsStripes(canvas.grab().toImage()));
+
+        // Ctrl with the wheel turned away, over the middle of the canvas, until the zoom stops at 3000 %.
+        QWidget &area = canvas.canvasArea();
+        const QPointF middle(area.width() / 2.0, area.height() / 2.0);
+        for (int notch = 0; notch < 200 && canvas.viewState().view().scale < 30; ++notch) {
+            QWheelEvent wheel(middle, area.mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&area, &wheel);
+        }
+        QCOMPARE(canvas.viewState().view().scale, 30.0);
+        QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled() && showsStripes(canvas.grab().toImage()), 60'000);
+        QCOMPARE(keptPictureSize(striped).width(), 2400);
     }
 
     // Big pictures, one in a file and one embedded, are decoded and scaled off the window's thread: the label

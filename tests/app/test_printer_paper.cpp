@@ -3,6 +3,7 @@
 #include "support/drop_urls.h"
 #include "support/main_window.h"
 #include "support/painting.h"
+#include "support/printed_codes.h"
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,29 +47,6 @@ QList<Code> codesOf(const QSizeF &labelMm)
             {"qrcode", QStringLiteral("Qembra %1 x %2").arg(w).arg(h), QRectF((w - side) / 2, h * 0.5, side, side)}};
 }
 
-bool linearSymbology(const char *symbology)
-{
-    return QByteArray(symbology) == "code128" || QByteArray(symbology) == "ean13";
-}
-
-// A code of `symbology` without its caption (the symbol alone, to be measured) in the box `mm`, 15 editor pixels
-// a millimetre.
-Json codeElement(const QString &id, const char *symbology, const QString &text, const QRectF &mm)
-{
-    const bool linear = linearSymbology(symbology);
-    Json element = Json::object();
-    element["id"] = id.toStdString();
-    element["type"] = linear ? "barcode" : "qrcode";
-    element[linear ? "barcodeType" : "qrCodeType"] = symbology;
-    element["content"] = text.toStdString();
-    element["textPosition"] = "none";
-    element["x"] = mm.x() * 15;
-    element["y"] = mm.y() * 15;
-    element["width"] = mm.width() * 15;
-    element["height"] = mm.height() * 15;
-    return element;
-}
-
 Json labelOf(const QSizeF &labelMm, int columns)
 {
     Json label = Json::object();
@@ -78,23 +55,15 @@ Json labelOf(const QSizeF &labelMm, int columns)
     label["columns"] = columns;
     label["elements"] = Json::array();
     for (const Code &code : codesOf(labelMm))
-        label["elements"].push_back(
-            codeElement(code.text, QByteArray(code.type) == "barcode" ? "code128" : "qr_code", code.text, code.mm));
+        label["elements"].push_back(labelCodeElement(
+            code.text, {QByteArray(code.type) == "barcode" ? "code128" : "qr_code", code.text, code.mm}));
     return label;
-}
-
-QImage rendered(const QString &pdf, int page, int dpi)
-{
-    QTemporaryDir folder;
-    QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-gray", "-f", QString::number(page), "-l",
-                                   QString::number(page), "-singlefile", "-png", pdf, folder.filePath("page")});
-    return QImage(folder.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
 }
 
 // The page as a printhead of `dpi` sees it: each dot the mean of the area it covers (rendered three times finer).
 QImage dots(const QString &pdf, int page, int dpi)
 {
-    const QImage fine = rendered(pdf, page, 3 * dpi);
+    const QImage fine = renderedWithPoppler(pdf, page, 3 * dpi);
     QImage coarse(fine.width() / 3, fine.height() / 3, QImage::Format_RGB32);
     for (int y = 0; y < coarse.height(); ++y)
         for (int x = 0; x < coarse.width(); ++x) {
@@ -105,16 +74,6 @@ QImage dots(const QString &pdf, int page, int dpi)
             coarse.setPixel(x, y, qRgb(sum / 9, sum / 9, sum / 9));
         }
     return coarse;
-}
-
-QImage thresholded(QImage grey)
-{
-    for (int y = 0; y < grey.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(grey.scanLine(y));
-        for (int x = 0; x < grey.width(); ++x)
-            row[x] = qGray(row[x]) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-    }
-    return grey;
 }
 
 // The box of the dark pixels (darker than mid-grey, so that the blur of a resampled edge counts half) inside `mm`
@@ -140,29 +99,6 @@ QString text(const QRectF &r)
 {
     return QStringLiteral("(%1, %2) %3 × %4 mm").arg(r.x(), 0, 'f', 3).arg(r.y(), 0, 'f', 3).arg(r.width(), 0, 'f', 3)
         .arg(r.height(), 0, 'f', 3);
-}
-
-// A code of every symbology in its box, laid out within 30 × 30 mm so that it fits a label either way up; the
-// narrow boxes give most codes one or two printer dots a module, the wide ones two to four.
-QList<Code> symbologySweep(bool wide)
-{
-    const double w = wide ? 28 : 20;
-    return {{"code128", QStringLiteral("ABC-12345"), QRectF(1, 1, w, 5.5)},
-            {"ean13", QStringLiteral("590123412345"), QRectF(1, 7.5, wide ? 28 : 19, 5.5)},
-            {"qr_code", QStringLiteral("Qembra dots"), QRectF(1, 14, wide ? 8 : 6, wide ? 8 : 6)},
-            {"data_matrix", QStringLiteral("DM-42"), QRectF(10.5, 14, wide ? 7 : 5, wide ? 7 : 5)},
-            {"pdf417", QStringLiteral("PDF-417"), QRectF(1, 23, w, 6)}};
-}
-
-Json sweepLabel(const QSizeF &labelMm, bool wide)
-{
-    Json label = Json::object();
-    label["width"] = labelMm.width();
-    label["height"] = labelMm.height();
-    label["elements"] = Json::array();
-    for (const Code &code : symbologySweep(wide))
-        label["elements"].push_back(codeElement(code.type, code.type, code.text, code.mm));
-    return label;
 }
 
 // What the user chooses in the print preview.
@@ -310,7 +246,7 @@ private Q_SLOTS:
         const int fineDpi = qRound(600 / std::max(1.0, scale));
         const QList<Code> codes = codesOf(labelMm);
         for (const int page : {1, copies}) {
-            const QImage fine = rendered(job, page, fineDpi);
+            const QImage fine = renderedWithPoppler(job, page, fineDpi);
             const QImage coarse = dots(job, page, 203);
             QVERIFY(!fine.isNull() && !coarse.isNull());
             if (page == 1)
@@ -340,22 +276,44 @@ private Q_SLOTS:
         QFile::remove(job);
     }
 
-    // A thermal printer prints whole dots: every code printed to a label queue of 203 or 300 dpi, upright or turned
-    // by the job, has modules of one whole number of the queue's dots, and reads from the page seen at the queue's
-    // dots, black or white.
+    // A thermal printer prints whole dots: every code printed to a label queue, upright or turned by the job, is the
+    // encoder's modules laid on the queue's dots, each module the same square of whole dots, and reads from the page
+    // seen at the queue's dots, black or white. The queues' PPDs name their sizes as PWG does or as they like, give
+    // them in whole points or with two or three decimals, come from colour or grey devices and take sizes of their
+    // own or not; the codes cover the label from corner to corner.
     void printedCodesSitOnThePrintersDots_data()
     {
         QTest::addColumn<QString>("queue");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<bool>("wide");
         for (const bool wide : {false, true}) {
             const char *boxes = wide ? "wide" : "narrow";
-            QTest::addRow("203 dpi upright %s", boxes) << "QembraLabel40x30" << 203 << QSizeF(40, 30) << false << wide;
-            QTest::addRow("203 dpi turned %s", boxes) << "QembraLabel40x30" << 203 << QSizeF(30, 40) << true << wide;
-            QTest::addRow("300 dpi upright %s", boxes) << "QembraLabel60x40" << 300 << QSizeF(60, 40) << false << wide;
-            QTest::addRow("300 dpi turned %s", boxes) << "QembraLabel60x40" << 300 << QSizeF(40, 60) << true << wide;
+            QTest::addRow("203 dpi upright %s", boxes)
+                << "QembraLabel40x30" << 203 << QSizeF(40, 30) << 1 << false << wide;
+            QTest::addRow("203 dpi turned %s", boxes)
+                << "QembraLabel40x30" << 203 << QSizeF(30, 40) << 1 << true << wide;
+            QTest::addRow("300 dpi upright %s", boxes)
+                << "QembraLabel60x40" << 300 << QSizeF(60, 40) << 1 << false << wide;
+            QTest::addRow("300 dpi turned %s", boxes)
+                << "QembraLabel60x40" << 300 << QSizeF(40, 60) << 1 << true << wide;
+            // Sizes named as the maker likes, given to two decimals, on colour devices; the strip holds one label
+            // or two columns.
+            QTest::addRow("100x150 %s", boxes) << "QembraLabel100x150" << 203 << QSizeF(100, 150) << 1 << false << wide;
+            QTest::addRow(wide ? "strip of two %s" : "strip of one %s", boxes)
+                << "QembraStrip82x30" << 203 << (wide ? QSizeF(40, 30) : QSizeF(82, 30)) << (wide ? 2 : 1) << false
+                << wide;
+            // PWG's names, in whole points on a grey device, to three decimals on a colour one taking any size.
+            QTest::addRow("PWG whole points grey %s", boxes)
+                << "QembraPwg100x150" << 203 << QSizeF(100, 150) << 1 << false << wide;
+            QTest::addRow("PWG three decimals any size %s", boxes)
+                << "QembraPwg60x40" << 300 << QSizeF(60, 40) << 1 << false << wide;
+            QTest::addRow("three decimals grey any size turned %s", boxes)
+                << "QembraGrey100x150" << 300 << QSizeF(150, 100) << 1 << true << wide;
+            QTest::addRow("whole points any size %s", boxes)
+                << "QembraPoints50x30" << 203 << QSizeF(50, 30) << 1 << false << wide;
         }
     }
 
@@ -364,43 +322,27 @@ private Q_SLOTS:
         QFETCH(QString, queue);
         QFETCH(int, dpi);
         QFETCH(QSizeF, labelMm);
+        QFETCH(int, columns);
         QFETCH(bool, landscape);
         QFETCH(bool, wide);
-        const QString job = printFromTheMainWindow(sweepLabel(labelMm, wide), QTest::currentDataTag(),
+        const QList<LabelCode> codes = symbologySweepsOver(labelMm, wide);
+        const QString job = printFromTheMainWindow(labelOfCodes(labelMm, codes, columns), QTest::currentDataTag(),
                                                    {queue, landscape, 1});
         QVERIFY2(!job.isEmpty(), "no job file");
-        const QImage page = thresholded(rendered(job, 1, dpi));
+        const QImage page = thresholded(renderedWithPoppler(job, 1, dpi));
         QVERIFY(!page.isNull());
         page.save(QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(job).baseName() + ".png"));
-        const double dotsPerMm = dpi / 25.4;
-        for (const Code &code : symbologySweep(wide)) {
-            // A landscape job turns the label a quarter clockwise: its top edge runs down the page's right edge.
-            const QRectF onPage = landscape ? QRectF(labelMm.height() - code.mm.bottom(), code.mm.left(),
-                                                     code.mm.height(), code.mm.width())
-                                            : code.mm;
-            const QRect region = QRectF(onPage.topLeft() * dotsPerMm, onPage.size() * dotsPerMm).toAlignedRect()
-                                 & page.rect();
-            // Read alone, with a white quiet zone round it.
-            QImage alone(region.size() + QSize(80, 80), QImage::Format_RGB32);
-            alone.fill(Qt::white);
-            QPainter(&alone).drawImage(40, 40, page.copy(region));
-            // EAN-13 reads back with its check digit.
-            QVERIFY2(readSymbol(alone).text.startsWith(code.text), qPrintable(code.type + (": " + readSymbol(alone).text)));
-
-            // A 1-D symbol's bars run across one axis only: its runs are read along the other.
-            const bool linear = linearSymbology(code.type);
-            const bool barsAcross = landscape;
-            QList<int> runs;
-            if (!linear || !barsAcross)
-                runs += darkRunLengths(page, region, false);
-            if (!linear || barsAcross)
-                runs += darkRunLengths(page, region, true);
-            QVERIFY(!runs.isEmpty());
-            const int module = *std::min_element(runs.cbegin(), runs.cend());
-            const auto odd = std::find_if(runs.cbegin(), runs.cend(), [module](int run) { return run % module != 0; });
-            QVERIFY2(odd == runs.cend(), qPrintable(QStringLiteral("%1: a run of %2 dots in modules of %3")
-                                                        .arg(code.type).arg(odd == runs.cend() ? 0 : *odd).arg(module)));
-        }
+        for (int column = 0; column < columns; ++column)
+            for (const LabelCode &code : codes) {
+                const QRectF mm = code.mm.translated(column * (labelMm.width() + 2), 0);
+                const QRect region = codeRegionOnPage(mm, labelMm, landscape, dpi) & page.rect();
+                const QString fault = printedCodeFault(page, region, code, landscape);
+                QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 at (%2, %3) mm: %4")
+                                                         .arg(code.symbology)
+                                                         .arg(mm.x())
+                                                         .arg(mm.y())
+                                                         .arg(fault)));
+            }
         QFile::remove(job);
     }
 
@@ -414,7 +356,7 @@ private Q_SLOTS:
             const QString job = printFromTheMainWindow(label, QStringLiteral("offset-%1-%2").arg(offset.x()).arg(offset.y()),
                                                        {"QembraLabel40x30", false, 1, offset});
             QVERIFY2(!job.isEmpty(), "no job file");
-            boxes.append(codeBoxes(rendered(job, 1, 600), 600 / 25.4, labelMm, 1,
+            boxes.append(codeBoxes(renderedWithPoppler(job, 1, 600), 600 / 25.4, labelMm, 1,
                                    [offset](const QRectF &mm) { return mm.translated(offset); }));
             QFile::remove(job);
         }
@@ -480,10 +422,11 @@ private Q_SLOTS:
                          && std::abs(printed.height() - pageMm.width() * 800 / 1200) <= 0.2,
                      qPrintable(QStringLiteral("page %1 × %2 mm").arg(printed.width()).arg(printed.height())));
         }
-        const QImage last = rendered(job, 10, 300);
+        // Seen at the roll's dots: rendered finer, a page printed at 203 dpi is smoothed between them.
+        const QImage last = renderedWithPoppler(job, 10, 203);
         last.save(QDir(QCoreApplication::applicationDirPath()).filePath(first + ".png"));
         // Black down to a fifth of the page, grey below, from edge to edge.
-        const double pxPerMm = 300 / 25.4;
+        const double pxPerMm = 203 / 25.4;
         const QRectF black = darkBoxMm(last, pxPerMm, QRectF(QPointF(), pageMm));
         QVERIFY2(near(black, QRectF(0, 0, pageMm.width(), pageMm.height() / 5), 0.2), qPrintable(text(black)));
         for (const double x : {0.5, pageMm.width() / 2, pageMm.width() - 0.5}) {

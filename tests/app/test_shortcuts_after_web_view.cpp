@@ -63,11 +63,7 @@ private Q_SLOTS:
         loadEnglishTranslations();
         qputenv("QEMBRA_CUSTOMER_SERVICE_URL", "https://help.example");
         customerServiceWebViewFactory() = [] { return std::make_unique<OpenGlStandInView>(); };
-        _services.server.answerWith([](const RecordedRequest &request) {
-            if (request.rawPath == "/app/flutter/label/save")
-                return ScriptedAnswer::json(R"({"code":200,"data":{"id":"c1","version":1}})");
-            return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})");
-        });
+        _services.answerSavesAsNewCloudLabels();
     }
 
     void saveAndUndoActAfterTheCustomerServiceDialog()

@@ -81,11 +81,7 @@ private Q_SLOTS:
     void init()
     {
         _services = std::make_unique<LoopbackServices>();
-        _services->server.answerWith([](const RecordedRequest &request) {
-            if (request.rawPath == "/app/flutter/label/save")
-                return ScriptedAnswer::json(R"({"code":200,"data":{"id":"c1","version":1}})");
-            return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})");
-        });
+        _services->answerSavesAsNewCloudLabels();
         _folder = _services->appData.filePath(QStringLiteral("labels"));
         QVERIFY(QDir().mkpath(_folder));
         _window = showFreshMainWindow();

@@ -38,7 +38,7 @@ class TestRecentFilesContent : public QObject {
     Q_OBJECT
 private:
     RecentFilesWorld _world;
-    RecordingPrintingService _printing;
+    const std::shared_ptr<RecordingPrintingService> _printing = std::make_shared<RecordingPrintingService>();
     std::unique_ptr<QWidget> _window;
     RecentFilesContent *_view = nullptr;
     QList<Opened> _opened;
@@ -60,7 +60,7 @@ private:
                  _opened.append({path, cloudId, version});
              },
              {},
-             &_printing},
+             _printing},
             _window.get());
         _view->resize(_window->size());
         _window->show();

@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(LabelPictureDraws)
+
 namespace {
 
 const QColor grey(0xE0, 0xE0, 0xE0);
@@ -259,6 +261,15 @@ private Q_SLOTS:
                     QVERIFY2(showsBrokenPicture(painted), qPrintable(files[i]));
             }
         }
+        // Each shown picture is decoded for its 100 px box, a few hundred kilobytes: the budget counts the
+        // pictures' own sizes.
+        for (int i = 0; i < files.size(); ++i) {
+            if (shown[i])
+                QVERIFY(LabelPictureStore::instance()
+                            .picture(files[i], LabelPictureWait::Now, {{QSizeF(100, 100), LabelImageFit::Cover}})
+                            .image.sizeInBytes()
+                        < 1024 * 1024);
+        }
         const QStringList refusals = console.lines().filter("not shown");
         QCOMPARE(refusals.size(), shown.count(false));
         for (const QString &line : refusals)
@@ -301,6 +312,96 @@ private Q_SLOTS:
         named = {a, b, c};
         store.forgetPictures({b});
         QCOMPARE(store.picture(a).state, LabelPicture::State::Ready);
+    }
+
+    // A picture is decoded as large as the places that draw it need, never larger than it is, and never smaller
+    // than it was decoded for a place before.
+    void aPictureIsDecodedForItsPlaces_data()
+    {
+        QTest::addColumn<LabelPictureDraws>("draws");
+        QTest::addColumn<QSize>("decoded");
+        const auto cover = [](double side) { return LabelPictureDrawn{QSizeF(side, side), LabelImageFit::Cover}; };
+        const auto contain = [](double side) { return LabelPictureDrawn{QSizeF(side, side), LabelImageFit::Contain}; };
+        QTest::newRow("covering a small box") << LabelPictureDraws{cover(100)} << QSize(200, 100);
+        QTest::newRow("contained in a small box") << LabelPictureDraws{contain(100)} << QSize(100, 50);
+        QTest::newRow("the largest of two places") << LabelPictureDraws{cover(100), contain(1000)} << QSize(1000, 500);
+        QTest::newRow("a place larger than the picture") << LabelPictureDraws{cover(5000)} << QSize(2000, 1000);
+        QTest::newRow("at its own size") << LabelPictureDraws{labelPictureWhole} << QSize(2000, 1000);
+    }
+
+    void aPictureIsDecodedForItsPlaces()
+    {
+        QFETCH(LabelPictureDraws, draws);
+        QFETCH(QSize, decoded);
+        QTemporaryDir dir;
+        const QString file = writePicture(dir.filePath("wide.png"), pngOfColour(QSize(2000, 1000), Qt::blue));
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures({file}); });
+        const LabelPicture picture = store.picture(file, LabelPictureWait::Now, draws);
+        QCOMPARE(picture.state, LabelPicture::State::Ready);
+        QCOMPARE(picture.size, QSize(2000, 1000));
+        QCOMPARE(picture.image.size(), decoded);
+        QVERIFY(coloursClose(picture.image.pixelColor(decoded.width() / 2, decoded.height() / 2), Qt::blue));
+    }
+
+    // A place that needs more than the picture was decoded for has it decoded again, larger, in the place of
+    // the smaller decode; a smaller place then draws from the larger one.
+    void aLargerPlaceDecodesThePictureAgain()
+    {
+        QTemporaryDir dir;
+        const QString file = writePicture(dir.filePath("wide.png"), pngOfColour(QSize(2000, 1000), Qt::blue));
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures({file}); });
+        const LabelPictureDraws small{{QSizeF(100, 100), LabelImageFit::Cover}};
+        const LabelPictureDraws large{{QSizeF(400, 400), LabelImageFit::Cover}};
+        const LabelPicture first = store.picture(file, LabelPictureWait::Now, small);
+        QCOMPARE(first.image.size(), QSize(200, 100));
+        const LabelPicture larger = store.picture(file, LabelPictureWait::Now, large);
+        QCOMPARE(larger.image.size(), QSize(800, 400));
+        QCOMPARE(larger.id, first.id);
+        QCOMPARE(store.picture(file, LabelPictureWait::Now, small).image.cacheKey(), larger.image.cacheKey());
+    }
+
+    // A view that paints without waiting draws the smaller decode while the larger one is made on a worker, then
+    // the picture as sharp as its own pixels allow: its one-pixel stripes, not a smaller decode stretched grey.
+    void aViewDrawsThePictureSharpOnceDecodedLarger()
+    {
+        const QString striped = dataAddress(encodedPicture(stripedPicture(QSize(800, 800)), "PNG"));
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures({striped}); });
+        const auto painted = [&](double scale) {
+            const LabelPicturesDrawnWhenReady inView;
+            return paintedOnWhite(QSize(400, 400), [&](QPainter &painter) {
+                painter.scale(scale, scale);
+                paintLabelImageContent(painter, QRectF(0, 0, 200, 200), LabelImageFit::Cover, striped);
+            });
+        };
+        // Four device pixels a stripe at 16 times the box's size: every eight pixels of a row span black to
+        // white, where a smaller decode stretched is grey.
+        const auto stripes = [](const QImage &image) {
+            int striped = 0;
+            for (int x = 0; x + 8 <= image.width(); ++x) {
+                int low = 255;
+                int high = 0;
+                for (int i = x; i < x + 8; ++i) {
+                    low = std::min(low, qGray(image.pixel(i, 200)));
+                    high = std::max(high, qGray(image.pixel(i, 200)));
+                }
+                striped += high - low > 150;
+            }
+            return striped > (image.width() - 8) * 9 / 10;
+        };
+        QSignalSpy settled(&store, &LabelPictureStore::pictureSettled);
+        painted(0.125);
+        QTRY_VERIFY(labelPicturesSettled());
+        QCOMPARE(keptPictureSize(striped), QSize(25, 25));
+        QVERIFY(!stripes(painted(0.125)));
+
+        settled.clear();
+        QVERIFY(!stripes(painted(16)));
+        QTRY_VERIFY(!settled.isEmpty() && labelPicturesSettled());
+        QCOMPARE(keptPictureSize(striped), QSize(800, 800));
+        QVERIFY(stripes(painted(16)));
     }
 
     void presetAndOpacity()
@@ -382,16 +483,16 @@ private Q_SLOTS:
         QVERIFY(labelPicturesForCapture({}).isFinished());
         const QFuture<LabelCapturePictures> failed = labelPicturesForCapture({missing, damaged});
         QVERIFY(failed.isFinished());
-        QVERIFY(failed.result().value(missing).isNull());
-        QVERIFY(failed.result().value(damaged).isNull());
+        QVERIFY(failed.result().value(missing).image.isNull());
+        QVERIFY(failed.result().value(damaged).image.isNull());
         TestHttpServer server;
         servePicture(server, pngOfColour(QSize(4, 4), Qt::green));
         const QString web = server.baseUrl() + "/g.png";
         QFuture<LabelCapturePictures> loaded = labelPicturesForCapture({missing, web});
         QVERIFY(!loaded.isFinished());
         QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 5000);
-        QCOMPARE(loaded.result().value(web).pixel(0, 0), QColor(Qt::green).rgb());
-        QVERIFY(loaded.result().value(missing).isNull());
+        QCOMPARE(loaded.result().value(web).image.pixel(0, 0), QColor(Qt::green).rgb());
+        QVERIFY(loaded.result().value(missing).image.isNull());
         QCOMPARE(LabelPictureStore::instance().picture(web).state, LabelPicture::State::Ready);
     }
 };

@@ -7,6 +7,7 @@
 #include "forms/label_style_row.h"
 #include "forms/label_toggle_button.h"
 #include "forms/table_label_settings_form.h"
+#include "platform/timer_scheduler.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(_reports.isEmpty());
     }
 
-    // paste: one edit as a whole; type: key by key, each one a report.
+    // paste: one edit as a whole; type: key by key. Either is reported once, when the field is left.
     void typingReportsFiniteCappedValues_data()
     {
         QTest::addColumn<int>("field");
@@ -136,9 +137,11 @@ private Q_SLOTS:
                                          << QStringList{"cellWidth=15"};
         QTest::newRow("cell width 1 mm at fit 0.5")
             << int(NumberField::cellWidth) << false << "1" << 7.5 << QStringList{"cellWidth=7.5"};
+        // "2.5" never passes through 2 mm, and "12" never through 1 row.
         QTest::newRow("cell height 2.5 mm") << int(NumberField::cellHeight) << false << "2.5" << 15.0
-                                            << QStringList{"cellHeight=30", "cellHeight=30", "cellHeight=37.5"};
-        // A count is reported once, when the field is left: "12" never passes through 1 row.
+                                            << QStringList{"cellHeight=37.5"};
+        QTest::newRow("cell width 12 mm") << int(NumberField::cellWidth) << false << "12" << 15.0
+                                          << QStringList{"cellWidth=180"};
         QTest::newRow("rows 12") << int(NumberField::rows) << false << "12" << 15.0 << QStringList{"rows=12"};
         QTest::newRow("rows 0") << int(NumberField::rows) << true << "0" << 15.0 << QStringList{"rows=1"};
         QTest::newRow("columns 150") << int(NumberField::cols) << true << "150" << 15.0 << QStringList{"cols=99"};
@@ -160,50 +163,92 @@ private Q_SLOTS:
         QFETCH(double, pixelsPerMillimetre);
         QFETCH(QStringList, reports);
         TableLabelSettingsForm *made = form(decodeLabelJson(twoByTwo), pixelsPerMillimetre);
+        const QStringList stored = texts(made);
         QLineEdit *typed = input(made, NumberField(field));
         paste ? pasteInto(typed, text) : typeInto(typed, text);
+        // The field keeps what was typed (what the field lets in) while the user is in it.
+        QCOMPARE(typed->text(), text == QLatin1String("abc") ? QString() : text);
+        QVERIFY(_reports.isEmpty());
         leave(_elsewhere);
         QCOMPARE(_reports, reports);
-        // The field keeps what was typed (what the field lets in) until the next map.
-        QCOMPARE(typed->text(), text == QLatin1String("abc") ? QString() : text);
+        // Left, it shows what the table holds: here the map, which no owner changed.
+        QCOMPARE(texts(made), stored);
+    }
+
+    // A pause in the typing applies a size or a border as leaving the field would, and the field keeps the
+    // text, the caret and the focus: what is typed next goes on from there. A count waits for the field to be
+    // left, as 1 row on the way to 12 would lose the cells beyond the first.
+    void aPauseInTheTypingAppliesWithoutRewritingTheField_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("cell width") << int(NumberField::cellWidth) << QStringList{"cellWidth=105", "cellWidth=112.5"};
+        QTest::newRow("border") << int(NumberField::border) << QStringList{"border=7", "border=7.5"};
+        QTest::newRow("rows") << int(NumberField::rows) << QStringList{"rows=7"};
+    }
+    void aPauseInTheTypingAppliesWithoutRewritingTheField()
+    {
+        QFETCH(int, field);
+        QFETCH(QStringList, reports);
+        FakeTimerScheduler timers;
+        ScopedProgramTimers installed(timers);
+        TableLabelSettingsForm *made = form(decodeLabelJson(twoByTwo));
+        QLineEdit *typed = input(made, NumberField(field));
+        typeInto(typed, QStringLiteral("7"));
+        timers.advance(5000);
+        // The owner stores what was reported; the map it hands back leaves the field the user is in alone.
+        made->setElement(std::make_shared<const Json>(
+            tableWith(R"({"width":210.0,"tableBorderWidth":7.0,"tableRows":7,"tableCellWidth":105.0})")));
+        QTest::keyClicks(typed, QStringLiteral(".5"));
+        timers.advance(5000);
+        QVERIFY(typed->hasFocus());
+        QCOMPARE(typed->text(), field == int(NumberField::rows) ? QStringLiteral("75") : QStringLiteral("7.5"));
+        QCOMPARE(typed->cursorPosition(), typed->text().size());
+        if (field == int(NumberField::rows))
+            QTest::keyClick(typed, Qt::Key_Backspace);
+        leave(_elsewhere);
+        QCOMPARE(_reports, reports);
     }
 
     void arrowsWriteTheTextAndTheTextReports_data()
     {
         QTest::addColumn<int>("field");
-        QTest::addColumn<QString>("start"); // "" keeps the derived text
+        QTest::addColumn<QString>("extra"); // the table's keys beyond the 2 × 2 of 8 × 6 mm
+        QTest::addColumn<bool>("emptied");  // the field emptied by the user first
         QTest::addColumn<QStringList>("arrows");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("reports");
-        QTest::newRow("columns up") << int(NumberField::cols) << "" << QStringList{"up"} << QStringList{"3"}
+        QTest::newRow("columns up") << int(NumberField::cols) << "{}" << false << QStringList{"up"} << QStringList{"3"}
                                     << QStringList{"cols=3"};
-        QTest::newRow("rows at the top") << int(NumberField::rows) << "99" << QStringList{"up"} << QStringList{"99"}
-                                         << QStringList();
+        QTest::newRow("rows at the top") << int(NumberField::rows) << R"({"tableRows":99})" << false
+                                         << QStringList{"up"} << QStringList{"99"} << QStringList();
         QTest::newRow("rows from empty, down")
-            << int(NumberField::rows) << "-" << QStringList{"down"} << QStringList{"1"} << QStringList{"rows=1"};
-        QTest::newRow("border up twice") << int(NumberField::border) << "" << QStringList{"up", "up"}
+            << int(NumberField::rows) << "{}" << true << QStringList{"down"} << QStringList{"1"} << QStringList{"rows=1"};
+        QTest::newRow("border up twice") << int(NumberField::border) << "{}" << false << QStringList{"up", "up"}
                                          << QStringList{"2.5", "3.0"} << QStringList{"border=2.5", "border=3"};
-        QTest::newRow("border at its floor") << int(NumberField::border) << "0.7" << QStringList{"down", "down"}
-                                             << QStringList{"0.5", "0.5"} << QStringList{"border=0.5"};
-        QTest::newRow("cell width to its floor") << int(NumberField::cellWidth) << "0.30" << QStringList{"down", "down"}
-                                                 << QStringList{"0.10", "0.10"} << QStringList{"cellWidth=1.5"};
-        QTest::newRow("cell height from empty") << int(NumberField::cellHeight) << "-" << QStringList{"up"}
+        QTest::newRow("border at its floor") << int(NumberField::border) << R"({"tableBorderWidth":0.7})" << false
+                                             << QStringList{"down", "down"} << QStringList{"0.5", "0.5"}
+                                             << QStringList{"border=0.5"};
+        QTest::newRow("cell width to its floor")
+            << int(NumberField::cellWidth) << R"({"width":9.0})" << false << QStringList{"down", "down"}
+            << QStringList{"0.10", "0.10"} << QStringList{"cellWidth=1.5"};
+        QTest::newRow("cell height from empty") << int(NumberField::cellHeight) << "{}" << true << QStringList{"up"}
                                                 << QStringList{"6.50"} << QStringList{"cellHeight=97.5"};
     }
 
+    // An arrow steps from the field's text, typed or stored, and reports what it wrote.
     void arrowsWriteTheTextAndTheTextReports()
     {
         QFETCH(int, field);
-        QFETCH(QString, start);
+        QFETCH(QString, extra);
+        QFETCH(bool, emptied);
         QFETCH(QStringList, arrows);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, reports);
-        TableLabelSettingsForm *made = form(decodeLabelJson(twoByTwo));
+        TableLabelSettingsForm *made = form(tableWith(qPrintable(extra)));
         FormNumberInput *number = made->numberField(NumberField(field));
-        if (!start.isEmpty())
-            pasteInto(number->input(), start == QLatin1String("-") ? QString() : start);
-        leave(_elsewhere);
-        _reports.clear();
+        if (emptied)
+            pasteInto(number->input(), QString());
         QStringList seen;
         for (const QString &arrow : arrows) {
             QTest::mouseClick(arrow == QLatin1String("up") ? number->upArrow() : number->downArrow(), Qt::LeftButton);
@@ -217,6 +262,7 @@ private Q_SLOTS:
     {
         TableLabelSettingsForm *made = form(decodeLabelJson(twoByTwo));
         typeInto(input(made, NumberField::cellWidth), QStringLiteral("1"));
+        leave(_elsewhere);
         QCOMPARE(_reports, QStringList{QStringLiteral("cellWidth=15")});
         // The commit makes the table 15 px per column wide.
         made->setElement(std::make_shared<const Json>(tableWith(R"({"width":30.0,"tableBorderWidth":2.0})")));
@@ -225,13 +271,15 @@ private Q_SLOTS:
         made->setElement(std::make_shared<const Json>(tableWith(R"({"width":300.0,"height":93.0})")));
         QCOMPARE(texts(made), (QStringList{"2", "2", "2", "10.00", "3.10"}));
         QCOMPARE(_reports.size(), 1);
-        // Text being typed that equals the new value stays as it is, with its cursor.
+        // The field the user is typing in stays as it is, with its cursor, and reads the map once left.
         typeInto(input(made, NumberField::border), QStringLiteral("3"));
         input(made, NumberField::border)->setCursorPosition(0);
-        made->setElement(std::make_shared<const Json>(tableWith(R"({"tableBorderWidth":3})")));
-        QCOMPARE(input(made, NumberField::border)->text(), QStringLiteral("3"));
+        made->setElement(std::make_shared<const Json>(tableWith(R"({"tableBorderWidth":4.5,"width":300.0})")));
+        QCOMPARE(texts(made), (QStringList{"3", "2", "2", "10.00", "6.00"}));
         QCOMPARE(input(made, NumberField::border)->cursorPosition(), 0);
+        leave(_elsewhere);
         QCOMPARE(_reports, (QStringList{"cellWidth=15", "border=3"}));
+        QCOMPARE(input(made, NumberField::border)->text(), QStringLiteral("4.5"));
     }
 
     void aCountIsReportedWhenTheFieldIsCommitted()

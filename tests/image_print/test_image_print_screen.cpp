@@ -247,11 +247,11 @@ private Q_SLOTS:
     {
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
-        RecordingPrintingService service;
+        const auto service = std::make_shared<RecordingPrintingService>();
         PrinterRecord label;
         label.url = label.name = "Label";
-        service.printers = {label};
-        ImagePrintHomeContent screen(&service);
+        service->printers = {label};
+        ImagePrintHomeContent screen(service);
         screen.resize(1100, 760);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         QTRY_VERIFY(screen.printButton()->isEnabled());
-        QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
-        QCOMPARE(service.callsOf("directPrintPdf").first().name, QStringLiteral("one.pdf"));
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 2);
+        QCOMPARE(service->callsOf("directPrintPdf").first().name, QStringLiteral("one.pdf"));
 
         // Nothing readable in the range: no job, and the user is told.
         screen.rangeStartBox()->input()->selectAll();
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         QTRY_VERIFY(screen.findChild<Toast *>());
         QVERIFY(screen.printButton()->isEnabled());
-        QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 2);
     }
 
     // A caption typed over the preview and confirmed is drawn into a copy of the picture at its own size; every

@@ -18,6 +18,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 // A 40 × 40 SVG, green all over, with what it names drawn into its top left quarter.
@@ -144,6 +146,55 @@ private Q_SLOTS:
         PictureReader reader(QString(), huge);
         QVERIFY(reader.decodedBytesAhead() > qint64(256) * 1024 * 1024);
         QVERIFY(reader.read().isNull());
+    }
+
+    // A picture read smaller comes out at the size asked for as it is shown: a JPEG whose file says it is shown
+    // turned is scaled in its stored orientation and then turned.
+    void aPictureIsReadAtTheSizeItIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("asked");
+        // Left half red, right half blue, 400 × 200 as stored.
+        QImage halves(400, 200, QImage::Format_RGB32);
+        halves.fill(Qt::red);
+        for (int y = 0; y < 200; ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(halves.scanLine(y)) + 200, 200, qRgb(0, 0, 255));
+        QTest::newRow("PNG") << encodedPicture(halves, "PNG") << QSize(400, 200) << QSize(100, 50);
+        QTest::newRow("JPEG") << encodedPicture(halves, "JPEG") << QSize(400, 200) << QSize(100, 50);
+        QTest::newRow("JPEG turned by its file")
+            << encodedPicture(halves, "JPEG", QImageIOHandler::TransformationRotate90) << QSize(200, 400)
+            << QSize(50, 100);
+        QTest::newRow("asked larger than it is") << encodedPicture(halves, "PNG") << QSize(400, 200) << QSize(800, 400);
+    }
+
+    void aPictureIsReadAtTheSizeItIsShown()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, asked);
+        PictureReader reader(QString(), file);
+        QCOMPARE(reader.size(), shown);
+        const QImage picture = reader.read(asked);
+        QCOMPARE(picture.size(), asked.boundedTo(shown));
+        // Stored left is shown on top once turned a quarter clockwise.
+        const bool turned = shown.height() > shown.width();
+        const QPoint first = turned ? QPoint(picture.width() / 2, picture.height() / 4)
+                                    : QPoint(picture.width() / 4, picture.height() / 2);
+        const QPoint second = turned ? QPoint(picture.width() / 2, picture.height() * 3 / 4)
+                                     : QPoint(picture.width() * 3 / 4, picture.height() / 2);
+        QVERIFY(coloursClose(picture.pixelColor(first), Qt::red, 12));
+        QVERIFY(coloursClose(picture.pixelColor(second), Qt::blue, 12));
+    }
+
+    // The decode limit is judged by the picture's own size: one past it is refused however small it is asked
+    // for, as when it is read whole.
+    void aPicturePastTheDecodeLimitIsRefusedAtAnySize()
+    {
+        const QByteArray huge = pngTakingMegabytes(300, Qt::red);
+        QVERIFY(PictureReader(QString(), huge).read().isNull());
+        QVERIFY(PictureReader(QString(), huge).read(QSize(16, 75)).isNull());
+        QCOMPARE(PictureReader(QString(), pngTakingMegabytes(200, Qt::red)).read(QSize(16, 50)).size(), QSize(16, 50));
     }
 
     void malformedXmlIsNoPicture()

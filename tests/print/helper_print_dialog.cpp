@@ -19,13 +19,21 @@ PrinterRecord printerNamed(const QString &name, bool isDefault, const QString &m
     return printer;
 }
 
-std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(PrintingService &service, FakeTimerScheduler &timers,
-                                                            const Json &labelData, const QString &name)
+std::unique_ptr<LabelPrintPreviewDialog> newPreviewDialog(std::shared_ptr<PrintingService> service,
+                                                          const Json &labelData, const QString &name)
 {
     Json previewData = labelData;
     previewData["hOffset"] = 0.0;
     previewData["vOffset"] = 0.0;
-    auto dialog = std::make_unique<LabelPrintPreviewDialog>(buildLabelPdfBytes(previewData), labelData, name, service);
+    return std::make_unique<LabelPrintPreviewDialog>(buildLabelPdfBytes(previewData), labelData, name,
+                                                     std::move(service));
+}
+
+std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(std::shared_ptr<PrintingService> service,
+                                                            FakeTimerScheduler &timers, const Json &labelData,
+                                                            const QString &name)
+{
+    auto dialog = newPreviewDialog(std::move(service), labelData, name);
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         return nullptr;

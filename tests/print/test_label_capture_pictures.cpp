@@ -1,15 +1,68 @@
 #include "print/label_pdf_capture.h"
 
 #include "app/qembra_application.h"
+#include "elements/label_picture_store.h"
 
 #include "support/http_server.h"
 #include "support/painting.h"
 #include "support/pictures.h"
 #include "support/test_main.h"
 
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
+
+namespace {
+
+// A smooth picture (red across, green down) with a black block in its middle: a part drawn in the wrong place or
+// at the wrong scale shows as colours that differ.
+QImage gradientWithBlock(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    const QRect block(size.width() / 3, size.height() / 3, size.width() / 3, size.height() / 3);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = block.contains(x, y) ? qRgb(0, 0, 0) : qRgb(x * 255 / size.width(), y * 255 / size.height(), 128);
+    }
+    return picture;
+}
+
+// The label's capture at `ratio` pixels per export pixel, as a print job draws it.
+QImage capturedAt(const Json &label, double ratio)
+{
+    QImage whole(labelPictureSize(label, ratio), QImage::Format_ARGB32_Premultiplied);
+    int top = 0;
+    paintLabelInBands(label, ratio, 256, {[&](const QImage &band) {
+                          QPainter painter(&whole);
+                          painter.setCompositionMode(QPainter::CompositionMode_Source);
+                          painter.drawImage(0, top, band);
+                          top += band.height();
+                      }});
+    return whole;
+}
+
+// The largest and the mean difference of the two pictures' channels.
+std::pair<int, double> differences(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)}) {
+                largest = std::max(largest, std::abs(d));
+                sum += std::abs(d);
+            }
+        }
+    }
+    return {largest, double(sum) / (4.0 * a.width() * a.height())};
+}
+
+} // namespace
 
 class TestLabelCapturePictures : public QObject {
     Q_OBJECT
@@ -28,6 +81,55 @@ private Q_SLOTS:
 
         const QImage picture = captureLabelImage(label);
         QCOMPARE(picture.pixel(1200, 900), qRgb(255, 0, 0));
+    }
+
+    // A capture has each picture decoded at the size its bands draw it, far below the picture's own, and shows
+    // what it showed when pictures were decoded whole; a print finer than the export has it decoded again,
+    // larger.
+    void picturesAreDecodedAtTheSizeTheCaptureDrawsThem_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<int>("quarterTurns");
+        const QImage picture = gradientWithBlock(QSize(2000, 1500));
+        QTest::newRow("an element's PNG") << encodedPicture(picture, "PNG") << false << 0;
+        QTest::newRow("an element's JPEG") << encodedPicture(picture, "JPEG") << false << 0;
+        QTest::newRow("a background's PNG") << encodedPicture(picture, "PNG") << true << 0;
+        QTest::newRow("an element's PNG, the label turned") << encodedPicture(picture, "PNG") << false << 1;
+    }
+
+    void picturesAreDecodedAtTheSizeTheCaptureDrawsThem()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, background);
+        QFETCH(int, quarterTurns);
+        const QString address = dataAddress(file);
+        Json label = decodeLabelJson(R"({"width":20,"height":15,"elements":[]})");
+        label["viewRotationQuarterTurns"] = quarterTurns;
+        if (background) {
+            label["bgImagePath"] = address.toStdString();
+        } else {
+            Json element = decodeLabelJson(R"({"type":"image","id":"p","x":100,"y":60,"width":200,"height":150})");
+            element["imagePath"] = address.toStdString();
+            label["elements"].push_back(element);
+        }
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures({address.trimmed()}); });
+
+        const QImage drawn = capturedAt(label, 4);
+        const QSize decoded = keptPictureSize(address);
+        QVERIFY2(decoded.width() <= (background ? 1200 : 800), qPrintable(QString::number(decoded.width())));
+        const QImage finer = capturedAt(label, 8);
+        QVERIFY(keptPictureSize(address).width() >= std::min(2 * decoded.width() - 1, 2000));
+
+        // The same captures from the picture decoded whole.
+        store.forgetPictures({address.trimmed()});
+        QCOMPARE(store.picture(address).image.size(), QSize(2000, 1500));
+        for (const auto &[ours, ratio] : {std::pair{drawn, 4.0}, std::pair{finer, 8.0}}) {
+            const auto [largest, mean] = differences(ours, capturedAt(label, ratio));
+            QVERIFY2(mean < 1.0 && largest < 64,
+                     qPrintable(QStringLiteral("at %1: largest %2, mean %3").arg(ratio).arg(largest).arg(mean)));
+        }
     }
 
     void picturesFailingAtOnceEndEveryCapture_data()

@@ -1,10 +1,13 @@
 // The export tool (bench/print bench_print_export) reads a label file as the program opens one: what the
-// program refuses, the tool refuses with the same reason and writes nothing.
+// program refuses, the tool refuses with the same reason and writes nothing. Whatever it exports, it leaves
+// without a crash.
 
 #include "support/hostile_label_files.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +16,8 @@
 // Named by the build when the benchmarks are built; the test is disabled otherwise.
 #ifndef QEMBRA_EXPORT_TOOL
 #define QEMBRA_EXPORT_TOOL ""
+#define QEMBRA_OPEN_LABEL_TOOL ""
+#define QEMBRA_BENCH_LABELS ""
 #endif
 
 class TestLabelExportTool : public QObject {
@@ -20,14 +25,22 @@ class TestLabelExportTool : public QObject {
 private:
     QTemporaryDir _folder;
 
+    QString hostileFolder() const { return _folder.filePath(QStringLiteral("hostile")); }
+
     struct Run {
         int exitCode = -1;
         QString errors;
     };
 
-    Run exportTo(const QString &label, const QString &out)
+    // `assets`: the folder the tool reads its fonts from, when not the build's own.
+    Run exportTo(const QString &label, const QString &out, const QString &assets = {})
     {
         QProcess tool;
+        if (!assets.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QEMBRA_ASSETS"), assets);
+            tool.setProcessEnvironment(environment);
+        }
         tool.start(QStringLiteral(QEMBRA_EXPORT_TOOL),
                    {label, QStringLiteral("--out"), out, QStringLiteral("--repeat"), QStringLiteral("1")});
         if (!tool.waitForFinished(120'000)) {
@@ -40,6 +53,40 @@ private:
     }
 
 private Q_SLOTS:
+    // The labels that once froze the window or the export tool, at full size, and the benchmarks' labels.
+    void initTestCase()
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(QEMBRA_OPEN_LABEL_TOOL), {QStringLiteral("--make-hostile"), hostileFolder()});
+        QVERIFY(writer.waitForFinished(300'000));
+        QCOMPARE(writer.exitCode(), 0);
+        for (const QString &name : QDir(QStringLiteral(QEMBRA_BENCH_LABELS)).entryList({QStringLiteral("*.qbl")}))
+            QVERIFY(QFile::copy(QDir(QStringLiteral(QEMBRA_BENCH_LABELS)).filePath(name),
+                                QDir(hostileFolder()).filePath(name)));
+    }
+
+    // The fonts named through a link to their folder are read from their files, not from fontconfig's cache of
+    // the folder, and the threads that drew with them then hold faces of their own. Every label ends in a file or
+    // a refusal, never in a crash on leaving.
+    void anExportLeavesCleanlyWhateverPathNamesTheAssets_data()
+    {
+        QTest::addColumn<QString>("label");
+        for (const QString &name : QDir(hostileFolder()).entryList({QStringLiteral("*.qbl")}))
+            QTest::newRow(qPrintable(name)) << QDir(hostileFolder()).filePath(name);
+    }
+
+    void anExportLeavesCleanlyWhateverPathNamesTheAssets()
+    {
+        QFETCH(QString, label);
+        const QString link = _folder.filePath(QStringLiteral("assets"));
+        QVERIFY(QFileInfo(link).isSymLink() || QFile::link(qEnvironmentVariable("QEMBRA_ASSETS"), link));
+        const QString out = _folder.filePath(QFileInfo(label).baseName() + QStringLiteral(".png"));
+        const Run run = exportTo(label, out, link);
+        QVERIFY2(run.exitCode == 0 || (run.exitCode == 1 && run.errors.contains(QLatin1String("[LabelExport]"))),
+                 qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.errors)));
+        QCOMPARE(run.exitCode == 0, !QImage(out).isNull());
+    }
+
     void craftedFilesAreExportedOrRefusedAsTheProgramDoes_data() { addHostileLabelFileRows(); }
 
     void craftedFilesAreExportedOrRefusedAsTheProgramDoes()

@@ -58,8 +58,7 @@ void printThroughTheDialog(const Json &label, const QString &name, int copies, P
 {
     FakeTimerScheduler timers;
     ScopedProgramTimers scoped(timers);
-    QtPrintingService service;
-    auto dialog = shownPreviewDialog(service, timers, label, name);
+    auto dialog = shownPreviewDialog(std::make_shared<QtPrintingService>(), timers, label, name);
     QVERIFY(dialog);
     QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
     QVERIFY(!dialog->hintBar());

@@ -42,8 +42,8 @@ class TestLabelPrintPreviewDialog : public QObject {
     FakeTimerScheduler _timers;
     std::optional<ScopedProgramTimers> _scoped;
 
-    std::unique_ptr<LabelPrintPreviewDialog> open(RecordingPrintingService &service, const Json &label,
-                                                  const QString &name = "Box A")
+    std::unique_ptr<LabelPrintPreviewDialog> open(const std::shared_ptr<RecordingPrintingService> &service,
+                                                  const Json &label, const QString &name = "Box A")
     {
         return shownPreviewDialog(service, _timers, label, name);
     }
@@ -66,7 +66,7 @@ private Q_SLOTS:
     // Runs first: the closed hint stays closed for the rest of the program.
     void noPrintersShowThePseudoPrinterAndTheHint()
     {
-        RecordingPrintingService service;
+        const auto service = std::make_shared<RecordingPrintingService>();
         auto dialog = open(service, labelWithRedTopBand());
         QVERIFY(dialog);
         QCOMPARE(dialog->printers().size(), 1);
@@ -90,8 +90,8 @@ private Q_SLOTS:
 
     void startsFromTheInitialValues()
     {
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
         for (int opening = 0; opening < 2; ++opening) {
             auto dialog = open(service, labelWithRedTopBand());
             QCOMPARE(dialog->density(), QStringLiteral("2"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     void zoomStopsAtItsLimits()
     {
-        RecordingPrintingService service;
+        const auto service = std::make_shared<RecordingPrintingService>();
         auto dialog = open(service, labelWithRedTopBand());
         for (int step = 0; step < 20; ++step)
             QTest::mouseClick(dialog->zoomInButton(), Qt::LeftButton);
@@ -154,8 +154,8 @@ private Q_SLOTS:
 
     void previewScreenshots()
     {
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
         auto dialog = open(service, labelWithRedTopBand());
         QVERIFY(!dialog->hintBar());
 
@@ -228,10 +228,10 @@ private Q_SLOTS:
         QFETCH(QSizeF, paperMm);
         QFETCH(bool, landscape);
         QFETCH(QString, lie);
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Label Printer")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Label Printer")};
         if (!paperMm.isEmpty())
-            service.paper = PdfPageFormat{paperMm.width() * kPt, paperMm.height() * kPt, {}};
+            service->paper = PdfPageFormat{paperMm.width() * kPt, paperMm.height() * kPt, {}};
         auto dialog = open(service, labelWithRedTopBand());
         if (landscape)
             QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
@@ -241,16 +241,16 @@ private Q_SLOTS:
         QCOMPARE(redBandLabelLie(preview), lie);
 
         confirm(*dialog);
-        const QList<RecordingPrintingService::Call> printed = service.callsOf("directPrintPdf");
+        const QList<RecordingPrintingService::Call> printed = service->callsOf("directPrintPdf");
         QCOMPARE(printed.size(), 1);
         QCOMPARE(redBandLabelLie(renderPdfPage(printed.first().pdf, 0, 100)), lie);
     }
 
     void aDoublePressPrintsOnce()
     {
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
-        service.outcomes = {false};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
+        service->outcomes = {false};
         auto dialog = open(service, labelWithRedTopBand());
         QTest::mouseDClick(dialog->confirmButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
@@ -261,51 +261,52 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->confirmButton()->isEnabled());
         QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Print"));
         QVERIFY(!dialog->confirmButton()->findChild<BusySpinner *>()->isVisible());
-        QCOMPARE(service.callsOf("directPrintPdf").size(), 1);
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 1);
         // A failed print leaves the dialog open with its settings and the button ready again.
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->confirmButton()->isEnabled());
         confirm(*dialog);
-        QCOMPARE(service.callsOf("directPrintPdf").size(), 2);
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 2);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
 
     void singleCopiesCloseOnlyWhenAllSucceed()
     {
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
-        service.reportedCapabilities.canRaster = false;
-        service.outcomes = {true, false, true, true, true};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
+        service->reportedCapabilities.canRaster = false;
+        service->outcomes = {true, false, true, true, true};
         auto dialog = open(service, labelWithRedTopBand());
         dialog->copiesInput()->selectAll();
         QTest::keyClicks(dialog->copiesInput(), "5");
         confirm(*dialog);
-        QCOMPARE(service.callsOf("directPrintPdf").size(), 5);
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 5);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->copiesInput()->text(), QStringLiteral("5"));
         confirm(*dialog);
-        QCOMPARE(service.callsOf("directPrintPdf").size(), 10);
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 10);
         QVERIFY(!dialog->isVisible());
     }
 
     void aCancelledSystemDialogKeepsTheDialog()
     {
-        RecordingPrintingService service; // no printers: the pseudo printer and the system dialog
-        service.outcomes = {false};
+        const auto service =
+            std::make_shared<RecordingPrintingService>(); // no printers: the pseudo printer and the system dialog
+        service->outcomes = {false};
         auto dialog = open(service, labelWithRedTopBand());
         confirm(*dialog);
-        QCOMPARE(service.callsOf("layoutPdf").size(), 1);
+        QCOMPARE(service->callsOf("layoutPdf").size(), 1);
         QVERIFY(dialog->isVisible());
     }
 
     void aPathIsSharedAsABareName()
     {
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Microsoft Print to PDF")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Microsoft Print to PDF")};
         auto dialog = open(service, labelWithRedTopBand(), "../x");
         confirm(*dialog);
-        const QList<RecordingPrintingService::Call> shared = service.callsOf("sharePdf");
+        const QList<RecordingPrintingService::Call> shared = service->callsOf("sharePdf");
         QCOMPARE(shared.size(), 1);
         QCOMPARE(shared.first().name, labelFileBaseName("../x") + ".pdf");
         QVERIFY(!dialog->isVisible());
@@ -317,15 +318,15 @@ private Q_SLOTS:
         window.resize(900, 640);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
         std::optional<std::optional<QString>> outcome;
         const auto done = [&outcome](std::optional<QString> failure) { outcome = failure; };
 
         // A map whose elements are not a list cannot be built: no dialog, the failure reaches the caller.
         Json broken = labelWithRedTopBand();
         broken["elements"] = "not a list";
-        LabelPrintService::openPrintPreview(&window, broken, "Broken", done, &service);
+        LabelPrintService::openPrintPreview(&window, broken, "Broken", done, service);
         _timers.advance(0);
         QVERIFY(outcome && *outcome);
         QVERIFY(!window.findChild<LabelPrintPreviewDialog *>());
@@ -334,7 +335,7 @@ private Q_SLOTS:
         outcome.reset();
         Json label = labelWithRedTopBand();
         label["hOffset"] = 3.0;
-        LabelPrintService::openPrintPreview(&window, label, "Box A", done, &service);
+        LabelPrintService::openPrintPreview(&window, label, "Box A", done, service);
         QVERIFY(window.findChild<LoadingOverlay *>()); // the spinner shows while the PDF is built
         _timers.advance(0);
         auto *dialog = window.findChild<LabelPrintPreviewDialog *>();
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.findChild<LoadingOverlay *>());
         QTRY_COMPARE(dialog->printers().size(), 1); // listed on a worker thread
         // The preview is built without the offsets: a page of the label's own size.
-        const QList<RecordingPrintingService::Call> rendered = service.callsOf("rasterisePdf");
+        const QList<RecordingPrintingService::Call> rendered = service->callsOf("rasterisePdf");
         QCOMPARE(rendered.size(), 1);
         QCOMPARE(rendered.first().dpi, 288.0);
         QVERIFY(sameWholePoints(pdfPageSizes(rendered.first().pdf).first(), QSizeF(40 * kPt, 30 * kPt)));
@@ -353,13 +354,13 @@ private Q_SLOTS:
 
     void closingDoesNotPrint()
     {
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
         auto dialog = open(service, labelWithRedTopBand());
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        QVERIFY(service.callsOf("directPrintPdf").isEmpty());
+        QVERIFY(service->callsOf("directPrintPdf").isEmpty());
     }
 };
 

@@ -5,7 +5,6 @@
 #include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
 #include "platform/timer_scheduler.h"
-#include "print/label_pdf_capture.h"
 #include "print/label_physical_printer_filter.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/open_printer_settings_io.h"
@@ -20,6 +19,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 Q_DECLARE_METATYPE(QList<PrinterRecord>)
 
@@ -127,16 +127,16 @@ private Q_SLOTS:
         QFETCH(bool, canList);
         QFETCH(QString, chosenUrl);
         QFETCH(int, count);
-        RecordingPrintingService service;
-        service.printers = reported;
-        service.failListing = fails;
-        service.reportedCapabilities.canListPrinters = canList;
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = reported;
+        service->failListing = fails;
+        service->reportedCapabilities.canListPrinters = canList;
         if (fails)
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression("^\\[loadPrinters\\] the printer list cannot be read: "));
         QObject screen;
         std::optional<LoadedPrinterList> arrived;
-        loadPrinterListInBackground(service, nullptr, &screen, [&](const LoadedPrinterList &list) { arrived = list; });
+        loadPrinterListInBackground(service, &screen, [&](const LoadedPrinterList &list) { arrived = list; });
         QTRY_VERIFY(arrived);
         const LoadedPrinterList &loaded = *arrived;
         QCOMPARE(loaded.printers.size(), count);
@@ -172,43 +172,66 @@ private Q_SLOTS:
     {
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser")};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
         QSemaphore answer;
         std::atomic<bool> listedOffTheUiThread = false;
         QThread *uiThread = QThread::currentThread();
-        service.whileListing = [&] {
+        service->whileListing = [&] {
             listedOffTheUiThread = QThread::currentThread() != uiThread;
             (void)answer.tryAcquire(1, 20000);
         };
-        Json previewData = labelWithRedTopBand();
-        previewData["hOffset"] = 0.0;
-        previewData["vOffset"] = 0.0;
-        LabelPrintPreviewDialog dialog(buildLabelPdfBytes(previewData), labelWithRedTopBand(), "Box A", service);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto dialog = newPreviewDialog(service, labelWithRedTopBand());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         timers.advance(0);
-        QTRY_VERIFY(!service.callsOf("listPrinters").isEmpty());
-        QVERIFY(dialog.printersLoading());
-        QWidget *spinner = dialog.findChild<QWidget *>(QStringLiteral("print_printers_loading"));
+        QTRY_VERIFY(!service->callsOf("listPrinters").isEmpty());
+        QVERIFY(dialog->printersLoading());
+        QWidget *spinner = dialog->findChild<QWidget *>(QStringLiteral("print_printers_loading"));
         QVERIFY(spinner && spinner->isVisible());
-        QTest::mouseClick(dialog.orientationButton(1), Qt::LeftButton);
-        QVERIFY(dialog.orientationButton(1)->isChecked());
-        QVERIFY(dialog.printersLoading());
+        QTest::mouseClick(dialog->orientationButton(1), Qt::LeftButton);
+        QVERIFY(dialog->orientationButton(1)->isChecked());
+        QVERIFY(dialog->printersLoading());
         answer.release();
-        QTRY_VERIFY(!dialog.printersLoading());
+        QTRY_VERIFY(!dialog->printersLoading());
         QVERIFY(listedOffTheUiThread);
         QVERIFY(!spinner->isVisible());
-        QCOMPARE(dialog.selectedPrinter()->name, QStringLiteral("Office Laser"));
-        QCOMPARE(dialog.printerDropdown()->value(), QStringLiteral("Office Laser"));
+        QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("Office Laser"));
+        QCOMPARE(dialog->printerDropdown()->value(), QStringLiteral("Office Laser"));
+    }
+
+    // The user closes the dialog while the printing system still lists its printers: the listing goes on with
+    // the service it shares, which is let go once the listing has ended.
+    void aDialogClosedWhileThePrintersAreListedLeavesTheServiceToTheWork()
+    {
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
+        const auto answer = std::make_shared<QSemaphore>();
+        service->whileListing = [answer] { (void)answer->tryAcquire(1, 20000); };
+        const std::weak_ptr<RecordingPrintingService> held = service;
+        {
+            const auto dialog = newPreviewDialog(service, labelWithRedTopBand());
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            timers.advance(0);
+            QTRY_VERIFY(!service->callsOf("listPrinters").isEmpty());
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
+        }
+        service.reset();
+        QVERIFY(!held.expired());
+        answer->release();
+        QTRY_VERIFY(held.expired());
     }
 
     void choosingInTheDropdown()
     {
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Office Laser"), printerNamed("Label Printer", true)};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser"), printerNamed("Label Printer", true)};
         auto dialog = shownPreviewDialog(service, timers, labelWithRedTopBand());
         QVERIFY(dialog);
         QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("Label Printer"));
@@ -251,8 +274,8 @@ private Q_SLOTS:
     {
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
-        RecordingPrintingService service;
-        service.printers = {printerNamed("Label #1/../x?y", true)};
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Label #1/../x?y", true)};
         auto dialog = shownPreviewDialog(service, timers, labelWithRedTopBand());
         QVERIFY(dialog);
         QTest::mouseClick(dialog->printerSettingsLink(), Qt::LeftButton);

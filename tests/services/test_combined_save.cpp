@@ -102,7 +102,8 @@ private Q_SLOTS:
         QTest::newRow("both saved") << false << false << c1
                                     << QByteArray("\"_cloudId\":\"n1\",\"_cloudVersion\":7,\"_sources\":1}") << "Saved";
         QTest::newRow("cloud failed, linked label")
-            << true << false << c1 << QByteArray("\"_cloudId\":\"c1\",\"_cloudVersion\":3,\"_sources\":1}")
+            << true << false << c1
+            << QByteArray("\"_cloudId\":\"c1\",\"_cloudVersion\":3,\"_sources\":1,\"_cloudBehind\":true}")
             << "Saved on this computer; the cloud copy is not updated yet: busy";
         QTest::newRow("cloud failed, new label") << true << false << none << QByteArray("\"w\":1,\"_sources\":1}")
                                                  << "Saved on this computer; the cloud copy is not updated yet: busy";
@@ -174,6 +175,17 @@ private Q_SLOTS:
             << "disk full";
         QTest::newRow("pictures kept, no reason")
             << LabelSaveOutcome{.picturesUploaded = false, .cloudAttempted = false} << "bad";
+        // A cloud state still unknown: said to have given no answer only when none came.
+        const UnconfirmedCloudSave sent{"T", "d", "c1", 2};
+        QTest::newRow("unknown, answer lost")
+            << LabelSaveOutcome{.cloudError = "The connection ended before the service answered.",
+                                .localSaved = true,
+                                .cloudUnconfirmed = sent,
+                                .cloudAnswerLost = true}
+            << trKey("save_success_cloud_unknown");
+        QTest::newRow("unknown, the service answered")
+            << LabelSaveOutcome{.cloudError = "internal error", .localSaved = true, .cloudUnconfirmed = sent}
+            << "Saved on this computer; the cloud copy is not updated yet: internal error";
     }
 
     void toastTexts()
@@ -200,20 +212,61 @@ private Q_SLOTS:
         QCOMPARE(readJson(QDir(_folder).filePath("shop.QBL")), Json::parse(R"({"_cloudId":"other"})"));
     }
 
-    void aCloudLabelSavedTwiceReplacesItsOwnFile()
+    // A cloud label without a file of its own (opened from the cloud) takes the file that holds it as the cloud does,
+    // never one whose edits the cloud lacks or that another tab holds.
+    void aCloudLabelReplacesOnlyItsOwnFileInStepWithTheCloud()
     {
-        answerSaves(true);
+        answerSaves(false);
         QVERIFY(QDir().mkpath(_folder));
         writeRaw(QDir(_folder).filePath("T.qbl"), R"({"_cloudId":"someone-else"})");
-        const LabelSaveRequest request{"T", Json::parse(R"({"v":1})"), "c9", "cloud://c9", 2, {}};
+        const LabelSaveRequest request{"T", Json::parse(R"({"v":1})"), "n1", "cloud://n1", 2, {}};
         const auto first = save(request);
         QCOMPARE(QFileInfo(first->filePath).fileName(), QStringLiteral("T (1).qbl"));
         LabelSaveRequest again = request;
         again.labelData = Json::parse(R"({"v":2})");
         const auto second = save(again);
         QCOMPARE(second->filePath, first->filePath);
-        QCOMPARE(readJson(second->filePath), Json::parse(R"({"v":2,"_cloudId":"c9","_cloudVersion":2,"_sources":1})"));
-        QCOMPARE(folderFiles(), QStringList({"T (1).qbl", "T.qbl"}));
+        QCOMPARE(readJson(second->filePath), Json::parse(R"({"v":2,"_cloudId":"n2","_cloudVersion":7,"_sources":1})"));
+
+        // Held by another tab: a file of its own.
+        LabelSaveRequest held = again;
+        held.otherTabFiles = {QStringLiteral("/elsewhere/x.qbl"), _folder + QStringLiteral("/./T (1).qbl")};
+        held.cloudId = "n2";
+        const auto third = save(held);
+        QCOMPARE(QFileInfo(third->filePath).fileName(), QStringLiteral("T (2).qbl"));
+
+        // The cloud refused its last save: the file holds edits the cloud lacks, and stays as it is.
+        answerSaves(true);
+        LabelSaveRequest refused = again;
+        refused.cloudId = "n3";
+        refused.filePath = third->filePath;
+        refused.labelData = Json::parse(R"({"v":3})");
+        QVERIFY(!save(refused)->cloudSaved);
+        QVERIFY(LabelSaveService::openByPath(third->filePath)->cloudBehind);
+        answerSaves(false);
+        LabelSaveRequest fromTheCloud = refused;
+        fromTheCloud.filePath = "cloud://n3";
+        fromTheCloud.labelData = Json::parse(R"({"v":4})");
+        const auto fourth = save(fromTheCloud);
+        QCOMPARE(QFileInfo(fourth->filePath).fileName(), QStringLiteral("T (3).qbl"));
+        QCOMPARE(readJson(third->filePath)["v"], Json(3));
+        QCOMPARE(folderFiles(), QStringList({"T (1).qbl", "T (2).qbl", "T (3).qbl", "T.qbl"}));
+        // The same label, its cloud part saved, is in step with the cloud again.
+        QVERIFY(!LabelSaveService::openByPath(fourth->filePath)->cloudBehind);
+    }
+
+    // A tab's own file that another tab holds is not written either.
+    void aFileAnotherTabHoldsIsNeverWritten()
+    {
+        answerSaves(false);
+        QVERIFY(QDir().mkpath(_folder));
+        const QString mine = QDir(_folder).filePath("Mine.qbl");
+        writeRaw(mine, R"({"v":0})");
+        LabelSaveRequest request{"Mine", Json::parse(R"({"v":1})"), std::nullopt, mine, std::nullopt, {}};
+        request.otherTabFiles = {mine};
+        const auto saved = save(request);
+        QCOMPARE(QFileInfo(saved->filePath).fileName(), QStringLiteral("Mine (1).qbl"));
+        QCOMPARE(readJson(mine), Json::parse(R"({"v":0})"));
     }
 
     void picturesAreUploadedBeforeTheCloudSave()
@@ -236,7 +289,7 @@ private Q_SLOTS:
     }
 
     // A picture that cannot be uploaded keeps its local path in the file; the cloud, which could not show it,
-    // is not asked, and the label keeps the cloud link it had.
+    // is not asked, and the label keeps the cloud link it had, marked as ahead of its cloud label.
     void aFailedUploadStillWritesTheFile()
     {
         answerSaves(false);
@@ -255,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(folderFiles(), QStringList("U.qbl"));
         QCOMPARE(readJson(outcome->filePath),
                  Json::parse("{\"bgImagePath\":\"" + toStdString(_appData.filePath("missing.png"))
-                             + "\",\"_cloudId\":\"c4\",\"_cloudVersion\":3,\"_sources\":1}"));
+                             + "\",\"_cloudId\":\"c4\",\"_cloudVersion\":3,\"_sources\":1,\"_cloudBehind\":true}"));
         QCOMPARE(labelSaveOutcomeToast(*outcome, "bad", "ok"),
                  QStringLiteral("Saved on this computer; its pictures were not uploaded"));
     }

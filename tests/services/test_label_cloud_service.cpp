@@ -227,6 +227,67 @@ private Q_SLOTS:
         QVERIFY(notAList.succeeded() && notAList.value->isEmpty());
     }
 
+    // After a lost create, the folder it made is the one of its name that the place did not list before it was sent;
+    // after a lost rename, the folder of its id. The rows carry no time.
+    void aLostFolderSaveIsFoundByWhatWasListedBefore_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("id");
+        QTest::addColumn<QList<qint64>>("listedBefore");
+        QTest::addColumn<std::optional<qint64>>("found");
+        QTest::newRow("create, made") << std::optional<qint64>() << QList<qint64>{4} << std::optional<qint64>(9);
+        QTest::newRow("create, not made") << std::optional<qint64>() << QList<qint64>{4, 9}
+                                          << std::optional<qint64>();
+        QTest::newRow("rename") << std::optional<qint64>(4) << QList<qint64>{} << std::optional<qint64>(4);
+    }
+
+    void aLostFolderSaveIsFoundByWhatWasListedBefore()
+    {
+        QFETCH(std::optional<qint64>, id);
+        QFETCH(QList<qint64>, listedBefore);
+        QFETCH(std::optional<qint64>, found);
+        answer(R"({"code":200,"data":[{"id":4,"parentId":2,"name":"Bins","version":3},)"
+               R"({"id":9,"parentId":2,"name":"Boxes","version":1},{"id":11,"parentId":2,"name":"Crates"}]})");
+        const auto result = awaitCallback<ServiceResult<LostFolderSave>>([&](auto done) {
+            CloudFolderService::findSaved("Boxes", 2, id, QSet<qint64>(listedBefore.begin(), listedBefore.end()), this,
+                                          done);
+        });
+        QVERIFY(result.succeeded());
+        QCOMPARE(result.value->saved ? std::optional<qint64>(result.value->saved->id) : std::nullopt, found);
+        QCOMPARE(result.value->listedIds, QSet<qint64>({4, 9, 11}));
+    }
+
+    // The label of a lost update that the service no longer gives was deleted when its whole list of labels lacks it
+    // too; while the list still holds it, the failure stands.
+    void aLabelTheServiceNoLongerGivesIsDeletedOnlyWhenUnlisted_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("unlisted") << QByteArray(R"({"code":200,"total":1,"rows":[{"id":"other"}]})") << true;
+        QTest::newRow("still listed") << QByteArray(R"({"code":200,"total":2,"rows":[{"id":"other"},{"id":"c1"}]})")
+                                      << false;
+    }
+
+    void aLabelTheServiceNoLongerGivesIsDeletedOnlyWhenUnlisted()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(bool, deleted);
+        _server->answerWith([list](const RecordedRequest &request) {
+            if (request.rawPath == "/app/flutter/label/list")
+                return ScriptedAnswer::json(list);
+            return ScriptedAnswer::json(R"({"code":500,"msg":"label not found"})");
+        });
+        const auto result = awaitCallback<ServiceResult<UnconfirmedLookup>>([&](auto done) {
+            LabelCloudSaveService::findUnconfirmed({"T", "d", QString("c1"), 2}, this, done);
+        });
+        QCOMPARE(result.succeeded(), deleted);
+        if (deleted)
+            QVERIFY(result.value->labelDeleted && !result.value->saved);
+        else
+            QCOMPARE(result.error, std::optional<QString>("label not found"));
+        // The whole list: no folder asked for.
+        QVERIFY(!_server->requestsTo("/app/flutter/label/list").last().hasQueryItem("folderId"));
+    }
+
     void folderBodies()
     {
         answer(R"({"code":200,"data":{"id":8.9,"version":2}})");

@@ -99,6 +99,36 @@ private Q_SLOTS:
         QCOMPARE(readAll(path), QByteArray(R"({"_sources":0,"w":1})"));
     }
 
+    // A file holding edits its cloud label lacks says so until a save reaches the cloud; only true counts, and the
+    // mark never stays in the map.
+    void theCloudBehindMarkTravelsWithTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<bool>("behind");
+        QTest::newRow("true") << QByteArray("true") << true;
+        QTest::newRow("false") << QByteArray("false") << false;
+        QTest::newRow("a text") << QByteArray(R"("true")") << false;
+        QTest::newRow("a number") << QByteArray("1") << false;
+    }
+
+    void theCloudBehindMarkTravelsWithTheFile()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(bool, behind);
+        const QString path = QDir(_folder).filePath("behind.qbl");
+        writeRaw(path, R"({"width":40,"_cloudId":"c1","_cloudBehind":)" + mark + "}");
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->cloudBehind, behind);
+        QCOMPARE(opened->data, Json::parse(R"({"width":40})"));
+        QString error;
+        QVERIFY(LabelSaveService::writeLabelFile(path, opened->data, {"c1", 2, 1, std::nullopt, true}, &error));
+        QCOMPARE(readAll(path),
+                 QByteArray(R"({"width":40,"_cloudId":"c1","_cloudVersion":2,"_sources":1,"_cloudBehind":true})"));
+        QVERIFY(LabelSaveService::writeLabelFile(path, opened->data, {"c1", 3, 1}, &error));
+        QVERIFY(!LabelSaveService::openByPath(path)->cloudBehind);
+    }
+
     // The unknown cloud state of a label's last save is kept in its file and read back; a file whose record of it
     // cannot be read is a label without one, and none of it stays in the map.
     void theUnknownCloudStateTravelsWithTheFile_data()
@@ -473,6 +503,31 @@ private Q_SLOTS:
         QCOMPARE(merged.size(), 2);
         QCOMPARE(merged[0].filePath, QStringLiteral("cloud://c2"));
         QCOMPARE(merged[1].filePath, QStringLiteral("/x/a.qbl"));
+    }
+
+    // Two files of one cloud label, one holding edits the cloud lacks (the user's edits after a conflict, beside the
+    // cloud copy saved apart): both are listed, and the cloud label is not listed a third time.
+    void aFileAheadOfTheCloudIsListedBesideAnotherOfItsLabel()
+    {
+        RecentLabelFile ahead;
+        ahead.cloudId = "c1";
+        ahead.cloudBehind = true;
+        ahead.filePath = "/x/Shelf.qbl";
+        ahead.modified = QDateTime::currentDateTime().addDays(-1);
+        RecentLabelFile copy = ahead;
+        copy.cloudBehind = false;
+        copy.filePath = "/x/Shelf (1).qbl";
+        RecentLabelFile cloud = copy;
+        cloud.filePath = "cloud://c1";
+        cloud.modified = QDateTime::currentDateTime();
+        for (const QList<RecentLabelFile> &local : {QList{ahead, copy}, QList{copy, ahead}}) {
+            const QList<RecentLabelFile> merged = mergeRecentLabelFiles(local, {cloud});
+            QCOMPARE(merged.size(), 2);
+            QVERIFY(merged[0].filePath != merged[1].filePath);
+            QVERIFY(!merged[0].filePath.startsWith("cloud://") && !merged[1].filePath.startsWith("cloud://"));
+        }
+        // Alone, the file stands for its label.
+        QCOMPARE(mergeRecentLabelFiles({ahead}, {cloud}).size(), 1);
     }
 };
 

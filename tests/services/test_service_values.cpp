@@ -73,7 +73,12 @@ private Q_SLOTS:
     {
         QCOMPARE(localizedCloudError(std::nullopt), QString());
         QCOMPARE(localizedCloudError(QString()), QString());
-        QCOMPARE(localizedCloudError(QStringLiteral("failed")), QStringLiteral("failed"));
+        QCOMPARE(localizedCloudError(QStringLiteral("label not found")), QStringLiteral("label not found"));
+        // The clients' own short texts read as sentences.
+        for (const char *unreadable : {"invalid response", "no data", "no id in data"})
+            QCOMPARE(localizedCloudError(QString::fromLatin1(unreadable)), trKey("service_error_unreadable_answer"));
+        QCOMPARE(localizedCloudError(QStringLiteral("failed")), trKey("service_error_refused"));
+        QVERIFY(trKey("service_error_unreadable_answer").endsWith(QLatin1Char('.')));
         const QString shown = localizedCloudError(QStringLiteral("cloud_unauthorized"));
         QVERIFY(shown != QLatin1String("cloud_unauthorized"));
         QCOMPARE(shown, trKey("cloud_unauthorized"));

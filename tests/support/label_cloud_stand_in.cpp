@@ -111,8 +111,7 @@ ScriptedAnswer LabelCloudStandIn::_folderAnswer(const RecordedRequest &request)
                 rows.push_back({{"id", folder.id},
                                 {"parentId", folder.parentId},
                                 {"name", toStdString(folder.name)},
-                                {"version", folder.version},
-                                {"createdAt", toStdString(folder.createdAt.toString(Qt::ISODate))}});
+                                {"version", folder.version}});
         }
         return envelope(rows);
     }
@@ -131,6 +130,6 @@ ScriptedAnswer LabelCloudStandIn::_folderAnswer(const RecordedRequest &request)
         }
         return ScriptedAnswer::json(R"({"code":500,"msg":"no such folder"})");
     }
-    folders.append({++_nextId, body.value("parentId", qint64(0)), name, 1, QDateTime::currentDateTime()});
+    folders.append({++_nextId, body.value("parentId", qint64(0)), name, 1});
     return envelope({{"id", folders.last().id}, {"version", 1}});
 }

@@ -4,7 +4,6 @@
 
 #include "model/label_json.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -13,9 +12,9 @@
 // The label service on the loopback server, keeping the labels and folders the program saves: a save without an id
 // creates a label in the top folder, one with an id updates it (a new version) when it names the version the service
 // holds, and is refused with HTTP 409 otherwise; the list pages the labels of a folder and the detail gives a label's
-// payload. Folders are listed by parent with the time they were made, created and renamed (a rename checks the
-// version as labels do). Every other request answers as the base services do (404). The label folder and the
-// service addresses are the loopback services'.
+// payload. Folders are listed by parent with the fields the service's rows have (id, parentId, name and version, no
+// time), created and renamed (a rename checks the version as labels do). Every other request answers as the base
+// services do (404). The label folder and the service addresses are the loopback services'.
 class LabelCloudStandIn {
 public:
     struct Label {
@@ -31,7 +30,6 @@ public:
         qint64 parentId = 0;
         QString name;
         qint64 version = 1;
-        QDateTime createdAt;
     };
 
     LabelCloudStandIn();

@@ -20,3 +20,12 @@ QString LoopbackServices::labelFolder() const
 {
     return QDir(appData.path()).filePath(QStringLiteral("label"));
 }
+
+void LoopbackServices::answerSavesAsNewCloudLabels()
+{
+    server.answerWith([](const RecordedRequest &request) {
+        if (request.rawPath == "/app/flutter/label/save")
+            return ScriptedAnswer::json(R"({"code":200,"data":{"id":"c1","version":1}})");
+        return ScriptedAnswer::json(R"({"code":200,"total":0,"rows":[]})");
+    });
+}

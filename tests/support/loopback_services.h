@@ -17,4 +17,6 @@ public:
     QTemporaryDir appData;
     // The label folder inside appData.
     QString labelFolder() const;
+    // Answers every label save as a new cloud label ("c1", version 1) and any other request as an empty list.
+    void answerSavesAsNewCloudLabels();
 };

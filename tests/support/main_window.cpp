@@ -16,11 +16,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWidget>
 #include <QtDebug>
+
+#include <algorithm>
 
 void loadEnglishTranslations()
 {
@@ -156,6 +159,40 @@ QString askedQuestion(QWidget &window)
     PopupLayer *layer = PopupLayer::openLayerOver(&window);
     QLabel *question = layer ? layer->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
     return question ? question->text() : QString();
+}
+
+QString unreadableChoiceDialog(QWidget &window)
+{
+    PopupLayer *layer = PopupLayer::openLayerOver(&window);
+    QWidget *card = layer ? layer->findChild<QWidget *>(QStringLiteral("labelFilesConfirmDialog")) : nullptr;
+    auto *question = card ? card->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
+    if (!question)
+        return QStringLiteral("no choice dialog is open");
+    const auto inCard = [card](const QWidget *part) {
+        return card->rect().contains(QRect(part->mapTo(card, QPoint(0, 0)), part->size()));
+    };
+    if (!inCard(question))
+        return QStringLiteral("the question reaches past the card");
+    if (question->height() < question->heightForWidth(question->width()))
+        return QStringLiteral("the question's lines need %1 px, it has %2")
+            .arg(question->heightForWidth(question->width()))
+            .arg(question->height());
+    QList<QRect> placed;
+    for (const QPushButton *button : card->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || !inCard(button))
+            return QStringLiteral("\"%1\" lies outside the card").arg(button->text());
+        // The style sheet's padding around the text counts in the size it asks for.
+        if (button->width() < button->sizeHint().width())
+            return QStringLiteral("\"%1\" needs %2 px, it has %3")
+                .arg(button->text())
+                .arg(button->sizeHint().width())
+                .arg(button->width());
+        const QRect box(button->mapTo(card, QPoint(0, 0)), button->size());
+        if (std::any_of(placed.begin(), placed.end(), [&](const QRect &other) { return other.intersects(box); }))
+            return QStringLiteral("\"%1\" overlaps another button").arg(button->text());
+        placed << box;
+    }
+    return {};
 }
 
 bool answerDialog(QWidget &window, const QString &buttonName)

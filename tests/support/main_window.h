@@ -45,6 +45,9 @@ void finishFades(QWidget &window);
 // The question of the dialog of choices open over the window ("Save", "Don't save", "Cancel", or "ok" and "cancel");
 // empty while none is.
 QString askedQuestion(QWidget &window);
+// Why the choice dialog open over the window cannot be read whole, or an empty text when it can: every line of its
+// question and every button with its whole text lie inside its card, and no two buttons overlap.
+QString unreadableChoiceDialog(QWidget &window);
 // Clicks the button with this object name in the dialog over the window, once it is there, and waits until the
 // dialog has gone; false when any of that fails.
 bool answerDialog(QWidget &window, const QString &buttonName);

@@ -1,9 +1,12 @@
 #include "pictures.h"
 
+#include "elements/label_picture_store.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -39,6 +42,35 @@ QByteArray damagedPng(QSize size)
 }
 
 } // namespace
+
+QByteArray encodedPicture(const QImage &picture, const char *format, QImageIOHandler::Transformations turned)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turned);
+    writer.write(picture);
+    return bytes;
+}
+
+QImage stripedPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return picture;
+}
+
+QSize keptPictureSize(const QString &path)
+{
+    return LabelPictureStore::instance()
+        .picture(path, LabelPictureWait::Background, {{QSizeF(1, 1), LabelImageFit::Contain}})
+        .image.size();
+}
 
 QByteArray pngOfColour(QSize size, QColor colour)
 {

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,15 @@ QByteArray pngOfColour(QSize size, QColor colour);
 // PNG bytes of a picture of one colour that takes `megabytes` MiB once decoded (4096 px wide, four bytes
 // a pixel); small on disk.
 QByteArray pngTakingMegabytes(int megabytes, QColor colour);
+// The picture encoded in the format ("PNG", "JPEG"); a JPEG's file can say that it is shown turned.
+QByteArray encodedPicture(const QImage &picture, const char *format,
+                          QImageIOHandler::Transformations turned = QImageIOHandler::TransformationNone);
+// A picture of one-pixel columns, black and white in turn: it shows its stripes only where each of its pixels
+// covers a device pixel or more, and grey where it is drawn smaller or stretched from a smaller decode.
+QImage stripedPicture(QSize size);
+// The size the picture store keeps the path's picture decoded at (none when it keeps none), asked so that nothing
+// is decoded again.
+QSize keptPictureSize(const QString &path);
 // A data address of PNG bytes.
 QString dataAddress(const QByteArray &png);
 // `count` picture paths that a decoder takes up and that fail as soon as a worker reads them, new to the process

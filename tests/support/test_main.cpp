@@ -1,5 +1,7 @@
 #include "support/test_main.h"
 
+#include "platform/drawing_threads.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QMutex>
@@ -85,7 +87,12 @@ int test_main::runChecked(QObject *testObject, int argc, char **argv)
 {
     QTest::qInit(testObject, argc, argv);
     testlibHandler = qInstallMessageHandler(checkedHandler);
-    int failed = QTest::qRun();
+    int failed = 0;
+    {
+        // The threads that drew for the tests end before the application goes, their warnings still counted.
+        const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
+        failed = QTest::qRun();
+    }
     qInstallMessageHandler(testlibHandler);
     QTest::qCleanup();
     if (const int strays = painterWarningsOffMainThread.load()) {
