@@ -1,6 +1,5 @@
 #include "forms/dialog_keys.h"
 
-#include "forms/popup_field.h"
 #include "forms/popup_layer.h"
 
 #include <QApplication>
@@ -21,12 +20,6 @@ bool isMultiLineText(const QWidget *widget)
     return (plain && !plain->isReadOnly()) || (rich && !rich->isReadOnly());
 }
 
-// A multi-line text breaks its line on Enter; a dropdown or colour field opens its popup.
-bool takesEnterItself(const QWidget *widget)
-{
-    return isMultiLineText(widget) || qobject_cast<const PopupField *>(widget);
-}
-
 class DialogKeys : public QObject {
 public:
     explicit DialogKeys(QWidget *card) : QObject(card), _card(card) { qApp->installEventFilter(this); }
@@ -44,7 +37,8 @@ protected:
             moveFocus(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
             return true;
         }
-        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !takesEnterItself(QApplication::focusWidget()))
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            && !isMultiLineText(QApplication::focusWidget()))
             return pressDefaultButton();
         return false;
     }

@@ -1,14 +1,15 @@
 #include "forms/popup_field.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
-PopupField::PopupField(QWidget *parent) : QWidget(parent)
-{
-    setFocusPolicy(Qt::TabFocus);
-}
+#include <algorithm>
 
-bool PopupField::opensPopup(const QKeyEvent &key)
+namespace {
+
+bool opensPopup(const QKeyEvent &key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     switch (key.key()) {
@@ -24,9 +25,30 @@ bool PopupField::opensPopup(const QKeyEvent &key)
     }
 }
 
+// A dialog window with a main button takes Enter for it from a closed field. (A dialog card over the main window
+// takes it before the field sees it: see giveDialogKeys.)
+bool dialogTakesEnter(const QWidget &field, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    const auto *dialog = qobject_cast<const QDialog *>(field.window());
+    if (!dialog)
+        return false;
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const QPushButton *button) { return button->isDefault() && button->isVisible(); });
+}
+
+} // namespace
+
+PopupField::PopupField(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
 void PopupField::keyPressEvent(QKeyEvent *event)
 {
-    if (opensPopup(*event)) {
+    if (opensPopup(*event) && !dialogTakesEnter(*this, *event)) {
         openPopup(true);
         return;
     }

@@ -203,10 +203,9 @@ private Q_SLOTS:
         QCOMPARE(form->widthInput()->text() + QStringLiteral("x") + form->heightInput()->text() + QStringLiteral("mm"),
                  chosen);
 
-        // Enter on a dropdown opens it; from the width field Enter presses "Confirm".
-        key(Qt::Key_Tab);
-        QCOMPARE(focused(), form->widthInput()->input());
+        // Enter on a closed dropdown presses "Confirm", as from any field of the dialog.
         key(Qt::Key_Return);
+        QVERIFY(!size->isOpen());
         QTRY_COMPARE(tabCount(), 2);
         const Json label = *homePageViewModelProvider().read()->getSelectPage()->data;
         QCOMPARE(label["name"], Json("Shelf"));

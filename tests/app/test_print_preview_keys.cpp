@@ -145,8 +145,9 @@ private Q_SLOTS:
     }
 
     // Tab goes round every control of the dialog and Shift+Tab the same way back. From the top, Tab reaches the
-    // printer; Alt+Down opens its list, the arrows move to another queue, Enter takes it and Escape closes a list
-    // alone. The printer's settings open by their own button, and Enter prints to the chosen queue.
+    // printer; Alt+Down or Space opens its list, the arrows move to another queue, Enter takes it and Escape closes a
+    // list alone. The printer's settings open by their own button, and Enter on the closed dropdown prints to the
+    // chosen queue.
     void tabReachesThePrinterAndKeysChooseIt()
     {
         QFETCH(QString, language);
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!printers->isOpen());
         QVERIFY(_dialog->isVisible());
         QTRY_COMPARE(focused(), printers);
-        key(Qt::Key_Return);
+        key(Qt::Key_Space);
         QTRY_VERIFY(printers->isOpen());
         list = printers->openList()->findChild<PopupList *>();
         const qsizetype wanted = std::find_if(list->rows().begin(), list->rows().end(),
@@ -203,6 +204,9 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QTRY_COMPARE(_opened, QList<QUrl>{cupsPrinterPageUrl(target)});
 
+        // Back on the closed dropdown, Enter prints to the chosen queue.
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), printers);
         const int before = completedJobs(target);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
