@@ -2,6 +2,7 @@
 
 #include "forms/colour_picker_control.h"
 #include "forms/fade_anchor.h"
+#include "forms/focus_frame.h"
 #include "forms/form_inputs.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -99,7 +99,7 @@ ColorPickerCard::ColorPickerCard(QWidget *parent) : PopupCard(parent)
 
 ColorPickerField::ColorPickerField(const QString &hex, double alpha,
                                    std::function<void(const ColourReport &)> onChanged, QWidget *parent)
-    : QWidget(parent), _onChanged(std::move(onChanged)), _ownerHex(hex), _ownerAlpha(alpha)
+    : PopupField(parent), _onChanged(std::move(onChanged)), _ownerHex(hex), _ownerAlpha(alpha)
 {
     setFixedSize(96, 28);
     setFont(pixelFont(this, textPx));
@@ -164,15 +164,19 @@ void ColorPickerField::paintEvent(QPaintEvent *)
     painter.drawText(QRect(8, 0, width() - 8, height()), Qt::AlignLeft | Qt::AlignVCenter, hash);
     const int hexLeft = 8 + fontMetrics().horizontalAdvance(hash) + 2;
     painter.drawText(QRect(hexLeft, 0, width() - hexLeft, height()), Qt::AlignLeft | Qt::AlignVCenter, _texts.hex);
+    paintFocusFrame(painter, *this, 2);
 }
 
-void ColorPickerField::mouseReleaseEvent(QMouseEvent *event)
+void ColorPickerField::openPopup(bool byKeys)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        _toggleColorPicker();
+    _openColorPicker();
+    if (byKeys && openCard()) {
+        openCard()->hexInput->setFocus(Qt::TabFocusReason);
+        openCard()->hexInput->selectAll();
+    }
 }
 
-void ColorPickerField::_toggleColorPicker()
+void ColorPickerField::_openColorPicker()
 {
     // The card shows what the texts mean: an empty or out-of-range A becomes its effective value.
     const QColor colour = _hexToColor();

@@ -2,9 +2,9 @@
 
 #include "forms/colour_texts.h"
 #include "forms/popup_card.h"
+#include "forms/popup_field.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -38,11 +38,12 @@ public:
     QLineEdit *alphaInput;
 };
 
-// The application's colour input: a 96 × 28 box showing "#" and six hex digits; a click opens its card
-// 8 px above it in the popup layer (below it, or moved in, where the window has no room for that). Values take effect when an input loses the focus, on every change of
+// The application's colour input: a 96 × 28 box showing "#" and six hex digits; a click (or the keys of a popup
+// field, which then hand the card's Hex input the focus) opens its card 8 px above it in the popup layer (below
+// it, or moved in, where the window has no room for that). Values take effect when an input loses the focus, on every change of
 // the picker and when the picker is let go; each such moment reports the colour once, changed or not. The
 // field never reports on its own otherwise.
-class ColorPickerField : public QWidget {
+class ColorPickerField : public PopupField {
     Q_OBJECT
 public:
     static constexpr int fadeMs = 150;
@@ -61,13 +62,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void openPopup(bool byKeys) override;
 
 private:
     double _getAlpha() const { return alphaOfText(_texts.alpha); }
     // The colour of the Hex text with the current opacity; white when it does not parse.
     QColor _hexToColor() const;
-    void _toggleColorPicker();
+    void _openColorPicker();
     void _syncFromHex();
     void _syncFromRgb();
     void _syncFromColor(const QColor &colour);

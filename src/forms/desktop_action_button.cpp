@@ -1,6 +1,7 @@
 #include "forms/desktop_action_button.h"
 
 #include "forms/asset_icon_picture.h"
+#include "forms/focus_frame.h"
 #include "platform/brand_palette.h"
 
 #include <QEnterEvent>
@@ -29,7 +30,8 @@ DesktopActionButton::DesktopActionButton(Options options, QWidget *parent)
     : QAbstractButton(parent), _options(std::move(options))
 {
     setCursor(Qt::PointingHandCursor);
-    // A click leaves the keyboard focus where it is: the canvas keeps its shortcuts and a field its typing.
+    // A click leaves the keyboard focus where it is: the canvas keeps its shortcuts and a field its typing. A
+    // toolbar's buttons are no Tab stops; a dialog gives its own the Tab focus.
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_options.enabled && _options.onPressed)
@@ -159,4 +161,5 @@ void DesktopActionButton::paintEvent(QPaintEvent *)
         const QRect caption(0, icon.bottom() + 1 + captionGap, width(), QFontMetrics(captionFont()).height());
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, *_options.label);
     }
+    paintFocusFrame(painter, *this, cornerRadius);
 }

@@ -1,6 +1,7 @@
 #include "forms/dimmed_layer.h"
 
 #include "forms/dialog_keys.h"
+#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
 
@@ -47,6 +48,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         paintFormIcon(painter, FormIcon::Close, rect(),
                       underMouse() ? QColor(brand::text) : QColor(brand::textSecondary));
+        paintFocusFrame(painter, *this, 4);
     }
 };
 

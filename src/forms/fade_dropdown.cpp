@@ -1,12 +1,12 @@
 #include "forms/fade_dropdown.h"
 
 #include "forms/fade_anchor.h"
+#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "forms/popup_layer.h"
 #include "forms/popup_list.h"
 #include "platform/brand_palette.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -30,10 +30,9 @@ QList<FadeDropdownItem> FadeDropdownItem::fromStrings(const QStringList &texts)
 
 FadeDropdown::FadeDropdown(const QString &value, const QList<FadeDropdownItem> &items,
                            std::function<void(const QString &)> onChanged, int height, QWidget *parent)
-    : QWidget(parent), _value(value), _items(items), _onChanged(std::move(onChanged))
+    : PopupField(parent), _value(value), _items(items), _onChanged(std::move(onChanged))
 {
     setFixedHeight(height);
-    setFocusPolicy(Qt::NoFocus);
     QFont font = this->font();
     font.setPixelSize(textPx);
     setFont(font);
@@ -111,11 +110,12 @@ void FadeDropdown::paintEvent(QPaintEvent *)
     }
     paintFormIcon(painter, FormIcon::ChevronDown, QRectF(arrowLeft, (height() - arrowSize) / 2.0, arrowSize, arrowSize),
                   textColour);
+    paintFocusFrame(painter, *this, 4);
 }
 
-void FadeDropdown::mouseReleaseEvent(QMouseEvent *event)
+void FadeDropdown::openPopup(bool)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !_open)
+    if (!_open)
         _openList();
 }
 

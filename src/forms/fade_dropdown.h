@@ -1,12 +1,12 @@
 #pragma once
 
+#include "forms/popup_field.h"
 #include "forms/popup_layer.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -21,12 +21,12 @@ struct FadeDropdownItem {
     static QList<FadeDropdownItem> fromStrings(const QStringList &texts);
 };
 
-// The application's single-choice field: a white box showing the current choice and a down chevron; a click
-// opens the list of all choices right under it (above it where the window has no room below), as wide as the
-// box, in the popup layer, its current choice in view and current for the keys. The field keeps no
-// value of its own: the owner hears the chosen value (after the list closed, also when it is the current
+// The application's single-choice field: a white box showing the current choice and a down chevron; a click (or
+// the keys of a popup field) opens the list of all choices right under it (above it where the window has no room
+// below), as wide as the box, in the popup layer, its current choice in view and current for the keys. The field
+// keeps no value of its own: the owner hears the chosen value (after the list closed, also when it is the current
 // one) and sets the new value back.
-class FadeDropdown : public QWidget {
+class FadeDropdown : public PopupField {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 36;
@@ -47,7 +47,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void openPopup(bool byKeys) override;
 
 private:
     const FadeDropdownItem *_selectedItem() const;

@@ -4,6 +4,7 @@
 #include "elements/label_image_content.h"
 #include "elements/label_image_filter_presets.h"
 #include "elements/label_picture_store.h"
+#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
@@ -46,7 +47,8 @@ ImageFilterPresetTile::ImageFilterPresetTile(const QString &presetName, const QS
     setText(caption);
     setAccessibleName(caption);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard focus where it is; Tab reaches it.
+    setFocusPolicy(Qt::TabFocus);
     QFont font = this->font();
     font.setPixelSize(12);
     setFont(font);
@@ -102,6 +104,7 @@ void ImageFilterPresetTile::paintEvent(QPaintEvent *)
     painter.setPen(captionColour);
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, int(caption.width())));
+    paintFocusFrame(painter, *this, previewRadius);
 }
 
 ImageFilterPresetGrid::ImageFilterPresetGrid(std::function<void(int index)> onTap, QWidget *parent) : QWidget(parent)

@@ -57,14 +57,16 @@ ImageLabelSettingsForm::ImageLabelSettingsForm(ElementMapRef element, QString el
     _replaceButton = new QPushButton(trKey(QStringLiteral("label_replace_image")));
     _replaceButton->setObjectName(QStringLiteral("replaceImageButton"));
     _replaceButton->setFixedHeight(30);
-    _replaceButton->setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard focus where it is; Tab reaches it.
+    _replaceButton->setFocusPolicy(Qt::TabFocus);
     _replaceButton->setEnabled(bool(_reports.onPatch));
     _replaceButton->setStyleSheet(
         QStringLiteral("QPushButton#replaceImageButton { background: white; color: %1; border: 1px solid %2;"
                        " border-radius: 4px; } QPushButton#replaceImageButton:hover { background: #F5F5F5; }"
+                       " QPushButton#replaceImageButton:focus { border-color: %5; }"
                        " QPushButton#replaceImageButton:disabled { color: %3; background: %4; }")
             .arg(brand::css(brand::text), brand::css(brand::borderGrey), brand::css(brand::mutedGrey),
-                 brand::css(brand::paleGrey)));
+                 brand::css(brand::paleGrey), brand::css(brand::blue)));
     connect(_replaceButton, &QPushButton::clicked, this, &ImageLabelSettingsForm::_pickReplacement);
     column->addWidget(_replaceButton);
 

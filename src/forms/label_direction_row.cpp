@@ -1,5 +1,6 @@
 #include "forms/label_direction_row.h"
 
+#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
@@ -22,8 +23,8 @@ public:
         setToolTip(tooltip);
         setAccessibleName(tooltip);
         setCursor(Qt::PointingHandCursor);
-        // A click leaves the keyboard focus where it is, so a field being typed in is not left by it.
-        setFocusPolicy(Qt::NoFocus);
+        // A click leaves the keyboard focus where it is, so a field being typed in is not left by it; Tab reaches it.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -45,6 +46,7 @@ protected:
         painter.drawPath(path);
         paintFormIcon(painter, _icon, QRectF(width() / 2.0 - 10, 6, 20, 20),
                       active ? QColor(brand::blue) : QColor(brand::iconGrey));
+        paintFocusFrame(painter, *this, 3);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"
+#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "forms/hint_icon.h"
 #include "model/label_canvas_state.h"
@@ -137,6 +138,7 @@ protected:
         painter.setPen(QPen(isChecked() ? accentBlue : darkGrey, 1.2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(outline, radius, radius);
+        paintFocusFrame(painter, *this, 4);
     }
 
 private:
@@ -404,11 +406,13 @@ QWidget *LabelSettingsForm::_buildBackgroundRow()
     _imageButton->setObjectName(QStringLiteral("bgImageButton"));
     _imageButton->setFixedSize(85, 28);
     _imageButton->setIconSize(QSize(16, 16));
-    _imageButton->setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard focus where it is; Tab reaches it.
+    _imageButton->setFocusPolicy(Qt::TabFocus);
     _imageButton->setStyleSheet(
         QStringLiteral("QPushButton#bgImageButton { background: white; border: 1px solid %1;"
-                       " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }")
-            .arg(brand::css(brand::borderGrey)));
+                       " border-radius: 4px; } QPushButton#bgImageButton:hover { background: #F5F5F5; }"
+                       " QPushButton#bgImageButton:focus { border-color: %2; }")
+            .arg(brand::css(brand::borderGrey), brand::css(brand::blue)));
     connect(_imageButton, &QPushButton::clicked, this, &LabelSettingsForm::_pickBackgroundImage);
 
     auto *background = new QWidget;

@@ -1,5 +1,6 @@
 #include "forms/label_toggle_button.h"
 
+#include "forms/focus_frame.h"
 #include "platform/brand_palette.h"
 
 #include <QHBoxLayout>
@@ -12,8 +13,8 @@ LabelToggleButton::LabelToggleButton(FormIcon icon, const QString &tooltip, QWid
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
-    // A click leaves the keyboard focus where it is, so a field being typed in is not left by it.
-    setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard focus where it is, so a field being typed in is not left by it; Tab reaches it.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void LabelToggleButton::setSelected(bool selected)
@@ -34,6 +35,7 @@ void LabelToggleButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 3, 3);
     paintFormIcon(painter, _icon, QRectF(rect()).adjusted(6, 6, -6, -6),
                   _selected ? QColor(brand::blue) : QColor(brand::iconGrey));
+    paintFocusFrame(painter, *this, 3);
 }
 
 void addEqualShares(QHBoxLayout *row, const QList<QWidget *> &widgets)

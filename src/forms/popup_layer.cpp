@@ -140,6 +140,23 @@ void PopupLayer::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+bool PopupLayer::focusNextPrevChild(bool next)
+{
+    QWidget *from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        from = this;
+    for (QWidget *stop = from;;) {
+        stop = next ? stop->nextInFocusChain() : stop->previousInFocusChain();
+        if (stop == from)
+            return true;
+        if (stop != this && isAncestorOf(stop) && (stop->focusPolicy() & Qt::TabFocus) && stop->isVisible()
+            && stop->isEnabled() && !stop->focusProxy()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 void keepPressesInside(QWidget *card)
 {
     card->setAttribute(Qt::WA_NoMousePropagation);

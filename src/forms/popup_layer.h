@@ -11,7 +11,8 @@ class SnapshotFade;
 
 // A modal layer over the whole top-level window of a widget (the main window or a dialog): a transparent
 // barrier whose click, or Escape, closes it without a result. Its content widgets are its children, placed
-// by whoever opened it; it fades in on opening and out on closing. The result reaches the opener from the
+// by whoever opened it; it fades in on opening and out on closing. The keyboard stays on it: Tab goes round its
+// inputs. The result reaches the opener from the
 // event loop once the layer has closed.
 //
 // A fade draws a picture of the layer taken when it begins, never the layer's widgets themselves: cards cast
@@ -43,6 +44,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab go round the inputs on the layer and never reach the window under it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     PopupLayer(QWidget *window, Done done, int fadeMs);

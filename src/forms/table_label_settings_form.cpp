@@ -1,6 +1,7 @@
 #include "forms/table_label_settings_form.h"
 
 #include "forms/field_value_watch.h"
+#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
@@ -53,7 +54,8 @@ TableIconButton::TableIconButton(FormIcon icon, QWidget *parent) : QAbstractButt
     setFixedHeight(28);
     setMinimumWidth(28);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard focus where it is; Tab reaches it.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TableIconButton::paintEvent(QPaintEvent *)
@@ -66,6 +68,7 @@ void TableIconButton::paintEvent(QPaintEvent *)
     const QPointF centre = QRectF(rect()).center();
     paintFormIcon(painter, _icon, QRectF(centre.x() - 9, centre.y() - 9, 18, 18),
                   isEnabled() ? enabledIcon : disabledIcon);
+    paintFocusFrame(painter, *this, 4);
 }
 
 TableLabelSettingsForm::TableLabelSettingsForm(ElementMapRef element, double pixelsPerMillimetre, Reports reports,

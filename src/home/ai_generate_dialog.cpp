@@ -1,6 +1,7 @@
 #include "home/ai_generate_dialog.h"
 
 #include "forms/dimmed_layer.h"
+#include "forms/focus_frame.h"
 #include "forms/pixel_text.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
@@ -66,6 +67,7 @@ protected:
             painter.setPen(darkText);
         }
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, text());
+        paintFocusFrame(painter, *this, 12);
     }
 };
 
@@ -88,6 +90,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(look == AiGenerateDialog::SendLook::before ? QColor(0xFFC9CDD4) : accentBlue);
         painter.drawEllipse(QRectF(rect()));
+        paintFocusFrame(painter, *this, 12);
         painter.setBrush(Qt::white);
         if (look == AiGenerateDialog::SendLook::stop) {
             painter.drawRoundedRect(QRectF(8, 8, 8, 8), 1.5, 1.5);

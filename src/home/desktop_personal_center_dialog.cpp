@@ -2,6 +2,7 @@
 
 #include "forms/dimmed_layer.h"
 #include "forms/elided_label.h"
+#include "forms/focus_frame.h"
 #include "home/home_avatar.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
@@ -36,6 +37,7 @@ protected:
         QPainter painter(this);
         paintHomeIcon(painter, isChecked() ? HomeIcon::EyeCrossed : HomeIcon::Eye,
                       QRectF(rect()).adjusted(7, 7, -7, -7), QColor(0xFF6B7079));
+        paintFocusFrame(painter, *this, 6);
     }
 };
 

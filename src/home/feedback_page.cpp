@@ -1,6 +1,7 @@
 #include "home/feedback_page.h"
 
 #include "forms/button_busy_sign.h"
+#include "forms/focus_frame.h"
 #include "home/desktop_login_page.h"
 #include "home/home_sidebar_widgets.h"
 #include "model/text_engine.h"
@@ -80,6 +81,7 @@ protected:
         painter.setFont(small);
         painter.setPen(QColor(brand::textSecondary));
         painter.drawText(QRectF(0, 74, width(), 24), Qt::AlignCenter, text());
+        paintFocusFrame(painter, *this, 4);
     }
 };
 
@@ -193,6 +195,8 @@ QWidget *FeedbackPage::_buildDescriptionBox()
     _description->setObjectName(QStringLiteral("feedbackDescription"));
     _description->setPlaceholderText(trKey(QStringLiteral("feedback_desc_placeholder")));
     _description->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the next field, as in every form, instead of typing a tab into the description.
+    _description->setTabChangesFocus(true);
     _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 6 + 12);
     connect(_description, &QPlainTextEdit::textChanged, this, &FeedbackPage::_onDescriptionChanged);
     _counter = hintText(QStringLiteral("0/%1").arg(maxDescription));

@@ -23,7 +23,12 @@ QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semi
     QLabel *label = pixelText(text, px, colour, semiBold);
     label->setMinimumWidth(0);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as the card gives it and as high as its lines need there: a fresh policy would lose the height for
+    // width that word wrap asked for, and the label would keep the height of its preferred width (one line of a
+    // short Chinese text, cut after it).
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "home/login_form_widgets.h"
 
+#include "forms/focus_frame.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
 
@@ -73,6 +74,7 @@ void LoginButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (isEnabled()) {
         paintAccentBlock(painter, rect(), 6, text(), 16, QFont::Normal);
+        paintFocusFrame(painter, *this, 6);
         return;
     }
     paintAccentBlock(painter, rect(), 6, {}, 16, QFont::Normal);

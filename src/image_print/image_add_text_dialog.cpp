@@ -170,6 +170,7 @@ QHBoxLayout *ImageAddTextDialog::_buildAlignTools()
         auto *button = new DesktopActionButton(options);
         button->setObjectName(QString::fromLatin1(tool.tooltipKey));
         button->setFixedSize(36, 36);
+        button->setFocusPolicy(Qt::TabFocus);
         _alignTools.append(button);
         toolsRow->addWidget(button);
     }

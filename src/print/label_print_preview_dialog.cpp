@@ -61,6 +61,8 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     body->addWidget(_previewSide, 1);
     layout->addLayout(body, 1);
 
+    // Tab goes down the settings, then the preview's zoom, and ends on Print.
+    setTabOrder(zoomResetButton(), confirmButton());
     // The offsets can decide whether the job passes through on the paper as it is.
     for (QLineEdit *offset : {hOffsetInput(), vOffsetInput()})
         connect(offset, &QLineEdit::textChanged, this, &LabelPrintPreviewDialog::_syncPreview);
@@ -220,6 +222,8 @@ void LabelPrintPreviewDialog::_syncHintBar()
         _hintBar = new PrinterListTopHintBar([this] { _dismissPrinterListHint(); }, false, this);
         _hintBar->setObjectName(QStringLiteral("printer_list_hint"));
         _hintSlot->addWidget(_hintBar);
+        // Tab takes the hint where it shows, under the title.
+        setTabOrder(_close, _hintBar);
         _hintBar->show();
     } else if (!shown && _hintBar) {
         _hintBar->hide();
@@ -301,6 +305,8 @@ void LabelPrintPreviewDialog::_showConfirming(bool confirming)
 void LabelPrintPreviewDialog::showEvent(QShowEvent *event)
 {
     *_shown = true;
+    // The dialog opens on its main button: Enter prints, Tab goes on from the top.
+    confirmButton()->setFocus(Qt::ActiveWindowFocusReason);
     QDialog::showEvent(event);
 }
 

@@ -25,7 +25,7 @@ QToolButton *roundIconButton(const QString &name, const QString &glyph)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border-radius: 16px; background: white; border: 1px solid #DCDFE6;"
-                       " font-size: 16px; }"));
+                       " font-size: 16px; } QToolButton:focus { border: 2px solid #0670E8; }"));
     return button;
 }
 

@@ -4,7 +4,6 @@
 #include "forms/pixel_text.h"
 #include "platform/translations.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +35,8 @@ QLineEdit *smallField(const QString &name, const QString &text)
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     field->setMinimumWidth(30);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #DCDFE6; border-radius: 5px;"
-                                        " padding: 0 6px; }"));
+                                        " padding: 0 6px; } QLineEdit:focus { border-color: %1; }")
+                             .arg(kAccent.name()));
     return field;
 }
 
@@ -85,12 +85,12 @@ QWidget *twoChoices(const QString &first, const QString &second, QAbstractButton
     shell->setStyleSheet(
         QStringLiteral("#seg2 { background: #F0F2F5; border-radius: 5px; }"
                        "QPushButton { border: none; border-radius: 4px; color: #555; background: transparent; }"
-                       "QPushButton:checked { background: white; color: %1; }")
+                       "QPushButton:checked { background: white; color: %1; }"
+                       "QPushButton:focus { border: 2px solid %1; }")
             .arg(kAccent.name()));
     auto *layout = new QHBoxLayout(shell);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    auto *group = new QButtonGroup(shell);
     const QString keys[2] = {first, second};
     for (int choice = 0; choice < 2; ++choice) {
         auto *button = new QPushButton(trKey(keys[choice]), shell);
@@ -100,11 +100,20 @@ QWidget *twoChoices(const QString &first, const QString &second, QAbstractButton
         button->setFont(pixelFont(12));
         button->setMinimumWidth(0);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        group->addButton(button, choice);
+        // Enter is the dialog's, for Print; Space chooses the focused half.
+        button->setAutoDefault(false);
         layout->addWidget(button, 1);
         buttons[choice] = button;
     }
-    QObject::connect(group, &QButtonGroup::idClicked, shell, std::move(onChanged));
+    // The half pressed is the one checked. No button group: Qt leaves only the checked button of a group a Tab stop,
+    // and each half is one here.
+    for (int choice = 0; choice < 2; ++choice) {
+        QObject::connect(buttons[choice], &QAbstractButton::clicked, shell, [buttons, choice, onChanged] {
+            buttons[0]->setChecked(choice == 0);
+            buttons[1]->setChecked(choice == 1);
+            onChanged(choice);
+        });
+    }
     return shell;
 }
 
@@ -138,6 +147,8 @@ LabelPrintSettingsPanel::LabelPrintSettingsPanel(Handlers handlers, QWidget *par
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the settings in it, never to the scrolling area itself; it scrolls the one focused into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
     _confirm = new QPushButton(trKey(QStringLiteral("print_confirm")), this);
@@ -146,8 +157,11 @@ LabelPrintSettingsPanel::LabelPrintSettingsPanel(Handlers handlers, QWidget *par
     _confirm->setCursor(Qt::PointingHandCursor);
     _confirm->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px; }"
+                       "QPushButton:focus { border: 2px solid #03408A; }"
                        "QPushButton:disabled { background: #8DB8F2; }")
             .arg(kAccent.name()));
+    // The dialog's main button: Enter presses it wherever the focus stands, but in an open list.
+    _confirm->setDefault(true);
     connect(_confirm, &QPushButton::clicked, this, [this] { _handlers.confirm(); });
     outer->addWidget(_confirm, 0, Qt::AlignHCenter);
 }
@@ -186,8 +200,12 @@ QWidget *LabelPrintSettingsPanel::_buildPrinterRow()
     link->setFlat(true);
     link->setFont(pixelFont(12));
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; } QPushButton:disabled { color: #AAA; }")
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; border-radius: 4px; }"
+                                       "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
+                                       "QPushButton:disabled { color: #AAA; }")
                             .arg(kAccent.name()));
+    // Opened by its own press alone (a click or Space): Enter stays Print's.
+    link->setAutoDefault(false);
     connect(link, &QPushButton::clicked, this, [this] { _handlers.openPrinterSettings(); });
     layout->addWidget(link);
     _printerSettingsLink = link;

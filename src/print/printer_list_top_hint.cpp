@@ -70,13 +70,13 @@ PrinterListTopHintBar::PrinterListTopHintBar(std::function<void()> onClose, bool
     title->setMinimumWidth(0);
     title->setWordWrap(true);
     column->addWidget(title);
-    column->addStretch(1);
+    // The texts take the room under the title and sit at its foot; they scroll only when that room is too low.
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     scroll->setWidget(_driverBody(10.5, true));
-    column->addWidget(scroll);
+    column->addWidget(scroll, 1);
     const QPixmap picture(assetPath(QStringLiteral("assets/images/home/Tips.png")));
     if (!picture.isNull())
         setMinimumHeight(qRound(picture.height() * 1.1));
@@ -96,8 +96,11 @@ QWidget *PrinterListTopHintBar::_driverBody(double bodyFontSize, bool leftAlign)
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; background: transparent; }"
+                                       "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
                                        "QPushButton:disabled { color: #9AA3AE; }")
                             .arg(kAccent.name()));
+    // In the print preview Enter stays Print's.
+    link->setAutoDefault(false);
     link->setEnabled(qbDriverDownloadUrl().has_value());
     connect(link, &QPushButton::clicked, this, &openQbDriverDownloadPage);
     _link = link;
@@ -105,6 +108,7 @@ QWidget *PrinterListTopHintBar::_driverBody(double bodyFontSize, bool leftAlign)
         auto *column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
+        column->addStretch(1);
         column->addWidget(lead);
         column->addWidget(link, 0, Qt::AlignLeft);
     } else {

@@ -20,6 +20,7 @@
 #include "home/home_page.h"
 #include "home/home_printer_card.h"
 #include "home/home_right_sidebar.h"
+#include "home/home_user_card.h"
 #include "image_print/image_print_home_content.h"
 #include "model/home_provider.h"
 #include "model/qt_text_engine.h"
@@ -33,7 +34,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QtTest>
@@ -116,6 +116,29 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
+    // Rows of a test in English and Chinese, each at the sizes of a small and of a large screen.
+    static void addLanguageAndSizeRows()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char *language : {"en", "zh"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
+                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
+        }
+    }
+
+    // The window built afresh in the language of the row, at its size; English comes back after the test.
+    void showInRowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        showAt(size);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -130,7 +153,11 @@ private Q_SLOTS:
         QVERIFY(_window);
     }
 
-    void cleanup() { _window.reset(); }
+    void cleanup()
+    {
+        _window.reset();
+        loadEnglishTranslations();
+    }
 
     // The interface face is a proportional sans-serif face, with Chinese characters from the shipped face.
     void interfaceTextsUseAProportionalSansFace()
@@ -145,12 +172,23 @@ private Q_SLOTS:
         QVERIFY(QFontDatabase::writingSystems(font.families().at(1)).contains(QFontDatabase::SimplifiedChinese));
     }
 
-    // The right sidebar of the home tab, the driver hint of a machine without label printers included, shows
-    // every text whole.
-    void sidebarTextsAreWholeAt1600x1000()
+    void sidebarTextsAreWhole_data() { addLanguageAndSizeRows(); }
+    // The right sidebar of the home tab, the user card and the driver hint of a machine without label printers
+    // included, shows every text whole, in either language.
+    void sidebarTextsAreWhole()
     {
-        showAt(QSize(1600, 1000));
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        showInRowsLanguage();
+        if (QTest::currentTestFailed())
+            return;
         HomeRightSidebar *sidebar = home()->sidebar();
+        const QLabel *prompt = nullptr;
+        for (const QLabel *label : sidebar->userCard()->findChildren<QLabel *>()) {
+            if (label->text() == trKey(QStringLiteral("guest_login_prompt")))
+                prompt = label;
+        }
+        QVERIFY(prompt && prompt->isVisible());
         QTRY_VERIFY(sidebar->printerCard()->hintBar() && sidebar->printerCard()->hintBar()->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         int checked = 0;
@@ -160,33 +198,27 @@ private Q_SLOTS:
                 || label->objectName() == QLatin1String("homePrinterTile"))
                 continue;
             QVERIFY2(showsWholeText(*label), qPrintable(describe(*label)));
+            // Inside its card, not cut by it.
+            const QWidget *card = label->parentWidget();
+            while (card->parentWidget() != sidebar->userCard()->parentWidget())
+                card = card->parentWidget();
+            QVERIFY2(inWindow(*card).contains(inWindow(*label)), qPrintable(describe(*label)));
             ++checked;
         }
         QVERIFY(checked >= 4);
-        screenshot(*_window, QStringLiteral("home_sidebar_1600x1000"));
+        screenshot(*_window, QStringLiteral("home_sidebar_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
     }
 
-    void imagePrintChoicesAreWhole_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("size");
-        for (const char *language : {"en", "zh"}) {
-            for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)})
-                QTest::addRow("%s at %dx%d", language, size.width(), size.height()) << language << size;
-        }
-    }
+    void imagePrintChoicesAreWhole_data() { addLanguageAndSizeRows(); }
     // The scale and direction choices of the image print screen show their whole captions, in either language.
     void imagePrintChoicesAreWhole()
     {
         QFETCH(QString, language);
         QFETCH(QSize, size);
-        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
-                                      language);
-        const auto english = qScopeGuard([] { loadEnglishTranslations(); });
         // The screen is built afresh in the language.
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        showAt(size);
+        showInRowsLanguage();
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(home()->menuEntry(7), Qt::LeftButton);
         auto *screen = qobject_cast<ImagePrintHomeContent *>(home()->content());
         QVERIFY(screen);

@@ -1,0 +1,74 @@
+#include "forms/popup_field.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+bool opensPopup(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Down:
+        return modifiers == Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
+// A dialog window with a main button takes Enter for it from a closed field. (A dialog card over the main window
+// takes it before the field sees it: see giveDialogKeys.)
+bool dialogTakesEnter(const QWidget &field, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    const auto *dialog = qobject_cast<const QDialog *>(field.window());
+    if (!dialog)
+        return false;
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const QPushButton *button) { return button->isDefault() && button->isVisible(); });
+}
+
+} // namespace
+
+PopupField::PopupField(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PopupField::keyPressEvent(QKeyEvent *event)
+{
+    if (opensPopup(*event) && !dialogTakesEnter(*this, *event)) {
+        openPopup(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PopupField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        openPopup(false);
+}
+
+void PopupField::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PopupField::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
