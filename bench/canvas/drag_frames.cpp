@@ -66,7 +66,7 @@ struct DragBench {
     DragBench()
     {
         canvas = std::make_unique<LabelPreviewWidget>(
-            twoHundredElementLabel(), QStringLiteral("bench"),
+            std::make_shared<const Json>(twoHundredElementLabel()), QStringLiteral("bench"),
             LabelPreviewHolders{canvasState, selectedIds, imageBcsLive}, [this](const Json &) { ++commits; },
             [](const LabelCanvasState &, const LabelCanvasState &) {});
         canvas->resize(1000, 700);

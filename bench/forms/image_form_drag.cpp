@@ -30,8 +30,9 @@ struct ImageDragBench {
              "imageSimpleFilter":"vintage"}]})");
         label["elements"][0]["imagePath"] = benchPhotoDataAddress(4000, 3000);
         canvas = std::make_unique<LabelPreviewWidget>(
-            label, QStringLiteral("bench"), LabelPreviewHolders{canvasState, selectedIds, imageBcsLive},
-            [](const Json &) {}, [](const LabelCanvasState &, const LabelCanvasState &) {});
+            std::make_shared<const Json>(label), QStringLiteral("bench"),
+            LabelPreviewHolders{canvasState, selectedIds, imageBcsLive}, [](const Json &) {},
+            [](const LabelCanvasState &, const LabelCanvasState &) {});
         canvas->resize(1000, 700);
         canvas->show();
         (void)QTest::qWaitForWindowExposed(canvas.get());

@@ -53,6 +53,7 @@ CanvasContentScene CanvasAreaWidget::scene() const
 {
     CanvasContentScene scene;
     scene.label = &_parts.document.label();
+    scene.tabLabel = _parts.document.tabLabel();
     scene.geometry = _parts.view.geometry();
     scene.areaSize = size();
     scene.devicePixelRatio = devicePixelRatioF();

@@ -7,6 +7,7 @@
 #include "model/map_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/brand_palette.h"
+#include "platform/picture_memory.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -46,7 +47,16 @@ void paintSelectionFrame(QPainter &painter, const QSizeF &box)
     painter.restore();
 }
 
-void paintOneElement(QPainter &painter, const Json &element, qsizetype index, const CanvasContentScene &scene)
+// The element at the same place in the tab's list (`tabElements`, of scene.tabLabel), which never changes.
+std::shared_ptr<const Json> tabElementAt(const CanvasContentScene &scene, const Json *tabElements, qsizetype index)
+{
+    if (!tabElements || index >= qsizetype(tabElements->size()))
+        return nullptr;
+    return std::shared_ptr<const Json>(scene.tabLabel, &(*tabElements)[std::size_t(index)]);
+}
+
+void paintOneElement(QPainter &painter, const Json &element, qsizetype index, const CanvasContentScene &scene,
+                     const Json *tabElements)
 {
     if (!labelElementIsShown(element) || !labelElementDrawnOnCanvas(element))
         return;
@@ -65,6 +75,7 @@ void paintOneElement(QPainter &painter, const Json &element, qsizetype index, co
         options.liveImageAdjustment = scene.liveImageAdjustment;
     options.turnedFromKeptPicture = true;
     options.costlyDrawnLater = scene.costlyElementsLater;
+    options.unchangingCopy = tabElementAt(scene, tabElements, index);
 
     painter.save();
     painter.translate(position);
@@ -86,6 +97,7 @@ void paintCanvasElements(QPainter &painter, const CanvasContentScene &scene, qsi
     const Json *elements = elementList(*scene.label);
     if (!elements)
         return;
+    const Json *tabElements = scene.tabLabel ? elementList(*scene.tabLabel) : nullptr;
     painter.save();
     painter.setTransform(scene.geometry.boxToArea(), true);
     for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min<qsizetype>(to, qsizetype(elements->size())); ++i) {
@@ -93,7 +105,7 @@ void paintCanvasElements(QPainter &painter, const CanvasContentScene &scene, qsi
         if (!element.is_object())
             continue;
         guardCanvasDrawing(QStringLiteral("element %1 not drawn").arg(i),
-                           [&] { paintOneElement(painter, element, i, scene); });
+                           [&] { paintOneElement(painter, element, i, scene, tabElements); });
     }
     painter.restore();
 }
@@ -139,9 +151,12 @@ void CanvasContentLayers::drawLayer(QPainter &painter, Layer &layer, const Canva
     if (!shift) {
         const qreal dpr = scene.devicePixelRatio;
         const QSize pixels = (scene.areaSize + QSize(2 * layerMargin, 2 * layerMargin)) * dpr;
-        // The picture's memory is kept from one drawing to the next: fresh pages cost more than clearing.
-        if (layer.image.size() != pixels)
+        // The picture's memory is kept from one drawing to the next: fresh pages cost more than clearing, and
+        // are taken whole at once.
+        if (layer.image.size() != pixels) {
             layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            mapPictureMemoryForWriting(layer.image.bits(), layer.image.sizeInBytes());
+        }
         layer.image.setDevicePixelRatio(dpr);
         layer.image.fill(Qt::transparent);
         layer.areaOrigin = QPointF(-layerMargin, -layerMargin);

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -18,6 +19,8 @@ class QPainter;
 // Everything the label box and its elements are drawn from.
 struct CanvasContentScene {
     const Json *label = nullptr;
+    // The tab's map `label` was copied from, which never changes (CanvasLabelDocument::tabLabel).
+    std::shared_ptr<const Json> tabLabel;
     CanvasViewGeometry geometry;
     QSize areaSize;
     qreal devicePixelRatio = 1;

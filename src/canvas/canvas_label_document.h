@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 // The canvas's own copy of its tab's label map. Gestures and the content host change element maps in it
 // in place and raise the data version so that the drawing follows; a completed change is handed to the
@@ -15,19 +16,25 @@ class CanvasLabelDocument : public QObject {
 public:
     using ChangeCallback = std::function<void(const Json &label)>;
 
-    CanvasLabelDocument(Json label, ChangeCallback onChanged, QObject *parent = nullptr)
-        : QObject(parent), _label(std::move(label)), _onChanged(std::move(onChanged))
+    CanvasLabelDocument(std::shared_ptr<const Json> tabLabel, ChangeCallback onChanged, QObject *parent = nullptr)
+        : QObject(parent), _label(*tabLabel), _tabLabel(std::move(tabLabel)), _onChanged(std::move(onChanged))
     {
     }
 
     Json &label() { return _label; }
     const Json &label() const { return _label; }
+    // The tab's map the copy was made from, or found equal to since; it never changes, so work on other
+    // threads may read it where the copy may change under them. The copy may have changed since.
+    const std::shared_ptr<const Json> &tabLabel() const { return _tabLabel; }
     // A rebuild of the page hands over its tab's map anew.
-    void replaceLabel(Json label)
+    void replaceLabel(std::shared_ptr<const Json> tabLabel)
     {
-        _label = std::move(label);
+        _label = *tabLabel;
+        _tabLabel = std::move(tabLabel);
         raiseDataVersion();
     }
+    // The tab's map, handed over anew, equals the copy: nothing to redraw.
+    void keepTabLabel(std::shared_ptr<const Json> tabLabel) { _tabLabel = std::move(tabLabel); }
 
     // Raised by one after every change of the label data that must be redrawn.
     const StateHolder<int> &dataVersion() const { return _dataVersion; }
@@ -47,6 +54,7 @@ public:
 
 private:
     Json _label;
+    std::shared_ptr<const Json> _tabLabel;
     ChangeCallback _onChanged;
     StateHolder<int> _dataVersion{0};
 };

@@ -25,9 +25,9 @@ constexpr int zoomControlsMargin = 12;
 
 } // namespace
 
-LabelPreviewWidget::LabelPreviewWidget(Json labelData, const QString &pageId, LabelPreviewHolders holders,
-                                       ChangeCallback onChanged, ViewCommitCallback onCanvasUserCommitted,
-                                       QWidget *parent)
+LabelPreviewWidget::LabelPreviewWidget(std::shared_ptr<const Json> labelData, const QString &pageId,
+                                       LabelPreviewHolders holders, ChangeCallback onChanged,
+                                       ViewCommitCallback onCanvasUserCommitted, QWidget *parent)
     : QWidget(parent), _pageId(pageId), _holders(holders), _document(std::move(labelData), std::move(onChanged)),
       _view(LabelCanvasState{}, std::move(onCanvasUserCommitted)),
       _content(_document, {_selectedIdsNotifier, _boxSelectNotifier, _inlineEditingIdNotifier}),
@@ -142,10 +142,12 @@ void LabelPreviewWidget::mirrorViewToPage()
         _holders.canvasState.set(_view.view());
 }
 
-void LabelPreviewWidget::setLabelData(Json labelData)
+void LabelPreviewWidget::setLabelData(std::shared_ptr<const Json> labelData)
 {
-    if (labelData == _document.label())
+    if (*labelData == _document.label()) {
+        _document.keepTabLabel(std::move(labelData));
         return;
+    }
     // The editor writes into the element map it was opened on: it reopens on the new map.
     _inlineEditors->discard();
     _document.replaceLabel(std::move(labelData));

@@ -49,12 +49,13 @@ public:
     using ChangeCallback = CanvasLabelDocument::ChangeCallback;
     using ViewCommitCallback = CanvasViewState::CommitCallback;
 
-    LabelPreviewWidget(Json labelData, const QString &pageId, LabelPreviewHolders holders, ChangeCallback onChanged,
-                       ViewCommitCallback onCanvasUserCommitted, QWidget *parent = nullptr);
+    // `labelData` is the tab's map, which the canvas copies and never changes.
+    LabelPreviewWidget(std::shared_ptr<const Json> labelData, const QString &pageId, LabelPreviewHolders holders,
+                       ChangeCallback onChanged, ViewCommitCallback onCanvasUserCommitted, QWidget *parent = nullptr);
     ~LabelPreviewWidget() override;
 
     // A rebuild of the page: its tab's map, read anew; view, selection and timers stay.
-    void setLabelData(Json labelData);
+    void setLabelData(std::shared_ptr<const Json> labelData);
     const Json &labelData() const { return _document.label(); }
     const QString &pageId() const { return _pageId; }
 

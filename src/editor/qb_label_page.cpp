@@ -166,7 +166,7 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     LabelPreviewHolders holders{_state.canvasStateNotifier(), _state.selectedIdsNotifier(),
                                 _state.imageBcsLiveNotifier(), &_state.canvasSizeNotifier()};
     _canvas = new LabelPreviewWidget(
-        *_shownData, _state.pageId(), holders, [this](const Json &label) { _state._commitLabelData(label); },
+        _shownData, _state.pageId(), holders, [this](const Json &label) { _state._commitLabelData(label); },
         [this](const LabelCanvasState &previous, const LabelCanvasState &current) {
             _state._onCanvasUserCommitted(previous, current);
         },
@@ -197,7 +197,7 @@ void QBLabelPage::_rebuild(bool force)
     // the edit bars show the selected elements as they are now.
     const bool fromOutside = _shownData && shown != _shownData && !_state._storedItself(stored);
     _shownData = shown;
-    _canvas->setLabelData(*shown);
+    _canvas->setLabelData(shown);
     _panel->setLabelData(shown);
     _bottomBar->setLabelData(*shown);
     if (fromOutside && _historyObservation.isActive())

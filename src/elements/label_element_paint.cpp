@@ -14,9 +14,13 @@
 #include "model/map_readers.h"
 
 #include <QDebug>
+#include <QMutex>
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,9 +136,29 @@ bool outsideVisibleArea(const QPainter &painter, const QSizeF &box)
     return outsideArea(toDevice, visible, box);
 }
 
-QByteArray lookKey(const Json &element, const ElementPaintOptions &options)
+// The element as the options' unchanging map holds it, when the two are equal.
+std::shared_ptr<const Json> unchangingElement(const Json &element, const ElementPaintOptions &options)
 {
-    QByteArray key = elementLookKey(element);
+    const std::shared_ptr<const Json> &unchanging = options.unchangingCopy;
+    return unchanging && (unchanging.get() == &element || *unchanging == element) ? unchanging : nullptr;
+}
+
+// The look key of a map nobody changes, kept while the map lives: a table of thousands of cells takes
+// several times longer to digest than to compare, on every paint.
+QByteArray unchangingElementLookKey(const std::shared_ptr<const Json> &element)
+{
+    static QMutex mutex;
+    static std::vector<std::pair<std::weak_ptr<const Json>, QByteArray>> kept;
+    const QMutexLocker lock(&mutex);
+    std::erase_if(kept, [](const auto &entry) { return entry.first.expired(); });
+    for (const auto &[map, key] : kept)
+        if (map.lock() == element)
+            return key;
+    return kept.emplace_back(element, elementLookKey(*element)).second;
+}
+
+QByteArray lookKey(QByteArray key, const ElementPaintOptions &options)
+{
     key.append(options.selected ? 'S' : 's');
     if (options.inlineEditing && options.editingTableCell)
         key.append(QByteArray::number(options.editingTableCell->row) + ','
@@ -184,13 +208,18 @@ bool paintLabelElement(QPainter &painter, const Json &element, const ElementPain
                 paint(painter);
                 return;
             }
-            const QByteArray key = lookKey(element, options);
+            const bool costly = row.costly && row.costly(element);
+            const std::shared_ptr<const Json> unchanging = costly ? unchangingElement(element, options) : nullptr;
+            const QByteArray key =
+                lookKey(unchanging ? unchangingElementLookKey(unchanging) : elementLookKey(element), options);
             const qreal reach = row.cachedWithReach(element);
-            if (options.costlyDrawnLater && row.costly && row.costly(element)) {
-                // The worker draws its own copy: the label may change while it draws.
+            if (options.costlyDrawnLater && costly) {
+                // The worker reads a map nobody changes while it draws: the view's own may change meanwhile.
                 const auto makePaint = [&]() -> std::function<void(QPainter &)> {
-                    return [element = element, options = options, paint = row.paint](QPainter &target) {
-                        paint(target, element, options);
+                    const std::shared_ptr<const Json> drawn =
+                        unchanging ? unchanging : std::make_shared<const Json>(element);
+                    return [drawn, options = options, paint = row.paint](QPainter &target) {
+                        paint(target, *drawn, options);
                     };
                 };
                 const auto ready = [] { LabelPictureStore::instance().announceSettled(QString()); };

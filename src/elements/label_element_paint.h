@@ -7,6 +7,7 @@
 
 #include <QSizeF>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -30,6 +31,10 @@ struct ElementPaintOptions {
     // meanwhile: LabelPictureStore::pictureSettled tells when to repaint. For a view's first look at a label;
     // outputs leave it off and draw every element in their one paint.
     bool costlyDrawnLater = false;
+    // A map that may equal the element and never changes (the view's element as its tab stores it). Where it
+    // equals an element that takes longer to draw than a frame, its look key is kept rather than digested
+    // anew on every paint, and the worker that draws the element later reads it instead of a copy of its own.
+    std::shared_ptr<const Json> unchangingCopy;
     // How code modules meet the device: print jobs draw them on the printer's whole dots.
     SymbolModuleGrid codeModules = SymbolModuleGrid::AreaFraction;
 };

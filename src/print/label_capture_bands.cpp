@@ -2,10 +2,10 @@
 
 #include "elements/element_raster_cache.h"
 #include "elements/label_image_content.h"
+#include "platform/picture_memory.h"
 #include "print/label_capture_pictures.h"
 #include "print/label_export_error.h"
 #include "print/layout_only_device.h"
-#include "print/picture_memory.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "print/parallel_zlib_stream.h"
 
+#include "platform/picture_memory.h"
 #include "print/label_export_error.h"
-#include "print/picture_memory.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>

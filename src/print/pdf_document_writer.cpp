@@ -1,7 +1,7 @@
 #include "print/pdf_document_writer.h"
 
+#include "platform/picture_memory.h"
 #include "print/label_export_error.h"
-#include "print/picture_memory.h"
 
 #include <QPageLayout>
 #include <QPageSize>

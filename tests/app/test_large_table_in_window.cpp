@@ -51,7 +51,7 @@ bool samePixels(const QImage &a, const QImage &b, const QRect &rect, const QRect
 
 // A table of thousands of cells opens in the window as a user opens it; its cells are drawn off the window's
 // thread, and once they are, the canvas shows them exactly as a paint of the table straight onto that place does.
-// An edited cell then shows in the very next frame.
+// An edited cell then shows in the very next frame, and as the tab holds it when the edit is undone and redone.
 class TestLargeTableInWindow : public QObject {
     Q_OBJECT
 private:
@@ -125,6 +125,7 @@ private Q_SLOTS:
         const int row = stored["tableRows"].get<int>() / 2;
         const int col = stored["tableCols"].get<int>() / 2;
         const QRectF edited(QPointF(col * cellSize.width(), row * cellSize.height()), cellSize);
+        const Json before = stored["tableCellContents"][row][col];
         QTest::mouseClick(&area, Qt::LeftButton, {}, toArea.map(edited.center()).toPoint());
         QTest::mouseClick(&area, Qt::LeftButton, {}, toArea.map(edited.center()).toPoint());
         const auto cellEditor = [&] { return qobject_cast<QPlainTextEdit *>(canvas.inlineEditors().editor()); };
@@ -142,6 +143,20 @@ private Q_SLOTS:
         const QImage afterEdit = area.grab().toImage();
         QVERIFY(!samePixels(afterEdit, shown, cellPixels, editor));
         QVERIFY(samePixels(afterEdit, paintedStraight(), cellPixels, editor));
+
+        // Undone and redone, the cell shows each time the text the tab holds: the look kept for each map.
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!cellEditor());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(canvas.labelData()["elements"][0]["tableCellContents"][row][col], before);
+        const QImage afterUndo = area.grab().toImage();
+        QVERIFY(!samePixels(afterUndo, afterEdit, cellPixels, editor));
+        QVERIFY(samePixels(afterUndo, paintedStraight(), cellPixels));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(canvas.labelData()["elements"][0]["tableCellContents"][row][col], Json(typed.toStdString()));
+        const QImage afterRedo = area.grab().toImage();
+        QVERIFY(!samePixels(afterRedo, afterUndo, cellPixels));
+        QVERIFY(samePixels(afterRedo, paintedStraight(), cellPixels));
     }
 };
 

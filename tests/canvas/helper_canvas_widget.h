@@ -25,7 +25,7 @@ struct CanvasHarness {
     explicit CanvasHarness(const Json &label, const QString &pageId = QStringLiteral("page-1"))
     {
         canvas = std::make_unique<LabelPreviewWidget>(
-            label, pageId, LabelPreviewHolders{canvasState, selectedIds, imageBcsLive},
+            std::make_shared<const Json>(label), pageId, LabelPreviewHolders{canvasState, selectedIds, imageBcsLive},
             [this](const Json &changed) { commits.append(changed); },
             [this](const LabelCanvasState &before, const LabelCanvasState &after) {
                 viewReports.append({before, after});

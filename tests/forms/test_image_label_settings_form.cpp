@@ -353,8 +353,8 @@ private Q_SLOTS:
         StateHolder<LabelCanvasState> canvasState;
         StateHolder<ElementIdSet> selectedIds;
         LabelPreviewWidget canvas(
-            label, QStringLiteral("page"), {canvasState, selectedIds, *_holder}, [](const Json &) {},
-            [](const LabelCanvasState &, const LabelCanvasState &) {});
+            std::make_shared<const Json>(label), QStringLiteral("page"), {canvasState, selectedIds, *_holder},
+            [](const Json &) {}, [](const LabelCanvasState &, const LabelCanvasState &) {});
         canvas.resize(900, 600);
         canvas.show();
         QVERIFY(QTest::qWaitForWindowExposed(&canvas));

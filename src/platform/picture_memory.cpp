@@ -1,4 +1,4 @@
-#include "print/picture_memory.h"
+#include "platform/picture_memory.h"
 
 #include <mutex>
 
