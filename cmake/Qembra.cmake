@@ -28,7 +28,7 @@ set(QEMBRA_POOL_TESTS
   print_test_label_print_preview_dialog print_test_printer_list
   image_print_test_image_print_screen image_print_test_image_print_pdf
   editor_test_label_file_commands
-  app_test_start_up app_test_large_table_in_window)
+  app_test_start_up app_test_large_table_in_window app_test_print_preview_paper app_test_printers_while_cups_waits)
 add_custom_target(qembra_pool_tests)
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
@@ -47,8 +47,14 @@ function(qembra_tests)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     add_dependencies(${target} qembra_every_asset)
     set(environment "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+    set(timeout 300)
     if(QEMBRA_SANITIZE STREQUAL "thread")
-      list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+      # Tests run tools (pdfinfo, pdftoppm, lpstat) through QProcess, whose child only runs the tool. The longest
+      # history keeps both stacks of a report, which the suppressions are matched against.
+      list(APPEND environment
+           "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0:history_size=7")
+      # The sanitizer makes the tests several times slower.
+      set(timeout 900)
       if(QEMBRA_TSAN_QT_DIR)
         list(APPEND environment "LD_LIBRARY_PATH=${QEMBRA_TSAN_QT_DIR}")
       endif()
@@ -60,11 +66,11 @@ function(qembra_tests)
     endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}" LABELS "${labels}" TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}" LABELS "${labels}" TIMEOUT ${timeout})
     if(folder IN_LIST QEMBRA_WINDOW_TEST_FOLDERS)
       add_test(NAME ${target}_xcb COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run_on_xvfb.sh $<TARGET_FILE:${target}>)
       set_tests_properties(${target}_xcb PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${environment}" LABELS xcb TIMEOUT 300)
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${environment}" LABELS xcb TIMEOUT ${timeout})
     endif()
   endforeach()
 endfunction()

@@ -18,8 +18,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// Workers ask the print system one at a time: Qt's printer classes are not made for several threads at once, and
+// libcups looks its server's host up through gethostbyname, whose answer is one buffer for the whole process.
+std::mutex printSystemLock;
 
 // Page sizes nearer than this to the paper's are the paper (Qt keeps a printer's papers in whole points).
 constexpr double kSamePaperPt = 1.0;
@@ -70,6 +75,7 @@ PrintingCapabilities QtPrintingService::capabilities()
 
 QList<PrinterRecord> QtPrintingService::listPrinters()
 {
+    const std::lock_guard lock(printSystemLock);
     QList<PrinterRecord> printers;
     for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
         PrinterRecord record;
@@ -122,6 +128,7 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
     });
     if (!paperChosen)
         return false;
+    const std::lock_guard lock(printSystemLock);
     // A file gets the suggested page unless the user set the page in the dialog's properties (Qt's dialog leaves the
     // locale's paper on it whatever page it was given), and is written here: Qt's writer gives whole points.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
@@ -139,6 +146,7 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
 bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &, const QString &jobName,
                                        const PdfLayoutCallback &onLayout)
 {
+    const std::lock_guard lock(printSystemLock);
     const std::unique_ptr<QPrinter> device = onOwnPaper(printer);
     if (!device)
         return false;
@@ -148,6 +156,7 @@ bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPa
 
 std::optional<PdfPageFormat> QtPrintingService::directPrintPaper(const PrinterRecord &printer)
 {
+    const std::lock_guard lock(printSystemLock);
     const std::unique_ptr<QPrinter> device = onOwnPaper(printer);
     return device ? std::optional(printerPaper(*device)) : std::nullopt;
 }
