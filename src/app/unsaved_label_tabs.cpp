@@ -19,15 +19,6 @@ namespace {
 const QString saveResult = QStringLiteral("save");
 const QString discardResult = QStringLiteral("discard");
 
-std::optional<PageItemModel> openLabelTab(const QString &tabId)
-{
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.id == tabId && tab.pageType == HomePageType::label)
-            return tab;
-    }
-    return std::nullopt;
-}
-
 bool isUnsaved(const PageItemModel &tab)
 {
     return tab.pageType == HomePageType::label && labelTabChangesProvider(tab.id).unsaved();
@@ -57,7 +48,7 @@ void settleTab(const QPointer<QWidget> &context, const QString &tabId, const QSt
                std::function<void(Settled)> done)
 {
     LabelPreviewEditBridge::commitInlineEdit(tabId);
-    const std::optional<PageItemModel> tab = openLabelTab(tabId);
+    const std::optional<PageItemModel> tab = homePageViewModelProvider().read()->labelTab(tabId);
     if (tab && isSaving(*tab)) {
         // The running save may hold every edit: only those made after it are asked about, once it (and a save
         // asked for meanwhile, which starts as it ends) has ended.

@@ -18,15 +18,6 @@ const QString saveOverResult = QStringLiteral("saveOver");
 const QString openCopyResult = QStringLiteral("openCopy");
 const QString saveAsNewResult = QStringLiteral("saveAsNew");
 
-std::optional<PageItemModel> openTab(const QString &tabId)
-{
-    for (const PageItemModel &open : homePageViewModelProvider().read()->value()) {
-        if (open.id == tabId)
-            return open;
-    }
-    return std::nullopt;
-}
-
 // The cloud copy as the service holds it now, in a tab of its own: the tab that asked keeps its label.
 void openCloudCopyInNewTab(const QPointer<QWidget> &window, const QString &cloudId, const QString &tabTitle)
 {
@@ -50,7 +41,7 @@ void openCloudCopyInNewTab(const QPointer<QWidget> &window, const QString &cloud
 
 void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function<void()> saveOver)
 {
-    const std::optional<PageItemModel> tab = openTab(tabId);
+    const std::optional<PageItemModel> tab = homePageViewModelProvider().read()->labelTab(tabId);
     if (!context || !tab || !tab->cloudId)
         return;
     const QList<LabelFilesDialogChoice> choices{
@@ -73,7 +64,7 @@ void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function
 
 void askAboutDeletedCloudLabel(QWidget *context, const QString &tabId, std::function<void()> saveAsNew)
 {
-    const std::optional<PageItemModel> tab = openTab(tabId);
+    const std::optional<PageItemModel> tab = homePageViewModelProvider().read()->labelTab(tabId);
     if (!context || !tab)
         return;
     const QList<LabelFilesDialogChoice> choices{

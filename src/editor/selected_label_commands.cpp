@@ -62,11 +62,8 @@ void afterSave(const QPointer<QWidget> &window, const QString &tabId, const Save
 std::optional<PageItemModel> labelTabWithEditsCommitted(const QString &tabId)
 {
     LabelPreviewEditBridge::commitInlineEdit(tabId);
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.id == tabId && tab.pageType == HomePageType::label && tab.data)
-            return tab;
-    }
-    return std::nullopt;
+    std::optional<PageItemModel> tab = homePageViewModelProvider().read()->labelTab(tabId);
+    return tab && tab->data ? tab : std::nullopt;
 }
 
 void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, const SaveLabel &saveLabel);

@@ -142,6 +142,15 @@ std::optional<PageItemModel> HomePageViewModel::getSelectPage() const
     return std::nullopt;
 }
 
+std::optional<PageItemModel> HomePageViewModel::labelTab(const QString &id) const
+{
+    for (const PageItemModel &tab : value()) {
+        if (tab.id == id && tab.pageType == HomePageType::label)
+            return tab;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> HomePageViewModel::labelTabShowingFile(const QString &filePath) const
 {
     for (const PageItemModel &tab : value()) {

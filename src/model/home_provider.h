@@ -32,6 +32,8 @@ public:
     // Closes a closable tab; when it was the selected one, the tab to its left is selected.
     void removePage(const QString &id);
     std::optional<PageItemModel> getSelectPage() const;
+    // The label tab with the id; none when no label tab has it.
+    std::optional<PageItemModel> labelTab(const QString &id) const;
     // The id of the first label tab that shows the file at `filePath` (as sameLabelFilePath compares paths);
     // none when no tab does.
     std::optional<QString> labelTabShowingFile(const QString &filePath) const;
