@@ -396,13 +396,10 @@ LabelPicture LabelPictureStore::filePicture(const QString &path, LabelPictureWai
     // A relative path names nothing here: opening a label file made its paths absolute.
     if (labelImagePathIsRelativeFile(path))
         return failedPicture;
-    const QFileInfo file(path);
+    const Failure failure = failureNow(path);
     if (const auto it = _failed.constFind(path);
-        it != _failed.constEnd() && it->fileModified == file.lastModified() && it->fileSize == file.size())
+        it != _failed.constEnd() && it->fileModified == failure.fileModified && it->fileSize == failure.fileSize)
         return failedPicture;
-    Failure failure;
-    failure.fileModified = file.lastModified();
-    failure.fileSize = file.size();
     if (const LabelPicture decoding = decodingPicture(path, path, wait, draws);
         decoding.state != LabelPicture::State::Failed)
         return decoding;
@@ -445,8 +442,7 @@ void LabelPictureStore::finishDownload(const QString &path, const std::optional<
 {
     _loading.remove(path);
     const LabelPictureDraws draws = _downloadDraws.take(path);
-    Failure failure;
-    failure.failedAtMs = programTimers().nowMs();
+    const Failure failure = failureNow(path);
     if (!bytes || bytes->isEmpty()) {
         keep(path, {}, 0, false, failure, {});
         settle(path, path);

@@ -197,7 +197,7 @@ private:
     // Decodes a kept picture again, larger, for the places, in the background; a decode already running takes
     // the places on for the one after it.
     void decodeLarger(const QString &key, const QString &asked, const LabelPictureDraws &draws);
-    // Why a picture decoded again may fail: its file as it is now, or a download's time.
+    // What a failure of the picture is recorded with now: its file as it is, or the time for a web address.
     static Failure failureNow(const QString &key);
     // The key under which the picture of a path is kept and waited for.
     static QString keyOf(const QString &path);
