@@ -58,8 +58,7 @@ private:
     {
         QList<QWidget *> stops;
         for (QWidget *widget : _card->findChildren<QWidget *>()) {
-            if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
-                && !widget->focusProxy())
+            if (isTabStop(*widget))
                 stops << widget;
         }
         stops.removeIf([&stops](QWidget *widget) {

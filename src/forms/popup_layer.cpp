@@ -149,12 +149,16 @@ bool PopupLayer::focusNextPrevChild(bool next)
         stop = next ? stop->nextInFocusChain() : stop->previousInFocusChain();
         if (stop == from)
             return true;
-        if (stop != this && isAncestorOf(stop) && (stop->focusPolicy() & Qt::TabFocus) && stop->isVisible()
-            && stop->isEnabled() && !stop->focusProxy()) {
+        if (stop != this && isAncestorOf(stop) && isTabStop(*stop)) {
             stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     }
+}
+
+bool isTabStop(const QWidget &widget)
+{
+    return widget.isVisible() && widget.isEnabled() && (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy();
 }
 
 void keepPressesInside(QWidget *card)

@@ -64,3 +64,6 @@ private:
 
 // Marks a card of a layer: presses on it (its empty parts included) never reach the barrier.
 void keepPressesInside(QWidget *card);
+
+// Whether Tab stops at the widget: shown, enabled, taking the focus by Tab and handing it to no other.
+bool isTabStop(const QWidget &widget);
