@@ -48,6 +48,13 @@ const Json *dataOf(const RecentLabelFile &file)
     return file.data ? &*file.data : nullptr;
 }
 
+// The cloud label that deleting a recent entry deletes with its file: none while another file stands for it (the
+// entry holds another version of it).
+std::optional<QString> deletedCloudLabel(const RecentLabelFile &file)
+{
+    return file.cloudLabelElsewhere ? std::nullopt : file.cloudId;
+}
+
 } // namespace
 
 RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *parent)
@@ -364,7 +371,7 @@ void RecentFilesContent::_deleteOne(const RecentLabelFile &file)
         trKey(QStringLiteral("home_recent_delete_confirm")), [self, file](bool yes) {
             if (!yes || !self)
                 return;
-            LabelSaveService::deleteFile(file.filePath, file.cloudId, self, [self](bool deleted) {
+            LabelSaveService::deleteFile(file.filePath, deletedCloudLabel(file), self, [self](bool deleted) {
                 // The local file may be gone even when its cloud label stayed: the list is read again.
                 self->load();
                 if (deleted)
@@ -400,9 +407,10 @@ void RecentFilesContent::_deleteInTurn(QList<RecentLabelFile> files, int tried, 
     if (!files.isEmpty()) {
         const RecentLabelFile file = files.takeFirst();
         const QPointer<RecentFilesContent> self = this;
-        LabelSaveService::deleteFile(file.filePath, file.cloudId, this, [self, files, tried, deleted](bool done) {
-            self->_deleteInTurn(files, tried + 1, deleted + (done ? 1 : 0));
-        });
+        LabelSaveService::deleteFile(file.filePath, deletedCloudLabel(file), this,
+                                     [self, files, tried, deleted](bool done) {
+                                         self->_deleteInTurn(files, tried + 1, deleted + (done ? 1 : 0));
+                                     });
         return;
     }
     load();

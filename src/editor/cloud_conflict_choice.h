@@ -13,6 +13,6 @@ class QWidget;
 void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function<void()> saveOver);
 
 // After a save found that the tab's cloud label was deleted on the service (the tab and its file no longer link to
-// it), the user is told so over the window of `context` and chooses: save the label as a new cloud label
-// (`saveAsNew`), or keep it on this computer only.
+// it, and its file is kept on this computer only), the user is told so over the window of `context` and chooses:
+// save the label as a new cloud label (`saveAsNew`), or keep it on this computer only.
 void askAboutDeletedCloudLabel(QWidget *context, const QString &tabId, std::function<void()> saveAsNew);

@@ -16,11 +16,15 @@ namespace {
 
 void openAsTab(OpenedLabelFile file, const QString &path)
 {
-    // The cloud state the file keeps is the tab's: unknown after a save whose answer was lost, also before a restart.
-    openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion,
-                     [unconfirmed = file.cloudUnconfirmed] {
-                         if (const std::optional<PageItemModel> tab = selectedLabelTab())
-                             labelSaveRunningProvider(tab->id).cloudUnconfirmed = unconfirmed;
+    // The cloud state the file keeps is the tab's: unknown after a save whose answer was lost, or kept on this
+    // computer only, also before a restart.
+    openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion, file.cloudBehind,
+                     [unconfirmed = file.cloudUnconfirmed, keptLocal = file.keptLocal] {
+                         if (const std::optional<PageItemModel> tab = selectedLabelTab()) {
+                             LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
+                             saving.cloudUnconfirmed = unconfirmed;
+                             saving.keptLocal = keptLocal;
+                         }
                      });
 }
 

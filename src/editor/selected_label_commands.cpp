@@ -44,8 +44,10 @@ void afterSave(const QPointer<QWidget> &window, const QString &tabId, const Save
     recentFilesRefreshProvider().trigger();
     cloudFilesRefreshProvider().trigger();
     if (outcome->cloudLabelDeleted && outcome->localSaved) {
-        // Saved again without its link, the label becomes a new cloud label.
+        // Kept on this computer only unless the user chooses the cloud: saved again without its link, the label
+        // becomes a new cloud label.
         return askAboutDeletedCloudLabel(window, tabId, [window, tabId, saveLabel] {
+            labelSaveRunningProvider(tabId).keptLocal = false;
             saveLabelTab(window, tabId, saveLabel);
         });
     }
@@ -113,7 +115,8 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
             [tabId](const PictureAddressTable &addresses) { takeUploadedPictures(tabId, addresses); },
             saving.cloudUnconfirmed,
             std::exchange(saving.overwriteCloud, false),
-            otherTabFiles(tabId)};
+            otherTabFiles(tabId),
+            saving.keptLocal};
         // A save that runs long (a slow upload or cloud) shows that it works; the window stays drawn, and its
         // closing buttons close once the save is done, as closing waits for it.
         auto busy = std::make_shared<DelayedLoadingOverlay>(window, OverlayClosing::live);
@@ -123,8 +126,11 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
                       const bool saved = outcome && outcome->localSaved;
                       if (saved)
                           labelTabChangesProvider(tabId).saved = changes;
-                      if (outcome)
-                          labelSaveRunningProvider(tabId).cloudUnconfirmed = outcome->cloudUnconfirmed;
+                      if (outcome) {
+                          LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
+                          saving.cloudUnconfirmed = outcome->cloudUnconfirmed;
+                          saving.keptLocal = outcome->keptLocal;
+                      }
                       if (isShown(window))
                           afterSave(window, tabId, saveLabel, outcome);
                       endLabelTabSave(window, tabId, saveLabel, saved);

@@ -69,25 +69,44 @@ bool HomePageViewModel::refreshAndSelectFirstLabel(Predicate matches, PageItemMo
 }
 
 void HomePageViewModel::addPageOrSelectByPath(Json data, const QString &title, const QString &filePath,
-                                              std::optional<QString> cloudId, std::optional<qint64> cloudVersion)
+                                              std::optional<QString> cloudId, std::optional<qint64> cloudVersion,
+                                              bool cloudBehind)
 {
-    if (cloudId && !cloudId->isEmpty()) {
-        const QString wanted = *cloudId;
-        const bool refreshed =
-            refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.cloudId == wanted; },
-                                       {.title = title,
-                                        .data = std::make_shared<const Json>(data),
-                                        .filePath = filePath,
-                                        .cloudId = cloudId,
-                                        .cloudVersion = cloudVersion});
-        if (refreshed)
-            return;
+    if (const std::optional<QString> taking = labelTabTakingFile(filePath, cloudId, cloudVersion, cloudBehind)) {
+        refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.id == *taking; },
+                                   {.title = title,
+                                    .data = std::make_shared<const Json>(std::move(data)),
+                                    .filePath = filePath,
+                                    .cloudId = cloudId,
+                                    .cloudVersion = cloudVersion});
+        return;
     }
     if (const std::optional<QString> open = labelTabShowingFile(filePath)) {
         selectPage(*open);
         return;
     }
     addPage(std::move(data), title, filePath, std::move(cloudId), cloudVersion);
+}
+
+std::optional<QString> HomePageViewModel::labelTabTakingFile(const QString &filePath,
+                                                             const std::optional<QString> &cloudId,
+                                                             std::optional<qint64> cloudVersion, bool cloudBehind) const
+{
+    if (!cloudId || cloudId->isEmpty())
+        return std::nullopt;
+    // One file never shows in two tabs.
+    if (const std::optional<QString> showing = labelTabShowingFile(filePath))
+        return labelTab(*showing)->cloudId == cloudId ? showing : std::nullopt;
+    // Numbered files of one label (a conflict's cloud copy, the version kept after saving over the cloud copy) are
+    // documents of their own, to be compared side by side.
+    const auto sameVersion = [&](const PageItemModel &tab) {
+        return !cloudBehind && (!cloudVersion || !tab.cloudVersion || *cloudVersion == *tab.cloudVersion);
+    };
+    for (const PageItemModel &tab : value()) {
+        if (tab.pageType == HomePageType::label && tab.cloudId == cloudId && sameVersion(tab))
+            return tab.id;
+    }
+    return std::nullopt;
 }
 
 void HomePageViewModel::addPageOrSelectByCloudId(Json data, const QString &title, const QString &cloudId,

@@ -20,10 +20,17 @@ public:
     // Appends a selected label tab with a new id and returns that id.
     QString addPage(Json data, const QString &title, std::optional<QString> filePath = {},
                     std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {});
-    // Opens a label file as a tab, or refreshes the tab with the same cloud id, or selects the tab that
-    // already shows the same file (keeping what it shows).
+    // Opens a label file as a tab, or refreshes the tab that labelTabTakingFile names, or selects the tab that
+    // already shows the same file (keeping what it shows). `cloudBehind`: the file holds edits its cloud label lacks.
     void addPageOrSelectByPath(Json data, const QString &title, const QString &filePath,
-                               std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {});
+                               std::optional<QString> cloudId = {}, std::optional<qint64> cloudVersion = {},
+                               bool cloudBehind = false);
+    // The label tab that a file of the cloud label `cloudId` refreshes when it is opened: the tab showing that file
+    // when it is linked to the same label; else, when no tab shows it, the first tab of that label that holds the
+    // file's version. A file that holds another version of its label (edits the cloud lacks, a version the tab is
+    // not at; an unknown version counts as the same) opens beside it. None for a file without a cloud id.
+    std::optional<QString> labelTabTakingFile(const QString &filePath, const std::optional<QString> &cloudId,
+                                              std::optional<qint64> cloudVersion, bool cloudBehind) const;
     // Opens a cloud label as a tab, or refreshes and selects the tab that already shows it.
     void addPageOrSelectByCloudId(Json data, const QString &title, const QString &cloudId,
                                   std::optional<qint64> cloudVersion = {});

@@ -43,6 +43,9 @@ struct LabelSaveRunningHolder {
     // The user chose to save this computer's label over a cloud copy changed elsewhere: the next save sends it with
     // the version the service holds then.
     bool overwriteCloud = false;
+    // The user chose to keep this label on this computer only (after its cloud label was deleted elsewhere): its saves
+    // write its file alone, until the user chooses to save it to the cloud as a new label.
+    bool keptLocal = false;
 };
 
 LabelSaveRunningHolder &labelSaveRunningProvider(const QString &pageId);

@@ -7,22 +7,23 @@
 
 namespace {
 
-// The label tab with unsaved changes that shows the cloud label `cloudId`, when there is one.
-std::optional<QString> unsavedTabWithCloudId(const std::optional<QString> &cloudId)
+// The first label tab of the cloud label `cloudId`, which opening that label from the cloud refreshes.
+std::optional<QString> firstTabWithCloudId(const QString &cloudId)
 {
-    if (!cloudId || cloudId->isEmpty())
-        return std::nullopt;
     for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
         if (tab.pageType == HomePageType::label && tab.cloudId == cloudId)
-            return labelTabChangesProvider(tab.id).unsaved() ? std::optional<QString>(tab.id) : std::nullopt;
+            return tab.id;
     }
     return std::nullopt;
 }
 
-// Runs `replace` at once, or when the user lets the tab's changes go; selects the tab when its changes were saved.
-void askThenReplace(const std::optional<QString> &cloudId, std::function<void()> replace, std::function<void()> opened)
+// Runs `replace` at once, or, when the tab it replaces has unsaved changes, when the user lets them go; selects the tab
+// when its changes were saved.
+void askThenReplace(const std::optional<QString> &replacedTab, std::function<void()> replace,
+                    std::function<void()> opened)
 {
-    const std::optional<QString> tabId = unsavedTabWithCloudId(cloudId);
+    const std::optional<QString> tabId =
+        replacedTab && labelTabChangesProvider(*replacedTab).unsaved() ? replacedTab : std::nullopt;
     const AskBeforeReopening &ask = askBeforeReopeningProvider();
     if (!tabId || !ask) {
         replace();
@@ -60,7 +61,7 @@ void openCloudLabelTab(Json data, const QString &title, const QString &cloudId, 
 {
     auto label = std::make_shared<Json>(std::move(data));
     askThenReplace(
-        cloudId,
+        firstTabWithCloudId(cloudId),
         [label, title, cloudId, cloudVersion] {
             homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*label), title, cloudId,
                                                                          cloudVersion);
@@ -69,14 +70,14 @@ void openCloudLabelTab(Json data, const QString &title, const QString &cloudId, 
 }
 
 void openLabelFileTab(Json data, const QString &title, const QString &filePath, std::optional<QString> cloudId,
-                      std::optional<qint64> cloudVersion, std::function<void()> opened)
+                      std::optional<qint64> cloudVersion, bool cloudBehind, std::function<void()> opened)
 {
     auto label = std::make_shared<Json>(std::move(data));
     askThenReplace(
-        cloudId,
-        [label, title, filePath, cloudId, cloudVersion] {
+        homePageViewModelProvider().read()->labelTabTakingFile(filePath, cloudId, cloudVersion, cloudBehind),
+        [label, title, filePath, cloudId, cloudVersion, cloudBehind] {
             homePageViewModelProvider().read()->addPageOrSelectByPath(std::move(*label), title, filePath, cloudId,
-                                                                      cloudVersion);
+                                                                      cloudVersion, cloudBehind);
         },
         std::move(opened));
 }

@@ -21,6 +21,6 @@ AskBeforeReopening &askBeforeReopeningProvider();
 // was added, replaced or selected (not after "cancel").
 void openCloudLabelTab(Json data, const QString &title, const QString &cloudId, std::optional<qint64> cloudVersion,
                        std::function<void()> opened = {});
-// HomePageViewModel::addPageOrSelectByPath, asking first about the tab with the same cloud id it would replace.
+// HomePageViewModel::addPageOrSelectByPath, asking first about the tab of the same cloud label it would replace.
 void openLabelFileTab(Json data, const QString &title, const QString &filePath, std::optional<QString> cloudId,
-                      std::optional<qint64> cloudVersion, std::function<void()> opened = {});
+                      std::optional<qint64> cloudVersion, bool cloudBehind, std::function<void()> opened = {});

@@ -84,25 +84,42 @@ struct UnconfirmedSearch {
     QList<CloudLabelItem> candidates;
 };
 
-// An update's label that the service did not give: deleted when the whole list of labels no longer holds it, else
-// the failure to read it stands.
-void confirmDeleted(const std::shared_ptr<UnconfirmedSearch> &search, const ServiceResult<Json> &unread)
+// A label that the service did not give (`unread`): gone when the whole list of labels no longer holds it (success),
+// else the failure to read it, or the list's, stands.
+void confirmGone(QObject *context, const QString &id, const ServiceResult<Json> &unread,
+                 std::function<void(const ServiceResult<bool> &)> done)
 {
     auto listed = std::make_shared<bool>(false);
-    const QString id = *search->sent.id;
     readLabelPages(std::make_shared<LabelPages>(LabelPages{
-        search->context, std::nullopt,
+        context, std::nullopt,
         [listed, id](const QList<CloudLabelItem> &rows) {
             *listed = std::any_of(rows.begin(), rows.end(), [&](const CloudLabelItem &row) { return row.id == id; });
             return !*listed;
         },
-        [search, listed, unread](const ServiceResult<bool> &readToEnd) {
+        [listed, unread, done](const ServiceResult<bool> &readToEnd) {
             if (!readToEnd.succeeded())
-                return search->done(FoundResult::failureOf(readToEnd));
+                return done(ServiceResult<bool>::failureOf(readToEnd));
             if (*listed || !*readToEnd.value)
-                return search->done(FoundResult::failureOf(unread));
-            search->done(FoundResult::success({std::nullopt, true}));
+                return done(ServiceResult<bool>::failureOf(unread));
+            done(ServiceResult<bool>::success(true));
         }}));
+}
+
+// Whether a failure to read a label may mean that it is gone: told apart from a passing failure by the list, whatever
+// the service's words for it.
+bool mayBeGone(const ServiceResult<Json> &unread)
+{
+    return !unread.succeeded() && unread.error != QString(ServiceError::cloudUnauthorized);
+}
+
+// An update's label that the service did not give: deleted when the whole list of labels no longer holds it.
+void confirmDeleted(const std::shared_ptr<UnconfirmedSearch> &search, const ServiceResult<Json> &unread)
+{
+    confirmGone(search->context, *search->sent.id, unread, [search](const ServiceResult<bool> &gone) {
+        if (!gone.succeeded())
+            return search->done(FoundResult::failureOf(gone));
+        search->done(FoundResult::success({std::nullopt, true}));
+    });
 }
 
 // Reads the candidates one after another until one holds the label that was sent.
@@ -113,8 +130,7 @@ void checkCandidates(const std::shared_ptr<UnconfirmedSearch> &search)
     const CloudLabelItem candidate = search->candidates.takeFirst();
     LabelCloudSaveService::getInfo(candidate.id, search->context, [search, candidate](const ServiceResult<Json> &info) {
         if (!info.succeeded()) {
-            // Told apart from a passing failure by the list, whatever the service's words for it.
-            if (search->sent.id && info.error != QString(ServiceError::cloudUnauthorized))
+            if (search->sent.id && mayBeGone(info))
                 return confirmDeleted(search, info);
             return search->done(FoundResult::failureOf(info));
         }
@@ -165,10 +181,11 @@ void LabelCloudSaveService::save(const Json &labelData, const QString &title, co
                      readingData<LabelCloudSaveResult>(
                          [](const Json &envelope) {
                              using Result = ServiceResult<LabelCloudSaveResult>;
+                             // A success whose data is no object says nothing of the label: its "msg" is no
+                             // reason to show.
                              const Json *data = dataObject(envelope);
                              if (!data)
-                                 return Result::failure(
-                                     readServiceText(envelope, "msg").value_or(ServiceError::noData));
+                                 return Result::failure(ServiceError::noData);
                              const std::optional<QString> savedId = nonEmptyText(readServiceText(*data, "id"));
                              if (!savedId)
                                  return Result::failure(ServiceError::noIdInData);
@@ -267,6 +284,15 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
                              return ServiceResult<qint64>::success(moved.value_or(version + 1));
                          },
                          std::move(done)));
+}
+
+void LabelCloudSaveService::isLabelGone(const QString &id, QObject *context, std::function<void(bool)> done)
+{
+    getInfo(id, context, [id, context, done](const ServiceResult<Json> &info) {
+        if (!mayBeGone(info))
+            return done(false);
+        confirmGone(context, id, info, [done](const ServiceResult<bool> &gone) { done(gone.succeeded()); });
+    });
 }
 
 void LabelCloudSaveService::findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context,

@@ -57,6 +57,9 @@ public:
     // payload is the one sent, with the version the service gave it. An update's label that the service no longer
     // gives, and that its whole list of labels no longer holds, was deleted. An error when it could not be asked.
     static void findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context, Done<UnconfirmedLookup> done);
+    // Whether the label is gone from the service (deleted elsewhere): the service does not give it and its whole list
+    // of labels no longer holds it. False while it holds it, and when it could not be asked.
+    static void isLabelGone(const QString &id, QObject *context, std::function<void(bool gone)> done);
 
     // A copy of the value when it is a JSON object (a label data map), else nothing.
     static std::optional<Json> coercePayloadMap(const Json &value);

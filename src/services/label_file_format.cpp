@@ -69,7 +69,9 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     file.cloudUnconfirmed = readUnconfirmed(map);
     const Json *behind = findMapValue(map, "_cloudBehind");
     file.cloudBehind = behind && *behind == true;
-    for (const char *key : {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed", "_cloudBehind"})
+    const Json *keptLocal = findMapValue(map, "_keptLocal");
+    file.keptLocal = keptLocal && *keptLocal == true;
+    for (const char *key : {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed", "_cloudBehind", "_keptLocal"})
         map.erase(key);
     // Counted before any element is read.
     if (const std::optional<QString> why = labelElementsPastLimit(map))
@@ -107,10 +109,14 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
         content["_cloudUnconfirmed"] = unconfirmedJson(*bookkeeping.cloudUnconfirmed);
     else
         content.erase("_cloudUnconfirmed");
-    if (bookkeeping.cloudBehind)
-        content["_cloudBehind"] = true;
-    else
-        content.erase("_cloudBehind");
+    // Marks that hold only while true: a map that carries an old one loses it.
+    for (const auto &[key, set] :
+         {std::pair{"_cloudBehind", bookkeeping.cloudBehind}, std::pair{"_keptLocal", bookkeeping.keptLocal}}) {
+        if (set)
+            content[key] = true;
+        else
+            content.erase(key);
+    }
     return QByteArray::fromStdString(encodeLabelJson(content));
 }
 

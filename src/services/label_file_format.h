@@ -19,6 +19,8 @@ struct LabelFileBookkeeping {
     // The file holds edits its cloud label lacks (the cloud part of its last save did not succeed): no save of
     // another tab linked to that label may take the file for its own.
     bool cloudBehind = false;
+    // The user chose to keep the label on this computer only: its saves write the file alone.
+    bool keptLocal = false;
 };
 
 // A label file as read: the map without its bookkeeping keys, and those keys read leniently.
@@ -31,12 +33,13 @@ struct OpenedLabelFile {
     QString filePath; // the path it was read from
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
     bool cloudBehind = false;
+    bool keptLocal = false;
 };
 
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
 // with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it, `_cloudUnconfirmed`
-// ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown, and `_cloudBehind`
-// (true) while the cloud lacks the file's edits. Raises
+// ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown, `_cloudBehind`
+// (true) while the cloud lacks the file's edits, and `_keptLocal` (true) for a label kept on this computer only. Raises
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
@@ -56,7 +59,8 @@ struct LabelFileRead {
 // the wrong kind (an "elements" that is not a list), a side below the smallest label, more elements than a
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
 // service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
-// read is no unknown state; `_cloudBehind` counts only when it is true. None of the five stays in the map.
+// read is no unknown state; `_cloudBehind` and `_keptLocal` count only when they are true. None of the six stays in the
+// map.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

@@ -13,6 +13,8 @@ QString labelSaveOutcomeToast(const LabelSaveOutcome &outcome, const QString &fa
         const QString reason = outcome.localError.value_or(QString()).trimmed();
         return reason.isEmpty() ? failureText : reason;
     }
+    if (outcome.keptLocal && outcome.localSaved)
+        return trKey(QStringLiteral("save_success_local_only"));
     if (!outcome.cloudAttempted)
         return outcome.localSaved ? successText : failureText;
     const QString cloudReason = localizedCloudError(outcome.cloudError).trimmed();

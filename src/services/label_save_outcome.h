@@ -29,6 +29,9 @@ struct LabelSaveRequest {
     bool overwriteCloud = false;
     // The files other open tabs hold: the save never writes into one of them.
     QStringList otherTabFiles;
+    // The user chose to keep this label on this computer only: it is written to its file alone, nothing is uploaded
+    // or sent, until the user saves it to the cloud on purpose.
+    bool keptLocal = false;
 };
 
 // How a combined save went.
@@ -50,8 +53,11 @@ struct LabelSaveOutcome {
     bool cloudConflict = false;
     // The answer to the cloud part's last request never came (the service may have acted on it).
     bool cloudAnswerLost = false;
-    // The cloud label this one was linked to is no longer on the service: the file was written without the link.
+    // The cloud label this one was linked to is no longer on the service: the file was written without the link,
+    // kept on this computer only until the user chooses to save it to the cloud as a new label.
     bool cloudLabelDeleted = false;
+    // The file was written as a label kept on this computer only: nothing went to the cloud.
+    bool keptLocal = false;
 };
 
 // Nothing when the label could not be saved at all (no file name, an unexpected failure).

@@ -5,8 +5,10 @@
 #include "services/atomic_file_write.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
+#include "services/label_file_reservations.h"
 #include "services/picture_address_swap.h"
 #include "services/service_answer_readers.h"
+#include "services/service_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,6 +91,9 @@ std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, 
     const std::optional<QString> free = firstFreeNumberedName(
         labelFileBaseName(title),
         [&](const QString &candidate) {
+            // A file that a save in flight is going to write is taken, whether it is on disk yet or not.
+            if (labelFileHeld(dir.filePath(candidate + QStringLiteral(".qbl"))))
+                return true;
             const auto onDisk = existing.constFind(candidate.toLower() + QStringLiteral(".qbl"));
             if (onDisk == existing.constEnd())
                 return false;
@@ -122,8 +127,12 @@ static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, std::o
 {
     QString error;
     const bool linked = outcome.cloudId && !outcome.cloudId->isEmpty();
-    const LabelFileBookkeeping bookkeeping{outcome.cloudId, fileVersion, 1, outcome.cloudUnconfirmed,
-                                           linked && !outcome.cloudSaved};
+    LabelFileBookkeeping bookkeeping;
+    bookkeeping.cloudId = outcome.cloudId;
+    bookkeeping.cloudVersion = fileVersion;
+    bookkeeping.cloudUnconfirmed = outcome.cloudUnconfirmed;
+    bookkeeping.cloudBehind = linked && !outcome.cloudSaved;
+    bookkeeping.keptLocal = outcome.keptLocal;
     outcome.localSaved = LabelSaveService::writeLabelFile(outcome.filePath, label, bookkeeping, &error);
     if (!outcome.localSaved)
         outcome.localError = error;
@@ -157,8 +166,10 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
     outcome.cloudAnswerLost = cloud.result.answerLost;
     std::optional<qint64> fileVersion;
     if (cloud.labelDeleted) {
-        // A link to a label that is gone leads nowhere: the file keeps the label, without it.
+        // A link to a label that is gone leads nowhere: the file keeps the label, without it, on this computer only
+        // until the user chooses to make it a new cloud label.
         outcome.cloudLabelDeleted = true;
+        outcome.keptLocal = true;
         outcome.cloudError = cloud.result.error;
     } else if (cloud.result.succeeded()) {
         outcome.cloudSaved = true;
@@ -174,17 +185,40 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
     return outcome;
 }
 
+// The cloud part of a label whose linked cloud label is gone: nothing was saved there.
+static CloudPart cloudLabelGone()
+{
+    return {ServiceResult<LabelCloudSaveResult>::failure(QString()), std::nullopt, true};
+}
+
+// Whether a failed cloud part may mean that the linked label is gone: the service got a request about it and refused
+// it, for no conflict and no login.
+static bool mayMeanLabelGone(const LabelSaveRequest &request, const CloudPart &failed)
+{
+    const ServiceResult<LabelCloudSaveResult> &result = failed.result;
+    return hasCloudId(request) && result.refused && !result.versionConflict
+           && result.error != QString(ServiceError::cloudUnauthorized);
+}
+
 // Sends the label to the cloud. A label whose earlier save went unanswered is first looked for in the service: when
 // the service holds what was sent, the save goes on from the version it made, so that a lost answer never makes a
 // second label nor leaves the tab a version behind. A label saved over the cloud copy is sent with the version the
-// service holds now.
+// service holds now. A refusal of a linked label is checked: the label may have been deleted elsewhere.
 static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const Json &label, QObject *context,
                         std::function<void(const CloudPart &)> done)
 {
-    const auto send = [request, label, context, done] {
+    const auto failedOrGone = [request, context, done](const CloudPart &failed) {
+        if (!mayMeanLabelGone(*request, failed))
+            return done(failed);
+        LabelCloudSaveService::isLabelGone(*request->cloudId, context,
+                                           [failed, done](bool gone) { done(gone ? cloudLabelGone() : failed); });
+    };
+    const auto send = [request, label, context, done, failedOrGone] {
         LabelCloudSaveService::save(
             label, request->title, request->cloudId, request->cloudVersion, context,
-            [request, label, done](const ServiceResult<LabelCloudSaveResult> &result) {
+            [request, label, done, failedOrGone](const ServiceResult<LabelCloudSaveResult> &result) {
+                if (result.succeeded())
+                    return done({result, std::nullopt});
                 std::optional<UnconfirmedCloudSave> unconfirmed;
                 if (result.answerLost) {
                     const bool updates = hasCloudId(*request);
@@ -192,18 +226,18 @@ static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const 
                                                        updates ? request->cloudId : std::nullopt,
                                                        updates ? request->cloudVersion : std::nullopt};
                 }
-                done({result, unconfirmed});
+                failedOrGone({result, unconfirmed});
             });
     };
     // Without the service's word the label is not sent again: it may be there already.
-    const auto failed = [request, done](const auto &lookup) {
-        done({ServiceResult<LabelCloudSaveResult>::failureOf(lookup), request->cloudUnconfirmed});
+    const auto failed = [request](const auto &lookup) {
+        return CloudPart{ServiceResult<LabelCloudSaveResult>::failureOf(lookup), request->cloudUnconfirmed};
     };
     if (request->overwriteCloud && hasCloudId(*request)) {
         return LabelCloudSaveService::getInfo(*request->cloudId, context,
-                                              [request, send, failed](const ServiceResult<Json> &info) {
+                                              [request, send, failed, failedOrGone](const ServiceResult<Json> &info) {
                                                   if (!info.succeeded())
-                                                      return failed(info);
+                                                      return failedOrGone(failed(info));
                                                   request->cloudVersion = readServiceInteger(*info.value, "version");
                                                   send();
                                               });
@@ -214,9 +248,9 @@ static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const 
         *request->cloudUnconfirmed, context,
         [request, send, failed, done](const ServiceResult<UnconfirmedLookup> &found) {
             if (!found.succeeded())
-                return failed(found);
+                return done(failed(found));
             if (found.value->labelDeleted)
-                return done({ServiceResult<LabelCloudSaveResult>::failure(QString()), std::nullopt, true});
+                return done(cloudLabelGone());
             if (const std::optional<CloudLabelItem> &saved = found.value->saved) {
                 request->cloudId = saved->id;
                 request->cloudVersion = saved->version;
@@ -239,6 +273,17 @@ static LabelSaveOutcome writeWithoutUpload(const QString &target, const Json &la
     return outcome;
 }
 
+// Writes the file of a label kept on this computer only: its pictures keep their paths, the cloud hears nothing.
+static LabelSaveOutcome writeKeptLocal(const QString &target, const LabelSaveRequest &request)
+{
+    LabelSaveOutcome outcome;
+    outcome.filePath = target;
+    outcome.cloudAttempted = false;
+    outcome.keptLocal = true;
+    writeForOutcome(outcome, request.labelData, std::nullopt);
+    return outcome;
+}
+
 // Computes one step of the save; an unexpected failure gives nothing, so that the caller always hears
 // back (and only once).
 template <typename Compute>
@@ -252,37 +297,68 @@ static auto guarded(Compute compute) -> decltype(compute())
     }
 }
 
-// The file the combined save writes: the label's own local path, else a file named after its title. A file another
-// tab holds is never written: that tab's work would be lost.
-static std::optional<QString> saveTarget(const LabelSaveRequest &request)
+// The file the combined save writes, held for it: the label's own local path, else a file named after its title. A
+// file another tab holds, or another save in flight, is never written: that tab's or that save's label would be lost.
+static std::optional<std::pair<QString, LabelFileHold>> heldSaveTarget(const LabelSaveRequest &request)
 {
     const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
-    if (namesLocalFile(request.filePath) && !heldByOtherTab(request.filePath->trimmed(), request.otherTabFiles))
-        return request.filePath->trimmed();
-    return folder ? LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId, request.otherTabFiles)
-                  : std::nullopt;
+    std::optional<QString> target;
+    if (namesLocalFile(request.filePath)) {
+        const QString own = request.filePath->trimmed();
+        if (!heldByOtherTab(own, request.otherTabFiles) && !labelFileHeld(own))
+            target = own;
+    }
+    if (!target && folder)
+        target = LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId, request.otherTabFiles);
+    if (!target)
+        return std::nullopt;
+    return std::pair{*target, holdLabelFile(*target)};
+}
+
+// Writes the label's file at once, in the held target, and lets go of the file before the caller hears: a save the
+// caller starts then may write it again.
+template <typename Write>
+static void writeHeldNow(const LabelSaveRequest &request, Write write, const LabelSaveDone &done)
+{
+    std::optional<LabelSaveOutcome> outcome;
+    {
+        const auto target = guarded([&] { return heldSaveTarget(request); });
+        if (target)
+            outcome = guarded([&]() -> std::optional<LabelSaveOutcome> { return write(target->first); });
+    }
+    done(std::move(outcome));
 }
 
 void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, LabelSaveDone done)
 {
     auto request = std::make_shared<LabelSaveRequest>(given);
+    if (request->keptLocal) {
+        // Answered later all the same, so callers see one order of events.
+        return QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [request, done] {
+            writeHeldNow(*request, [&](const QString &target) { return writeKeptLocal(target, *request); }, done);
+        });
+    }
     applyHuboOssUrlsToLabelPayload(request->labelData, context, [request, context, done](const PictureSwap &swap) {
         if (request->picturesUploaded && !swap.addresses.isEmpty())
             request->picturesUploaded(swap.addresses);
-        const std::optional<QString> target = guarded([&] { return saveTarget(*request); });
-        if (!target)
-            return done(std::nullopt);
         if (!swap.complete) {
             // Not logged in, no service, a failed request: the label is saved on this computer all the same.
-            return done(guarded([&]() -> std::optional<LabelSaveOutcome> {
-                return writeWithoutUpload(*target, swap.label, *request);
-            }));
+            return writeHeldNow(
+                *request, [&](const QString &target) { return writeWithoutUpload(target, swap.label, *request); },
+                done);
         }
+        auto target = guarded([&] { return heldSaveTarget(*request); });
+        if (!target)
+            return done(std::nullopt);
+        // The file stays held while the cloud is asked, and is let go before the caller hears.
+        auto hold = std::make_shared<LabelFileHold>(std::move(target->second));
         saveToCloud(request, swap.label, context,
-                    [request, done, target = *target, label = swap.label](const CloudPart &cloud) {
-                        done(guarded([&]() -> std::optional<LabelSaveOutcome> {
-                            return writeAfterCloudSave(target, label, *request, cloud);
-                        }));
+                    [request, done, hold, path = target->first, label = swap.label](const CloudPart &cloud) {
+                        std::optional<LabelSaveOutcome> outcome = guarded([&]() -> std::optional<LabelSaveOutcome> {
+                            return writeAfterCloudSave(path, label, *request, cloud);
+                        });
+                        hold->reset();
+                        done(std::move(outcome));
                     });
     });
 }
@@ -297,9 +373,10 @@ std::optional<QString> LabelSaveService::renameFile(const QString &oldPath, cons
     const QFileInfo oldFile(oldPath);
     if (!oldFile.isFile())
         return std::nullopt;
-    // A name that differs only in case may name the old file itself on a case-insensitive disk.
+    // A name that differs only in case may name the old file itself on a case-insensitive disk. A file that a save in
+    // flight is going to write is taken too.
     const QFileInfo target(*newPath);
-    if (target.exists() && target.canonicalFilePath() != oldFile.canonicalFilePath())
+    if ((target.exists() && target.canonicalFilePath() != oldFile.canonicalFilePath()) || labelFileHeld(*newPath))
         return std::nullopt;
     if (!QFile::rename(oldPath, *newPath))
         return std::nullopt;

@@ -33,7 +33,8 @@ public:
                                QString *error);
 
     // Where a label saved under its title goes in `folder`: the title's ".qbl" file, unless a file of
-    // that name (compared ignoring case) belongs to another label; then the first free "Title (n).qbl".
+    // that name (compared ignoring case) belongs to another label or a save in flight holds it; then the first free
+    // "Title (n).qbl".
     // A file that carries `ownCloudId` (when not empty) is the label's own and is reused, unless it holds
     // edits the cloud lacks or is one of `otherTabFiles`: that one holds another tab's work. Nothing when
     // no name is free.
@@ -42,16 +43,18 @@ public:
                                                   const QStringList &otherTabFiles = {});
 
     // Uploads the label's local pictures, saves it to the cloud and writes its file with `_sources` 1:
-    // to the request's file path, or, for a label without a local path or whose path another tab holds, to
-    // labelFileTarget in the label folder. A failed cloud save still writes the file. When a picture cannot
-    // be uploaded, the file is written without the cloud save, the pictures not uploaded keeping their local
-    // paths. `done` gets nothing when no file name can be found. A picture reference of the wrong kind raises
-    // LabelDataTypeError before anything is sent.
+    // to the request's file path, or, for a label without a local path or whose path another tab or another save in
+    // flight holds, to labelFileTarget in the label folder. The file is held from then until it is written. A failed
+    // cloud save still writes the file; a refusal because the linked label is gone writes it kept on this computer
+    // only. When a picture cannot be uploaded, the file is written without the cloud save, the pictures not uploaded
+    // keeping their local paths. A label kept on this computer only is written to its file alone. `done` gets
+    // nothing when no file name can be found. A picture reference of the wrong kind raises LabelDataTypeError before
+    // anything is sent.
     static void save(const LabelSaveRequest &request, QObject *context, LabelSaveDone done);
 
     // Moves the file to the title's file in the label folder and gives the new path; the old path
     // when that is the same; nothing when the old file is missing, the move fails, or another file
-    // already has the new name (it is never replaced).
+    // already has the new name (it is never replaced) or a save in flight holds it.
     static std::optional<QString> renameFile(const QString &oldPath, const QString &newTitle);
 
     // Deletes the local file at `path` (a "cloud://" path names no local file); false when a file is

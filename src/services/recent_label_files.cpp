@@ -61,6 +61,20 @@ static bool madeByUnconfirmedCreate(const RecentLabelFile &cloudEntry, const QLi
     });
 }
 
+// The newest version each cloud label has in a local file that holds nothing the cloud lacks (0 for a file without
+// one).
+static QHash<QString, qint64> newestLocalVersions(const QList<RecentLabelFile> &local)
+{
+    QHash<QString, qint64> newest;
+    for (const RecentLabelFile &entry : local) {
+        if (entry.cloudId && !entry.cloudId->isEmpty() && !entry.cloudBehind) {
+            qint64 &version = newest[*entry.cloudId];
+            version = std::max(version, entry.cloudVersion.value_or(0));
+        }
+    }
+    return newest;
+}
+
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud)
 {
     QList<RecentLabelFile> merged;
@@ -75,13 +89,20 @@ QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local
     };
     QList<UnconfirmedCloudSave> unconfirmedCreates;
     QSet<QString> localCloudIds;
+    const QHash<QString, qint64> newestVersions = newestLocalVersions(local);
     for (const RecentLabelFile &entry : local) {
         const bool linked = entry.cloudId && !entry.cloudId->isEmpty();
         if (linked)
             localCloudIds.insert(*entry.cloudId);
-        put(linked && !entry.cloudBehind ? *entry.cloudId : QStringLiteral("local://") + entry.filePath, entry);
+        const bool standsForCloudLabel =
+            linked && !entry.cloudBehind && entry.cloudVersion.value_or(0) == newestVersions.value(*entry.cloudId);
+        put(standsForCloudLabel ? *entry.cloudId : QStringLiteral("local://") + entry.filePath, entry);
         if (!linked && entry.cloudUnconfirmed && !entry.cloudUnconfirmed->id)
             unconfirmedCreates << *entry.cloudUnconfirmed;
+    }
+    for (RecentLabelFile &entry : merged) {
+        const auto standing = entry.cloudId ? indexOfKey.constFind(*entry.cloudId) : indexOfKey.constEnd();
+        entry.cloudLabelElsewhere = standing != indexOfKey.constEnd() && merged[*standing].filePath != entry.filePath;
     }
     for (const RecentLabelFile &entry : cloud) {
         const QString id = entry.cloudId.value_or(QString());

@@ -21,6 +21,8 @@ struct RecentLabelFile {
     QString title;
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed; // a local file's unknown cloud state
     bool cloudBehind = false; // a local file holds edits its cloud label lacks
+    // Another local file stands for this file's cloud label in the list: deleting this file leaves the cloud label.
+    bool cloudLabelElsewhere = false;
 
     bool operator==(const RecentLabelFile &) const = default;
 };
@@ -43,9 +45,12 @@ struct RecentFilesUpdate {
 };
 
 // One list without doubles: local entries keyed by their cloud id, else by their path (a later entry
-// replaces an earlier one of the same key; a file holding edits its cloud label lacks is keyed by its path, so that
-// another file of that label hides it not), then the cloud entries whose id no local file carries and that are not
-// the label a local file's unanswered create made (its title and label); newest first, at most 50.
+// replaces an earlier one of the same key). Only the files holding their label's newest local version stand for the
+// cloud label: a file holding edits its cloud label lacks, or an older version of it (the version kept beside the
+// one saved over the cloud copy), is keyed by its path, so that another file of that label hides it not. Then the
+// cloud entries whose id no local file carries and that are not the label a local file's unanswered create made (its
+// title and label); newest first, at most 50. A linked file keyed by its path while another file stands for its
+// label is marked cloudLabelElsewhere.
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud);
 
 // Whether a recent entry's trimmed path is a cloud label's ("cloud://" in any case).

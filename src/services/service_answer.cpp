@@ -61,6 +61,14 @@ static ServiceResult<Json> versionConflict(const std::optional<Json> &body)
     return result;
 }
 
+// The service's own refusal of a request it got.
+static ServiceResult<Json> refusal(QString text)
+{
+    auto result = ServiceResult<Json>::failure(std::move(text));
+    result.refused = true;
+    return result;
+}
+
 ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text)
 {
     const std::optional<Json> body = jsonObjectBody(answer);
@@ -70,7 +78,9 @@ ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode 
         if (answer.status == 401)
             return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
         if (const std::optional<QString> message = body ? readServiceText(*body, "msg") : std::nullopt)
-            return ServiceResult<Json>::failure(*message);
+            return refusal(*message);
+        if (answer.hasAnswer())
+            return refusal(transportFailureText(answer));
         return ServiceResult<Json>::failure(transportFailureText(answer), answer.answerLost());
     }
     if (!body)
@@ -78,6 +88,6 @@ ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode 
     if (mapIndicatesUnauthorized(*body))
         return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
     if (!answerCodeIs200(*body, text))
-        return ServiceResult<Json>::failure(readServiceText(*body, "msg").value_or(ServiceError::failed));
+        return refusal(readServiceText(*body, "msg").value_or(ServiceError::failed));
     return ServiceResult<Json>::success(*body);
 }

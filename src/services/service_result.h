@@ -15,6 +15,8 @@ struct ServiceResult {
     bool answerLost = false;
     // A failure because the service holds a newer version of what was changed than the one sent.
     bool versionConflict = false;
+    // A failure the service answered with: it got the request and refused it.
+    bool refused = false;
 
     bool succeeded() const { return !error.has_value(); }
 
@@ -26,6 +28,7 @@ struct ServiceResult {
     {
         ServiceResult result = failure(other.error.value_or(QString()), other.answerLost);
         result.versionConflict = other.versionConflict;
+        result.refused = other.refused;
         return result;
     }
     static ServiceResult nothing() { return {std::nullopt, std::nullopt}; }

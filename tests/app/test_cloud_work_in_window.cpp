@@ -1,4 +1,5 @@
 #include "services/helper_token_doubles.h"
+#include "support/file_menu.h"
 #include "support/label_cloud_stand_in.h"
 #include "support/main_window.h"
 #include "support/test_main.h"
@@ -13,6 +14,7 @@
 #include "browser/label_files_top_bar.h"
 #include "browser/recent_files_content.h"
 #include "editor/label_commit_door.h"
+#include "editor/qb_label_page.h"
 #include "print/label_print_preview_dialog.h"
 #include "forms/popup_layer.h"
 #include "home/desktop_login_page.h"
@@ -22,6 +24,7 @@
 #include "home/login_form.h"
 #include "model/home_provider.h"
 #include "model/label_file_path_utils.h"
+#include "model/label_save_running.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/loading_overlay.h"
 #include "platform/toast.h"
@@ -228,6 +231,16 @@ private:
         TopBarItem *chip = chipOf(tabId);
         QVERIFY(chip);
         clickInWindow(chip, chip->layoutFor(chip->width()).closeBox.center().toPoint());
+    }
+
+    // Clicks the button of the dialog over the window where the window shows it, as a user does, once it is there.
+    void clickAnswerWhereShown(const char *buttonName)
+    {
+        QTRY_VERIFY(PopupLayer::openLayerOver(_window.get()));
+        finishFades(*_window);
+        auto *button = PopupLayer::openLayerOver(_window.get())->findChild<QAbstractButton *>(buttonName);
+        QVERIFY(button && button->isVisible());
+        clickInWindow(button, button->rect().center());
     }
 
     bool tabOpen(const QString &tabId) const
@@ -797,25 +810,146 @@ private Q_SLOTS:
         QCOMPARE(shapeX(LabelSaveService::openByPath(copyFile)->data), 37.5);
     }
 
-    // An update whose answer was lost, then the label deleted on the service: the next save tells so and, as the
-    // user chooses, makes one new cloud label or keeps the label on this computer alone; the unknown state is gone.
-    void aLabelDeletedAfterALostUpdateIsSavedAnew_data()
+    // Two new labels of one title saved at once: the second with Ctrl+S, the first, while that save waits for the
+    // service, from the question its tab's × asks. Each keeps a file of its own, whichever answer comes first, also
+    // when the service refuses the first label.
+    void twoLabelsOfOneTitleSavedAtOnceKeepTheirFiles_data()
     {
-        QTest::addColumn<QString>("choice");
-        QTest::newRow("a new cloud label") << "cloudDeletedSaveNew";
-        QTest::newRow("this computer only") << "cloudDeletedKeepLocal";
+        QTest::addColumn<bool>("firstRefused");
+        QTest::newRow("the first answered last") << false;
+        QTest::newRow("the first refused") << true;
     }
 
-    void aLabelDeletedAfterALostUpdateIsSavedAnew()
+    void twoLabelsOfOneTitleSavedAtOnceKeepTheirFiles()
     {
-        QFETCH(QString, choice);
-        _cloud->adjust = [this](const RecordedRequest &request, ScriptedAnswer &answer) {
-            if (request.rawPath == LabelCloudStandIn::savePath.toUtf8() && saves().size() == 1)
-                answer.closeWithoutAnswer = true;
+        QFETCH(bool, firstRefused);
+        _cloud->adjust = [this, firstRefused](const RecordedRequest &request, ScriptedAnswer &answer) {
+            if (request.rawPath != LabelCloudStandIn::savePath.toUtf8())
+                return;
+            if (saves().size() != 1)
+                return;
+            if (firstRefused) {
+                _cloud->labels.removeLast();
+                answer = ScriptedAnswer::json(R"({"code":500,"msg":"busy"})");
+            }
+            // The first save's answer comes after the second save has begun, and after its answer.
+            answer.heldUntil = [this] { return saves().size() == 2; };
+            answer.delayMs = 1000;
         };
+        openNewShelf();
+        nudgeRight();
+        const QString firstTab = selectedTab().id;
+        openNewShelf();
+        nudgeRight();
+        nudgeRight();
+        const QString secondTab = selectedTab().id;
+
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(saves().size(), 1);
+        clickCloseOf(firstTab);
+        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_question"),
+                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+        clickAnswerWhereShown("unsavedChangesSave");
+        QTRY_COMPARE(saves().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!tabOpen(firstTab), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!labelSaveRunningProvider(secondTab).running, 10000);
+
+        // The label saved first has the title's file, the other the next numbered one.
+        const QDir folder(_cloud->services.labelFolder());
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name), QStringList({"Shelf (1).qbl", "Shelf.qbl"}));
+        const std::optional<OpenedLabelFile> second = LabelSaveService::openByPath(folder.filePath("Shelf.qbl"));
+        const std::optional<OpenedLabelFile> first = LabelSaveService::openByPath(folder.filePath("Shelf (1).qbl"));
+        QCOMPARE(shapeX(second->data), 75.0);
+        QCOMPARE(shapeX(first->data), 67.5);
+        QCOMPARE(homePageViewModelProvider().read()->labelTab(secondTab)->filePath,
+                 std::optional<QString>(folder.filePath("Shelf.qbl")));
+        QCOMPARE(_cloud->labels.size(), firstRefused ? 1 : 2);
+        QCOMPARE(second->cloudId.has_value(), !firstRefused);
+        QVERIFY(first->cloudId && second->cloudId != first->cloudId);
+    }
+
+    // The cloud copy of a conflict saved to a file of its own, then the user's label saved over the cloud copy: the
+    // copy's file, the one place left that holds the other client's version, keeps its tile in the recent files and
+    // opens in a tab of its own beside the label's, once; saving it never writes the label's file.
+    void aVersionKeptBesideItsLabelIsListedAndOpensBeside()
+    {
+        meetAConflict();
+        const QString labelTab = selectedTab().id;
+        const QString labelFile = *selectedTab().filePath;
+        QVERIFY(answerDialog(*_window, "cloudConflictOpenCopy"));
+        QTRY_COMPARE(tabCount(), 3);
+        QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
+        const QString copyTab = selectedTab().id;
+        saveWithKeys(QStringLiteral("save_success"));
+        const QString copyFile = *selectedTab().filePath;
+        clickCloseOf(copyTab);
+        QTRY_VERIFY(!tabOpen(copyTab));
+        QTest::mouseClick(chipOf(labelTab), Qt::LeftButton);
+        QTRY_COMPARE(selectedTab().id, labelTab);
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+        QVERIFY(answerDialog(*_window, "cloudConflictSaveOver"));
+        QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
+        QCOMPARE(shapeX(_cloud->labels[0].payload), 67.5);
+
+        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
+        QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+        QCOMPARE(recentTiles(QStringLiteral("Shelf")).size(), 1);
+        QCOMPARE(recentTiles(QStringLiteral("Shelf (1)")).size(), 1);
+        QString openedTab;
+        for (int time = 0; time < 2; ++time) {
+            QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+            QTRY_VERIFY(!recentTiles(QStringLiteral("Shelf (1)")).isEmpty());
+            QTest::mouseClick(recentTiles(QStringLiteral("Shelf (1)")).first(), Qt::LeftButton, {}, QPoint(40, 40));
+            QTRY_VERIFY(selectedLabelPage(*_window));
+            QVERIFY(askedQuestion(*_window).isEmpty());
+            QCOMPARE(tabCount(), 3);
+            QCOMPARE(*selectedTab().filePath, copyFile);
+            QVERIFY(selectedTab().id != labelTab);
+            QVERIFY(openedTab.isEmpty() || selectedTab().id == openedTab);
+            openedTab = selectedTab().id;
+        }
+        QCOMPARE(selectedShapeX(), std::optional<double>(30.0));
+        QCOMPARE(shapeX(*homePageViewModelProvider().read()->labelTab(labelTab)->data), 67.5);
+
+        // Saved, it meets the cloud's newer version: its edits stay in its own file, the label's file is untouched.
+        nudgeRight();
+        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+        QVERIFY(answerDialog(*_window, "cloudConflictCancel"));
+        QCOMPARE(*selectedTab().filePath, copyFile);
+        QCOMPARE(shapeX(LabelSaveService::openByPath(copyFile)->data), 37.5);
+        QCOMPARE(shapeX(LabelSaveService::openByPath(labelFile)->data), 67.5);
+    }
+
+    // A label deleted on the service by another client, also after an update whose answer was lost: the next save
+    // tells so and, as the user chooses, makes one new cloud label, or keeps the label on this computer only, which
+    // holds for every later Ctrl+S, after a restart too, until the file menu's "Save to the cloud" makes one new
+    // cloud label of it; the unknown state is gone.
+    void aLabelDeletedElsewhereIsSavedAnewOrKeptHere_data()
+    {
+        QTest::addColumn<bool>("lostBefore");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("a new cloud label") << false << "cloudDeletedSaveNew";
+        QTest::newRow("this computer only") << false << "cloudDeletedKeepLocal";
+        QTest::newRow("after a lost update, a new cloud label") << true << "cloudDeletedSaveNew";
+        QTest::newRow("after a lost update, this computer only") << true << "cloudDeletedKeepLocal";
+    }
+
+    void aLabelDeletedElsewhereIsSavedAnewOrKeptHere()
+    {
+        QFETCH(bool, lostBefore);
+        QFETCH(QString, choice);
+        if (lostBefore) {
+            _cloud->adjust = [this](const RecordedRequest &request, ScriptedAnswer &answer) {
+                if (request.rawPath == LabelCloudStandIn::savePath.toUtf8() && saves().size() == 1)
+                    answer.closeWithoutAnswer = true;
+            };
+        }
         openEditedShelfFromMyCloud();
         const QString deletedId = _cloud->labels[0].id;
-        saveWithKeys(QStringLiteral("save_success_cloud_unknown"));
+        saveWithKeys(lostBefore ? QStringLiteral("save_success_cloud_unknown") : QStringLiteral("save_success"));
         const QString filePath = *selectedTab().filePath;
         _cloud->labels.clear();
 
@@ -825,24 +959,55 @@ private Q_SLOTS:
         QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("cloud_deleted_question"),
                                                     {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
         QVERIFY(shownToast(_window.get()).isEmpty());
-        QCOMPARE(saves().size(), 1);
+        // After a lost answer the service is asked before anything is sent again.
+        const qsizetype sent = lostBefore ? 1 : 2;
+        QCOMPARE(saves().size(), sent);
         QVERIFY(!selectedTab().cloudId);
         QVERIFY(answerDialog(*_window, choice));
 
         if (choice == "cloudDeletedSaveNew") {
             QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
-            QCOMPARE(saves().size(), 2);
+            QCOMPARE(saves().size(), sent + 1);
             QVERIFY(!Json::parse(saves().last().body.toStdString()).contains("id"));
             QCOMPARE(_cloud->labels.size(), 1);
             QVERIFY(_cloud->labels[0].id != deletedId);
             QCOMPARE(shapeX(_cloud->labels[0].payload), *selectedShapeX());
             QCOMPARE(selectedTab().cloudId, std::optional<QString>(_cloud->labels[0].id));
             QCOMPARE(LabelSaveService::openByPath(filePath)->cloudId, std::optional<QString>(_cloud->labels[0].id));
+            QVERIFY(!LabelSaveService::openByPath(filePath)->keptLocal);
         } else {
             QVERIFY(askedQuestion(*_window).isEmpty());
             QVERIFY(_cloud->labels.isEmpty());
             QVERIFY(!selectedTab().cloudId && !selectedTab().cloudVersion);
             QVERIFY(!LabelSaveService::openByPath(filePath)->cloudId);
+            // Kept here: Ctrl+S writes the file alone and says so, also once the file is opened again.
+            for (int restarted = 0; restarted < 2; ++restarted) {
+                if (restarted) {
+                    restart();
+                    QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+                    QTRY_COMPARE(recentTiles(QStringLiteral("Shelf")).size(), 1);
+                    QTest::mouseClick(recentTiles(QStringLiteral("Shelf")).first(), Qt::LeftButton, {},
+                                      QPoint(40, 40));
+                    QTRY_VERIFY(selectedLabelPage(*_window));
+                    QCOMPARE(*selectedTab().filePath, filePath);
+                }
+                nudgeRight();
+                saveWithKeys(QStringLiteral("save_success_local_only"));
+                QCOMPARE(shapeX(LabelSaveService::openByPath(filePath)->data), *selectedShapeX());
+                QVERIFY(LabelSaveService::openByPath(filePath)->keptLocal);
+            }
+            QCOMPARE(saves().size(), sent);
+            // The user's own choice of the cloud makes one new cloud label; Ctrl+S still keeps the label here.
+            delete _window->findChild<Toast *>();
+            QVERIFY(chooseFileMenuEntry(selectedLabelPage(*_window)->editBar(), QStringLiteral("label_save_as"),
+                                        QStringLiteral("label_save_to_cloud")));
+            QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
+            QCOMPARE(saves().size(), sent + 1);
+            QVERIFY(!Json::parse(saves().last().body.toStdString()).contains("id"));
+            QCOMPARE(_cloud->labels.size(), 1);
+            QCOMPARE(shapeX(_cloud->labels[0].payload), *selectedShapeX());
+            saveWithKeys(QStringLiteral("save_success_local_only"));
+            QCOMPARE(saves().size(), sent + 1);
         }
         const std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(filePath);
         QVERIFY(!file->cloudUnconfirmed);
@@ -850,19 +1015,32 @@ private Q_SLOTS:
         QCOMPARE(*selectedTab().filePath, filePath);
     }
 
-    // A service answer that cannot be read is named in a sentence of the user's language.
+    // A service answer that cannot be read, a page instead of the service's envelope or a success whose data is no
+    // label's, is named in a sentence of the user's language, never by a fragment of the answer.
+    void anUnreadableAnswerReadsAsASentence_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("a page") << QByteArray("<html>busy</html>") << QByteArray("text/html");
+        const QByteArray json = "application/json";
+        QTest::newRow("data null") << QByteArray(R"({"code":200,"msg":"ok","data":null})") << json;
+        QTest::newRow("data a text") << QByteArray(R"({"code":200,"msg":"ok","data":"ok"})") << json;
+        QTest::newRow("data a list") << QByteArray(R"({"code":200,"msg":["ok"],"data":["ok"]})") << json;
+    }
+
     void anUnreadableAnswerReadsAsASentence()
     {
-        _cloud->adjust = [](const RecordedRequest &request, ScriptedAnswer &answer) {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        _cloud->adjust = [body, contentType](const RecordedRequest &request, ScriptedAnswer &answer) {
             if (request.rawPath == LabelCloudStandIn::savePath.toUtf8())
-                answer = {200, "<html>busy</html>", "text/html"};
+                answer = {200, body, contentType};
         };
         openNewShelf();
         const QString sentence = trKey(QStringLiteral("service_error_unreadable_answer"));
         saveWithKeys(
             QStringLiteral("save_success_cloud_pending_with_reason"),
             trKey(QStringLiteral("save_success_cloud_pending_with_reason"), {{QStringLiteral("msg"), sentence}}));
-        QVERIFY(!shownToast(_window.get()).contains(QLatin1String("invalid response")));
     }
 
     // The question of a conflict reads whole in English and Chinese: every line of it and every button's text lies

@@ -1,17 +1,14 @@
+#include "support/file_menu.h"
 #include "support/json_text.h"
 #include "support/label_page_harness.h"
 #include "support/loopback_services.h"
 #include "support/main_window.h"
-#include "support/pointer.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/test_main.h"
 
 #include "editor/label_edit_bar.h"
 #include "editor/label_exports.h"
 #include "editor/label_page_services.h"
-#include "forms/fade_cascade_menu.h"
-#include "forms/popup_card.h"
-#include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "platform/loading_overlay.h"
 #include "platform/translations.h"
@@ -48,15 +45,6 @@ PageItemModel tabOf(const QString &id)
     return {};
 }
 
-PopupRow *rowNamed(QWidget *root, const QString &text)
-{
-    for (PopupRow *row : root->findChildren<PopupRow *>()) {
-        if (row->text() == text && row->isVisible())
-            return row;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The file commands of the edit bar (save, the file menu, copies, exports) against a loopback server standing in
@@ -83,20 +71,9 @@ private:
         return paths;
     }
 
-    // Chooses an entry of the file menu as a user does: the file button, then a hover over the branch, then a click.
     void choose(LabelEditBar &bar, const QString &branchKey, const QString &entryKey)
     {
-        click(bar.fileButton());
-        PopupLayer *layer = bar.window()->findChild<PopupLayer *>();
-        QVERIFY(layer);
-        if (!branchKey.isEmpty()) {
-            PopupRow *branch = rowNamed(layer, trKey(branchKey));
-            QVERIFY(branch);
-            QVERIFY(hoverOver(branch, branch->rect().center()));
-            QTRY_VERIFY(layer->findChild<FadeCascadeMenuShell *>()->branchPanel());
-        }
-        click(rowNamed(layer, trKey(entryKey)));
-        QTRY_VERIFY(!bar.window()->findChild<PopupLayer *>() || !bar.window()->findChild<PopupLayer *>()->isVisible());
+        QVERIFY(chooseFileMenuEntry(bar, branchKey, entryKey));
     }
 
     QStringList labelFiles() const { return QDir(labelFolder()).entryList(QDir::Files, QDir::Name); }

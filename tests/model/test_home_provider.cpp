@@ -163,6 +163,41 @@ private Q_SLOTS:
         QCOMPARE(selectedCount(tabs), 1);
     }
 
+    // Another file of an open tab's cloud label that holds another version of it (a conflict's copy, the version
+    // kept after saving over the cloud copy, edits the cloud lacks) opens beside that tab; a file one tab shows never
+    // shows in a second one.
+    void anotherVersionOfALabelOpensBesideIt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<std::optional<qint64>>("version");
+        QTest::addColumn<bool>("behind");
+        QTest::addColumn<QString>("shownIn"); // "new", "linked" (the label's tab refreshed), "copy" (its own tab)
+        QTest::newRow("an older version") << "/a/Shelf (1).qbl" << std::optional<qint64>(3) << false << "new";
+        QTest::newRow("edits the cloud lacks") << "/a/Shelf (1).qbl" << std::optional<qint64>(4) << true << "new";
+        QTest::newRow("the same version") << "/a/Shelf (1).qbl" << std::optional<qint64>(4) << false << "linked";
+        QTest::newRow("an unknown version") << "/a/Shelf (1).qbl" << std::optional<qint64>() << false << "linked";
+        QTest::newRow("a file a tab shows") << "/a/copy.qbl" << std::optional<qint64>(4) << false << "copy";
+    }
+
+    void anotherVersionOfALabelOpensBesideIt()
+    {
+        QFETCH(QString, path);
+        QFETCH(std::optional<qint64>, version);
+        QFETCH(bool, behind);
+        QFETCH(QString, shownIn);
+        HomePageViewModel tabs;
+        const QString linked =
+            tabs.addPage(label(40), QStringLiteral("Shelf"), QStringLiteral("/a/Shelf.qbl"), QStringLiteral("c7"), 4);
+        const QString copy = tabs.addPage(label(40), QStringLiteral("Copy"), QStringLiteral("/a/copy.qbl"));
+        tabs.addPageOrSelectByPath(label(60), QStringLiteral("Opened"), path, QStringLiteral("c7"), version, behind);
+        const PageItemModel tab = *tabs.getSelectPage();
+        QCOMPARE(tabs.value().size(), shownIn == "new" ? 4 : 3);
+        QCOMPARE(tab.id, shownIn == "linked" ? linked : shownIn == "copy" ? copy : tab.id);
+        QCOMPARE(tab.filePath, shownIn == "copy" ? QStringLiteral("/a/copy.qbl") : path);
+        QCOMPARE((*tab.data)["width"].get<double>(), shownIn == "copy" ? 40.0 : 60.0);
+        QCOMPARE(selectedCount(tabs), 1);
+    }
+
     void sameNormalisedPathSelectsAndKeepsTheData()
     {
         HomePageViewModel tabs;

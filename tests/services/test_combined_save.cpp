@@ -149,7 +149,7 @@ private Q_SLOTS:
         else
             QCOMPARE(shown, toast);
         // The cloud save sent the label as the file holds it.
-        const Json sent = Json::parse(_server->requests().last().body.toStdString());
+        const Json sent = Json::parse(_server->requestsTo("/app/flutter/label/save").last().body.toStdString());
         QCOMPARE(sent["payload"], Json::parse(R"({"w":1})"));
         QCOMPARE(sent.contains("id"), givenId.has_value());
     }
@@ -267,6 +267,110 @@ private Q_SLOTS:
         const auto saved = save(request);
         QCOMPARE(QFileInfo(saved->filePath).fileName(), QStringLiteral("Mine (1).qbl"));
         QCOMPARE(readJson(mine), Json::parse(R"({"v":0})"));
+    }
+
+    // Two labels of one title saved at once, the first one's answer coming last or refused: each save took its file
+    // before it asked the cloud, so neither writes the other's; a local copy or a rename made meanwhile takes neither.
+    void savesInFlightNeverShareAFile_data()
+    {
+        QTest::addColumn<bool>("firstRefused");
+        QTest::newRow("the first answered last") << false;
+        QTest::newRow("the first refused") << true;
+    }
+
+    void savesInFlightNeverShareAFile()
+    {
+        QFETCH(bool, firstRefused);
+        // Each label saved as "n" and its "v".
+        _server->answerWith([this, firstRefused](const RecordedRequest &request) {
+            const int v = Json::parse(request.body.toStdString())["payload"]["v"].get<int>();
+            ScriptedAnswer answer = v == 1 && firstRefused
+                                        ? ScriptedAnswer::json(R"({"code":500,"msg":"busy"})")
+                                        : ScriptedAnswer::json("{\"code\":200,\"data\":{\"id\":\"n"
+                                                               + QByteArray::number(v) + "\",\"version\":1}}");
+            if (v == 1) {
+                // Answered after the second save has begun, and after its answer.
+                answer.heldUntil = [this] { return _server->requests().size() == 2; };
+                answer.delayMs = 1500;
+            }
+            return answer;
+        });
+        Caught<std::optional<LabelSaveOutcome>> first;
+        Caught<std::optional<LabelSaveOutcome>> second;
+        LabelSaveService::save({"Shelf", Json::parse(R"({"v":1})"), std::nullopt, std::nullopt, std::nullopt, {}}, this,
+                               first.callback());
+        LabelSaveService::save({"Shelf", Json::parse(R"({"v":2})"), std::nullopt, "cloud://x", std::nullopt, {}}, this,
+                               second.callback());
+        QTRY_COMPARE(_server->requests().size(), 2);
+        // The first label's file is not written yet: its name is taken all the same.
+        QCOMPARE(LabelSaveService::labelFileTarget(_folder, "Shelf", std::nullopt),
+                 std::optional<QString>(QDir(_folder).filePath("Shelf (2).qbl")));
+        writeRaw(QDir(_folder).filePath("Other.qbl"), "{}");
+        QVERIFY(!LabelSaveService::renameFile(QDir(_folder).filePath("Other.qbl"), "Shelf"));
+        QVERIFY(second.wait());
+        QVERIFY(first.wait());
+        QCOMPARE(QFileInfo(first.value()->filePath).fileName(), QStringLiteral("Shelf.qbl"));
+        QCOMPARE(QFileInfo(second.value()->filePath).fileName(), QStringLiteral("Shelf (1).qbl"));
+        QCOMPARE(readJson(first.value()->filePath)["v"], Json(1));
+        QCOMPARE(readJson(first.value()->filePath).contains("_cloudId"), !firstRefused);
+        QCOMPARE(readJson(second.value()->filePath)["v"], Json(2));
+        QCOMPARE(readJson(second.value()->filePath)["_cloudId"], Json("n2"));
+        // Written, the files are let go: the label saves to its own file again.
+        LabelSaveRequest again{"Shelf", Json::parse(R"({"v":3})"), std::nullopt, first.value()->filePath, std::nullopt,
+                               {}};
+        QCOMPARE(save(again)->filePath, first.value()->filePath);
+    }
+
+    // A linked label's save refused because the label is gone (deleted elsewhere) is told as such, whatever the
+    // service's words; the file keeps the label on this computer only. While the service still lists the label, the
+    // refusal stands.
+    void aRefusedSaveOfADeletedLabelIsToldAsSuch_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("gone") << false;
+        QTest::newRow("still listed") << true;
+    }
+
+    void aRefusedSaveOfADeletedLabelIsToldAsSuch()
+    {
+        QFETCH(bool, listed);
+        _server->answerWith([listed](const RecordedRequest &request) {
+            if (request.rawPath == "/app/flutter/label/list")
+                return ScriptedAnswer::json(listed ? R"({"code":200,"total":1,"rows":[{"id":"c1"}]})"
+                                                   : R"({"code":200,"total":0,"rows":[]})");
+            return ScriptedAnswer::json(R"({"code":404,"msg":"label not found"})");
+        });
+        const auto outcome = save({"Shelf", Json::parse(R"({"v":1})"), "c1", std::nullopt, 3, {}});
+        QVERIFY(outcome->localSaved && !outcome->cloudSaved);
+        QCOMPARE(outcome->cloudLabelDeleted, !listed);
+        QCOMPARE(outcome->keptLocal, !listed);
+        const Json file = readJson(outcome->filePath);
+        QCOMPARE(file.contains("_cloudId"), listed);
+        QCOMPARE(file.contains("_keptLocal"), !listed);
+        if (listed)
+            QCOMPARE(outcome->cloudError, std::optional<QString>("label not found"));
+    }
+
+    // A label kept on this computer only is written to its file alone: nothing is uploaded or sent, and the toast says
+    // so; its file keeps the mark.
+    void aLabelKeptLocalIsSavedToItsFileAlone()
+    {
+        answerSaves(false);
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString picture = _appData.filePath("pic.png");
+        QVERIFY(image.save(picture));
+        LabelSaveRequest request{"Shelf", Json::parse("{\"bgImagePath\":\"" + picture.toStdString() + "\"}"),
+                                 std::nullopt, std::nullopt, std::nullopt, {}};
+        request.keptLocal = true;
+        const auto outcome = save(request);
+        QVERIFY(_server->requests().isEmpty());
+        QVERIFY(outcome->localSaved && outcome->keptLocal && !outcome->cloudAttempted);
+        QCOMPARE(labelSaveOutcomeToast(*outcome, "bad", "ok"),
+                 QStringLiteral("Saved on this computer only; the cloud is left as it is"));
+        const std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(outcome->filePath);
+        QVERIFY(file->keptLocal);
+        QCOMPARE(file->data["bgImagePath"], Json(picture.toStdString()));
     }
 
     void picturesAreUploadedBeforeTheCloudSave()

@@ -61,7 +61,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("empty id") << QByteArray(R"({"code":200,"data":{"id":""}})") << "no id in data";
         QTest::newRow("null id") << QByteArray(R"({"code":200,"data":{"id":null}})") << "no id in data";
-        QTest::newRow("data a list, msg") << QByteArray(R"({"code":200,"data":[],"msg":"odd"})") << "odd";
+        // A success's "msg" says nothing of data that cannot be read.
+        QTest::newRow("data a list, msg") << QByteArray(R"({"code":200,"data":["ok"],"msg":"odd"})") << "no data";
+        QTest::newRow("data null, msg") << QByteArray(R"({"code":200,"data":null,"msg":"ok"})") << "no data";
+        QTest::newRow("data a text, msg") << QByteArray(R"({"code":200,"data":"ok","msg":["ok"]})") << "no data";
         QTest::newRow("no data") << QByteArray(R"({"code":200})") << "no data";
         QTest::newRow("refused") << QByteArray(R"({"code":500,"msg":"quota"})") << "quota";
     }

@@ -505,29 +505,46 @@ private Q_SLOTS:
         QCOMPARE(merged[1].filePath, QStringLiteral("/x/a.qbl"));
     }
 
-    // Two files of one cloud label, one holding edits the cloud lacks (the user's edits after a conflict, beside the
-    // cloud copy saved apart): both are listed, and the cloud label is not listed a third time.
-    void aFileAheadOfTheCloudIsListedBesideAnotherOfItsLabel()
+    // Two files of one cloud label, one holding another version of it than the label's newest file (the user's edits
+    // after a conflict beside the cloud copy saved apart; the other client's version kept after saving over the cloud
+    // copy): both are listed, the cloud label is not listed a third time, and deleting the other file leaves the
+    // cloud label to the newest.
+    void aFileOfAnotherVersionIsListedBesideTheNewest_data()
     {
-        RecentLabelFile ahead;
-        ahead.cloudId = "c1";
-        ahead.cloudBehind = true;
-        ahead.filePath = "/x/Shelf.qbl";
-        ahead.modified = QDateTime::currentDateTime().addDays(-1);
-        RecentLabelFile copy = ahead;
-        copy.cloudBehind = false;
-        copy.filePath = "/x/Shelf (1).qbl";
-        RecentLabelFile cloud = copy;
+        QTest::addColumn<bool>("behind");
+        QTest::addColumn<qint64>("otherVersion");
+        QTest::newRow("edits the cloud lacks") << true << qint64(3);
+        QTest::newRow("an older version") << false << qint64(2);
+    }
+
+    void aFileOfAnotherVersionIsListedBesideTheNewest()
+    {
+        QFETCH(bool, behind);
+        QFETCH(qint64, otherVersion);
+        RecentLabelFile other;
+        other.cloudId = "c1";
+        other.cloudVersion = otherVersion;
+        other.cloudBehind = behind;
+        other.filePath = "/x/Shelf.qbl";
+        other.modified = QDateTime::currentDateTime().addDays(-1);
+        RecentLabelFile newest = other;
+        newest.cloudVersion = 3;
+        newest.cloudBehind = false;
+        newest.filePath = "/x/Shelf (1).qbl";
+        RecentLabelFile cloud = newest;
         cloud.filePath = "cloud://c1";
         cloud.modified = QDateTime::currentDateTime();
-        for (const QList<RecentLabelFile> &local : {QList{ahead, copy}, QList{copy, ahead}}) {
+        for (const QList<RecentLabelFile> &local : {QList{other, newest}, QList{newest, other}}) {
             const QList<RecentLabelFile> merged = mergeRecentLabelFiles(local, {cloud});
             QCOMPARE(merged.size(), 2);
-            QVERIFY(merged[0].filePath != merged[1].filePath);
             QVERIFY(!merged[0].filePath.startsWith("cloud://") && !merged[1].filePath.startsWith("cloud://"));
+            for (const RecentLabelFile &entry : merged)
+                QCOMPARE(entry.cloudLabelElsewhere, entry.filePath == other.filePath);
         }
         // Alone, the file stands for its label.
-        QCOMPARE(mergeRecentLabelFiles({ahead}, {cloud}).size(), 1);
+        const QList<RecentLabelFile> alone = mergeRecentLabelFiles({other}, {cloud});
+        QCOMPARE(alone.size(), 1);
+        QVERIFY(!alone[0].cloudLabelElsewhere);
     }
 };
 

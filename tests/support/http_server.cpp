@@ -1,5 +1,6 @@
 #include "http_server.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -193,6 +194,7 @@ static QByteArray reasonPhrase(int status)
 void TestHttpServer::_answer(QTcpSocket *socket, const RecordedRequest &request)
 {
     const ScriptedAnswer answer = _rule(request);
+    const QPointer<QTcpSocket> alive = socket;
     const auto send = [socket, answer] {
         if (answer.closeWithoutAnswer) {
             socket->abort();
@@ -207,8 +209,29 @@ void TestHttpServer::_answer(QTcpSocket *socket, const RecordedRequest &request)
         socket->write(head + answer.body);
         socket->disconnectFromHost();
     };
-    if (answer.delayMs > 0)
-        QTimer::singleShot(answer.delayMs, socket, send);
+    const auto sendInTime = [alive, answer, send] {
+        if (!alive)
+            return;
+        if (answer.delayMs > 0)
+            QTimer::singleShot(answer.delayMs, alive, send);
+        else
+            send();
+    };
+    if (answer.heldUntil)
+        _held.append({answer.heldUntil, sendInTime});
     else
+        sendInTime();
+    _releaseHeld();
+}
+
+void TestHttpServer::_releaseHeld()
+{
+    for (qsizetype i = 0; i < _held.size();) {
+        if (!_held[i].first()) {
+            ++i;
+            continue;
+        }
+        const std::function<void()> send = _held.takeAt(i).second;
         send();
+    }
 }

@@ -46,6 +46,8 @@ struct ScriptedAnswer {
     int delayMs = 0;                 // wait before answering
     bool closeWithoutAnswer = false; // drop the connection instead
     QByteArray location;             // a Location header
+    // Answer only once this holds, asked again whenever another request comes (then `delayMs` counts).
+    std::function<bool()> heldUntil = {};
 
     static ScriptedAnswer json(const QByteArray &body, int status = 200) { return {status, body, "application/json"}; }
     static ScriptedAnswer redirect(const QString &to)
@@ -78,8 +80,12 @@ public:
 private:
     void _accept();
     void _answer(class QTcpSocket *socket, const RecordedRequest &request);
+    // Sends the held answers whose condition holds now.
+    void _releaseHeld();
 
     QTcpServer _server;
     QList<RecordedRequest> _requests;
     std::function<ScriptedAnswer(const RecordedRequest &)> _rule;
+    // Answers waiting for their condition, each with what sends it.
+    QList<std::pair<std::function<bool()>, std::function<void()>>> _held;
 };

@@ -63,6 +63,8 @@ ScriptedAnswer LabelCloudStandIn::_answer(const RecordedRequest &request)
                 return envelope({{"id", toStdString(id)}, {"version", label.version}});
             }
         }
+        if (!id.isEmpty())
+            return ScriptedAnswer::json(R"({"code":404,"msg":"label not found"})");
         const QString created = add(title, body["payload"]);
         return envelope({{"id", toStdString(created)}, {"version", 1}});
     }
