@@ -73,6 +73,8 @@ void StickerGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
+    // A sticker still decoding shows once it has settled: the grid never waits for a worker.
+    const LabelPicturesDrawnWhenReady picturesInBackground;
     const int side = _cellSide();
     const int firstRow = std::max(0, (verticalScrollBar()->value() - gap) / (side + gap));
     for (int index = firstRow * columns; index < _addresses.size(); ++index) {

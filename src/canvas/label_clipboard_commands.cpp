@@ -11,6 +11,7 @@
 #include "model/selected_element_style_provider.h"
 #include "platform/pool_hand_off.h"
 #include "platform/translations.h"
+#include "platform/work_pools.h"
 
 #include <QDebug>
 #include <QHash>
@@ -135,7 +136,7 @@ void LabelClipboardCommands::performPaste()
             return std::nullopt;
         }
     };
-    runOnPoolHandingOn(*QThreadPool::globalInstance(), decode, &_alive,
+    runOnPoolHandingOn(workPool(WorkPool::Clips), decode, &_alive,
                        [this](QFuture<std::optional<std::vector<Json>>> clip) {
                            _pasteBeingRead = false;
                            runGuarded("paste ended", [&] { pasteClip(clip.takeResult()); });

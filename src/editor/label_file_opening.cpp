@@ -6,6 +6,7 @@
 #include "platform/pool_hand_off.h"
 #include "platform/save_shortcut_focus.h"
 #include "platform/toast.h"
+#include "platform/work_pools.h"
 #include "services/file_picker_helper.h"
 #include "services/label_file_format.h"
 #include "services/label_save_service.h"
@@ -40,7 +41,7 @@ void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
             reads.push_back(readLabelFileAt(path));
         return reads;
     };
-    runOnPoolHandingOn(*QThreadPool::globalInstance(), readAll, context,
+    runOnPoolHandingOn(workPool(WorkPool::Files), readAll, context,
                        [paths, done = std::move(done)](QFuture<std::vector<LabelFileRead>> read) {
         std::vector<LabelFileRead> reads = read.takeResult();
         QStringList failures;

@@ -1,6 +1,7 @@
 #include "elements/element_raster_cache.h"
 
 #include "platform/pool_hand_off.h"
+#include "platform/work_pools.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 #include <QWaitCondition>
 
 #include <cmath>
@@ -186,15 +188,24 @@ std::optional<QImage> alreadyKeptPicture(const KeptPicturePlan &plan)
 QImage keptPicture(const KeptPicturePlan &plan, const std::function<void(QPainter &)> &paint)
 {
     KeptPictures &kept = keptPictures();
+    // The application's thread never waits for a worker: it draws a picture a worker is drawing beside it.
+    const QCoreApplication *application = QCoreApplication::instance();
+    const bool mayWait = !application || QThread::currentThread() != application->thread();
+    bool marked = false;
     {
         QMutexLocker lock(&kept.mutex);
-        while (kept.drawing.contains(plan.key))
+        while (mayWait && kept.drawing.contains(plan.key))
             kept.drawn.wait(&kept.mutex);
         if (const QImage *found = kept.pictures.object(plan.key))
             return *found;
-        kept.drawing.insert(plan.key);
+        if (!kept.drawing.contains(plan.key)) {
+            kept.drawing.insert(plan.key);
+            marked = true;
+        }
     }
-    const auto drawingDone = qScopeGuard([&kept, &plan] {
+    const auto drawingDone = qScopeGuard([&kept, &plan, marked] {
+        if (!marked)
+            return;
         const QMutexLocker lock(&kept.mutex);
         kept.drawing.remove(plan.key);
         kept.drawn.wakeAll();
@@ -264,7 +275,7 @@ KeptPictureShown paintThroughRasterCacheLater(QPainter &painter, const QByteArra
     if (!drawingLater().contains(plan->key)) {
         drawingLater().insert(plan->key);
         runOnPoolHandingOn(
-            *QThreadPool::globalInstance(), [plan = *plan, paint = makePaint()] { return keptPicture(plan, paint); },
+            workPool(WorkPool::Drawing), [plan = *plan, paint = makePaint()] { return keptPicture(plan, paint); },
             QCoreApplication::instance(), [key = plan->key, ready](const QFuture<QImage> &) {
                 drawingLater().remove(key);
                 ready();

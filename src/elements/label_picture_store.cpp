@@ -3,13 +3,13 @@
 #include "model/picture_reader.h"
 #include "platform/pool_hand_off.h"
 #include "platform/timer_scheduler.h"
+#include "platform/work_pools.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -90,10 +90,7 @@ LabelPictureStore &LabelPictureStore::instance()
     return *store;
 }
 
-LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent)
-{
-    _decoders.setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
-}
+LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent) {}
 
 LabelPictureStore::~LabelPictureStore() = default;
 
@@ -274,7 +271,7 @@ void LabelPictureStore::startDecoding(const QString &key, const QString &asked, 
     // The picture settles in a call the worker posts, also when it is done before this function returns:
     // whoever asked has then added its waiters (preload), and every one of them is woken.
     const QFuture<Decoded> decoding = runOnPoolHandingOn(
-        _decoders, [key, encoded, draws, atLeast] { return decode(key, encoded, draws, atLeast); }, this,
+        workPool(WorkPool::Pictures), [key, encoded, draws, atLeast] { return decode(key, encoded, draws, atLeast); }, this,
         [this, key, id](const QFuture<Decoded> &decoded) {
             if (const auto job = _decoding.constFind(key); job != _decoding.constEnd() && job->id == id)
                 finishDecoding(key, decoded.result());

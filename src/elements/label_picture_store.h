@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/label_picture_path.h"
-#include "platform/drawing_threads.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -249,9 +248,6 @@ private:
         LabelPictureDraws draws;
     };
     QHash<QString, QList<Waiter>> _waiting;
-    // Workers of their own, half the machine at most: decoded pictures take hundreds of megabytes each, and
-    // the threads that draw captures stay free. Last, so that its workers have ended before the rest goes.
-    DrawingThreadPool _decoders;
 };
 
 // The store's settledPictures for a capture on any thread: the store is asked on its own thread.

@@ -2,6 +2,7 @@
 
 #include "elements/label_image_color_adjust.h"
 #include "platform/pool_hand_off.h"
+#include "platform/work_pools.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -181,7 +182,7 @@ void startScaling(const QImage &picture, const VariantKey &key, quint64 standIn,
         }
         ready();
     };
-    runOnPoolHandingOn(*QThreadPool::globalInstance(), scale, QCoreApplication::instance(), keep);
+    runOnPoolHandingOn(workPool(WorkPool::Pictures), scale, QCoreApplication::instance(), keep);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/timer_scheduler.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
+#include "platform/work_pools.h"
 #include "print/open_printer_settings_io.h"
 #include "print/print_work_in_background.h"
 #include "print/qb_printer_list_hint.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -236,7 +236,7 @@ void ImagePrintHomeContent::_addDropped(const QList<QUrl> &urls)
         if (dropped.stoppedAtBound)
             Toast::showOver(this, trKey(QStringLiteral("image_print_drop_limit"), {{"count", droppedPicturesBound}}));
     });
-    walk->setFuture(QtConcurrent::run([urls] { return collectDroppedPictures(urls); }));
+    walk->setFuture(runOnPool(WorkPool::Files, [urls] { return collectDroppedPictures(urls); }));
 }
 
 void ImagePrintHomeContent::_pickWithSystemDialog()

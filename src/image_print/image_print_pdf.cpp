@@ -1,6 +1,7 @@
 #include "image_print/image_print_pdf.h"
 
 #include "image_print/image_print_paper.h"
+#include "platform/work_pools.h"
 #include "print/label_export_error.h"
 #include "print/pdf_document_writer.h"
 #include "print/picture_pdf_writer.h"
@@ -11,7 +12,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QUnhandledException>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <deque>
@@ -173,8 +173,10 @@ QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QL
     for (int i = 0; i < count; ++i) {
         for (; next < count && int(pictures.size()) < pagesInFlight; ++next) {
             const PdfPageFormat format = formats[next];
-            pictures.push_back(QtConcurrent::run(pagePdfPicture, pages[next].bytes, pages[next].scaleEqual,
-                                                 format.height, format.width));
+            pictures.push_back(runOnPool(WorkPool::Print, [bytes = pages[next].bytes, scaleEqual = pages[next].scaleEqual,
+                                                             format] {
+                return pagePdfPicture(bytes, scaleEqual, format.height, format.width);
+            }));
         }
         std::optional<PdfPicture> picture;
         try {

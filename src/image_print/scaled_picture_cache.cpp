@@ -1,8 +1,9 @@
 #include "image_print/scaled_picture_cache.h"
 
+#include "platform/work_pools.h"
+
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -32,14 +33,6 @@ qsizetype costOf(const QImage &picture)
 
 ScaledPictureCache::ScaledPictureCache(qsizetype maxBytes, QObject *parent) : QObject(parent), _pictures(maxBytes)
 {
-    // Two decoders keep the visible thumbnails coming without taking the machine from the window.
-    _workers.setMaxThreadCount(2);
-}
-
-ScaledPictureCache::~ScaledPictureCache()
-{
-    _workers.clear();
-    _workers.waitForDone();
 }
 
 QString ScaledPictureCache::_key(const QString &path, QSize box)
@@ -60,8 +53,9 @@ ScaledPictureCache::Lookup ScaledPictureCache::picture(const QString &path, QSiz
             _stored(key, path, watcher->result());
             watcher->deleteLater();
         });
-        QThreadPool &workers = _workers;
-        watcher->setFuture(QtConcurrent::run(&workers, decodeCovering, path, box));
+        // The decode reads nothing of this cache: a cache gone before it ends (its watcher with it) only drops
+        // the picture, and the window never waits for it.
+        watcher->setFuture(runOnPool(WorkPool::Pictures, [path, box] { return decodeCovering(path, box); }));
     }
     return {};
 }

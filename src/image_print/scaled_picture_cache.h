@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/drawing_threads.h"
-
 #include <QCache>
 #include <QImage>
 #include <QObject>
@@ -9,8 +7,8 @@
 #include <QSize>
 #include <QString>
 
-// Pictures of the image list decoded at the size they are shown, on worker threads, and kept in a cache of
-// bounded size. Only what is painted is asked for, so a list of hundreds of photos decodes only the few
+// Pictures of the image list decoded at the size they are shown, on the pictures' workers, and kept in a cache
+// of bounded size. Only what is painted is asked for, so a list of hundreds of photos decodes only the few
 // thumbnails in view and the one preview.
 class ScaledPictureCache : public QObject {
     Q_OBJECT
@@ -23,7 +21,6 @@ public:
 
     // `maxBytes`: how much decoded picture data the cache keeps before dropping the least recently used.
     explicit ScaledPictureCache(qsizetype maxBytes = 64LL * 1024 * 1024, QObject *parent = nullptr);
-    ~ScaledPictureCache() override;
 
     // The picture of `path` decoded to cover `box`; when it is not decoded yet its decoding starts and the
     // state is Pending until `pictureReady` reports it.
@@ -42,7 +39,6 @@ private:
     static QString _key(const QString &path, QSize box);
     void _stored(const QString &key, const QString &path, const QImage &picture);
 
-    DrawingThreadPool _workers;
     QCache<QString, Entry> _pictures;
     QSet<QString> _decoding;
 };

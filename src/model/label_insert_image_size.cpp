@@ -3,6 +3,7 @@
 #include "model/label_picture_path.h"
 #include "model/picture_reader.h"
 #include "platform/pool_hand_off.h"
+#include "platform/work_pools.h"
 
 
 #include <algorithm>
@@ -47,6 +48,6 @@ QFuture<std::optional<QSizeF>> decodeLabelInsertImageLogicalSize(const QString &
                                                                  std::function<void(const std::optional<QSizeF> &)> done)
 {
     return runOnPoolHandingOn(
-        *QThreadPool::globalInstance(), [path] { return labelInsertImageLogicalSize(path); }, context,
+        workPool(WorkPool::Files), [path] { return labelInsertImageLogicalSize(path); }, context,
         [done = std::move(done)](const QFuture<std::optional<QSizeF>> &measured) { done(measured.result()); });
 }

@@ -1,6 +1,7 @@
 #include "platform/drawing_threads.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,22 @@ bool anyPoolBusy()
                           [](const QThreadPool *pool) { return pool->activeThreadCount() > 0; });
 }
 
+// The pools as they are now, so that none is waited for under the lock: a pool made while events run would wait
+// for it.
+std::vector<QPointer<QThreadPool>> poolsNow()
+{
+    const std::lock_guard lock(poolsLock);
+    return {drawingPools().begin(), drawingPools().end()};
+}
+
+// Waiting for a pool ends its threads too. Its work may wait for the main thread (a print job asking a dialog,
+// an export its pictures), so the main thread's events run meanwhile.
+void waitRunningEvents(QThreadPool &pool)
+{
+    while (!pool.waitForDone(10))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 DrawingThreadPool::DrawingThreadPool(QObject *parent) : QThreadPool(parent)
@@ -45,15 +62,13 @@ DrawingThreadPool::~DrawingThreadPool()
 DrawingThreadsEndBeforeApplication::~DrawingThreadsEndBeforeApplication()
 {
     leaving = true;
-    // Waiting for a pool ends its threads too. Work on Qt's global pool (an export, a print job) may wait for the
-    // main thread, so its events run meanwhile; work on one pool may start work on another, so the waits go round
-    // until every pool is idle.
+    // Work on one pool may start work on another, so the waits go round until every pool is idle. Qt's global
+    // pool holds only Qt's own pieces of work (and a test's), waited for all the same.
     do {
-        while (!QThreadPool::globalInstance()->waitForDone(10))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const std::lock_guard lock(poolsLock);
-        for (QThreadPool *pool : drawingPools())
-            pool->waitForDone();
+        waitRunningEvents(*QThreadPool::globalInstance());
+        for (const QPointer<QThreadPool> &pool : poolsNow())
+            if (pool)
+                waitRunningEvents(*pool);
     } while (anyPoolBusy());
 }
 

@@ -1,13 +1,13 @@
 #include "print/capture_bands_ahead.h"
 
 #include "platform/drawing_threads.h"
+#include "platform/work_pools.h"
 #include "print/layout_only_device.h"
 
 #include <QFuture>
 #include <QPromise>
 #include <QScopeGuard>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <utility>
@@ -99,7 +99,7 @@ private:
         if (index >= _count)
             return;
         const int turn = std::min(index, _ahead + 1);
-        _drawing[index] = QtConcurrent::run(&bandThreads(), [this, index, turn, myTurn = _turnsEnded[turn]] {
+        _drawing[index] = runOnPool(bandThreads(), [this, index, turn, myTurn = _turnsEnded[turn]] {
             _draw(index, turn, myTurn);
         });
     }
@@ -111,7 +111,7 @@ private:
         // takes the band's memory.
         thread_local bool drawnBefore = false;
         if (!std::exchange(drawnBefore, true)) {
-            QFuture<void> cleared = QtConcurrent::run([&band] { LabelCaptureBands::clear(band); });
+            QFuture<void> cleared = runOnPool(WorkPool::Print, [&band] { LabelCaptureBands::clear(band); });
             const auto waitCleared = qScopeGuard([&] { cleared.waitForFinished(); });
             const auto endTurn = qScopeGuard([&] { _endTurnAfter(turn); });
             myTurn.waitForFinished();

@@ -1,10 +1,10 @@
 #include "print/parallel_zlib_stream.h"
 
 #include "platform/picture_memory.h"
+#include "platform/work_pools.h"
 #include "print/label_export_error.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <zlib.h>
 
@@ -105,7 +105,9 @@ void ParallelZlibStream::_startPiece()
         _collectOldest();
     QByteArray raw = std::exchange(_pending, QByteArray());
     QByteArray primer = std::exchange(_primer, raw.right(kWindowBytes));
-    _running.push_back(QtConcurrent::run(deflatePiece, std::move(raw), std::move(primer), _level, false));
+    _running.push_back(runOnPool(WorkPool::Print, [raw = std::move(raw), primer = std::move(primer), level = _level] {
+        return deflatePiece(raw, primer, level, false);
+    }));
 }
 
 void ParallelZlibStream::_collectOldest()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/work_pools.h"
 #include "print/printing_service.h"
 
 #include <QDebug>
 #include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <functional>
@@ -26,7 +26,7 @@ void runPrintWorkInBackground(QObject *context, std::function<Result()> work,
         watcher->deleteLater();
         done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() -> std::optional<Result> {
+    watcher->setFuture(runOnPool(WorkPool::Print, [work = std::move(work)]() -> std::optional<Result> {
         try {
             return work();
         } catch (const std::exception &error) {

@@ -9,19 +9,22 @@
 #include "elements/label_text_like_paint.h"
 #include "model/home_provider.h"
 #include "platform/translations.h"
+#include "platform/work_pools.h"
 #include "print/label_element_placement.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
+
+#include <atomic>
 
 // A label file opened in the main window and edited as a user would: mouse on the canvas, keys at the
 // window.
@@ -119,22 +122,44 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QLatin1String(labelClipPrefix) + QStringLiteral(R"({"elements":[)")
                                               + QStringList(200'000, QStringLiteral("{}")).join(QLatin1Char(','))
                                               + QStringLiteral("]}"));
-        // Every worker of the pool is held, so that the clip waits to be read while the window is watched (each
-        // lets go by itself at the latest after 10 s, should the window itself wait for the pool).
-        QThreadPool &pool = *QThreadPool::globalInstance();
+        // Every worker of the program's own pools is held, so that the clip waits to be read while the window is
+        // watched. Each lets go by itself at the latest after 10 s, and says so: the window waiting for the pools
+        // (a paint that needs a worker the program's work holds) shows as a worker that let go by itself.
         const auto held = std::make_shared<QSemaphore>();
-        for (int i = 0; i < pool.maxThreadCount(); ++i)
-            pool.start([held] { held->tryAcquire(1, 10'000); });
-        const auto letGo = qScopeGuard([&] { held->release(pool.maxThreadCount()); });
+        const auto letGoByThemselves = std::make_shared<std::atomic_int>(0);
+        int holders = 0;
+        for (const WorkPool pool :
+             {WorkPool::Drawing, WorkPool::Pictures, WorkPool::Files, WorkPool::Clips, WorkPool::Print}) {
+            for (int i = 0; i < workPool(pool).maxThreadCount(); ++i, ++holders)
+                workPool(pool).start([held, letGoByThemselves] {
+                    if (!held->tryAcquire(1, 10'000))
+                        ++*letGoByThemselves;
+                });
+        }
+        const auto letGo = qScopeGuard([&] { held->release(holders); });
         QTest::keyClick(native(), Qt::Key_V, Qt::ControlModifier);
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
         ticker.start(1);
         QTRY_VERIFY(ticks >= 5);
+        // The window paints, and a large fill, which Qt splits over its own pool, ends on the window's thread.
+        QVERIFY(!_window->grab().isNull());
+        QImage large(3000, 3000, QImage::Format_ARGB32_Premultiplied);
+        large.fill(Qt::transparent);
+        {
+            QPainter painter(&large);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillRect(large.rect(), QColor(40, 90, 200, 128));
+            painter.setBrush(QColor(200, 40, 90, 160));
+            painter.drawEllipse(large.rect());
+        }
+        QCOMPARE(large.pixelColor(0, 0).alpha(), 128);
+        QVERIFY(large.pixelColor(1500, 1500).alpha() > 200);
+        QCOMPARE(letGoByThemselves->load(), 0);
         QVERIFY(shownToast(_window.get()).isEmpty());
         QCOMPARE(canvas().labelData()["elements"].size(), std::size_t(0));
-        held->release(pool.maxThreadCount());
+        held->release(holders);
         QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("label_elements_limit")));
         QCOMPARE(storedLabel()["elements"].size(), std::size_t(0));
         QCOMPARE(canvas().labelData()["elements"].size(), std::size_t(0));

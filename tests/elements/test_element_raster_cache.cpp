@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QtConcurrent>
 #include <QtTest>
@@ -205,6 +206,30 @@ private Q_SLOTS:
         QFuture<void> after = QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), failing, box, 0, quick); });
         QVERIFY(secondDrew.tryAcquire(1, 5000));
         after.waitForFinished();
+    }
+
+    // The application's thread never waits for a worker that is drawing the picture it needs: it draws its own
+    // beside it (the worker lets go by itself after 30 s, and a wait shows as the worker's picture).
+    void theApplicationsThreadDrawsBesideAWorker()
+    {
+        const QByteArray key = "a picture a worker is drawing";
+        const QSizeF box(10, 10);
+        QSemaphore started, release;
+        const auto slow = [&](QPainter &painter) {
+            started.release();
+            release.tryAcquire(1, 30'000);
+            painter.fillRect(QRectF(QPointF(), box), Qt::black);
+        };
+        QFuture<void> worker = QtConcurrent::run([&] { keepRasterCachePicture(QTransform(), key, box, 0, slow); });
+        const auto letGo = qScopeGuard([&] {
+            release.release();
+            worker.waitForFinished();
+        });
+        started.acquire();
+        const auto red = [&](QPainter &painter) { painter.fillRect(QRectF(QPointF(), box), Qt::red); };
+        const QImage copied = paintedOnWhite(
+            QSize(10, 10), [&](QPainter &painter) { QVERIFY(paintThroughRasterCache(painter, key, box, 0, red)); });
+        QCOMPARE(QColor(copied.pixel(5, 5)), QColor(Qt::red));
     }
 
     // A one-shot output copies a picture already kept but keeps none it would have to draw.

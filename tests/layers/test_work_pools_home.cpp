@@ -1,0 +1,149 @@
+// The program's own work runs on its own pools (src/platform/work_pools.h): Qt's global pool is left to Qt's
+// drawing helpers, whose pieces the painting thread waits for. A source file that starts work anywhere else is
+// found here.
+
+#include "support/source_fixture.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct PoolRule {
+    QRegularExpression code;
+    QStringList homes; // the files under src/ that may hold it
+};
+
+// What starts work on a pool of Qt's choosing (QtConcurrent without a pool, a continuation launched on Qt's pool),
+// or on Qt's global pool by name. The leaving path waits for Qt's pool with the others.
+const QList<PoolRule> &poolRules()
+{
+    static const QList<PoolRule> rules{
+        {QRegularExpression(QStringLiteral("\\bQtConcurrent\\b")),
+         {QStringLiteral("platform/work_pools.h"), QStringLiteral("platform/work_pools.cpp")}},
+        {QRegularExpression(QStringLiteral("\\bglobalInstance\\s*\\(")),
+         {QStringLiteral("platform/work_pools.cpp"), QStringLiteral("platform/drawing_threads.cpp")}},
+        {QRegularExpression(QStringLiteral("\\bLaunch::Async\\b")), {}},
+    };
+    return rules;
+}
+
+// `code` without its comments and the texts of its string literals (so that a comment or a message naming Qt's
+// pool is no use of it), lines kept.
+QString codeOnly(const QString &code)
+{
+    QString kept;
+    kept.reserve(code.size());
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (code.mid(i, 2) == QLatin1String("//")) {
+            while (i < code.size() && code.at(i) != QLatin1Char('\n'))
+                ++i;
+            kept += QLatin1Char('\n');
+        } else if (code.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = code.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype last = end < 0 ? code.size() : end + 2;
+            kept += QString(code.mid(i, last - i).count(QLatin1Char('\n')), QLatin1Char('\n'));
+            i = last - 1;
+        } else if (c == QLatin1Char('"')) {
+            kept += c;
+            for (++i; i < code.size() && code.at(i) != QLatin1Char('"') && code.at(i) != QLatin1Char('\n'); ++i)
+                if (code.at(i) == QLatin1Char('\\'))
+                    ++i;
+            kept += QLatin1Char('"');
+        } else {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+// Every line under `srcDir` that starts work outside its home, as "folder/file:line: code".
+QStringList workOutsideItsPools(const QString &srcDir)
+{
+    QStringList found;
+    const QDir root(srcDir);
+    QDirIterator files(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        const QString name = root.relativeFilePath(file.fileName());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            found << name + QStringLiteral(" cannot be read");
+            continue;
+        }
+        const QStringList lines = codeOnly(QString::fromUtf8(file.readAll())).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            for (const PoolRule &rule : poolRules())
+                if (!rule.homes.contains(name) && rule.code.match(lines[i]).hasMatch())
+                    found << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(lines[i].trimmed());
+    }
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class TestWorkPoolsHome : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void workRunsOnlyOnTheProgramsOwnPools()
+    {
+        const QStringList found = workOutsideItsPools(QStringLiteral(QEMBRA_SOURCE_DIR));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    void workOutsideThePoolsIsFound_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a run on Qt's pool")
+            << "editor/a.cpp" << QByteArray("void f()\n{\n    QtConcurrent::run([] { read(); });\n}\n")
+            << QStringList{"editor/a.cpp:3: QtConcurrent::run([] { read(); });"};
+        QTest::newRow("a run on a pool of its own, past the helper")
+            << "print/a.cpp" << QByteArray("auto f = QtConcurrent::run(&pool, draw);\n")
+            << QStringList{"print/a.cpp:1: auto f = QtConcurrent::run(&pool, draw);"};
+        QTest::newRow("a mapping") << "image_print/a.h"
+                                   << QByteArray("#include <QtConcurrent/QtConcurrentMap>\nauto m = "
+                                                 "QtConcurrent::mapped(list, scale);\n")
+                                   << QStringList{"image_print/a.h:1: #include <QtConcurrent/QtConcurrentMap>",
+                                                  "image_print/a.h:2: auto m = QtConcurrent::mapped(list, scale);"};
+        QTest::newRow("Qt's pool by name")
+            << "elements/a.cpp" << QByteArray("runOnPoolHandingOn(*QThreadPool::globalInstance(), work, this, done);\n")
+            << QStringList{"elements/a.cpp:1: runOnPoolHandingOn(*QThreadPool::globalInstance(), work, this, done);"};
+        QTest::newRow("a continuation on Qt's pool")
+            << "model/a.cpp" << QByteArray("future.then(QtFuture::Launch::Async, next);\n")
+            << QStringList{"model/a.cpp:1: future.then(QtFuture::Launch::Async, next);"};
+        QTest::newRow("the pools' own files")
+            << "platform/work_pools.h"
+            << QByteArray("return QtConcurrent::run(&pool, std::move(work));\nQThreadPool::globalInstance();\n")
+            << QStringList{"platform/work_pools.h:2: QThreadPool::globalInstance();"};
+        QTest::newRow("the leaving path") << "platform/drawing_threads.cpp"
+                                          << QByteArray("waitRunningEvents(*QThreadPool::globalInstance());\n")
+                                          << QStringList{};
+        QTest::newRow("comments and texts")
+            << "canvas/a.cpp"
+            << QByteArray("// never on QThreadPool::globalInstance()\n/* QtConcurrent::run(work)\n */ int a;\n"
+                          "qWarning(\"QtConcurrent::run\");\nrunOnPool(WorkPool::Clips, decode);\n")
+            << QStringList{};
+    }
+
+    void workOutsideThePoolsIsFound()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, found);
+        QTemporaryDir src;
+        QVERIFY(writeSourceFixture(src.path(), file, text));
+        QCOMPARE(workOutsideItsPools(src.path()), found);
+    }
+};
+
+QEMBRA_TEST_GUILESS_MAIN(TestWorkPoolsHome)
+#include "test_work_pools_home.moc"
