@@ -37,7 +37,7 @@ int completedJobs()
 } // namespace
 
 // Pictures printed from the image print screen through the private CUPS queues of scripts/test-services.sh, which
-// write each job as a PDF into ~/PDF; skipped when that daemon is not running.
+// write each job as a PDF into the job owner's ~/PDF; skipped when that daemon is not running.
 class TestImagePrintCups : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->rangeEndBox()->upArrow(), Qt::LeftButton);
         QTest::mouseClick(screen->copiesBox()->upArrow(), Qt::LeftButton);
 
-        const QDir folder(QDir::home().filePath("PDF"));
+        const QDir folder(printedJobsFolder());
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         const int jobsBefore = completedJobs();
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);

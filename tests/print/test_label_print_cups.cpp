@@ -63,7 +63,7 @@ void printThroughTheDialog(const Json &label, const QString &name, int copies, P
     QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
     QVERIFY(!dialog->hintBar());
 
-    const QDir folder(QDir::home().filePath("PDF"));
+    const QDir folder(printedJobsFolder());
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     const int jobsBefore = completedJobs();
     dialog->copiesInput()->selectAll();
@@ -90,7 +90,7 @@ void printThroughTheDialog(const Json &label, const QString &name, int copies, P
 } // namespace
 
 // Prints through the private CUPS daemon of scripts/test-services.sh, whose cups-pdf queue "QembraPdf"
-// writes each job as a PDF into ~/PDF; skipped when that daemon is not running.
+// writes each job as a PDF into the job owner's ~/PDF; skipped when that daemon is not running.
 class TestLabelPrintCups : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;

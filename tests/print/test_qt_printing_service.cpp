@@ -15,7 +15,7 @@
 #include <QtTest>
 
 // Prints through the private CUPS daemon of scripts/test-services.sh, whose cups-pdf queue "QembraPdf"
-// writes each job as a PDF into ~/PDF; skipped when that daemon is not running.
+// writes each job as a PDF into the job owner's ~/PDF; skipped when that daemon is not running.
 class TestQtPrintingService : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(paperSeen->width > 500 && paperSeen->height > 700); // the queue's own default paper (A4 or Letter)
 
         // The spooler works on its own time: wait for the job's file.
-        const QDir folder(QDir::home().filePath("PDF"));
+        const QDir folder(printedJobsFolder());
         const auto jobFile = [&] {
             const QStringList names = folder.entryList({jobName + "*.pdf"}, QDir::Files);
             return names.isEmpty() ? QString() : folder.filePath(names.first());

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 bool useTestCups()
 {
     const QString socket = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath("cups.sock");
@@ -15,12 +18,18 @@ bool useTestCups()
     return true;
 }
 
+QString printedJobsFolder()
+{
+    const passwd *owner = getpwuid(getuid());
+    return QDir(owner ? QString::fromLocal8Bit(owner->pw_dir) : QDir::homePath()).filePath("PDF");
+}
+
 QString printedJobFile(const QString &title, int pages, int timeoutMs)
 {
-    const QDir folder(QDir::home().filePath("PDF"));
+    const QDir folder(printedJobsFolder());
     QString found;
     // The spooler works on its own time, and cups-pdf writes the file while ghostscript runs.
-    QTest::qWaitFor(
+    const bool written = QTest::qWaitFor(
         [&] {
             for (const QFileInfo &file : folder.entryInfoList({title + "*.pdf"}, QDir::Files)) {
                 QPdfDocument document;
@@ -32,7 +41,7 @@ QString printedJobFile(const QString &title, int pages, int timeoutMs)
             return false;
         },
         timeoutMs);
-    return found;
+    return written ? found : QString();
 }
 
 int completedJobs(const QString &queue)

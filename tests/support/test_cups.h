@@ -3,8 +3,11 @@
 #include <QString>
 
 // Points the print system at the private CUPS daemon of scripts/test-services.sh (its cups-pdf queues write each
-// job as a PDF into ~/PDF); false when that daemon is not running, and the printing test then skips.
+// job as a PDF into printedJobsFolder()); false when that daemon is not running, and the printing test then skips.
 bool useTestCups();
+
+// Where cups-pdf writes the jobs: "PDF" in the job owner's home as the password file gives it, whatever HOME says.
+QString printedJobsFolder();
 
 // The PDF that cups-pdf wrote for the job whose title begins with `title` (unique to the test), once it holds
 // `pages` pages; empty when it did not within `timeoutMs`.
