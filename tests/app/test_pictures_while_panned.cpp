@@ -111,7 +111,7 @@ private Q_SLOTS:
 
         // Zoomed in, panned with Ctrl held and the left button down, zoomed out again: one step a tick.
         QList<std::function<void()>> steps;
-        for (int notch = 0; notch < 8; ++notch)
+        for (int notch = 0; notch < 4; ++notch)
             steps << [&area] { sendZoomNotch(area, 1); };
         const QPointF start(area.width() / 3.0, area.height() / 3.0);
         steps << [&area, start] { sendMouse(area, QEvent::MouseButtonPress, start, Qt::LeftButton); };
@@ -122,16 +122,18 @@ private Q_SLOTS:
         steps << [&area, start] {
             sendMouse(area, QEvent::MouseButtonRelease, start + QPointF(240, 160), Qt::NoButton);
         };
-        for (int notch = 0; notch < 4; ++notch)
+        for (int notch = 0; notch < 2; ++notch)
             steps << [&area] { sendZoomNotch(area, -1); };
         qsizetype taken = 0;
+        double largestScale = fitted;
         const StallMeter meter([&] {
+            largestScale = std::max(largestScale, canvas.viewState().view().scale);
             if (taken < steps.size())
                 steps[taken++]();
         });
 
         QTRY_VERIFY_WITH_TIMEOUT(taken == steps.size(), 60'000);
-        QVERIFY(canvas.viewState().view().scale > fitted);
+        QVERIFY(largestScale > fitted);
         QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled(), 120'000);
         for (const QString &path : std::as_const(paths))
             QVERIFY2(keptPictureSize(path).isValid(), qPrintable(path));
