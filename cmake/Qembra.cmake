@@ -1,5 +1,8 @@
 # Helpers shared by every subsystem folder.
 
+# The warnings the project's own code is built with; a new one fails the build where QEMBRA_WARNINGS_AS_ERRORS is on.
+set(QEMBRA_WARNING_FLAGS -Wall -Wextra $<$<BOOL:${QEMBRA_WARNINGS_AS_ERRORS}>:-Werror>)
+
 # qembra_library(<name> [DEPS targets...]): a static library of every .cpp/.h in the calling folder,
 # named qembra_<name>, includable as "<name>/file.h" from src/.
 function(qembra_library name)
@@ -8,7 +11,7 @@ function(qembra_library name)
   add_library(qembra_${name} STATIC ${sources})
   target_include_directories(qembra_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(qembra_${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(qembra_${name} PRIVATE -Wall -Wextra)
+  target_compile_options(qembra_${name} PRIVATE ${QEMBRA_WARNING_FLAGS})
   target_compile_definitions(qembra_${name} PUBLIC QT_NO_KEYWORDS)
 endfunction()
 

@@ -113,7 +113,7 @@ const std::vector<HomeMenuView> &homeMenuViews()
     static const std::vector<HomeMenuView> views = {
         {0,
          [](QBHomePage *page) {
-             return new RecentFilesContent({recentEntryOpener(page), showCustomerService});
+             return new RecentFilesContent({recentEntryOpener(page), showCustomerService, nullptr});
          }},
         {1,
          [](QBHomePage *) {

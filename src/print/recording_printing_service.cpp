@@ -2,6 +2,17 @@
 
 #include "print/pdf_rasteriser.h"
 
+namespace {
+
+RecordingPrintingService::Call callOf(const QString &operation)
+{
+    RecordingPrintingService::Call call;
+    call.operation = operation;
+    return call;
+}
+
+} // namespace
+
 QList<RecordingPrintingService::Call> RecordingPrintingService::callsOf(const QString &operation) const
 {
     const QMutexLocker locked(&_callsLock);
@@ -21,13 +32,13 @@ void RecordingPrintingService::record(Call call)
 
 PrintingCapabilities RecordingPrintingService::capabilities()
 {
-    record({QStringLiteral("capabilities")});
+    record(callOf(QStringLiteral("capabilities")));
     return reportedCapabilities;
 }
 
 QList<PrinterRecord> RecordingPrintingService::listPrinters()
 {
-    record({QStringLiteral("listPrinters")});
+    record(callOf(QStringLiteral("listPrinters")));
     if (whileListing)
         whileListing();
     if (failListing)
@@ -38,7 +49,7 @@ QList<PrinterRecord> RecordingPrintingService::listPrinters()
 void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                                             const PdfRasterSink &onPage)
 {
-    Call call{QStringLiteral("rasterisePdf")};
+    Call call = callOf(QStringLiteral("rasterisePdf"));
     call.pdf = pdf;
     call.dpi = dpi;
     call.pages = pages;
@@ -48,7 +59,7 @@ void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, c
 
 bool RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
-    Call call{QStringLiteral("sharePdf")};
+    Call call = callOf(QStringLiteral("sharePdf"));
     call.pdf = pdf;
     call.name = fileName;
     record(call);
@@ -58,7 +69,7 @@ bool RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fi
 bool RecordingPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
                                          const PdfLayoutCallback &onLayout)
 {
-    Call call{QStringLiteral("layoutPdf")};
+    Call call = callOf(QStringLiteral("layoutPdf"));
     call.format = format;
     call.name = jobName;
     return print(call, onLayout);
@@ -67,7 +78,7 @@ bool RecordingPrintingService::layoutPdf(const PdfPageFormat &format, const QStr
 bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format,
                                               const QString &jobName, const PdfLayoutCallback &onLayout)
 {
-    Call call{QStringLiteral("directPrintPdf")};
+    Call call = callOf(QStringLiteral("directPrintPdf"));
     call.printer = printer;
     call.format = format;
     call.name = jobName;
@@ -76,7 +87,7 @@ bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, cons
 
 std::optional<PdfPageFormat> RecordingPrintingService::directPrintPaper(const PrinterRecord &printer)
 {
-    Call call{QStringLiteral("directPrintPaper")};
+    Call call = callOf(QStringLiteral("directPrintPaper"));
     call.printer = printer;
     record(call);
     return paper;

@@ -6,7 +6,7 @@
 
 AiGenerateResult aiLabelFailure(const QString &reason)
 {
-    return {std::nullopt, reason, false};
+    return {std::nullopt, reason, false, std::nullopt};
 }
 
 namespace {
@@ -36,7 +36,7 @@ bool absentOr(const Json *value, bool (Json::*isKind)() const noexcept)
 AiGenerateResult readAnswer(const HttpAnswer &answer)
 {
     if (answer.cancelled)
-        return {std::nullopt, std::nullopt, true};
+        return {std::nullopt, std::nullopt, true, std::nullopt};
     if (answer.transportFailed)
         return aiLabelFailure(transportFailureText(answer));
     if (answer.body.isEmpty())
@@ -55,7 +55,7 @@ AiGenerateResult readAnswer(const HttpAnswer &answer)
     const Json *payload = data ? findMapValue(*data, "payload") : nullptr;
     if (!absentOr(payload, &Json::is_object))
         return aiLabelFailure(QStringLiteral("the answer's payload is not an object"));
-    return {payload ? std::optional<Json>(*payload) : std::nullopt, std::nullopt, false};
+    return {payload ? std::optional<Json>(*payload) : std::nullopt, std::nullopt, false, std::nullopt};
 }
 
 } // namespace

@@ -11,7 +11,8 @@ void downloadWebPicture(const QString &address, QObject *context, std::function<
                   buildServiceRequest(RequestProfile::WebPicture, QUrl(address)),
                   {},
                   requestTimeLimits(RequestProfile::WebPicture),
-                  maxBytes};
+                  maxBytes,
+                  {}};
     sendHttpCall(std::move(call), context, [done = std::move(done)](const HttpAnswer &answer) {
         done(answer.transportFailed ? std::nullopt : std::optional<QByteArray>(answer.body));
     });

@@ -69,8 +69,7 @@ private:
     {
         QFuture<QImage> reading =
             QtConcurrent::run([filePath, bytes] { return PictureReader(filePath, bytes).read(); });
-        QTest::qWaitFor([&] { return reading.isFinished(); }, 10'000);
-        if (!reading.isFinished()) {
+        if (!QTest::qWaitFor([&] { return reading.isFinished(); }, 10'000)) {
             ::close(::open(QFile::encodeName(_fifo).constData(), O_WRONLY | O_NONBLOCK));
             reading.waitForFinished();
             QTest::qFail("the reader waited on the FIFO", __FILE__, __LINE__);

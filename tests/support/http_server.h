@@ -49,10 +49,18 @@ struct ScriptedAnswer {
     // Answer only once this holds, asked again whenever another request comes (then `delayMs` counts).
     std::function<bool()> heldUntil = {};
 
-    static ScriptedAnswer json(const QByteArray &body, int status = 200) { return {status, body, "application/json"}; }
+    static ScriptedAnswer json(const QByteArray &body, int status = 200)
+    {
+        ScriptedAnswer answer;
+        answer.status = status;
+        answer.body = body;
+        return answer;
+    }
     static ScriptedAnswer redirect(const QString &to)
     {
-        ScriptedAnswer answer{302, {}, {}};
+        ScriptedAnswer answer;
+        answer.status = 302;
+        answer.contentType = {};
         answer.location = to.toUtf8();
         return answer;
     }
