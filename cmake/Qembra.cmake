@@ -20,18 +20,20 @@ endfunction()
 set(QEMBRA_WINDOW_TEST_FOLDERS app home editor forms browser print image_print)
 
 # The tests whose code hands work to a thread pool or another thread (the pool hand-off, opening, pasting, tables,
-# pictures, exports, image print, the print preview and its printers): label "pools", the ThreadSanitizer run of the
-# README, which builds them through the target qembra_pool_tests.
+# pictures, exports, image print, the print preview, its band capture and its printers, Qt's print dialog): label
+# "pools", the ThreadSanitizer run of the README, which builds them through the target qembra_pool_tests.
 set(QEMBRA_POOL_TESTS
   platform_test_pool_hand_off
   model_test_label_font_warmup model_test_label_element_factory
   elements_test_image_element elements_test_element_raster_cache
   canvas_test_label_clipboard_commands
   print_test_label_capture_pictures print_test_label_pdf_capture print_test_label_print_confirm
-  print_test_label_print_preview_dialog print_test_printer_list
+  print_test_label_print_preview_dialog print_test_printer_list print_test_qt_printing_service
   image_print_test_image_print_screen image_print_test_image_print_pdf
   editor_test_label_file_commands
-  app_test_start_up app_test_large_table_in_window app_test_print_preview_paper app_test_printers_while_cups_waits)
+  app_test_start_up app_test_large_table_in_window app_test_print_preview_paper app_test_printers_while_cups_waits
+  app_test_printer_paper app_test_system_print_dialog app_test_label_tab_editing app_test_label_pictures_in_window
+  app_test_pictures_while_panned)
 add_custom_target(qembra_pool_tests)
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling

@@ -3,7 +3,8 @@
 # (see the README). Debian's Qt waits on futexes the sanitizer does not see, so every hand-off through a thread
 # pool, a future or a posted event reads as a race; these two libraries, built from the very source of the
 # installed packages with Debian's options, load in place of Debian's (LD_LIBRARY_PATH) under its other Qt
-# libraries. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
+# libraries. It installs nothing but dpkg-dev where missing and upgrades nothing: the development packages QtCore
+# builds with are unpacked into the folder. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
 # last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR. It builds with 4 jobs, or as
 # many as CMAKE_BUILD_PARALLEL_LEVEL says.
 #   scripts/build-tsan-qt.sh [folder]
@@ -14,9 +15,34 @@ version=$(dpkg-query -W -f='${Version}' libqt6core6)
 source_dir=$out/src/qt6-base-${version%-*}
 build=$out/build
 
-# What QtCore links on Debian, to build it the same way.
-"$root/scripts/install-deps.sh" libglib2.0-dev libdouble-conversion-dev libb2-dev libpcre2-dev libicu-dev \
-  libzstd-dev zlib1g-dev dpkg-dev
+# dpkg-source unpacks Debian's source (installed only when missing).
+"$root/scripts/install-deps.sh" dpkg-dev
+
+# What QtCore links on Debian, to build it the same way. The machine's packages are left as they are: installing
+# these would upgrade installed libraries (glib, util-linux, mount...) to the archive's newer versions, so the
+# packages apt would install or upgrade for them are downloaded and unpacked into a folder of this build's own,
+# searched before the system's. The libraries built here then run with the machine's own (same upstream versions).
+dev_packages=(libglib2.0-dev libdouble-conversion-dev libb2-dev libpcre2-dev libicu-dev libzstd-dev zlib1g-dev)
+sysroot=$out/sysroot
+if [ ! -f "$sysroot/.unpacked" ]; then
+  mapfile -t needed < <(apt-get install -s -q --no-install-recommends "${dev_packages[@]}" | awk '/^Inst /{print $2}')
+  rm -rf "$out/debs" "$sysroot"
+  mkdir -p "$out/debs" "$sysroot"
+  [ ${#needed[@]} -eq 0 ] || (cd "$out/debs" && apt-get download -q "${needed[@]}")
+  for deb in "$out"/debs/*.deb; do
+    if [ -e "$deb" ]; then dpkg-deb -x "$deb" "$sysroot"; fi
+  done
+  # pkg-config and CMake files name their packages' paths under /usr: those unpacked here are taken from here.
+  find "$sysroot" \( -name '*.pc' -o -name '*.cmake' \) -exec env SYSROOT="$sysroot" perl -pi -e \
+    's#(?<![\w/.-])(/usr(?:/[\w.+-]+)*)#-e "$ENV{SYSROOT}$1" ? "$ENV{SYSROOT}$1" : $1#ge' {} +
+  # A development link to a library not downloaded (the machine has it at that version) points at the machine's.
+  find "$sysroot" -xtype l -print0 | while IFS= read -r -d '' link; do
+    machines=/usr/lib/x86_64-linux-gnu/$(basename "$(readlink "$link")")
+    if [ -e "$machines" ]; then ln -sf "$machines" "$link"; fi
+  done
+  touch "$sysroot/.unpacked"
+fi
+export PKG_CONFIG_PATH=$sysroot/usr/lib/x86_64-linux-gnu/pkgconfig:$sysroot/usr/share/pkgconfig
 
 # The source of the installed version, from Debian's archive (signed like the binary packages), through a list
 # of sources of this folder's own: the machine's apt setup is left as it is.
@@ -35,6 +61,7 @@ fi
 # features do not change QtCore's code.
 [ -f "$build/build.ninja" ] || cmake -S "$source_dir" -B "$build" -G Ninja --log-level=WARNING \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DCMAKE_PREFIX_PATH="$sysroot/usr" \
   -DFEATURE_sanitize_thread=ON -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
   -DFEATURE_gui=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF \
   -DFEATURE_xml=OFF -DFEATURE_concurrent=ON \

@@ -114,11 +114,15 @@ bool QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
 bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
                                   const PdfLayoutCallback &onLayout)
 {
+    // Held while this worker calls into the printer support (the printer goes under it too), let go while the
+    // window's thread shows the dialog, which may take the user minutes.
+    std::unique_lock lock(printSystemLock);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
     const QPageLayout suggested(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
                                 QPageLayout::Portrait, format.margins, QPageLayout::Point);
     printer.setPageLayout(suggested);
+    lock.unlock();
     // Whether the user set the page in the dialog's properties; none when the dialog was cancelled.
     const std::optional<bool> paperChosen = callOnUiThread([this, &printer]() -> std::optional<bool> {
         QPrintDialog dialog(&printer, _dialogParent);
@@ -126,9 +130,9 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
             return std::nullopt;
         return pagePropertiesConfirmed(dialog);
     });
+    lock.lock();
     if (!paperChosen)
         return false;
-    const std::lock_guard lock(printSystemLock);
     // A file gets the suggested page unless the user set the page in the dialog's properties (Qt's dialog leaves the
     // locale's paper on it whatever page it was given), and is written here: Qt's writer gives whole points.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
