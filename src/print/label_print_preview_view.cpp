@@ -1,5 +1,7 @@
 #include "print/label_print_preview_view.h"
 
+#include "elements/label_image_content.h"
+#include "elements/label_picture_store.h"
 #include "model/label_guard.h"
 #include "print/label_export_canvas.h"
 
@@ -44,6 +46,7 @@ LabelPrintPreviewView::LabelPrintPreviewView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("label_preview_viewport"));
     setMinimumSize(120, 120);
     setCursor(Qt::OpenHandCursor);
+    connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this, qOverload<>(&QWidget::update));
 }
 
 void LabelPrintPreviewView::setPages(const QList<QImage> &pages)
@@ -124,6 +127,8 @@ void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, doubl
     painter.scale(fit, fit);
     painter.translate(-strip.width() / 2, -strip.height() / 2);
     painter.setClipRect(QRectF(QPointF(), strip));
+    // A picture still decoding shows once it has settled: the preview never waits for a worker.
+    const LabelPicturesDrawnWhenReady picturesInBackground;
     LabelExportCanvas(*_customLabel).paint(painter);
 }
 
