@@ -8,15 +8,16 @@
 
 namespace {
 
-// How many workers each pool has. Pictures: half the machine at most, since a decoded picture may take hundreds
-// of megabytes. Print: at least four, as its work often waits on the printing system, so that a slow call does
-// not hold the rest on a machine of few cores.
+// How many workers each pool has. Drawing and pictures: half the machine at most, so that the window's thread
+// and the pieces of Qt's fills it waits for keep cores of their own on a small machine (and a decoded picture may
+// take hundreds of megabytes). Print: at least four, as its work often waits on the printing system, so that a
+// slow call does not hold the rest on a machine of few cores.
 int workersOf(WorkPool pool)
 {
     const int cores = std::max(1, QThread::idealThreadCount());
     switch (pool) {
-    case WorkPool::Drawing: return cores;
-    case WorkPool::Pictures: return std::max(2, cores / 2);
+    case WorkPool::Drawing: return std::max(1, cores / 2);
+    case WorkPool::Pictures: return std::max(1, cores / 2);
     case WorkPool::Files: return 2;
     case WorkPool::Clips: return 1;
     case WorkPool::Print: return std::max(4, cores);
