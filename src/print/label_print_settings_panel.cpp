@@ -2,6 +2,7 @@
 
 #include "forms/fade_dropdown.h"
 #include "forms/pixel_text.h"
+#include "platform/toast.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -230,6 +231,15 @@ QWidget *LabelPrintSettingsPanel::_buildLevelsAndCopies()
     for (FadeDropdown *dropdown : {_densityDropdown, _speedDropdown})
         dropdown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     _copies = smallField(QStringLiteral("print_copies"), QStringLiteral("1"));
+    // Fewer than one copy is refused where it is typed: the field takes the one copy back, and says so.
+    connect(_copies, &QLineEdit::editingFinished, this, [this] {
+        bool whole = false;
+        const qlonglong typed = _copies->text().trimmed().toLongLong(&whole);
+        if (!whole || typed >= 1)
+            return;
+        _copies->setText(QStringLiteral("1"));
+        Toast::showOver(_copies, trKey(QStringLiteral("print_copies_at_least_one")));
+    });
     return row({captioned(QStringLiteral("print_density"), _densityDropdown),
                 captioned(QStringLiteral("print_speed"), _speedDropdown),
                 captioned(QStringLiteral("print_copies"), _copies)});
