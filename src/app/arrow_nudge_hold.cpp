@@ -29,9 +29,9 @@ QPointF direction(int key)
 
 } // namespace
 
-ArrowNudgeHold::ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> editableTextFocused,
+ArrowNudgeHold::ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> focusKeepsArrows,
                                std::function<void()> refocus, QObject *parent)
-    : QObject(parent), _nudgeSelected(std::move(nudgeSelected)), _editableTextFocused(std::move(editableTextFocused)),
+    : QObject(parent), _nudgeSelected(std::move(nudgeSelected)), _focusKeepsArrows(std::move(focusKeepsArrows)),
       _refocus(std::move(refocus))
 {
 }
@@ -41,8 +41,8 @@ bool ArrowNudgeHold::handleKey(const QKeyEvent &event)
     const bool press = event.type() == QEvent::KeyPress;
     if (!isArrowKey(event.key()) || event.isAutoRepeat() || (!press && event.type() != QEvent::KeyRelease))
         return false;
-    if (_editableTextFocused()) {
-        // The text field moves its cursor.
+    if (_focusKeepsArrows()) {
+        // The text field moves its cursor, the dropdown opens or moves its list.
         stopHold();
         return false;
     }
@@ -76,7 +76,7 @@ void ArrowNudgeHold::stopHold()
 
 void ArrowNudgeHold::_startHold()
 {
-    if (_heldArrowKeys.empty() || _editableTextFocused() || _moving)
+    if (_heldArrowKeys.empty() || _focusKeepsArrows() || _moving)
         return;
     _arrowHoldLastTickMs.reset();
     _moving = true;
@@ -85,7 +85,7 @@ void ArrowNudgeHold::_startHold()
 
 void ArrowNudgeHold::_tick()
 {
-    if (_editableTextFocused() || _heldArrowKeys.empty()) {
+    if (_focusKeepsArrows() || _heldArrowKeys.empty()) {
         stopHold();
         return;
     }

@@ -24,8 +24,10 @@ public:
     static constexpr double speedMmPerSecond = 15.0;
     static constexpr int holdDelayMs = 350;
 
-    ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> editableTextFocused,
-                   std::function<void()> refocus, QObject *parent = nullptr);
+    // `focusKeepsArrows`: the focused control takes the arrows for itself (a text its caret, a dropdown its list),
+    // so they neither nudge nor move the focus; `refocus` gives the keys back to the canvas after a nudge.
+    ArrowNudgeHold(NudgeSelected nudgeSelected, std::function<bool()> focusKeepsArrows, std::function<void()> refocus,
+                   QObject *parent = nullptr);
 
     // Press and release of the four arrow keys; true when the event was handled.
     bool handleKey(const QKeyEvent &event);
@@ -39,7 +41,7 @@ private:
     void _moveFor(qint64 nowMs);
 
     NudgeSelected _nudgeSelected;
-    std::function<bool()> _editableTextFocused;
+    std::function<bool()> _focusKeepsArrows;
     std::function<void()> _refocus;
     std::vector<int> _heldArrowKeys; // in press order
     SingleShotTimer _arrowHoldDelayTimer{this};

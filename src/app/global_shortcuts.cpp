@@ -1,6 +1,7 @@
 #include "app/global_shortcuts.h"
 
 #include "editor/selected_label_commands.h"
+#include "forms/popup_field.h"
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
 #include "model/label_preview_edit_bridge.h"
@@ -44,6 +45,13 @@ bool isTextInputFocused()
     return false;
 }
 
+// The focused control takes the arrows, with or without Alt, for itself: a text its caret, a field that opens a
+// popup (a dropdown, the colour field) its list. An open list stands on a popup layer, which has every key.
+bool focusKeepsArrows()
+{
+    return isTextInputFocused() || qobject_cast<const PopupField *>(QApplication::focusWidget());
+}
+
 } // namespace
 
 GlobalShortcuts::GlobalShortcuts(QWidget *window, QWidget *focusNode)
@@ -55,7 +63,7 @@ GlobalShortcuts::GlobalShortcuts(QWidget *window, QWidget *focusNode)
                   return std::nullopt;
               return LabelPreviewEditBridge::tryNudgeSelectionMm(tab->id, dx, dy);
           },
-          &isTextInputFocused,
+          &focusKeepsArrows,
           [this] {
               if (_isShown() && _focusNode)
                   _focusNode->setFocus(Qt::ShortcutFocusReason);

@@ -13,7 +13,8 @@ class QWidget;
 // window: save, print, undo and redo, the clipboard keys, Escape and the arrow nudges. Every handler
 // sees every key event (auto-repeats are never acted on), and the focused widget gets the event too. While a
 // text field, spin box or in-place editor has the focus, undo and redo, the clipboard keys and the arrows are
-// the field's; save, print and Escape still act on the label.
+// the field's, and while a dropdown has it the arrows are the dropdown's; save, print and Escape still act on
+// the label.
 class GlobalShortcuts : public QObject {
     Q_OBJECT
 public:

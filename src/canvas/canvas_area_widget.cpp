@@ -140,7 +140,8 @@ void CanvasAreaWidget::pressElementUnder(QMouseEvent *event)
             const QPointF fromCentre = localDragDeltaToStack(inner - entry.rect.center(), -entry.screenAngle);
             const QPointF local =
                 (fromCentre + QPointF(entry.rect.width() / 2, entry.rect.height() / 2)) / geometry.scale();
-            _parts.content.pressOnElement(*hit, local, event->buttons(), event->scenePosition(), event->modifiers());
+            _parts.content.pressOnElement(*hit, local, event->buttons(), event->scenePosition(), event->modifiers(),
+                                          qint64(event->timestamp()));
             return;
         }
     });

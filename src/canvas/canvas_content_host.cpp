@@ -9,7 +9,6 @@
 #include "model/label_table_editing.h"
 #include "model/selected_element_style_provider.h"
 #include "model/serial_number_content.h"
-#include "platform/timer_scheduler.h"
 
 namespace {
 
@@ -112,7 +111,8 @@ void CanvasContentHost::finishInlineTextEdit()
 }
 
 void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt::MouseButtons buttons,
-                                       QPointF windowPosition, Qt::KeyboardModifiers modifiers)
+                                       QPointF windowPosition, Qt::KeyboardModifiers modifiers,
+                                       qint64 pressedAtMs)
 {
     const Json *element = labelElementInLabel(_document.label(), id);
     if (!element)
@@ -127,7 +127,7 @@ void CanvasContentHost::pressOnElement(const QString &id, QPointF localPoint, Qt
     // A text counts presses only on its drawn block, not on the padding or the empty part of its box.
     if (!table && !labelTextLikeDrawnBlock(*element, false).contains(localPoint))
         return;
-    if (!_doubleClickDetectors[id].press(buttons, windowPosition, programTimers().nowMs()))
+    if (!_doubleClickDetectors[id].press(buttons, windowPosition, pressedAtMs))
         return;
     if (table)
         cellDoubleTap(id, localPoint);

@@ -62,9 +62,10 @@ public:
     void finishInlineTextEdit();
 
     // A press that lands on an element's own box, at a point in the element's unscaled pixels: the
-    // table's cell press, and the double click of text-like elements and table cells.
+    // table's cell press, and the double click of text-like elements and table cells, told by the presses' own
+    // times (`pressedAtMs`, the event's timestamp) however late they are handled.
     void pressOnElement(const QString &id, QPointF localPoint, Qt::MouseButtons buttons, QPointF windowPosition,
-                        Qt::KeyboardModifiers modifiers);
+                        Qt::KeyboardModifiers modifiers, qint64 pressedAtMs);
 
     // Tells the program's selected-element style what is selected.
     void notifyProviderOfSelection(const ElementIdSet &ids);

@@ -6,7 +6,8 @@ bool LabelPointerDoubleClickDetector::press(Qt::MouseButtons buttons, QPointF wi
 {
     if (!(buttons & Qt::LeftButton))
         return false;
-    if (_lastDownMs && _lastDownPosition && nowMs - *_lastDownMs <= _maxIntervalMs
+    // A press timed before the record (a clock that went back) starts a new record.
+    if (_lastDownMs && _lastDownPosition && nowMs >= *_lastDownMs && nowMs - *_lastDownMs <= _maxIntervalMs
         && QLineF(windowPosition, *_lastDownPosition).length() <= _maxDistance) {
         _lastDownMs.reset();
         _lastDownPosition.reset();

@@ -19,7 +19,8 @@ public:
     {
     }
 
-    // One press at a monotonic time in whole milliseconds; answers whether it completes a double click.
+    // One press at its own time in whole milliseconds (the event's, however late it is handled); answers whether
+    // it completes a double click.
     // Presses without the primary button neither fire nor disturb the record.
     bool press(Qt::MouseButtons buttons, QPointF windowPosition, qint64 nowMs);
 

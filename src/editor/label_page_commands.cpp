@@ -218,14 +218,15 @@ void LabelPageCommands::_handleToolbarMmStep(LabelToolbarMmField field, int step
     });
 }
 
-void LabelPageCommands::_handleToolbarMmSetAbsolute(LabelToolbarMmField field, double millimetres)
+void LabelPageCommands::_handleToolbarMmSetAbsolute(LabelToolbarMmField field, double millimetres, bool whileTyping)
 {
     if (!std::isfinite(millimetres))
         return;
     guardedPageStep("size", [&] {
         // A huge typed value overflows to infinity here; the field's limits bring it back.
         const double value = millimetres * labelPixelsPerMillimetre(_state._labelDataSnapshot());
-        _state._updateSelectedElements([&](Json &element) { writeLabelToolbarFieldValue(element, field, value); });
+        _state._updateSelectedElements([&](Json &element) { writeLabelToolbarFieldValue(element, field, value); },
+                                       whileTyping);
     });
 }
 

@@ -48,7 +48,8 @@ public:
     // A step is half a millimetre; the field arrows give -1 and +1.
     void _handleToolbarMmStep(LabelToolbarMmField field, int steps);
     // A value that is not finite is refused.
-    void _handleToolbarMmSetAbsolute(LabelToolbarMmField field, double millimetres);
+    // `whileTyping`: stored at once, one undo step with the value that ends the typing.
+    void _handleToolbarMmSetAbsolute(LabelToolbarMmField field, double millimetres, bool whileTyping = false);
     // True when the nudge was taken (something is selected and no text is edited in place), even when every
     // selected element is locked.
     bool _tryNudgeSelectionMm(double dxMm, double dyMm);

@@ -35,12 +35,12 @@ public:
     QBLabelPageState &state() const { return *_state; }
     const TextEngine &engine() const { return *_engine; }
 
-    // A report whose values go, after the element, to `rule`.
+    // A report whose values go, after the element, to `rule`; `live` while the change is still being made.
     template <typename Rule>
-    auto patch(Rule rule) const
+    auto patch(Rule rule, bool live = false) const
     {
-        return [state = _state, targets = _targets, rule](const auto &...values) {
-            state->_patchLabelElementsByIds(targets, [&](Json &element) { rule(element, values...); });
+        return [state = _state, targets = _targets, rule, live](const auto &...values) {
+            state->_patchLabelElementsByIds(targets, [&](Json &element) { rule(element, values...); }, live);
         };
     }
 
@@ -160,12 +160,16 @@ LabelAppearanceRow::OnChanged stickerReports(const PanelPatches &patches)
 TableLabelSettingsForm::Reports tableReports(const PanelPatches &patches)
 {
     using Layout = TableLabelSettingsForm::LayoutChange;
+    const auto layoutRule = [](Json &e, const Layout &layout) { panelTableLayout(e, layout); };
+    // A size typed with pauses shows at each pause and is one step when the typing ends.
+    const auto ended = patches.patch(layoutRule);
+    const auto underWay = patches.patch(layoutRule, true);
     return {
         patches.patch([](Json &e, const LabelFontRow::Change &c) { panelTableFont(e, c); }),
         patches.patch([](Json &e, double line, double letter) { panelTableSpacing(e, line, letter); }),
         patches.patch([](Json &e, int align) { panelTableTextAlign(e, align); }),
         patches.patch([](Json &e, const LabelStyleRow::Change &c) { panelTableStyle(e, c); }),
-        patches.patch([](Json &e, const Layout &layout) { panelTableLayout(e, layout); }),
+        [ended, underWay](const Layout &layout) { layout.whileTyping ? underWay(layout) : ended(layout); },
         patches.patch([](Json &e, const QString &text) { panelTableCellText(e, text); }),
         patches.patch([](Json &e) { panelTableMerge(e); }),
         patches.patch([](Json &e) { panelTableSplit(e); }),

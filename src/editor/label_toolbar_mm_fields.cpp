@@ -1,5 +1,6 @@
 #include "editor/label_toolbar_mm_fields.h"
 
+#include "forms/form_number_input.h"
 #include "forms/form_number_readers.h"
 #include "model/selected_element_style_provider.h"
 #include "platform/brand_palette.h"
@@ -62,7 +63,10 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     _input->setStyleSheet(QStringLiteral("background: transparent;"));
     _input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _input->installEventFilter(this);
-    connect(_input, &QLineEdit::textEdited, this, [this] { _dirty = true; });
+    connect(_input, &QLineEdit::textEdited, this, [this] {
+        _dirty = true;
+        _typingPause.start(FormNumberInput::typingPauseMs, [this] { _sendAtPause(); });
+    });
     connect(_input, &QLineEdit::returnPressed, this, [this] { _submitIfParsed(); });
     _plain = new QLabel(box);
     _plain->setFont(valueFont);
@@ -116,7 +120,7 @@ void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set o
     _plain->setText(twoDecimals(valueMm));
     // The user's typing stays while the field has the focus.
     if (changed && !(_input->hasFocus() && _dirty))
-        _input->setText(twoDecimals(valueMm));
+        _showValue();
 }
 
 bool MmSteplineField::eventFilter(QObject *watched, QEvent *event)
@@ -138,19 +142,28 @@ void MmSteplineField::_onFocusChange(bool focused)
 
 void MmSteplineField::_submitIfParsed()
 {
+    _typingPause.stop();
     const std::optional<double> parsed = readToolbarMillimetres(_input->text());
-    if (parsed && _onSet) {
-        _onSet(_field, *parsed);
-        _input->setText(twoDecimals(*parsed));
-    } else {
-        _showValue();
-    }
+    if (parsed && _onSet)
+        _onSet(_field, *parsed, false);
+    // What was stored, which the selection has handed back by now: a value beyond the element's limits shows as
+    // the limit it was held to.
     _dirty = false;
+    _showValue();
+}
+
+void MmSteplineField::_sendAtPause()
+{
+    const std::optional<double> parsed = readToolbarMillimetres(_input->text());
+    if (_dirty && parsed && _onSet)
+        _onSet(_field, *parsed, true);
 }
 
 void MmSteplineField::_showValue()
 {
     _input->setText(twoDecimals(_value));
+    // A number wider than the field shows its first digits.
+    _input->setCursorPosition(0);
 }
 
 LabelToolbarMmGrid::LabelToolbarMmGrid(OnMmStep onMmStep, OnMmSetAbsolute onMmSetAbsolute, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "editor/label_toolbar_geometry.h"
 #include "forms/form_step_arrow.h"
 #include "platform/observation.h"
+#include "platform/timer_scheduler.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,13 +16,16 @@ class QLineEdit;
 
 // One field of the top bar's grid: a grey caption and a 102 × 26 box with the value (two decimals), "mm" and an
 // up arrow over a down arrow. While editing is enabled the value is a text field: Enter or leaving it after
-// typing sends the parsed value (or brings the current value back); leaving it untouched sends nothing. New
-// values from the selection replace the text, except while the user is typing in it.
+// typing sends the parsed value (or brings the current value back) and shows what was stored, its first digits
+// in view; a pause in the typing sends it as a change still being made, as the side panel's fields do; leaving it
+// untouched sends nothing. New values from the selection replace the text, except while the user is typing in
+// it.
 class MmSteplineField : public QWidget {
     Q_OBJECT
 public:
     using Step = std::function<void(int direction)>;
-    using Set = std::function<void(LabelToolbarMmField field, double millimetres)>;
+    // `whileTyping`: sent at a pause in the typing, one undo step with the value that ends it.
+    using Set = std::function<void(LabelToolbarMmField field, double millimetres, bool whileTyping)>;
 
     MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent = nullptr);
 
@@ -42,6 +46,7 @@ protected:
 private:
     void _onFocusChange(bool focused);
     void _submitIfParsed();
+    void _sendAtPause();
     void _showValue();
 
     LabelToolbarMmField _field;
@@ -49,6 +54,7 @@ private:
     bool _hasValue = false;
     bool _enabled = false;
     bool _dirty = false;
+    SingleShotTimer _typingPause{this};
     Step _onStep;
     Set _onSet;
     QLineEdit *_input;
@@ -62,7 +68,7 @@ class LabelToolbarMmGrid : public QWidget {
     Q_OBJECT
 public:
     using OnMmStep = std::function<void(LabelToolbarMmField field, int direction)>;
-    using OnMmSetAbsolute = std::function<void(LabelToolbarMmField field, double millimetres)>;
+    using OnMmSetAbsolute = MmSteplineField::Set;
 
     LabelToolbarMmGrid(OnMmStep onMmStep, OnMmSetAbsolute onMmSetAbsolute, QWidget *parent = nullptr);
 

@@ -118,8 +118,10 @@ void QBLabelPage::_build(const TextEngine &textEngine)
     _editBar = new LabelEditBar(
         {.onMmStep = [this](LabelToolbarMmField field,
                             int direction) { _commands._handleToolbarMmStep(field, direction); },
-         .onMmSetAbsolute = [this](LabelToolbarMmField field,
-                                   double millimetres) { _commands._handleToolbarMmSetAbsolute(field, millimetres); },
+         .onMmSetAbsolute = [this](LabelToolbarMmField field, double millimetres,
+                                   bool whileTyping) {
+             _commands._handleToolbarMmSetAbsolute(field, millimetres, whileTyping);
+         },
          .onBringToFront = [this] { _commands._bringSelectionToFront(); },
          .onSendToBack = [this] { _commands._sendSelectionToBack(); },
          .onAiGenerate =

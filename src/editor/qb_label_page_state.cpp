@@ -223,13 +223,16 @@ void QBLabelPageState::_syncCanvasToProvider()
     labelCanvasStateByPageProvider().setPageState(_pageId, _canvasStateNotifier.value());
 }
 
-void QBLabelPageState::_patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change)
+void QBLabelPageState::_patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change, bool live)
 {
     guardedPageStep("element change", [&] {
         Json label = _labelDataSnapshot();
         if (!patchUnlockedElements(label, ids, change))
             return;
-        _commitLabelData(label);
+        if (live)
+            _applyLabelDataLive(label);
+        else
+            _commitLabelData(label);
         _afterNextFrame([this, label = std::move(label)] {
             guardedPageStep("selection sync", [&] { _syncToolbarSelectionAfterData(label); });
         });
@@ -241,7 +244,7 @@ void QBLabelPageState::_patchLabelElementById(const QString &id, const ElementCh
     _patchLabelElementsByIds({id}, change);
 }
 
-void QBLabelPageState::_updateSelectedElements(const ElementChange &change)
+void QBLabelPageState::_updateSelectedElements(const ElementChange &change, bool live)
 {
     const ElementIdSet ids = _selectedIdsNotifier.value();
     if (ids.isEmpty())
@@ -250,7 +253,10 @@ void QBLabelPageState::_updateSelectedElements(const ElementChange &change)
         Json label = _labelDataSnapshot();
         if (!patchUnlockedElements(label, ids, change))
             return;
-        _commitLabelData(label);
+        if (live)
+            _applyLabelDataLive(label);
+        else
+            _commitLabelData(label);
         _resyncSelectedElementStyle(label, ids);
     });
 }

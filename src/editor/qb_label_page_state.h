@@ -85,9 +85,11 @@ public:
     void _takePictureAddresses(const PictureAddressTable &addresses);
     void _onCanvasUserCommitted(const LabelCanvasState &previous, const LabelCanvasState &current);
 
-    void _patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change);
+    // `live`: a change still being made (a number typed, at a pause): stored at once without a step, as
+    // _applyLabelDataLive; the report that ends it records the whole change as one step.
+    void _patchLabelElementsByIds(const ElementIdSet &ids, const ElementChange &change, bool live = false);
     void _patchLabelElementById(const QString &id, const ElementChange &change);
-    void _updateSelectedElements(const ElementChange &change);
+    void _updateSelectedElements(const ElementChange &change, bool live = false);
 
     void _syncToolbarSelectionAfterData(const Json &labelData);
     void _resyncSelectedElementStyle(const Json &labelData, const ElementIdSet &ids);

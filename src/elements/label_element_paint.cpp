@@ -157,10 +157,15 @@ QByteArray unchangingElementLookKey(const std::shared_ptr<const Json> &element)
     return kept.emplace_back(element, elementLookKey(*element)).second;
 }
 
+// An element under its in-place editor looks otherwise than at rest (a text hides its text under the editor, a
+// table the edited cell's): the two never share a kept picture.
 QByteArray lookKey(QByteArray key, const ElementPaintOptions &options)
 {
     key.append(options.selected ? 'S' : 's');
-    if (options.inlineEditing && options.editingTableCell)
+    if (!options.inlineEditing)
+        return key;
+    key.append('E');
+    if (options.editingTableCell)
         key.append(QByteArray::number(options.editingTableCell->row) + ','
                    + QByteArray::number(options.editingTableCell->col));
     return key;

@@ -1,12 +1,13 @@
 #include "forms/dialog_keys.h"
 
+#include "forms/enter_key.h"
 #include "forms/popup_layer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -37,9 +38,8 @@ protected:
             moveFocus(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
             return true;
         }
-        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-            && !isMultiLineText(QApplication::focusWidget()))
-            return pressDefaultButton();
+        if (isDialogEnter(key) && !isMultiLineText(QApplication::focusWidget()))
+            return pressEnterButton();
         return false;
     }
 
@@ -99,23 +99,19 @@ private:
         stops.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
 
-    bool pressDefaultButton() const
+    bool pressEnterButton() const
     {
-        QPushButton *main = nullptr;
-        for (QPushButton *button : _card->findChildren<QPushButton *>()) {
-            if (button->isDefault() && button->isVisible())
-                main = button;
-        }
-        if (!main)
+        QAbstractButton *button = focusedActingButton(*_card);
+        if (!button)
             return false;
-        if (!main->isEnabled())
+        if (!button->isEnabled())
             return true;
-        // The field lets go of its value as when the user leaves it; it takes the focus back if the dialog stays.
+        // A field lets go of its value as when the user leaves it; it takes the focus back if the dialog stays.
         const QPointer<QWidget> focused = QApplication::focusWidget();
-        if (focused && focused != main)
+        if (focused && focused != button)
             focused->clearFocus();
         const QPointer<PopupLayer> layer = qobject_cast<PopupLayer *>(_card->parentWidget());
-        main->click();
+        button->click();
         if (focused && layer && !layer->isClosing() && !QApplication::focusWidget())
             focused->setFocus(Qt::OtherFocusReason);
         return true;

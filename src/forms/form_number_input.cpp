@@ -64,7 +64,9 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         onTyping();
         if (_typingPauseMs > 0)
             _typingPause.start(_typingPauseMs, [this] {
-                if (onChanged)
+                if (onTypingPause)
+                    onTypingPause();
+                else if (onChanged)
                     onChanged();
             });
     });

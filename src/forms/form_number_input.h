@@ -45,9 +45,13 @@ public:
     // When set, a typed edit calls this instead of `onChanged`, which then hears only the moments the field
     // is committed: an arrow step and leaving the field (Enter leaves it).
     std::function<void()> onTyping;
-    // With `onTyping`, a pause of `ms` after the last typed edit commits too, as `onChanged` without the
-    // focus-loss rule: the field keeps its text, its caret and the focus.
+    // With `onTyping`, a pause of `ms` after the last typed edit calls `onTypingPause` (else `onChanged`) without
+    // the focus-loss rule: the field keeps its text, its caret and the focus. The typing is not over: leaving the
+    // field or Enter still commits it.
     void commitAfterTypingPause(int ms) { _typingPauseMs = ms; }
+    std::function<void()> onTypingPause;
+    // The pause after which typed numbers apply, in the forms and the top bar alike.
+    static constexpr int typingPauseMs = 800;
     // When set, the arrows call these instead of stepping within the minimum and maximum.
     std::function<void()> onIncrement;
     std::function<void()> onDecrement;

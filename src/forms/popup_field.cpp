@@ -1,11 +1,11 @@
 #include "forms/popup_field.h"
 
+#include "forms/enter_key.h"
+
+#include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
-
-#include <algorithm>
 
 namespace {
 
@@ -32,11 +32,7 @@ bool dialogTakesEnter(const QWidget &field, const QKeyEvent &key)
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
     const auto *dialog = qobject_cast<const QDialog *>(field.window());
-    if (!dialog)
-        return false;
-    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
-    return std::any_of(buttons.begin(), buttons.end(),
-                       [](const QPushButton *button) { return button->isDefault() && button->isVisible(); });
+    return dialog && focusedActingButton(*dialog);
 }
 
 } // namespace

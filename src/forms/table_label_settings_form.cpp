@@ -33,8 +33,6 @@ constexpr double defaultBorderWidth = 2;
 constexpr int defaultCount = 2;
 constexpr double defaultTableWidth = 80;
 constexpr double defaultTableHeight = 60;
-// A typed size or border applies after this long without a key, as when the field is left.
-constexpr int typingPauseMs = 800;
 const QColor enabledIcon(0xFF1A1D1F);
 const QColor disabledIcon(0xFFB5BDC6);
 
@@ -158,8 +156,10 @@ std::array<QWidget *, 5> TableLabelSettingsForm::_buildNumberGroups()
         // keys; a count would also pass through 1 row and lose the cells beyond it, so it waits for no pause.
         input->onTyping = [this, field] { _typed[field] = true; };
         input->onChanged = [this, field] { _onNumberCommitted(field); };
-        if (field != rows && field != cols)
-            input->commitAfterTypingPause(typingPauseMs);
+        if (field != rows && field != cols) {
+            input->onTypingPause = [this, field] { _onNumberTextChanged(field, true); };
+            input->commitAfterTypingPause(FormNumberInput::typingPauseMs);
+        }
         _numberFields[field] = input;
         groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
     }
@@ -196,8 +196,10 @@ QString TableLabelSettingsForm::_derivedText(NumberField field) const
         const auto stored = formOptionalNumber(*_element, "tableBorderWidth");
         if (!stored)
             return shownWholeNumber(defaultBorderWidth);
-        return _element->at("tableBorderWidth").is_number_integer() ? shownWholeNumber(*stored)
-                                                                    : shortestRealText(*stored);
+        // A width the table got by a resize is shown to two decimals, as typed and stepped ones are.
+        return _element->at("tableBorderWidth").is_number_integer()
+                   ? shownWholeNumber(*stored)
+                   : shortestRealText(std::round(*stored * 100) / 100);
     }
     case rows:
     case cols: {
@@ -240,12 +242,13 @@ void TableLabelSettingsForm::_onNumberCommitted(NumberField field)
         _showStored(field);
 }
 
-void TableLabelSettingsForm::_onNumberTextChanged(NumberField field)
+void TableLabelSettingsForm::_onNumberTextChanged(NumberField field, bool whileTyping)
 {
     if (!_reports.onLayoutChanged)
         return;
     const QString text = _numberFields[field]->text();
     LayoutChange change;
+    change.whileTyping = whileTyping;
     if (field == rows || field == cols) {
         const std::optional<std::int64_t> typed = parseWholeNumber(text);
         if (!typed)

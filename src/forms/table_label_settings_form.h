@@ -48,6 +48,9 @@ public:
         std::optional<double> tableBorderWidth; // as typed, at most 999
         std::optional<double> tableCellWidth;   // element pixels: millimetres (at most 9999) × pixelsPerMillimetre
         std::optional<double> tableCellHeight;  // likewise
+        // Sent at a pause in the typing: to show at once, and to make one undo step with the report that ends
+        // the typing.
+        bool whileTyping = false;
     };
     // Each may be empty. The style reports are meant for the selected cells, or the whole table when none is
     // selected; the alignment row has left, centre and right only, the style row no invert.
@@ -93,7 +96,7 @@ private:
     void _showStored(NumberField field);
     // Enter, leaving the field or a typing pause: reports what was typed, if anything.
     void _onNumberCommitted(NumberField field);
-    void _onNumberTextChanged(NumberField field);
+    void _onNumberTextChanged(NumberField field, bool whileTyping = false);
     void _onCellContentChanged();
     void _step(NumberField field, int direction);
     void _fitCellTextHeight();

@@ -1,6 +1,7 @@
 #include "print/label_print_preview_dialog.h"
 
 #include "forms/button_busy_sign.h"
+#include "forms/enter_key.h"
 #include "forms/pixel_text.h"
 #include "model/label_guard.h"
 #include "model/map_readers.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -122,7 +124,7 @@ LabelPrintSettingsPanel::Handlers LabelPrintPreviewDialog::_settingsHandlers()
     return {[this](const QString &name) { _choosePrinterNamed(name); },
             [this] {
                 if (_selectedPrinter && !QbPrinterListHint::isLayoutOnly(_selectedPrinter))
-                    openPrinterPrintingPreferences(_selectedPrinter->name);
+                    openPrinterPrintingPreferences(_selectedPrinter->name, this);
             },
             [this](int orientation) {
                 _orientation = orientation;
@@ -314,4 +316,16 @@ void LabelPrintPreviewDialog::hideEvent(QHideEvent *event)
 {
     *_shown = false;
     QDialog::hideEvent(event);
+}
+
+void LabelPrintPreviewDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter reaches the dialog from a field, or from a button that does not take it itself (the close cross, the
+    // links, the zoom buttons): the focused button answers it, Print only from a field.
+    if (isDialogEnter(*event)) {
+        if (QAbstractButton *button = focusedActingButton(*this); button && button->isEnabled())
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

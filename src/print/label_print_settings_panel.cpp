@@ -2,6 +2,7 @@
 
 #include "forms/fade_dropdown.h"
 #include "forms/pixel_text.h"
+#include "platform/toast.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -100,7 +101,8 @@ QWidget *twoChoices(const QString &first, const QString &second, QAbstractButton
         button->setFont(pixelFont(12));
         button->setMinimumWidth(0);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        // Enter is the dialog's, for Print; Space chooses the focused half.
+        // Print stays the main button while a half has the focus; Enter or Space chooses the focused half (the
+        // dialog hands Enter to the focused button).
         button->setAutoDefault(false);
         layout->addWidget(button, 1);
         buttons[choice] = button;
@@ -160,7 +162,7 @@ LabelPrintSettingsPanel::LabelPrintSettingsPanel(Handlers handlers, QWidget *par
                        "QPushButton:focus { border: 2px solid #03408A; }"
                        "QPushButton:disabled { background: #8DB8F2; }")
             .arg(kAccent.name()));
-    // The dialog's main button: Enter presses it wherever the focus stands, but in an open list.
+    // The dialog's main button: Enter presses it from a field and when it has the focus.
     _confirm->setDefault(true);
     connect(_confirm, &QPushButton::clicked, this, [this] { _handlers.confirm(); });
     outer->addWidget(_confirm, 0, Qt::AlignHCenter);
@@ -204,7 +206,7 @@ QWidget *LabelPrintSettingsPanel::_buildPrinterRow()
                                        "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
                                        "QPushButton:disabled { color: #AAA; }")
                             .arg(kAccent.name()));
-    // Opened by its own press alone (a click or Space): Enter stays Print's.
+    // Print stays the main button while the link has the focus; Enter on the link opens the settings.
     link->setAutoDefault(false);
     connect(link, &QPushButton::clicked, this, [this] { _handlers.openPrinterSettings(); });
     layout->addWidget(link);
@@ -229,6 +231,15 @@ QWidget *LabelPrintSettingsPanel::_buildLevelsAndCopies()
     for (FadeDropdown *dropdown : {_densityDropdown, _speedDropdown})
         dropdown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     _copies = smallField(QStringLiteral("print_copies"), QStringLiteral("1"));
+    // Fewer than one copy is refused where it is typed: the field takes the one copy back, and says so.
+    connect(_copies, &QLineEdit::editingFinished, this, [this] {
+        bool whole = false;
+        const qlonglong typed = _copies->text().trimmed().toLongLong(&whole);
+        if (!whole || typed >= 1)
+            return;
+        _copies->setText(QStringLiteral("1"));
+        Toast::showOver(_copies, trKey(QStringLiteral("print_copies_at_least_one")));
+    });
     return row({captioned(QStringLiteral("print_density"), _densityDropdown),
                 captioned(QStringLiteral("print_speed"), _speedDropdown),
                 captioned(QStringLiteral("print_copies"), _copies)});

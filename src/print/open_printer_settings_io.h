@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // The printing preferences of a printer, as the operating system shows them.
 struct PrinterPreferencesCommand {
     QString program;
@@ -14,8 +16,13 @@ struct PrinterPreferencesCommand {
 // Windows: "rundll32" started directly with the printer's name as one argument. None for a name
 // holding a double quote or a control character, which rundll32 would split or misread.
 std::optional<PrinterPreferencesCommand> windowsPrinterPreferencesCommand(const QString &printerName);
-// Elsewhere: the print system's own page of the queue.
+// Elsewhere: the print system's own page of the queue, on the CUPS server the program prints to (its client
+// settings or CUPS_SERVER): `server` as CUPS names it, a host (a name or an address) served at `port`, or the path
+// of a local socket, which a browser cannot open: then this computer's own, localhost:631.
+QUrl cupsPrinterPageUrl(const QString &queueName, const QString &server, int port);
+// The same on the server the program prints to.
 QUrl cupsPrinterPageUrl(const QString &queueName);
 
-// Opens the preferences without waiting; failures are not shown to the user.
-void openPrinterPrintingPreferences(const QString &printerName);
+// Opens the preferences without waiting; when no browser opens the print system's page, a toast over the window
+// of `over` says so, in the user's language, with the page's address.
+void openPrinterPrintingPreferences(const QString &printerName, QWidget *over);

@@ -99,7 +99,7 @@ QWidget *PrinterListTopHintBar::_driverBody(double bodyFontSize, bool leftAlign)
                                        "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
                                        "QPushButton:disabled { color: #9AA3AE; }")
                             .arg(kAccent.name()));
-    // In the print preview Enter stays Print's.
+    // In the print preview Print stays the main button while the link has the focus.
     link->setAutoDefault(false);
     link->setEnabled(qbDriverDownloadUrl().has_value());
     connect(link, &QPushButton::clicked, this, &openQbDriverDownloadPage);

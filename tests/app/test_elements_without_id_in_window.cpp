@@ -1,6 +1,7 @@
 #include "support/dropdown_picking.h"
 #include "support/label_tab_window.h"
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -68,8 +69,7 @@ private Q_SLOTS:
         const QTransform toArea = *canvas.elementToAreaTransform(QStringLiteral("2"));
         // The lower right cell, twice in a row: a double click opens its editor.
         const QPoint cell = toArea.map(QPointF(180, 135)).toPoint();
-        QTest::mouseClick(&canvas.canvasArea(), Qt::LeftButton, {}, cell);
-        QTest::mouseClick(&canvas.canvasArea(), Qt::LeftButton, {}, cell);
+        doubleClick(&canvas.canvasArea(), cell);
         QTRY_VERIFY(qobject_cast<QPlainTextEdit *>(canvas.inlineEditors().editor()));
         auto *editor = qobject_cast<QPlainTextEdit *>(canvas.inlineEditors().editor());
         QTRY_VERIFY(editor->hasFocus());

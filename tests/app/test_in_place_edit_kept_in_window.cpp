@@ -1,5 +1,7 @@
 #include "support/loopback_services.h"
 #include "support/main_window.h"
+#include "support/pointer.h"
+#include "support/screen_pixels.h"
 #include "support/test_main.h"
 #include "support/window_keys.h"
 
@@ -12,6 +14,7 @@
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
 #include "platform/observation.h"
+#include "platform/timer_scheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,9 +84,17 @@ private:
         const QPoint at = editor == Editor::text
                               ? canvasAreaPoint(canvas(), 60, 50)
                               : canvas().elementToAreaTransform(QStringLiteral("g"))->map(QPointF(60, 45)).toPoint();
-        QTest::mouseClick(&canvas().canvasArea(), Qt::LeftButton, {}, at);
-        QTest::mouseClick(&canvas().canvasArea(), Qt::LeftButton, {}, at);
+        doubleClick(&canvas().canvasArea(), at);
         QTRY_VERIFY(inPlaceEditor() && inPlaceEditor()->hasFocus());
+    }
+
+    // Black pixels of text in the middle of the text element's box as the screen shows it, away from its frame
+    // and handles.
+    int textPixelsShown() const
+    {
+        const QPoint from = canvas().canvasArea().mapTo(_window.get(), canvasAreaPoint(canvas(), 36, 38));
+        const QPoint to = canvas().canvasArea().mapTo(_window.get(), canvasAreaPoint(canvas(), 150, 62));
+        return pixelsNear(shownOnScreen(*_window), QRect(from, to), Qt::black, 60);
     }
 
     void end(Ending ending)
@@ -132,6 +143,77 @@ private Q_SLOTS:
         _window.reset();
         resetTabs();
         _services.reset();
+    }
+
+    void aDoubleClickHandledLateOpensTheEditor_data()
+    {
+        QTest::addColumn<Editor>("editor");
+        QTest::newRow("text") << Editor::text;
+        QTest::newRow("cell") << Editor::cell;
+    }
+
+    // Two presses 150 ms apart by their own times, the first handled while the program's clock stood 600 ms
+    // before the second's (a window busy between them, a loaded machine): a double click, the editor opens.
+    void aDoubleClickHandledLateOpensTheEditor()
+    {
+        QFETCH(Editor, editor);
+        const QPoint at = editor == Editor::text
+                              ? canvasAreaPoint(canvas(), 60, 50)
+                              : canvas().elementToAreaTransform(QStringLiteral("g"))->map(QPointF(60, 45)).toPoint();
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        const unsigned long first = nextClickTime();
+        clickAtTime(&canvas().canvasArea(), at, first);
+        timers.advance(600);
+        clickAtTime(&canvas().canvasArea(), at, first + 150);
+        QTRY_VERIFY(inPlaceEditor() && inPlaceEditor()->hasFocus());
+    }
+
+    void editedTextIsDrawnWhenTheEditEnds_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::newRow("Escape") << Ending::escape;
+        QTest::newRow("Tab") << Ending::tab;
+        QTest::newRow("a click elsewhere") << Ending::clickElsewhere;
+        QTest::newRow("the home tab chosen") << Ending::switchTab;
+        QTest::newRow("Ctrl+S while typing") << Ending::saveWhileTyping;
+        QTest::newRow("the tab's close") << Ending::closeTab;
+    }
+
+    // A text edited in place shows its new text on the canvas once the edit ends, selected, and again after it was
+    // left and selected anew: never the look it had while its text was hidden under the editor.
+    void editedTextIsDrawnWhenTheEditEnds()
+    {
+        QFETCH(Ending, ending);
+        QTRY_VERIFY(textPixelsShown() > 20);
+        openEditor(Editor::text);
+        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
+        typeAtWindow(native(), QStringLiteral("Typed"));
+        // The canvas has drawn the element under the editor with its new text, as it has when a user looks up.
+        shownOnScreen(*_window);
+        end(ending);
+        if (ending == Ending::closeTab) {
+            // Drawn while the question is shown, and after "Cancel" keeps the tab.
+            QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
+            QTRY_VERIFY(!inPlaceEditor());
+            QTRY_VERIFY2(textPixelsShown() > 20, "under the question");
+            QVERIFY(answerDialog(*_window, "unsavedChangesCancel"));
+        }
+        if (ending == Ending::switchTab) {
+            QTest::mouseClick(chip(QStringLiteral("Kept")), Qt::LeftButton);
+            QTRY_VERIFY(selectedLabelPage(*_window));
+        }
+        QTRY_VERIFY(!inPlaceEditor());
+        QTRY_COMPARE(editedText(stored(), Editor::text), QStringLiteral("Typed"));
+        if (!canvas().content().selection().contains(QStringLiteral("w")))
+            clickElementMiddle(canvas(), stored()["elements"][0]);
+        QTRY_VERIFY(canvas().content().selection().contains(QStringLiteral("w")));
+        QTRY_VERIFY2(textPixelsShown() > 20, "selected");
+        QTest::mouseClick(&canvas().canvasArea(), Qt::LeftButton, {}, canvasAreaPoint(canvas(), 600, 100));
+        QTRY_VERIFY(canvas().content().selection().isEmpty());
+        clickElementMiddle(canvas(), stored()["elements"][0]);
+        QTRY_VERIFY(canvas().content().selection().contains(QStringLiteral("w")));
+        QTRY_VERIFY2(textPixelsShown() > 20, "selected again");
     }
 
     void typedTextIsKeptHoweverTheEditEnds_data()

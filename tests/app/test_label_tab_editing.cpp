@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -213,8 +214,7 @@ private Q_SLOTS:
             {"id":"t","type":"text","content":"Hi","x":100.0,"y":100.0,"width":200.0,"height":40.0,"fontSize":20.0}]})"));
         const QString path = *homePageViewModelProvider().read()->getSelectPage()->filePath;
         const QPointF text = labelTextLikeDrawnBlock(storedElement(), false).center() + QPointF(100, 100);
-        for (int i = 0; i < 2; ++i)
-            click(areaPoint(text.x(), text.y()));
+        doubleClick(area(), areaPoint(text.x(), text.y()));
         auto *field = qobject_cast<QLineEdit *>(canvas().inlineEditors().editor());
         QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());

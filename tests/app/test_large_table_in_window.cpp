@@ -1,4 +1,5 @@
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -126,8 +127,7 @@ private Q_SLOTS:
         const int col = stored["tableCols"].get<int>() / 2;
         const QRectF edited(QPointF(col * cellSize.width(), row * cellSize.height()), cellSize);
         const Json before = stored["tableCellContents"][row][col];
-        QTest::mouseClick(&area, Qt::LeftButton, {}, toArea.map(edited.center()).toPoint());
-        QTest::mouseClick(&area, Qt::LeftButton, {}, toArea.map(edited.center()).toPoint());
+        doubleClick(&area, toArea.map(edited.center()).toPoint());
         const auto cellEditor = [&] { return qobject_cast<QPlainTextEdit *>(canvas.inlineEditors().editor()); };
         QTRY_VERIFY(cellEditor() && cellEditor()->hasFocus());
         QPlainTextEdit *first = cellEditor();

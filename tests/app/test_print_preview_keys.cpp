@@ -21,11 +21,14 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 // The print preview opened with Ctrl+P takes the keys as a dialog does, in English and in Chinese: Enter prints to
-// the chosen queue of the private CUPS daemon wherever the focus stands, but on a dropdown (which it opens) and in
-// an open list, and never opens the printer's settings; Tab goes round every control, the printer among them, whose
-// list the keys open and choose from. Skipped when the daemon is not running (scripts/test-services.sh start).
+// the chosen queue of the private CUPS daemon from Print and from a field (a closed dropdown among them), and
+// presses any other button that has the focus instead; Tab goes round every control, the printer among them,
+// whose list the keys open and choose from. Skipped when the daemon is not running (scripts/test-services.sh
+// start).
 class TestPrintPreviewKeys : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
@@ -105,7 +108,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("focus");
         for (const char *language : {"en", "zh"}) {
-            for (const char *focus : {"after Ctrl+P", "offset field", "printer settings"})
+            for (const char *focus : {"after Ctrl+P", "offset field"})
                 QTest::addRow("%s, %s", language, focus) << language << focus;
         }
     }
@@ -125,16 +128,60 @@ private Q_SLOTS:
             QTRY_COMPARE(focused(), _dialog->hOffsetInput());
             QTest::keyClick(_dialog->windowHandle(), Qt::Key_Backspace);
             QTest::keyClick(_dialog->windowHandle(), Qt::Key_0);
-        } else if (focus == QLatin1String("printer settings")) {
-            for (int press = 0; press < 30 && focused() != _dialog->printerSettingsLink(); ++press)
-                key(Qt::Key_Tab);
-            QCOMPARE(focused(), _dialog->printerSettingsLink());
         }
         const int before = completedJobs(queue);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
         QVERIFY(printedOnceTo(queue, before, title));
         QVERIFY2(_opened.isEmpty(), qPrintable(_opened.value(0).toString()));
+    }
+
+    void enterPressesTheFocusedButtonAlone_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    // Every button of the dialog but Print in turn, each time in a preview opened anew: Tab to it, Enter: it is
+    // pressed, once, and no other button, Print neither. The printer's settings open by Enter on their link.
+    void enterPressesTheFocusedButtonAlone()
+    {
+        QFETCH(QString, language);
+        qsizetype count = -1;
+        for (qsizetype index = 0; count < 0 || index < count; ++index) {
+            _window.reset();
+            resetTabs();
+            _opened.clear();
+            QVERIFY(openPreview(language, jobTitle()));
+            QList<QAbstractButton *> buttons;
+            for (QAbstractButton *button : _dialog->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+                    buttons << button;
+            }
+            if (count < 0)
+                count = buttons.size();
+            QCOMPARE(buttons.size(), count);
+            QVERIFY(buttons.contains(_dialog->confirmButton()) && buttons.contains(_dialog->printerSettingsLink()));
+            QAbstractButton *target = buttons.at(index);
+            if (target == _dialog->confirmButton())
+                continue;
+            for (int press = 0; press < 40 && focused() != target; ++press)
+                key(Qt::Key_Tab);
+            QCOMPARE(focused(), target);
+            std::vector<std::unique_ptr<QSignalSpy>> pressed;
+            for (QAbstractButton *button : buttons)
+                pressed.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+            const QString focus = describeControl(target);
+            const bool settings = target == _dialog->printerSettingsLink();
+            key(Qt::Key_Return);
+            for (qsizetype other = 0; other < count; ++other) {
+                QVERIFY2(pressed.at(other)->size() == (other == index ? 1 : 0),
+                         qPrintable(QStringLiteral("focus on %1, pressed %2").arg(focus, QString::number(other))));
+            }
+            if (settings)
+                QTRY_COMPARE(_opened.size(), 1);
+        }
     }
 
     void tabReachesThePrinterAndKeysChooseIt_data()

@@ -10,13 +10,17 @@
 #include "forms/fade_dropdown.h"
 #include "forms/form_number_input.h"
 #include "forms/label_toggle_button.h"
+#include "forms/popup_layer.h"
+#include "forms/popup_list.h"
 #include "forms/serial_number_label_settings_form.h"
 #include "forms/text_label_settings_form.h"
 #include "forms/time_label_settings_form.h"
 #include "platform/translations.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -91,6 +95,71 @@ private Q_SLOTS:
         QCOMPARE(storedElement(3)["prefixCode"], Json("AB"));
         QCOMPARE(storedElement(3)["content"], Json("AB01\nAB02"));
         QCOMPARE(panelForm(), serial);
+    }
+
+    void arrowsOnADropdownAreTheDropdowns_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::newRow("text") << 0;
+        QTest::newRow("2-D code") << 1;
+        QTest::newRow("time") << 2;
+        QTest::newRow("serial number") << 3;
+    }
+
+    // Every dropdown of the element's form, reached by Tab: Alt+Down opens its list and the arrows, Escape and
+    // Enter work in it; the arrows, with or without Alt, never move the element nor take the focus away.
+    void arrowsOnADropdownAreTheDropdowns()
+    {
+        QFETCH(int, element);
+        clickElement(element);
+        const Json before = storedElement(element);
+        // The form may be built anew when a choice is taken: its dropdowns are looked up each time.
+        const auto dropdowns = [this] {
+            QList<FadeDropdown *> shown;
+            for (FadeDropdown *dropdown : panelForm()->findChildren<FadeDropdown *>()) {
+                if (dropdown->isVisible())
+                    shown << dropdown;
+            }
+            return shown;
+        };
+        const qsizetype count = dropdowns().size();
+        QVERIFY(count > 0);
+        const auto focused = [] { return QApplication::focusWidget(); };
+        for (qsizetype index = 0; index < count; ++index) {
+            QCOMPARE(dropdowns().size(), count);
+            FadeDropdown *dropdown = dropdowns().at(index);
+            for (int press = 0; press < 200 && focused() != dropdown; ++press)
+                keyAtWindow(Qt::Key_Tab);
+            QCOMPARE(focused(), dropdown);
+            for (const Qt::Key arrow : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right})
+                keyAtWindow(arrow);
+            keyAtWindow(Qt::Key_Up, Qt::AltModifier);
+            QCOMPARE(focused(), dropdown);
+            QVERIFY(!dropdown->isOpen());
+
+            keyAtWindow(Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(dropdown->isOpen());
+            auto *list = dropdown->openList()->findChild<PopupList *>();
+            QVERIFY(list);
+            QTRY_COMPARE(focused(), list);
+            const int start = list->currentRow();
+            keyAtWindow(start + 1 < list->rows().size() ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY(list->rows().size() < 2 || list->currentRow() != start);
+            QCOMPARE(focused(), list);
+            keyAtWindow(Qt::Key_Escape);
+            QTRY_VERIFY(!dropdown->isOpen());
+            QTRY_COMPARE(focused(), dropdown);
+
+            keyAtWindow(Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(dropdown->isOpen());
+            QTRY_VERIFY(focused() && dropdown->openList()->isAncestorOf(focused()));
+            const QPointer<FadeDropdown> taken = dropdown;
+            keyAtWindow(Qt::Key_Return);
+            QTRY_VERIFY(!taken || (!taken->isOpen() && focused() == taken));
+            QCOMPARE(storedElement(element)["x"], before["x"]);
+            QCOMPARE(storedElement(element)["y"], before["y"]);
+            QVERIFY(page().canvas().content().selection().contains(QString::fromStdString(before["id"].get<std::string>())));
+        }
     }
 
     // The 2-D code's half-width dropdowns show each of their choices whole, in either language.

@@ -1,5 +1,6 @@
 #include "support/label_tab_window.h"
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include "canvas/label_preview_widget.h"
@@ -56,8 +57,7 @@ private Q_SLOTS:
         const QTransform toArea = *canvas().elementToAreaTransform(QStringLiteral("g"));
         // Twice in a row on the cell: a double click opens its editor.
         const QPoint cell = toArea.map(QPointF(60 + 120 * firstCell.x(), 45 + 90 * firstCell.y())).toPoint();
-        QTest::mouseClick(&canvas().canvasArea(), Qt::LeftButton, {}, cell);
-        QTest::mouseClick(&canvas().canvasArea(), Qt::LeftButton, {}, cell);
+        doubleClick(&canvas().canvasArea(), cell);
         QTRY_VERIFY(cellEditor() && cellEditor()->hasFocus());
         QPlainTextEdit *first = cellEditor();
         typeAtWindow(qPrintable(firstText));

@@ -3,11 +3,16 @@
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_edit_bar.h"
 #include "editor/label_properties_panel.h"
+#include "editor/label_toolbar_mm_fields.h"
 #include "editor/qb_label_page.h"
+#include "forms/form_number_input.h"
 #include "forms/label_form_field_group.h"
 #include "forms/table_label_settings_form.h"
 #include "model/label_map.h"
+#include "platform/timer_scheduler.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -42,6 +47,87 @@ private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
     void init() { openTab(); }
     void cleanup() { closeTab(); }
+
+    // The field of this name: the table form's cell width, or the top bar's X or W.
+    QLineEdit *sizeInput(const QString &name) const
+    {
+        if (name == QLatin1String("cell width"))
+            return form()->numberField(TableLabelSettingsForm::cellWidth)->input();
+        LabelToolbarMmGrid *grid = page().editBar().mmGrid();
+        return grid->field(name == QLatin1String("X") ? LabelToolbarMmField::x : LabelToolbarMmField::width)->input();
+    }
+
+    // The stored value the field stands for, in millimetres: a cell of the table's two, its left edge, its width.
+    double storedMillimetres(const QString &name) const
+    {
+        const Json element = storedElement(0);
+        const double perMm = labelPixelsPerMillimetre(stored());
+        if (name == QLatin1String("cell width"))
+            return element["width"].get<double>() / 2 / perMm;
+        return element[name == QLatin1String("X") ? "x" : "width"].get<double>() / perMm;
+    }
+
+    void pausesWhileTypingMakeOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cell width") << "cell width";
+        QTest::newRow("X") << "X";
+        QTest::newRow("W") << "W";
+    }
+
+    // "1", a pause, "2", a pause, Enter: each pause shows what is typed so far on the label, the end stores 12 mm,
+    // and one undo takes the whole edit back.
+    void pausesWhileTypingMakeOneUndoStep()
+    {
+        QFETCH(QString, name);
+        clickElement(0);
+        QTRY_VERIFY(form());
+        const double before = storedMillimetres(name);
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        QLineEdit *input = sizeInput(name);
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTRY_VERIFY(input->hasFocus());
+        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        typeAtWindow("1");
+        timers.advance(FormNumberInput::typingPauseMs);
+        QTRY_COMPARE(storedMillimetres(name), 1.0);
+        QCOMPARE(input->text(), QStringLiteral("1"));
+        typeAtWindow("2");
+        timers.advance(FormNumberInput::typingPauseMs);
+        QTRY_COMPARE(storedMillimetres(name), 12.0);
+        keyAtWindow(Qt::Key_Return);
+        QCOMPARE(storedMillimetres(name), 12.0);
+        // Out of the field, Ctrl+Z is the label's: one step back to where the typing began.
+        QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!input->hasFocus());
+        keyAtWindow(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(storedMillimetres(name), before);
+    }
+
+    void aValueBeyondTheLimitsShowsWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("X") << "X";
+        QTest::newRow("W") << "W";
+    }
+
+    // 99999 mm typed and Enter: the field shows the value the label holds, its first digits in view.
+    void aValueBeyondTheLimitsShowsWhatIsStored()
+    {
+        QFETCH(QString, name);
+        clickElement(0);
+        QTRY_VERIFY(form());
+        QLineEdit *input = sizeInput(name);
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTRY_VERIFY(input->hasFocus());
+        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        typeAtWindow("99999");
+        keyAtWindow(Qt::Key_Return);
+        QTRY_COMPARE(input->text(), QString::number(storedMillimetres(name), 'f', 2));
+        QCOMPARE(input->cursorPosition(), 0);
+        QVERIFY(storedMillimetres(name) < 99999);
+    }
 
     void aCellSizeTypedAtAnyPaceIsStoredAsTyped_data()
     {

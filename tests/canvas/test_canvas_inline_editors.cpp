@@ -5,6 +5,7 @@
 
 #include "platform/translations.h"
 
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -22,10 +23,7 @@ Json labelWith(const QString &elements)
 
 void doubleClick(CanvasHarness &harness, QPoint at)
 {
-    for (int i = 0; i < 2; ++i) {
-        harness.press(at);
-        harness.release(at);
-    }
+    ::doubleClick(harness.area(), at);
 }
 
 // The middle of the text a text-like element draws, on the canvas area.

@@ -73,6 +73,7 @@ private Q_SLOTS:
         QTest::newRow("450 ms, 28 px") << qint64(450) << QPointF(28, 0) << true;
         QTest::newRow("451 ms") << qint64(451) << QPointF(0, 0) << false;
         QTest::newRow("28.5 px") << qint64(10) << QPointF(28.5, 0) << false;
+        QTest::newRow("timed before the first") << qint64(-10) << QPointF(0, 0) << false;
     }
     void doubleClick()
     {

@@ -49,6 +49,31 @@ private Q_SLOTS:
         QCOMPARE(LabelTextElement::shownText(textElement("{}")), trKey("text_label_edit_hint"));
     }
 
+    void editableElementsLookAnewOnceTheirEditEnds_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("text") << "text";
+        QTest::newRow("serial number") << "serial_number";
+        QTest::newRow("time") << "time";
+    }
+
+    // Drawn under its in-place editor, an element hides its text; the same map at rest, selected or not, shows it
+    // again: the picture kept from the edit is never the one at rest.
+    void editableElementsLookAnewOnceTheirEditEnds()
+    {
+        QFETCH(QString, type);
+        const Json element = elementMap(type.toUtf8().constData(), R"({"content": "Kept 42", "fontSize": 20,
+            "width": 160, "height": 40})");
+        for (const bool selected : {false, true}) {
+            ElementPaintOptions options = editing();
+            options.selected = selected;
+            const auto paint = [&](QPainter &painter) { paintLabelElement(painter, element, options); };
+            QCOMPARE(inkedPixelCount(paintedOnWhite(QSize(160, 40), paint)), 0);
+            options.inlineEditing = false;
+            QVERIFY(inkedPixelCount(paintedOnWhite(QSize(160, 40), paint)) > 0);
+        }
+    }
+
     void fontColour_data()
     {
         QTest::addColumn<QString>("fontColor");

@@ -33,6 +33,8 @@ QString describe(const TableLabelSettingsForm::LayoutChange &change)
         parts << QStringLiteral("cellWidth=%1").arg(*change.tableCellWidth);
     if (change.tableCellHeight)
         parts << QStringLiteral("cellHeight=%1").arg(*change.tableCellHeight);
+    if (change.whileTyping)
+        parts << QStringLiteral("while typing");
     return parts.join(QLatin1Char(' '));
 }
 
@@ -109,6 +111,8 @@ private Q_SLOTS:
                                       << QStringList{"3.0", "2", "3", "5.33", "6.00"};
         QTest::newRow("half border") << R"({"tableBorderWidth":2.5})" << 15.0
                                      << QStringList{"2.5", "2", "2", "8.00", "6.00"};
+        QTest::newRow("border of a resize, rounded") << R"({"tableBorderWidth":1.8973665961010273})" << 15.0
+                                                     << QStringList{"1.9", "2", "2", "8.00", "6.00"};
         QTest::newRow("counts beyond the grid")
             << R"({"tableRows":150,"tableCols":0})" << 15.0 << QStringList{"2", "150", "0", "16.00", "0.12"};
         QTest::newRow("nothing stored") << R"({"tableRows":null,"tableCols":null,"width":null,"height":null})" << 15.0
@@ -182,8 +186,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<QStringList>("reports");
-        QTest::newRow("cell width") << int(NumberField::cellWidth) << QStringList{"cellWidth=105", "cellWidth=112.5"};
-        QTest::newRow("border") << int(NumberField::border) << QStringList{"border=7", "border=7.5"};
+        // Each pause shows the typing so far; leaving the field ends it.
+        QTest::newRow("cell width") << int(NumberField::cellWidth)
+                                    << QStringList{"cellWidth=105 while typing", "cellWidth=112.5 while typing",
+                                                   "cellWidth=112.5"};
+        QTest::newRow("border") << int(NumberField::border)
+                                << QStringList{"border=7 while typing", "border=7.5 while typing", "border=7.5"};
         QTest::newRow("rows") << int(NumberField::rows) << QStringList{"rows=7"};
     }
     void aPauseInTheTypingAppliesWithoutRewritingTheField()

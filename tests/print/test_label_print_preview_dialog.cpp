@@ -9,6 +9,7 @@
 #include "forms/fade_dropdown.h"
 #include "platform/loading_overlay.h"
 #include "platform/timer_scheduler.h"
+#include "platform/toast.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/label_print_preview_view.h"
 #include "print/label_print_service.h"
@@ -287,6 +288,33 @@ private Q_SLOTS:
         confirm(*dialog);
         QCOMPARE(service->callsOf("directPrintPdf").size(), 10);
         QVERIFY(!dialog->isVisible());
+    }
+
+    void fewerThanOneCopyIsRefusedInTheField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("0") << "0";
+        QTest::newRow("-3") << "-3";
+    }
+
+    // Copies below one typed and Enter: the field takes one copy back and says so, and one copy is printed.
+    void fewerThanOneCopyIsRefusedInTheField()
+    {
+        QFETCH(QString, typed);
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Office Laser")};
+        service->reportedCapabilities.canRaster = false;
+        auto dialog = open(service, labelWithRedTopBand());
+        dialog->copiesInput()->setFocus();
+        dialog->copiesInput()->selectAll();
+        QTest::keyClicks(dialog->copiesInput(), typed);
+        QTest::keyClick(dialog->copiesInput(), Qt::Key_Return);
+        QCOMPARE(dialog->copiesInput()->text(), QStringLiteral("1"));
+        auto *toast = dialog->findChild<Toast *>();
+        QVERIFY(toast);
+        QCOMPARE(toast->text(), QStringLiteral("At least one copy is printed"));
+        QTRY_VERIFY(!dialog->isVisible() || dialog->confirmButton()->isEnabled());
+        QCOMPARE(service->callsOf("directPrintPdf").size(), 1);
     }
 
     void aCancelledSystemDialogKeepsTheDialog()

@@ -11,9 +11,12 @@
 #include "print/printer_list_top_hint.h"
 #include "print/qb_printer_list_hint.h"
 #include "print/recording_printing_service.h"
+#include "platform/toast.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
@@ -282,6 +285,60 @@ private Q_SLOTS:
         QCOMPARE(_urls.opened.size(), 1);
         QCOMPARE(_urls.opened.first().toString(QUrl::FullyEncoded),
                  QStringLiteral("http://localhost:631/printers/Label%20%231%2F..%2Fx%3Fy"));
+    }
+
+    void theQueuePageIsOnTheServerPrintedTo_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("a local socket") << "/run/cups/cups.sock" << 631 << "http://localhost:631/printers/Q1";
+        QTest::newRow("none named") << "" << 0 << "http://localhost:631/printers/Q1";
+        QTest::newRow("a host") << "printhost.example" << 631 << "http://printhost.example:631/printers/Q1";
+        QTest::newRow("an address and a port") << "192.168.1.20" << 8631 << "http://192.168.1.20:8631/printers/Q1";
+        QTest::newRow("an IPv6 address") << "[::1]" << 631 << "http://[::1]:631/printers/Q1";
+    }
+
+    // The printer settings page lies on the CUPS server the program prints to; a local socket is this computer's.
+    void theQueuePageIsOnTheServerPrintedTo()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, port);
+        QFETCH(QString, page);
+        QCOMPARE(cupsPrinterPageUrl(QStringLiteral("Q1"), server, port).toString(QUrl::FullyEncoded), page);
+    }
+
+    // Where no browser takes the page, the user is told so, with its address, in their language.
+    void aPageNoBrowserOpensIsSaid_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    void aPageNoBrowserOpensIsSaid()
+    {
+        QFETCH(QString, language);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        const auto service = std::make_shared<RecordingPrintingService>();
+        service->printers = {printerNamed("Q1", true)};
+        auto dialog = shownPreviewDialog(service, timers, labelWithRedTopBand());
+        QVERIFY(dialog);
+        // A desktop without a browser: the handler of web pages cannot take them.
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &_urls, "openNowhere");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method.*openNowhere"));
+        QTest::mouseClick(dialog->printerSettingsLink(), Qt::LeftButton);
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &_urls, "open");
+        auto *toast = dialog->findChild<Toast *>();
+        QVERIFY(toast);
+        QCOMPARE(toast->text(), trKey(QStringLiteral("printer_settings_not_opened"),
+                                      {{QStringLiteral("address"), cupsPrinterPageUrl(QStringLiteral("Q1")).toString()}}));
+        QVERIFY(toast->text().contains(QStringLiteral("/printers/Q1")));
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      QStringLiteral("en"));
     }
 
     void driverLinkNeedsASecureSite()

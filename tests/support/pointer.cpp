@@ -5,7 +5,20 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
+
+// One left-button event at `at` of `widget`, handed to its window as the window system hands one over.
+void sendLeftButton(QWidget *widget, QPoint at, QEvent::Type type, unsigned long timestampMs)
+{
+    QWidget *top = widget->window();
+    QWindow *window = top->windowHandle();
+    const QPointF local = widget->mapTo(top, QPointF(at));
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), held, Qt::LeftButton, type, Qt::NoModifier,
+                        int(timestampMs));
+}
 
 // Notes when the window system reports the pointer at one place: the enter and leave events of that move have
 // been delivered by then.
@@ -38,4 +51,25 @@ bool hoverOver(QWidget *widget, QPoint at)
     PointerArrival arrival(global);
     QCursor::setPos(global);
     return QTest::qWaitFor([&arrival] { return arrival.arrived(); });
+}
+
+unsigned long nextClickTime()
+{
+    return (unsigned long)(QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval);
+}
+
+void clickAtTime(QWidget *widget, QPoint at, unsigned long timestampMs)
+{
+    sendLeftButton(widget, at, QEvent::MouseButtonPress, timestampMs);
+    sendLeftButton(widget, at, QEvent::MouseButtonRelease, timestampMs);
+    QTest::lastMouseTimestamp =
+        std::max(QTest::lastMouseTimestamp, int(timestampMs) + QTest::mouseDoubleClickInterval);
+    QCoreApplication::processEvents();
+}
+
+void doubleClick(QWidget *widget, QPoint at)
+{
+    const unsigned long first = nextClickTime();
+    clickAtTime(widget, at, first);
+    clickAtTime(widget, at, first + 100);
 }
