@@ -204,10 +204,12 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
 }
 
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
-                                          const PdfPageFormat &paper)
+                                          const PdfPageFormat &reported)
 {
     const QByteArray &pdf = job.pdf;
     try {
+        // A roll cut at any length gives each page the label's own length.
+        const PdfPageFormat paper = labelPaperCut(labelData, job.pages && job.pages->turned, reported);
         const bool rasters = canRaster(service);
         printLogLine(
             QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(rasters)));
