@@ -16,7 +16,8 @@
 struct LabelJobPages {
     Json labelData;
     PdfPicture picture;
-    double dpi = 0;      // the printer dots per inch the picture was drawn for: one pixel a dot
+    double dpi = 0;      // the picture's pixels an inch: the printer's dots (or a whole division of them, a square of
+                         // dots a pixel, for a label too large to draw at them)
     double ratio = 0;    // the picture's pixels per export pixel
     bool turned = false; // turned a quarter clockwise for landscape
     PdfPageFormat page;  // each page: the label's page, or that page turned
