@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libzxing-dev libcups2-dev qtkeychain-qt6-dev libpng-dev zlib1g-dev libfontconfig-dev fontconfig
   libbenchmark-dev googletest
   fonts-dejavu-core adwaita-icon-theme fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-fs
-  cups cups-client cups-bsd printer-driver-cups-pdf
+  cups cups-client cups-bsd printer-driver-cups-pdf cups-filters cups-filters-core-drivers
   dbus dbus-x11 gnome-keyring libsecret-tools
   xvfb xauth poppler-utils apngdis
   "$@"

@@ -105,6 +105,8 @@ start_cups() {
 Listen $cups/cups.sock
 Listen 127.0.0.1:$port
 LogLevel warn
+# The job as sent stays in the spool after it printed, for the tests that run it through CUPS's raster filters.
+PreserveJobFiles Yes
 WebInterface No
 Browsing No
 <Location />
@@ -171,6 +173,8 @@ QembraPwg100x150 w283h425 100 150 203 0 grey none
 QembraPwg60x40 w170h113 60 40 300 3 colour any
 QembraGrey100x150 100x150mm 100 150 300 3 grey any
 QembraPoints50x30 50x30mm 50 30 203 0 colour any
+QembraFine60x40 60x40mm 60 40 360 2 colour none
+QembraFine100x150 100x150mm 100 150 600 3 grey none
 QUEUES
 }
 

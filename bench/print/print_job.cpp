@@ -1,19 +1,20 @@
 // The print job of 999 copies of a 40 × 30 mm label, portrait and landscape, through the Qt printing
-// service; reports the PDF size and how many pictures it stores.
+// service; reports the PDF size and how many pictures it stores. One copy of the busy 100 × 150 mm label for
+// printers of 300 and 600 dpi, with the process's peak memory.
 // With --job it builds one job in this process and reports its time and the process's peak memory, the
 // figure bench/whole_process.py compares:   bench_print_job --job [label.qbl] [--copies N] [--landscape]
 // [--dpi N] [--out job.pdf]; --dpi draws it for a printer that declares N dots per inch, and --out writes the
-// job as it goes to such a printer whose paper is the label's size.
+// job as the window prints it to a file for such a printer whose paper is the label's size.
 
 #include "bench_labels.h"
 #include "platform/drawing_threads.h"
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
+#include "print/pdf_file_print.h"
 #include "print/qt_printing_service.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,33 @@ void BM_Job999Copies(benchmark::State &state, bool landscape)
 }
 BENCHMARK_CAPTURE(BM_Job999Copies, portrait, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Job999Copies, landscape, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// One copy of the busy 100 × 150 mm label drawn for a printer of `dpi`, laid on paper of its size as the window
+// lays it; peak_MiB is the process's peak after the case. The 300 dpi case runs first, so the 600 dpi one's peak is
+// its own (its picture is four times larger); compare fresh processes with --job for exact peaks.
+void BM_BusyLabelJob(benchmark::State &state, int dpi)
+{
+    const Json label = benchLabel("busy_100x150.qbl");
+    QtPrintingService service;
+    PdfPageFormat paper = LabelExportCanvas::pdfPageFormatWithPrintOffset(label);
+    paper.dotsPerInch = jobDotsPerInch(dpi);
+    QByteArray laid;
+    for (auto _ : state) {
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, false, 1, paper.dotsPerInch);
+        laid = composeLabelPdfOntoSystemPaper(service, job, label, paper);
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(laid.size());
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK_CAPTURE(BM_BusyLabelJob, 300dpi, 300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BusyLabelJob, 600dpi, 600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int buildOneJob(const QStringList &arguments)
 {
@@ -61,18 +89,19 @@ int buildOneJob(const QStringList &arguments)
         const LabelPrintJob job = buildLabelPrintJobPdf(service, label, arguments.contains("--landscape"), copies,
                                                         jobDotsPerInch(declaredDpi));
         const double ms = timer.nsecsElapsed() / 1e6;
+        // The job as the window prints it to a file: laid onto paper of the label's size, each page rendered at the
+        // printer's dots and laid one pixel a dot from the page's corner.
         PdfPageFormat paper = LabelExportCanvas::pdfPageFormatWithPrintOffset(label);
         paper.dotsPerInch = jobDotsPerInch(declaredDpi);
-        const QByteArray printed = out.isEmpty() ? QByteArray() : composeLabelPdfOntoSystemPaper(service, job, label, paper);
-        QSaveFile file(out);
-        if (!out.isEmpty() && !(file.open(QIODevice::WriteOnly) && file.write(printed) == printed.size() && file.commit())) {
+        if (!out.isEmpty()
+            && !printPdfPagesToFile(out, paper.dotsPerInch,
+                                    PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job, label, paper),
+                                                job.identicalPages.has_value()))) {
             std::fprintf(stderr, "[PrintJob] %s cannot be written\n", qPrintable(out));
             return 1;
         }
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf("job: %.1f ms, %lld bytes, peak %.1f MiB\n", ms, static_cast<long long>(job.pdf.size()),
-                    usage.ru_maxrss / 1024.0);
+                    peakMiB());
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "[PrintJob] %s\n", error.what());

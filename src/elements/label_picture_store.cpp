@@ -238,9 +238,9 @@ LabelPicture LabelPictureStore::keep(const QString &key, Decoded decoded, qint64
 LabelPicture LabelPictureStore::decodeNow(const QString &key, const Encoded &encoded, Failure failure,
                                           const LabelPictureDraws &draws)
 {
-    const qint64 needed =
-        PictureReader(encoded.filePath, labelImagePathIsDataAddress(key) ? dataAddressHead(key) : encoded.bytes)
-            .decodedBytesAhead();
+    // An SVG's size takes its whole document: it is read once, by the decode, and its room made then.
+    PictureReader header(encoded.filePath, labelImagePathIsDataAddress(key) ? dataAddressHead(key) : encoded.bytes);
+    const qint64 needed = header.isSvg() ? 0 : header.decodedBytesAhead();
     const bool refused = needed > 0 && !makeRoom(needed);
     return keep(key, refused ? Decoded() : decode(key, encoded, draws, {}), needed, refused, failure, encoded);
 }

@@ -3,6 +3,7 @@
 #include "print/label_pdf_copies.h"
 #include "print/pdf_document_writer.h"
 #include "print/print_route.h"
+#include "print/roll_cut.h"
 #include "services/label_file_name.h"
 
 #include <QPainter>
@@ -34,10 +35,10 @@ QByteArray composeImagePdfOntoSystemPaper(PrintingService &service, const QByteA
             const double pw = rw / pixelsPerPoint, ph = rh / pixelsPerPoint;
             // A page as wide as a roll cut at any length keeps its own length, whatever the paper's length; on a
             // roll of fixed length only a short page is cut after the picture.
-            if (std::abs(aw - pw) <= matchTolerance && (paper.takesCustomSizes || ph < 0.48 * ah)) {
+            if (rollCutsPageAtItsLength(paper, pw, matchTolerance)
+                || (std::abs(aw - pw) <= matchTolerance && ph < 0.48 * ah)) {
                 const double height = aw * rh / rw;
-                writer.addPage({paper.width, height + m.top() + m.bottom(), m})
-                    .drawImage(QRectF(m.left(), m.top(), aw, height), raster);
+                writer.addPage(paperCutAt(paper, height)).drawImage(QRectF(m.left(), m.top(), aw, height), raster);
                 return true;
             }
             const bool turned = std::abs(aw - ph) <= matchTolerance && std::abs(ah - pw) <= matchTolerance;

@@ -167,9 +167,11 @@ bool PictureReader::prepareSvg()
     QIODevice *device = _reader.device();
     if (!device)
         return false;
-    const QByteArray document = device->read(pictureDownloadMaxBytes + 1);
-    if (document.size() > pictureDownloadMaxBytes)
+    // Read into a buffer of the document's own size; one past the limit is refused unread.
+    const qint64 own = device->bytesAvailable();
+    if (own > pictureDownloadMaxBytes)
         return false;
+    const QByteArray document = device->read(own);
     const bool packed = document.startsWith("\x1f\x8b");
     const std::optional<QByteArray> plain = packed ? gunzipped(document, pictureDownloadMaxBytes) : document;
     if (!plain)

@@ -1,6 +1,7 @@
 #include "print/capture_bands_ahead.h"
 
 #include "platform/drawing_threads.h"
+#include "platform/futures_finished.h"
 #include "platform/work_pools.h"
 #include "print/layout_only_device.h"
 
@@ -65,14 +66,13 @@ public:
         }
     }
 
-    // Bands still being drawn read this object: they are waited for however the capture ends, after letting
-    // them past every turn.
+    // Bands still being drawn read this object: they are waited for however the capture ends (a band that raised
+    // raises again when waited for), after letting them past every turn.
     ~BandsDrawnAhead()
     {
         for (QPromise<void> &turn : _turns)
             turn.finish();
-        for (QFuture<void> &band : _drawing)
-            band.waitForFinished();
+        waitUntilEveryFutureFinished(_drawing);
     }
 
     BandsDrawnAhead(const BandsDrawnAhead &) = delete;

@@ -1,6 +1,7 @@
 #include "print/label_on_paper.h"
 
 #include "print/label_export_canvas.h"
+#include "print/roll_cut.h"
 
 #include <cmath>
 
@@ -19,4 +20,16 @@ bool labelLiesTurnedOnPaper(const Json &labelData, bool turned, const QRectF &pr
         return true;
     const QSizeF label = LabelExportCanvas::pdfPageFormat(labelData).size();
     return samePageSize(label.transposed(), area) || !samePageSize(label, area);
+}
+
+PdfPageFormat labelPaperCut(const Json &labelData, bool turned, const PdfPageFormat &paper)
+{
+    // The widths of the label itself: its print offsets move it on the roll, and lengthen the cut.
+    const QSizeF label = LabelExportCanvas::pdfPageFormat(labelData).size();
+    const QSizeF expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData).size();
+    if (turned && rollCutsPageAtItsLength(paper, label.height(), kSamePageSizePt))
+        return paperCutAt(paper, expanded.width());
+    if (rollCutsPageAtItsLength(paper, label.width(), kSamePageSizePt))
+        return paperCutAt(paper, expanded.height());
+    return paper;
 }

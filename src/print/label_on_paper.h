@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/pdf_page_format.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -14,3 +15,9 @@ bool samePageSize(const QSizeF &a, const QSizeF &b);
 // of this printable area: always, but on an area of the label's own unturned size, where it prints upright. A job
 // that is not turned never lies turned. Raises what reading the label's geometry raises.
 bool labelLiesTurnedOnPaper(const Json &labelData, bool turned, const QRectF &printableArea);
+
+// The paper a label's job goes on: on a roll cut at any length as wide as the label's strip (its columns and gaps),
+// the roll cut at the job's length, the label lying upright on it, or, for a job `turned` for landscape, cut at
+// the turned page's length where the turned strip is as wide; on any other paper that paper. Raises what reading the
+// label's geometry raises.
+PdfPageFormat labelPaperCut(const Json &labelData, bool turned, const PdfPageFormat &paper);

@@ -1,6 +1,8 @@
 #include "print/label_pdf_copies.h"
 
+#include "print/label_capture_bands.h"
 #include "print/label_export_canvas.h"
+#include "print/label_export_error.h"
 #include "print/label_on_paper.h"
 #include "print/label_pdf_capture.h"
 #include "print/print_log.h"
@@ -80,11 +82,28 @@ PdfPicture drawJobPicture(const Json &labelData, double ratio)
     return drawLabelPdfPicture(labelData, ratio, SymbolModuleGrid::WholeDevicePixels);
 }
 
-// The pages' picture drawn anew for a printer of `dpi`, one pixel a dot.
+// The resolution a label's picture is drawn at for a printer of `dpi`: that, one pixel a dot, or for a label whose
+// picture would be past the largest drawn (a strip of metres on a fine printer), the printer's divided by the smallest
+// whole number of at least kWholeDotsEnlargement that brings it within, each pixel a square of whole dots. Raises
+// LabelExportError for a label no resolution of a dot an inch or more brings within.
+double pictureDpiFor(const Json &labelData, double dpi)
+{
+    for (int dotsAPixel = 1;; dotsAPixel = std::max(dotsAPixel + 1, kWholeDotsEnlargement)) {
+        try {
+            labelPictureSize(labelData, ratioForDpi(dpi / dotsAPixel));
+            return dpi / dotsAPixel;
+        } catch (const LabelExportError &) {
+            if (dpi / dotsAPixel < 1)
+                throw;
+        }
+    }
+}
+
+// The pages' picture drawn anew for a printer of `dpi`.
 void drawPagesAt(LabelJobPages &pages, double dpi)
 {
-    pages.dpi = dpi;
-    pages.ratio = ratioForDpi(dpi);
+    pages.dpi = pictureDpiFor(pages.labelData, dpi);
+    pages.ratio = ratioForDpi(pages.dpi);
     pages.picture = drawJobPicture(pages.labelData, pages.ratio);
 }
 
@@ -204,10 +223,12 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
 }
 
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
-                                          const PdfPageFormat &paper)
+                                          const PdfPageFormat &reported)
 {
     const QByteArray &pdf = job.pdf;
     try {
+        // A roll cut at any length gives each page the label's own length.
+        const PdfPageFormat paper = labelPaperCut(labelData, job.pages && job.pages->turned, reported);
         const bool rasters = canRaster(service);
         printLogLine(
             QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(rasters)));
@@ -237,7 +258,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         // The dots of the paper's printer; a paper that does not say keeps the job's.
         const double dpi = paper.dotsPerInch > 0 ? paper.dotsPerInch : job.pages ? job.pages->dpi : kLabelPrintDpi;
         if (samePageSize(jobPage, area.size())) {
-            if (!job.pages || sameResolution(job.pages->dpi, dpi)) {
+            if (!job.pages || sameResolution(job.pages->dpi, pictureDpiFor(labelData, dpi))) {
                 printLogLine(QStringLiteral("[composeLabel] return rawPdf: passthrough printable~labelFmt"));
                 return pdf;
             }

@@ -16,7 +16,8 @@
 struct LabelJobPages {
     Json labelData;
     PdfPicture picture;
-    double dpi = 0;      // the printer dots per inch the picture was drawn for: one pixel a dot
+    double dpi = 0;      // the picture's pixels an inch: the printer's dots (or a whole division of them, a square of
+                         // dots a pixel, for a label too large to draw at them)
     double ratio = 0;    // the picture's pixels per export pixel
     bool turned = false; // turned a quarter clockwise for landscape
     PdfPageFormat page;  // each page: the label's page, or that page turned
@@ -36,7 +37,7 @@ struct LabelPrintJob {
 inline constexpr double kPrintRasterDpi = 288.0;
 // Pictures of labels for a printer that declares no resolution (and for shared PDFs) hold this many pixels per
 // inch of paper.
-inline constexpr double kLabelPrintDpi = kJobDotsPerInchAtMost;
+inline constexpr double kLabelPrintDpi = kJobDotsPerInchUndeclared;
 
 // The label drawn once at `dpi`, one pixel a printer dot with its codes on whole dots, and laid on one page
 // per copy (copies clamped to 1..999), turned a quarter clockwise for landscape. Raises what drawing the label
@@ -45,7 +46,8 @@ inline constexpr double kLabelPrintDpi = kJobDotsPerInchAtMost;
 LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies,
                                     double dpi = kLabelPrintDpi);
 
-// Every page of the job laid onto the paper: the job's PDF itself when the printable area matches its pages
+// Every page of the job laid onto the paper (on a roll cut at any length as wide as the label, the roll cut at the
+// label's length, labelPaperCut): the job's PDF itself when the printable area matches its pages
 // within 1.5 points (or when anything fails); else the label from the printable area's top-left corner at its
 // own size where the area is the label's size (a landscape job on paper of the label's unturned size prints
 // upright), otherwise as large as fits. The label is drawn anew wherever its picture's pixels would not be

@@ -130,7 +130,8 @@ bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optiona
     const Json printData = labelPrintData(settings);
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
     const PdfPageFormat jobPage = settings.landscape ? expanded.transposed() : expanded;
-    return labelLiesTurnedOnPaper(printData, settings.landscape, (paper ? *paper : jobPage).printableArea());
+    return labelLiesTurnedOnPaper(printData, settings.landscape,
+                                  (paper ? labelPaperCut(printData, settings.landscape, *paper) : jobPage).printableArea());
 }
 
 bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,

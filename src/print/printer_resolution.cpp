@@ -1,12 +1,15 @@
 #include "print/printer_resolution.h"
 
-#include <cmath>
+#include <algorithm>
 
 double jobDotsPerInch(std::optional<int> declared)
 {
     if (!declared || *declared <= 0)
-        return kJobDotsPerInchAtMost;
-    const int dotsAPixel = (*declared + kJobDotsPerInchAtMost - 1) / kJobDotsPerInchAtMost;
+        return kJobDotsPerInchUndeclared;
+    if (*declared <= kJobDotsPerInchAtMost)
+        return *declared;
+    const int dotsAPixel =
+        std::max(kWholeDotsEnlargement, (*declared + kJobDotsPerInchAtMost - 1) / kJobDotsPerInchAtMost);
     return double(*declared) / dotsAPixel;
 }
 

@@ -5,9 +5,14 @@
 
 #include <optional>
 
-// A printer whose driver declares no resolution is taken to print this many dots an inch; no job picture is
-// drawn finer, since a finer printer takes each pixel as a whole block of its dots.
-inline constexpr int kJobDotsPerInchAtMost = 300;
+// A printer whose driver declares no resolution (and a shared PDF or a file) gets pictures of this many dots an
+// inch.
+inline constexpr int kJobDotsPerInchUndeclared = 300;
+// A printer declaring up to this many dots an inch gets its pictures at its own resolution, one pixel a dot.
+inline constexpr int kJobDotsPerInchAtMost = 600;
+// Poppler (pdftoppm, CUPS's pdftoraster) smooths a picture it enlarges less than this many times, greying the
+// edges of code bars; from this many dots a pixel on, both it and Ghostscript print each pixel as whole dots.
+inline constexpr int kWholeDotsEnlargement = 4;
 
 // The default resolution the printer's driver declares, in dots per inch; none when it declares none or the
 // printer is unknown. One file per printing system answers it.
@@ -18,8 +23,10 @@ std::optional<int> printerDeclaredDotsPerInch(const QString &printerName);
 // a picture meant to print one pixel a dot is laid out on the medium's own size.
 std::optional<QSizeF> printerDeclaredMediumPoints(const QString &printerName);
 
-// The dots per inch a print job's pictures are drawn at for a printer that declares `declared`: that, or the
-// largest whole fraction of it not above kJobDotsPerInchAtMost (a 600 dpi printer gets 300, two dots a pixel).
+// The dots per inch a print job's pictures are drawn at for a printer that declares `declared`: its own up to
+// kJobDotsPerInchAtMost; above, its own divided by the smallest whole number of at least kWholeDotsEnlargement
+// that brings it to kJobDotsPerInchAtMost or less (1200 dpi gets 300, 2400 gets 600, 720 gets 180), so that a
+// rasteriser enlarges every pixel to a square of whole dots; kJobDotsPerInchUndeclared where it declares none.
 double jobDotsPerInch(std::optional<int> declared);
 // The same for the named printer.
 double printerJobDotsPerInch(const QString &printerName);

@@ -1,4 +1,5 @@
 #include "support/code_reading.h"
+#include "support/cups_raster.h"
 #include "support/dropdown_picking.h"
 #include "support/drop_urls.h"
 #include "support/main_window.h"
@@ -129,6 +130,17 @@ QPointF centre(const QRectF &box)
     return box.center();
 }
 
+// The dots within `region` of a grey page that are neither black nor white: the picture was smoothed over the dots
+// instead of laid on them, and a printhead's threshold moves the edges there.
+int greyDots(const QImage &page, const QRect &region)
+{
+    int grey = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            grey += qGray(page.pixel(x, y)) > 16 && qGray(page.pixel(x, y)) < 239;
+    return grey;
+}
+
 } // namespace
 
 // Labels and pictures printed from the main window on the private CUPS daemon's queues that act like label printers:
@@ -209,6 +221,16 @@ private Q_SLOTS:
                                  << 1.0;
         QTest::newRow("two columns on a strip") << l40 << 2 << "QembraStrip82x30" << false << 1 << QSizeF(82, 30)
                                                 << 1.0;
+        // A roll cut at any length: every page is the label's own length; a landscape label as wide as the roll prints
+        // upright on it.
+        const QSizeF l56(56, 30);
+        QTest::newRow("56x30 on the any-length roll") << l56 << 1 << "QembraRoll56" << false << 3 << l56 << 1.0;
+        QTest::newRow("56x30 landscape on the any-length roll") << l56 << 1 << "QembraRoll56" << true << 1 << l56 << 1.0;
+        // Printers finer than 300 dpi, each getting the picture at its own resolution.
+        QTest::newRow("60x40 at 360 dpi") << QSizeF(60, 40) << 1 << "QembraFine60x40" << false << 1 << QSizeF(60, 40)
+                                          << 1.0;
+        QTest::newRow("100x150 at 600 dpi") << QSizeF(100, 150) << 1 << "QembraFine100x150" << false << 1
+                                            << QSizeF(100, 150) << 1.0;
         // A4 as cups-pdf's own PPD gives it (595 × 842 points, no margins): the label as large as fits.
         QTest::newRow("40x30 on A4") << l40 << 1 << "QembraPdf" << false << 1 << QSizeF(595 / kPt, 842 / kPt)
                                      << 595.0 / (40 * kPt);
@@ -277,8 +299,8 @@ private Q_SLOTS:
     }
 
     // A thermal printer prints whole dots: every code printed to a label queue, upright or turned by the job, is the
-    // encoder's modules laid on the queue's dots, each module the same square of whole dots, and reads from the page
-    // seen at the queue's dots, black or white. The queues' PPDs name their sizes as PWG does or as they like, give
+    // encoder's modules laid on the queue's dots, each module the same square of whole dots, without a grey dot, and
+    // reads from the page seen at the queue's dots, black or white. The queues' PPDs name their sizes as PWG does or as they like, give
     // them in whole points or with two or three decimals, come from colour or grey devices and take sizes of their
     // own or not; the codes cover the label from corner to corner.
     void printedCodesSitOnThePrintersDots_data()
@@ -314,6 +336,10 @@ private Q_SLOTS:
                 << "QembraGrey100x150" << 300 << QSizeF(150, 100) << 1 << true << wide;
             QTest::addRow("whole points any size %s", boxes)
                 << "QembraPoints50x30" << 203 << QSizeF(50, 30) << 1 << false << wide;
+            // A finer printer: a picture of fewer pixels than dots, enlarged less than four times, would be smoothed
+            // by Poppler, greying every bar's edges. (cups-pdf's Ghostscript brings pictures finer than 450 dpi down
+            // to 300: the 600 dpi queue's job is read through CUPS's raster filters instead.)
+            QTest::addRow("360 dpi %s", boxes) << "QembraFine60x40" << 360 << QSizeF(60, 40) << 1 << false << wide;
         }
     }
 
@@ -329,13 +355,20 @@ private Q_SLOTS:
         const QString job = printFromTheMainWindow(labelOfCodes(labelMm, codes, columns), QTest::currentDataTag(),
                                                    {queue, landscape, 1});
         QVERIFY2(!job.isEmpty(), "no job file");
-        const QImage page = thresholded(renderedWithPoppler(job, 1, dpi));
-        QVERIFY(!page.isNull());
+        const QImage seen = renderedWithPoppler(job, 1, dpi);
+        QVERIFY(!seen.isNull());
+        const QImage page = thresholded(seen);
         page.save(QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(job).baseName() + ".png"));
         for (int column = 0; column < columns; ++column)
             for (const LabelCode &code : codes) {
                 const QRectF mm = code.mm.translated(column * (labelMm.width() + 2), 0);
                 const QRect region = codeRegionOnPage(mm, labelMm, landscape, dpi) & page.rect();
+                const int grey = greyDots(seen, region);
+                QVERIFY2(grey == 0, qPrintable(QStringLiteral("%1 at (%2, %3) mm: %4 grey dots")
+                                                   .arg(code.symbology)
+                                                   .arg(mm.x())
+                                                   .arg(mm.y())
+                                                   .arg(grey)));
                 const QString fault = printedCodeFault(page, region, code, landscape);
                 QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 at (%2, %3) mm: %4")
                                                          .arg(code.symbology)
@@ -344,6 +377,77 @@ private Q_SLOTS:
                                                          .arg(fault)));
             }
         QFile::remove(job);
+    }
+
+    // Two columns across a roll cut at any length: each page is the strip's length, the columns side by side, and
+    // every column's codes read at the roll's dots (their codes, whole dots of 203 dpi, are narrower than their boxes).
+    void columnsOnTheAnyLengthRollAreCutAtTheirLength()
+    {
+        const QSizeF labelMm(27, 30);
+        const QString job = printFromTheMainWindow(labelOf(labelMm, 2), QStringLiteral("roll-columns"),
+                                                   {"QembraRoll56", false, 2});
+        QVERIFY2(!job.isEmpty(), "no job file of two pages");
+        QPdfDocument document;
+        QCOMPARE(document.load(job), QPdfDocument::Error::None);
+        for (int page = 0; page < 2; ++page) {
+            const QSizeF printed = document.pagePointSize(page) / kPt;
+            QVERIFY2(std::abs(printed.width() - 56) <= 0.05 && std::abs(printed.height() - 30) <= 0.05,
+                     qPrintable(QStringLiteral("page %1 × %2 mm").arg(printed.width()).arg(printed.height())));
+        }
+        const QImage coarse = dots(job, 2, 203);
+        const double dotsPerMm = 203 / 25.4;
+        for (int column = 0; column < 2; ++column)
+            for (const Code &code : codesOf(labelMm)) {
+                const QRectF around = code.mm.translated(column * (labelMm.width() + 2), 0).adjusted(-2, -2, 2, 2);
+                const QRect region = QRectF(around.topLeft() * dotsPerMm, around.size() * dotsPerMm).toAlignedRect();
+                QCOMPARE(readSymbol(thresholded(coarse), region).text, code.text);
+            }
+        QFile::remove(job);
+    }
+
+    // The job as a queue's driver gets it, run through CUPS's Ghostscript raster filter with the queue's PPD: every
+    // code is the encoder's modules on the printer's dots, and no bar of a linear code holds a stray dot, at every
+    // resolution a label printer declares.
+    void codesSitOnTheDotsThroughCupsRasterFilter_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("203 dpi") << "QembraLabel100x150" << QSizeF(100, 150) << false;
+        QTest::newRow("300 dpi turned") << "QembraLabel60x40" << QSizeF(40, 60) << true;
+        QTest::newRow("360 dpi") << "QembraFine60x40" << QSizeF(60, 40) << false;
+        QTest::newRow("600 dpi") << "QembraFine100x150" << QSizeF(100, 150) << false;
+        QTest::newRow("600 dpi turned") << "QembraFine100x150" << QSizeF(150, 100) << true;
+    }
+
+    void codesSitOnTheDotsThroughCupsRasterFilter()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QSizeF, labelMm);
+        QFETCH(bool, landscape);
+        const QList<LabelCode> codes = symbologySweepsOver(labelMm, true);
+        const QString name = QStringLiteral("raster-") + QTest::currentDataTag();
+        const QString job = printFromTheMainWindow(labelOfCodes(labelMm, codes), name, {queue, landscape, 1});
+        QVERIFY2(!job.isEmpty(), "no job file");
+        QFile::remove(job);
+        const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
+        QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
+        const QString ppd = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("ppd/%1.ppd").arg(queue));
+        const QList<QImage> pages = cupsRasterPages(spooled, ppd, QStringLiteral("gstoraster"));
+        QCOMPARE(pages.size(), 1);
+        const QImage &page = pages.first();
+        const int dpi = qRound(page.dotsPerMeterX() * 0.0254);
+        page.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + ".png"));
+        for (const LabelCode &code : codes) {
+            const QRect region = codeRegionOnPage(code.mm, labelMm, landscape, dpi) & page.rect();
+            const QString where = QStringLiteral("%1 at (%2, %3) mm").arg(code.symbology).arg(code.mm.x()).arg(code.mm.y());
+            if (linearSymbology(code.symbology)) {
+                const int stray = strayDots(page, region);
+                QVERIFY2(stray == 0, qPrintable(where + QStringLiteral(": %1 stray dots").arg(stray)));
+            }
+            const QString fault = printedCodeFault(page, region, code, landscape);
+            QVERIFY2(fault.isEmpty(), qPrintable(where + ": " + fault));
+        }
     }
 
     // The preview's offsets move the label on its own paper by their length, at its own size.

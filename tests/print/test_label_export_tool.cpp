@@ -3,7 +3,10 @@
 // without a crash.
 
 #include "support/hostile_label_files.h"
+#include "support/printed_codes.h"
 #include "support/test_main.h"
+
+#include "model/label_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #ifndef QEMBRA_EXPORT_TOOL
 #define QEMBRA_EXPORT_TOOL ""
 #define QEMBRA_OPEN_LABEL_TOOL ""
+#define QEMBRA_PRINT_JOB_TOOL ""
 #define QEMBRA_BENCH_LABELS ""
 #endif
 
@@ -120,6 +124,53 @@ private Q_SLOTS:
         QCOMPARE(exportTo(label, out).exitCode, 0);
         // 10 mm at 15 export pixels a millimetre, captured at four device pixels each.
         QCOMPARE(QImage(out).size(), QSize(600, 600));
+    }
+
+    // The job tool's file is the job as the window prints it to a file: every pixel one dot of the printer from the
+    // page's corner, also where the offsets move the label by a fraction of a dot. Seen at the printer's dots, each
+    // code is the encoder's modules on whole dots, without a grey dot.
+    void theJobToolWritesTheWindowsJob_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QPointF>("offsetMm");
+        QTest::newRow("203 dpi") << 203 << QPointF(1.3, 0.7);
+        QTest::newRow("300 dpi") << 300 << QPointF(0.55, 2.2);
+    }
+
+    void theJobToolWritesTheWindowsJob()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QPointF, offsetMm);
+        const QSizeF labelMm(40, 30);
+        const QList<LabelCode> codes = symbologySweepsOver(labelMm, true);
+        Json label = labelOfCodes(labelMm, codes);
+        label["hOffset"] = offsetMm.x();
+        label["vOffset"] = offsetMm.y();
+        const QString path = _folder.filePath(QStringLiteral("offsets.qbl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(label.dump()));
+        file.close();
+        const QString out = _folder.filePath(QStringLiteral("offsets-%1.pdf").arg(dpi));
+        QProcess tool;
+        tool.start(QStringLiteral(QEMBRA_PRINT_JOB_TOOL), {QStringLiteral("--job"), path, QStringLiteral("--copies"),
+                                                            QStringLiteral("1"), QStringLiteral("--dpi"),
+                                                            QString::number(dpi), QStringLiteral("--out"), out});
+        QVERIFY(tool.waitForFinished(120'000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QImage seen = renderedWithPoppler(out, 1, dpi);
+        QVERIFY(!seen.isNull());
+        const QImage page = thresholded(seen);
+        for (const LabelCode &code : codes) {
+            const QRect region = codeRegionOnPage(code.mm.translated(offsetMm), labelMm, false, dpi) & page.rect();
+            int grey = 0;
+            for (int y = region.top(); y <= region.bottom(); ++y)
+                for (int x = region.left(); x <= region.right(); ++x)
+                    grey += qGray(seen.pixel(x, y)) > 16 && qGray(seen.pixel(x, y)) < 239;
+            QVERIFY2(grey == 0, qPrintable(QStringLiteral("%1: %2 grey dots").arg(code.symbology).arg(grey)));
+            const QString fault = printedCodeFault(page, region, code, false);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::fromLatin1(code.symbology) + ": " + fault));
+        }
     }
 };
 

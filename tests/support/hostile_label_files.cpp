@@ -47,6 +47,21 @@ QByteArray svgNamingOutsideFiles()
     return "data:image/svg+xml;base64," + svg.toBase64();
 }
 
+// `count` image elements in a grid over a 100 × 100 mm label, each a small SVG of its own as a data address.
+QByteArray smallSvgPictures(int count)
+{
+    QByteArray elements;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><circle cx="12" )"
+                               R"(cy="12" r="10" fill="#)"
+                               + QByteArray::number(0x102030 + i * 0x0a0b, 16).rightJustified(6, '0') + R"("/></svg>)";
+        elements += QByteArray(i ? "," : "") + R"({"type":"image","x":)" + QByteArray::number(10 + (i % 20) * 70) + R"(.0,"y":)"
+                    + QByteArray::number(10 + (i / 20) * 70) + R"(.0,"width":60.0,"height":60.0,"imagePath":")"
+                    + "data:image/svg+xml;base64," + svg.toBase64() + R"("})";
+    }
+    return elements;
+}
+
 } // namespace
 
 std::vector<HostileLabelFile> hostileLabelFiles()
@@ -203,6 +218,8 @@ std::vector<HostileLabelFile> hostileLabelFiles()
          {},
          true,
          "it holds 10001 elements, more than the 10000 a label may hold"},
+        {"400 small SVG pictures", label(R"("width":100.0,"height":100.0)", smallSvgPictures(400)), false, true, {},
+         true},
         {"a FIFO", {}, true, false, {}, false, "is not a regular file"},
         {"one byte past 64 MiB", {}, false, false, {}, false, "is larger than the 64 MiB a label may hold", true},
     };

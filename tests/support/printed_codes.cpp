@@ -42,13 +42,12 @@ QImage moduleMatrix(const LabelCode &code, bool *linear)
     return matrix.copy(darkBox(matrix));
 }
 
-// Whether the symbology draws bars across one axis only: a barcode element's.
+} // namespace
+
 bool linearSymbology(const char *symbology)
 {
     return findBarcodeSymbology(QString::fromLatin1(symbology)) != nullptr;
 }
-
-} // namespace
 
 QList<LabelCode> symbologySweep(bool wide)
 {

@@ -17,6 +17,9 @@ struct LabelCode {
     QRectF mm;
 };
 
+// Whether the symbology draws bars across one axis only: a barcode element's.
+bool linearSymbology(const char *symbology);
+
 // A code of every kind of symbol (linear, matrix, stacked) in its box, laid out within 30 × 30 mm: the narrow boxes
 // give most codes one or two dots of a 203 dpi printer a module, the wide ones two to four; narrow, it is 22 mm wide.
 QList<LabelCode> symbologySweep(bool wide);

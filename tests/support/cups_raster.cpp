@@ -1,0 +1,130 @@
+#include "cups_raster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cups/raster.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs a CUPS filter as the spooler does (job id, user, title, copies, options, file) with the queue's PPD; its
+// output, or nothing when it failed.
+QByteArray runFilter(const QString &filter, const QString &input, const QString &ppd)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PPD"), ppd);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/usr/lib/cups/filter/") + filter,
+                  {QStringLiteral("1"), QStringLiteral("qembra"), QStringLiteral("job"), QStringLiteral("1"),
+                   QString(), input});
+    if (!process.waitForFinished(300'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QImage pageOf(cups_raster_t *raster, const cups_page_header2_t &header)
+{
+    const bool oneBit = header.cupsBitsPerPixel == 1 && header.cupsBitsPerColor == 1;
+    const bool eightBits = header.cupsBitsPerPixel == 8 && header.cupsBitsPerColor == 8;
+    // Colour spaces of one colour: ink (K: set is a dot) or light (W, sW: set is paper).
+    const bool ink = header.cupsColorSpace == CUPS_CSPACE_K;
+    const bool light = header.cupsColorSpace == CUPS_CSPACE_W || header.cupsColorSpace == CUPS_CSPACE_SW;
+    if (!(oneBit || eightBits) || !(ink || light))
+        return {};
+    QImage page(int(header.cupsWidth), int(header.cupsHeight), QImage::Format_RGB32);
+    QByteArray line(int(header.cupsBytesPerLine), '\0');
+    for (int y = 0; y < page.height(); ++y) {
+        if (cupsRasterReadPixels(raster, reinterpret_cast<unsigned char *>(line.data()), header.cupsBytesPerLine)
+            != header.cupsBytesPerLine)
+            return {};
+        auto *row = reinterpret_cast<QRgb *>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const auto byte = static_cast<unsigned char>(line[oneBit ? x / 8 : x]);
+            const int level = oneBit ? ((byte >> (7 - x % 8)) & 1) * 255 : byte;
+            const bool dot = ink ? level >= 128 : level < 128;
+            row[x] = dot ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        }
+    }
+    return page;
+}
+
+} // namespace
+
+QString spooledJobFile(const QString &title)
+{
+    const QDir spool(QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("spool")));
+    QString found;
+    // Each job's control file holds its attributes, its name among them; the daemon writes it on its own time.
+    QTest::qWaitFor(
+        [&] {
+            for (const QString &control : spool.entryList({QStringLiteral("c*")}, QDir::Files)) {
+                QFile file(spool.filePath(control));
+                const QString document = spool.filePath(QStringLiteral("d%1-001").arg(control.mid(1)));
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(title.toUtf8())
+                    && QFile::exists(document)) {
+                    found = document;
+                    return true;
+                }
+            }
+            return false;
+        },
+        60'000);
+    return found;
+}
+
+QList<QImage> cupsRasterPages(const QString &pdf, const QString &ppd, const QString &rasterFilter)
+{
+    QTemporaryDir folder;
+    const QString fitted = folder.filePath(QStringLiteral("fitted.pdf"));
+    const QString stream = folder.filePath(QStringLiteral("job.ras"));
+    QFile fittedFile(fitted);
+    QFile streamFile(stream);
+    const QByteArray laid = runFilter(QStringLiteral("pdftopdf"), pdf, ppd);
+    if (laid.isEmpty() || !fittedFile.open(QIODevice::WriteOnly) || fittedFile.write(laid) != laid.size())
+        return {};
+    fittedFile.close();
+    const QByteArray rasterBytes = runFilter(rasterFilter, fitted, ppd);
+    if (rasterBytes.isEmpty() || !streamFile.open(QIODevice::WriteOnly)
+        || streamFile.write(rasterBytes) != rasterBytes.size())
+        return {};
+    streamFile.close();
+    const int fd = ::open(QFile::encodeName(stream).constData(), O_RDONLY);
+    if (fd < 0)
+        return {};
+    cups_raster_t *raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+    QList<QImage> pages;
+    cups_page_header2_t header;
+    while (raster && cupsRasterReadHeader2(raster, &header)) {
+        QImage page = pageOf(raster, header);
+        if (page.isNull()) {
+            pages.clear();
+            break;
+        }
+        page.setDotsPerMeterX(qRound(header.HWResolution[0] / 0.0254));
+        page.setDotsPerMeterY(qRound(header.HWResolution[1] / 0.0254));
+        pages.append(page);
+    }
+    if (raster)
+        cupsRasterClose(raster);
+    ::close(fd);
+    return pages;
+}
+
+int strayDots(const QImage &page, const QRect &region)
+{
+    const QRect inside = region & page.rect().adjusted(0, 1, 0, -1);
+    int stray = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb dot = page.pixel(x, y);
+            stray += dot != page.pixel(x, y - 1) && dot != page.pixel(x, y + 1);
+        }
+    return stray;
+}
