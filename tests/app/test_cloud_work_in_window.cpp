@@ -889,8 +889,9 @@ private Q_SLOTS:
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
         QVERIFY(answerDialog(*_window, "cloudConflictSaveOver"));
+        // The copy's own save showed the same toast moments ago: wait for the service to hold the label's version.
+        QTRY_COMPARE(shapeX(_cloud->labels[0].payload), 67.5);
         QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
-        QCOMPARE(shapeX(_cloud->labels[0].payload), 67.5);
 
         QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
         QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
