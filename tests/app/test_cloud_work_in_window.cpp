@@ -186,11 +186,11 @@ private:
     QLineEdit *focusedFolderEditor() const
     {
         QLineEdit *editor = nullptr;
-        QTest::qWaitFor([&] {
+        const bool focused = QTest::qWaitFor([&] {
             editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
             return editor && editor->hasFocus();
         });
-        return editor && editor->hasFocus() ? editor : nullptr;
+        return focused ? editor : nullptr;
     }
 
     // The folder of the page with this name, once it is saved on the service under it.
@@ -713,7 +713,7 @@ private Q_SLOTS:
                 answer.delayMs = 2000;
         };
         openNewShelf();
-        QTest::qWaitForWindowExposed(_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
         QTRY_VERIFY(!_window->findChild<Toast *>());
         const QImage before = screenOver(*_window);
         QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);

@@ -59,11 +59,11 @@ class TestLongPrinterList : public QObject {
     {
         QTest::keyClick(_window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
         LabelPrintPreviewDialog *dialog = nullptr;
-        QTest::qWaitFor([&] {
+        const bool listed = QTest::qWaitFor([&] {
             return (dialog = _window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible()
                    && !dialog->printersLoading();
         }, 30'000);
-        return dialog && !dialog->printersLoading() ? dialog : nullptr;
+        return listed ? dialog : nullptr;
     }
 
 private Q_SLOTS:

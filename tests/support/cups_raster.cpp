@@ -62,7 +62,7 @@ QString spooledJobFile(const QString &title)
     const QDir spool(QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("spool")));
     QString found;
     // Each job's control file holds its attributes, its name among them; the daemon writes it on its own time.
-    QTest::qWaitFor(
+    const bool seen = QTest::qWaitFor(
         [&] {
             for (const QString &control : spool.entryList({QStringLiteral("c*")}, QDir::Files)) {
                 QFile file(spool.filePath(control));
@@ -76,7 +76,7 @@ QString spooledJobFile(const QString &title)
             return false;
         },
         60'000);
-    return found;
+    return seen ? found : QString();
 }
 
 QList<QImage> cupsRasterPages(const QString &pdf, const QString &ppd, const QString &rasterFilter)
