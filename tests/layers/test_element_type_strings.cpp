@@ -32,67 +32,6 @@ QStringList kindTypeNames()
     return names;
 }
 
-// The source with its comments blanked out (line breaks kept); string literals, raw ones included, stay.
-QString withoutComments(QString text)
-{
-    enum class In { code, lineComment, blockComment, string, character, rawString } in = In::code;
-    QString rawEnd;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        switch (in) {
-        case In::code:
-            if (c == u'/' && next == u'/') {
-                in = In::lineComment;
-                text[i] = u' ';
-            } else if (c == u'/' && next == u'*') {
-                in = In::blockComment;
-                text[i] = text[i + 1] = u' ';
-                ++i;
-            } else if (c == u'"' && i > 0 && text[i - 1] == u'R') {
-                const qsizetype open = text.indexOf(u'(', i);
-                rawEnd = u')' + text.mid(i + 1, open - i - 1) + u'"';
-                in = In::rawString;
-                i = open;
-            } else if (c == u'"') {
-                in = In::string;
-            } else if (c == u'\'' && !(i > 0 && text[i - 1].isLetterOrNumber())) {
-                in = In::character; // not a digit separator
-            }
-            break;
-        case In::lineComment:
-            if (c == u'\n')
-                in = In::code;
-            else
-                text[i] = u' ';
-            break;
-        case In::blockComment:
-            if (c == u'*' && next == u'/') {
-                text[i] = text[i + 1] = u' ';
-                ++i;
-                in = In::code;
-            } else if (c != u'\n') {
-                text[i] = u' ';
-            }
-            break;
-        case In::string:
-        case In::character:
-            if (c == u'\\')
-                ++i;
-            else if (c == (in == In::string ? u'"' : u'\''))
-                in = In::code;
-            break;
-        case In::rawString:
-            if (QStringView(text).mid(i).startsWith(rawEnd)) {
-                i += rawEnd.size() - 1;
-                in = In::code;
-            }
-            break;
-        }
-    }
-    return text;
-}
-
 // The ways a line can decide by an element type name: comparing a literal of it (bare or wrapped, on
 // either side), keying a table row or list by it, or using it beside the "type" key.
 QList<QRegularExpression> comparisonsOf(const QString &name)

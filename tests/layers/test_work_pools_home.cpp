@@ -33,36 +33,6 @@ const QList<PoolRule> &poolRules()
     return rules;
 }
 
-// `code` without its comments and the texts of its string literals (so that a comment or a message naming Qt's
-// pool is no use of it), lines kept.
-QString codeOnly(const QString &code)
-{
-    QString kept;
-    kept.reserve(code.size());
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (code.mid(i, 2) == QLatin1String("//")) {
-            while (i < code.size() && code.at(i) != QLatin1Char('\n'))
-                ++i;
-            kept += QLatin1Char('\n');
-        } else if (code.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = code.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype last = end < 0 ? code.size() : end + 2;
-            kept += QString(code.mid(i, last - i).count(QLatin1Char('\n')), QLatin1Char('\n'));
-            i = last - 1;
-        } else if (c == QLatin1Char('"')) {
-            kept += c;
-            for (++i; i < code.size() && code.at(i) != QLatin1Char('"') && code.at(i) != QLatin1Char('\n'); ++i)
-                if (code.at(i) == QLatin1Char('\\'))
-                    ++i;
-            kept += QLatin1Char('"');
-        } else {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
 // Every line under `srcDir` that starts work outside its home, as "folder/file:line: code".
 QStringList workOutsideItsPools(const QString &srcDir)
 {
@@ -77,7 +47,7 @@ QStringList workOutsideItsPools(const QString &srcDir)
             found << name + QStringLiteral(" cannot be read");
             continue;
         }
-        const QStringList lines = codeOnly(QString::fromUtf8(file.readAll())).split(QLatin1Char('\n'));
+        const QStringList lines = withoutComments(QString::fromUtf8(file.readAll()), LiteralTexts::blank).split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i)
             for (const PoolRule &rule : poolRules())
                 if (!rule.homes.contains(name) && rule.code.match(lines[i]).hasMatch())
