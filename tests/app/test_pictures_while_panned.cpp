@@ -46,19 +46,7 @@ private:
 };
 
 // A 120 × 80 mm label with the pictures in a grid of six columns.
-QByteArray labelWithPictureFiles(const QStringList &paths)
-{
-    Json label = decodeLabelJson(R"({"width":120.0,"height":80.0,"elements":[]})");
-    for (int i = 0; i < paths.size(); ++i) {
-        Json element = decodeLabelJson(R"({"type":"image","width":270.0,"height":270.0})");
-        element["id"] = "picture-" + std::to_string(i);
-        element["x"] = 30.0 + 295.0 * (i % 6);
-        element["y"] = 30.0 + 290.0 * (i / 6);
-        element["imagePath"] = paths[i].toStdString();
-        label["elements"].push_back(element);
-    }
-    return QByteArray::fromStdString(label.dump());
-}
+const PictureGrid picturesGrid{120, 80, 270, {295, 290}, 30, 6};
 
 void sendMouse(QWidget &area, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
 {
@@ -98,7 +86,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pngTakingMegabytes(16, QColor::fromHsv(i * 15, 200, 230)));
         }
-        const QString label = writeLabelFile(_folder.path(), "Pictures.qbl", labelWithPictureFiles(paths));
+        const QString label = writeLabelFile(_folder.path(), "Pictures.qbl",
+                                             QByteArray::fromStdString(labelOfPictureGrid(paths, picturesGrid).dump()));
         const std::unique_ptr<QBDesktopHomePage> window = showFreshMainWindow();
         QVERIFY(window);
         ConsoleCapture console;

@@ -158,14 +158,19 @@ QStringList picturesFailingOnRead(int count, int round, const QString &folder)
     return paths;
 }
 
-Json labelOfPictureGrid(const QStringList &paths)
+Json labelOfPictureGrid(const QStringList &paths, const PictureGrid &grid)
 {
-    Json label = decodeLabelJson(R"({"width":20.0,"height":20.0,"elements":[]})");
+    Json label = Json::object();
+    label["width"] = grid.labelWidthMm;
+    label["height"] = grid.labelHeightMm;
+    label["elements"] = Json::array();
     for (int i = 0; i < paths.size(); ++i) {
-        Json element = decodeLabelJson(R"({"type":"image","width":24.0,"height":24.0})");
+        Json element = decodeLabelJson(R"({"type":"image"})");
+        element["width"] = grid.side;
+        element["height"] = grid.side;
         element["id"] = "picture-" + std::to_string(i);
-        element["x"] = 3.0 + 30.0 * (i % 10);
-        element["y"] = 3.0 + 30.0 * (i / 10);
+        element["x"] = grid.margin + grid.pitch.width() * (i % grid.columns);
+        element["y"] = grid.margin + grid.pitch.height() * (i / grid.columns);
         element["imagePath"] = paths[i].toStdString();
         label["elements"].push_back(element);
     }

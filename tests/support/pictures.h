@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageIOHandler>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,17 @@ QString dataAddress(const QByteArray &png);
 // for each `round`: in turn embedded SVG data with one stray character in its Base64, embedded PNG data whose
 // pixels are no deflate stream, and files of such PNG data (written into `folder`).
 QStringList picturesFailingOnRead(int count, int round, const QString &folder);
-// A 20 × 20 mm label with a 10 × 10 grid of 24 px picture elements, one per path (at most 100), row by row.
-Json labelOfPictureGrid(const QStringList &paths);
+// How picture elements lie on a label: a grid of `columns`, each picture `side` px square, `pitch` px apart from
+// the previous one's corner, the first at `margin` px from the label's corner.
+struct PictureGrid {
+    double labelWidthMm = 20;
+    double labelHeightMm = 20;
+    double side = 24;
+    QSizeF pitch{30, 30};
+    double margin = 3;
+    int columns = 10;
+};
+
+// A label with one picture element per path laid row by row on `grid` (by default 20 × 20 mm, 10 columns of
+// 24 px pictures, at most 100).
+Json labelOfPictureGrid(const QStringList &paths, const PictureGrid &grid = {});
