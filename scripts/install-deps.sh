@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-image-formats-plugins qt6-svg-dev qt6-webengine-dev libgl-dev
   qt6-translations-l10n
   nlohmann-json3-dev libzxing-dev libcups2-dev qtkeychain-qt6-dev libpng-dev zlib1g-dev libfontconfig-dev fontconfig
+  libicu-dev
   libbenchmark-dev googletest
   fonts-dejavu-core adwaita-icon-theme fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-fs
   cups cups-client cups-bsd printer-driver-cups-pdf cups-filters cups-filters-core-drivers

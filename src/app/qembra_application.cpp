@@ -9,6 +9,7 @@
 #include "model/label_fonts.h"
 #include "platform/assets.h"
 #include "platform/drawing_threads.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/web_picture_download.h"
@@ -26,6 +27,7 @@ void applyApplicationLook()
     palette.setColor(QPalette::Highlight, QColor(0x67, 0x3A, 0xB7));
     palette.setColor(QPalette::Link, QColor(0x67, 0x3A, 0xB7));
     QApplication::setPalette(palette);
+    QApplication::setStyle(new FocusMarkStyle);
 }
 
 void installWebPictureSource()

@@ -21,8 +21,8 @@ struct QembraSession {
 // must exist; the event loop runs the rest.
 std::unique_ptr<QembraSession> startQembra(const QStringList &arguments, const InstanceChannel &channel);
 
-// The program's look: its display name, the interface font and the accent colour; part of start-up, after
-// the translations.
+// The program's look: its display name, the interface font, the accent colour and the focus mark; part of
+// start-up, after the translations.
 void applyApplicationLook();
 
 // The picture store loads web pictures through the services' downloader; part of start-up.

@@ -4,6 +4,7 @@
 #include "forms/dimmed_layer.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
+#include "platform/word_breaks.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -203,9 +204,9 @@ PopupLayer *showLabelFilesChoiceDialog(QWidget *context, const QString &title, c
     auto *card = new LabelFilesDialogCard(title);
     card->setObjectName(QStringLiteral("labelFilesConfirmDialog"));
 
-    auto *text = new QLabel(question);
+    auto *text = new QLabel;
     text->setObjectName(QStringLiteral("labelFilesConfirmQuestion"));
-    text->setWordWrap(true);
+    setWrappedText(text, question);
     text->setStyleSheet(QStringLiteral("color: #4A4F57; font-size: 14px;"));
 
     auto *buttons = new ChoiceButtons;

@@ -6,6 +6,7 @@
 #include "elements/label_picture_store.h"
 #include "model/map_readers.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -100,6 +101,8 @@ void CanvasAreaWidget::paintEvent(QPaintEvent *)
     }
     if (const std::optional<SelectionHandlesOverlay> overlay = handlesOverlay())
         overlay->paint(painter);
+    painter.resetTransform();
+    paintFocusFrame(painter, *this, 0);
     painter.end();
 
     if (!_afterFrame.empty())

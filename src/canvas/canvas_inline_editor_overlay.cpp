@@ -215,6 +215,12 @@ bool CanvasInlineEditorOverlay::eventFilter(QObject *watched, QEvent *event)
         moveToNeighbourCell(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
         return true;
     }
+    // Out of a text, Tab ends the edit on the canvas, which shows that it holds the keyboard; the next Tab goes on
+    // from there.
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+        _area.setFocus(Qt::TabFocusReason);
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -228,4 +234,6 @@ void CanvasInlineEditorOverlay::moveToNeighbourCell(bool forward)
     _open->control->commitAndFinish();
     if (next)
         _content.requestInlineTableCellEdit(id, next->row, next->col);
+    else
+        _area.setFocus(Qt::TabFocusReason);
 }

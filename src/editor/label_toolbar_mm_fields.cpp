@@ -28,6 +28,23 @@ QString twoDecimals(double value)
     return QString::number(value, 'f', 2);
 }
 
+// The value's text size, and the smallest it shrinks to so that a long number still shows whole.
+constexpr int valuePixels = 12;
+constexpr int smallestValuePixels = 7;
+// A line edit keeps this much free at either end of its text.
+constexpr int lineEditMargins = 2 * 2;
+
+// The font in which `text` fits `width`: the value's own size, smaller for a long number.
+QFont fittingFont(QFont font, const QString &text, int width)
+{
+    for (int pixels = valuePixels; pixels >= smallestValuePixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width || pixels == smallestValuePixels)
+            break;
+    }
+    return font;
+}
+
 } // namespace
 
 MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent)
@@ -56,7 +73,7 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(2);
     QFont valueFont = font();
-    valueFont.setPixelSize(12);
+    valueFont.setPixelSize(valuePixels);
     _input = new QLineEdit(box);
     _input->setFrame(false);
     _input->setFont(valueFont);
@@ -118,6 +135,7 @@ void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set o
     _input->setEnabled(enabled);
     _plain->setVisible(!enabled);
     _plain->setText(twoDecimals(valueMm));
+    _plain->setFont(fittingFont(_plain->font(), _plain->text(), _plain->width()));
     // The user's typing stays while the field has the focus.
     if (changed && !(_input->hasFocus() && _dirty))
         _showValue();
@@ -161,8 +179,10 @@ void MmSteplineField::_sendAtPause()
 
 void MmSteplineField::_showValue()
 {
-    _input->setText(twoDecimals(_value));
-    // A number wider than the field shows its first digits.
+    // A long number shows whole in smaller digits, from its first one.
+    const QString text = twoDecimals(_value);
+    _input->setFont(fittingFont(_input->font(), text, _input->width() - lineEditMargins));
+    _input->setText(text);
     _input->setCursorPosition(0);
 }
 

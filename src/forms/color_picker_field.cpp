@@ -2,11 +2,11 @@
 
 #include "forms/colour_picker_control.h"
 #include "forms/fade_anchor.h"
-#include "forms/focus_frame.h"
 #include "forms/form_inputs.h"
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

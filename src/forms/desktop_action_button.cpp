@@ -1,8 +1,8 @@
 #include "forms/desktop_action_button.h"
 
 #include "forms/asset_icon_picture.h"
-#include "forms/focus_frame.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QEnterEvent>
 #include <QPainter>

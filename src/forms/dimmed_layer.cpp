@@ -1,9 +1,9 @@
 #include "forms/dimmed_layer.h"
 
 #include "forms/dialog_keys.h"
-#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QAbstractButton>
 #include <QLabel>

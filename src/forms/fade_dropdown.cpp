@@ -1,11 +1,11 @@
 #include "forms/fade_dropdown.h"
 
 #include "forms/fade_anchor.h"
-#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "forms/popup_layer.h"
 #include "forms/popup_list.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QPainter>
 

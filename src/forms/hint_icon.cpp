@@ -2,6 +2,7 @@
 
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/word_breaks.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -67,11 +68,11 @@ void HintIcon::leaveEvent(QEvent *event)
 void HintIcon::_showTooltip()
 {
     QWidget *window = this->window();
-    _tooltip = new QLabel(_hint, window);
+    _tooltip = new QLabel(window);
     _tooltip->setObjectName(QStringLiteral("hintTooltip"));
     _tooltip->setAttribute(Qt::WA_TransparentForMouseEvents);
     _tooltip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    _tooltip->setWordWrap(true);
+    setWrappedText(_tooltip, _hint);
     _tooltip->setMaximumWidth(280);
     _tooltip->setStyleSheet(QStringLiteral("QLabel#hintTooltip { background: white; border: 1px solid %1;"
                                            " border-radius: 4px; padding: 6px 8px; color: %2; font-size: 12px; }")

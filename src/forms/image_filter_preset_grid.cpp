@@ -4,9 +4,9 @@
 #include "elements/label_image_content.h"
 #include "elements/label_image_filter_presets.h"
 #include "elements/label_picture_store.h"
-#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 
 #include <QPainter>

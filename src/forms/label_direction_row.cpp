@@ -1,8 +1,8 @@
 #include "forms/label_direction_row.h"
 
-#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,6 @@
 
 #include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"
-#include "forms/focus_frame.h"
 #include "forms/form_icons.h"
 #include "forms/hint_icon.h"
 #include "model/label_canvas_state.h"
@@ -11,6 +10,7 @@
 #include "model/label_size_presets.h"
 #include "model/map_readers.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 #include "services/file_picker_helper.h"
 

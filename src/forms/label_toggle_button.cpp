@@ -1,7 +1,7 @@
 #include "forms/label_toggle_button.h"
 
-#include "forms/focus_frame.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "forms/table_label_settings_form.h"
 
 #include "forms/field_value_watch.h"
-#include "forms/focus_frame.h"
+#include "platform/focus_frame.h"
 #include "forms/form_icons.h"
 #include "forms/form_number_readers.h"
 #include "forms/label_form_field_group.h"
@@ -259,11 +259,13 @@ void TableLabelSettingsForm::_onNumberTextChanged(NumberField field, bool whileT
         const std::optional<double> typed = parseDecimalNumber(text);
         if (!typed)
             return;
+        // Held to what the field takes and to the decimals it shows, so that it shows what is stored.
         if (field == border)
-            change.tableBorderWidth = std::min(*typed, maxBorderWidth);
+            change.tableBorderWidth = std::round(std::min(*typed, maxBorderWidth) * 100) / 100;
         else
             (field == cellWidth ? change.tableCellWidth : change.tableCellHeight) =
-                std::min(*typed, maxCellMillimetres) * _pixelsPerMillimetre;
+                std::clamp(std::round(*typed * 100) / 100, minCellMillimetres, maxCellMillimetres)
+                * _pixelsPerMillimetre;
     }
     _reports.onLayoutChanged(change);
 }

@@ -45,9 +45,10 @@ public:
     struct LayoutChange {
         std::optional<int> tableRows;           // 1 to 99
         std::optional<int> tableCols;           // 1 to 99
-        std::optional<double> tableBorderWidth; // as typed, at most 999
-        std::optional<double> tableCellWidth;   // element pixels: millimetres (at most 9999) × pixelsPerMillimetre
-        std::optional<double> tableCellHeight;  // likewise
+        std::optional<double> tableBorderWidth; // as typed to two decimals, at most 999
+        // Element pixels: millimetres (0.1 to 9999, two decimals) × pixelsPerMillimetre.
+        std::optional<double> tableCellWidth;
+        std::optional<double> tableCellHeight; // likewise
         // Sent at a pause in the typing: to show at once, and to make one undo step with the report that ends
         // the typing.
         bool whileTyping = false;

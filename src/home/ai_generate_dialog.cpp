@@ -1,12 +1,13 @@
 #include "home/ai_generate_dialog.h"
 
 #include "forms/dimmed_layer.h"
-#include "forms/focus_frame.h"
 #include "forms/pixel_text.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
+#include "platform/word_breaks.h"
 #include "services/http_exchange.h"
 
 #include <QAbstractButton>
@@ -290,7 +291,7 @@ void AiGenerateDialog::_submit()
 {
     const QString description = _description->toPlainText().trimmed();
     if (description.isEmpty()) {
-        _error->setText(trKey(QStringLiteral("ai_description_empty")));
+        setWrappedText(_error, trKey(QStringLiteral("ai_description_empty")));
         _error->show();
         _fitHeight();
         return;
@@ -318,7 +319,7 @@ void AiGenerateDialog::_finish(const AiGenerateResult &result)
     if (result.cancelled)
         return;
     if (result.error) {
-        _error->setText(trKey(QStringLiteral("ai_generate_failed"), {{QStringLiteral("msg"), *result.error}}));
+        setWrappedText(_error, trKey(QStringLiteral("ai_generate_failed"), {{QStringLiteral("msg"), *result.error}}));
         _error->show();
         _fitHeight();
         return;

@@ -2,10 +2,10 @@
 
 #include "forms/dimmed_layer.h"
 #include "forms/elided_label.h"
-#include "forms/focus_frame.h"
 #include "home/home_avatar.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>

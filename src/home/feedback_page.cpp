@@ -1,11 +1,11 @@
 #include "home/feedback_page.h"
 
 #include "forms/button_busy_sign.h"
-#include "forms/focus_frame.h"
 #include "home/desktop_login_page.h"
 #include "home/home_sidebar_widgets.h"
 #include "model/text_engine.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"

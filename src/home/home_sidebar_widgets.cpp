@@ -6,6 +6,7 @@
 #include "forms/pixel_text.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/word_breaks.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -20,9 +21,9 @@ const QColor accentBlue(brand::blue);
 
 QLabel *sidebarText(const QString &text, int px, const QColor &colour, bool semiBold)
 {
-    QLabel *label = pixelText(text, px, colour, semiBold);
+    QLabel *label = pixelText(QString(), px, colour, semiBold);
     label->setMinimumWidth(0);
-    label->setWordWrap(true);
+    setWrappedText(label, text);
     // As wide as the card gives it and as high as its lines need there: a fresh policy would lose the height for
     // width that word wrap asked for, and the label would keep the height of its preferred width (one line of a
     // short Chinese text, cut after it).

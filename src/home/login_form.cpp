@@ -4,6 +4,7 @@
 #include "home/login_form_widgets.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
+#include "platform/word_breaks.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,9 +45,9 @@ LoginForm::LoginForm(bool china, QWidget *parent) : QWidget(parent)
     column->addLayout(_buildTabs(china));
     column->addWidget(_buildFields(china));
     column->addWidget(_buildLoginButton());
-    _notRemembered = new QLabel(trKey(QStringLiteral("login_not_remembered")));
+    _notRemembered = new QLabel;
     _notRemembered->setObjectName(QStringLiteral("loginNotRemembered"));
-    _notRemembered->setWordWrap(true);
+    setWrappedText(_notRemembered, trKey(QStringLiteral("login_not_remembered")));
     _notRemembered->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
     _notRemembered->hide();
     column->addWidget(_notRemembered);
@@ -153,10 +154,11 @@ void LoginForm::showSegment(AuthSegment segment)
 {
     for (QAbstractButton *tab : std::as_const(_tabs)) {
         const bool current = tab->property("segment").toInt() == int(segment);
-        tab->setStyleSheet(
-            (current ? QStringLiteral("QPushButton { color: %1; font-size: 16px; font-weight: 600; border: none; }")
-                     : QStringLiteral("QPushButton { color: %1; font-size: 16px; border: none; }"))
-                .arg(brand::css(current ? brand::blue : brand::textSecondary)));
+        // Room round the caption for the focus ring.
+        tab->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 16px; font-weight: %2; border: none;"
+                                          " padding: 3px 6px; }")
+                               .arg(brand::css(current ? brand::blue : brand::textSecondary))
+                               .arg(current ? 600 : 400));
     }
     const int page = pageOf(segment);
     if (page != 0)
@@ -169,7 +171,7 @@ void LoginForm::showSend(bool offered, int cooldown)
     _send->setText(cooldown == 0 ? trKey(QStringLiteral("login_send_code_button"))
                                  : QString::number(cooldown) + QStringLiteral("s"));
     _send->setEnabled(offered);
-    _send->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 14px; color: %1; }")
+    _send->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 14px; color: %1; padding: 3px 6px; }")
                              .arg(offered ? brand::css(brand::blue) : QStringLiteral("#B0B4BB")));
     _styleCodeRow();
 }

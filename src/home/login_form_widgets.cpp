@@ -1,7 +1,7 @@
 #include "home/login_form_widgets.h"
 
-#include "forms/focus_frame.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "forms/dimmed_layer.h"
 #include "platform/brand_palette.h"
 #include "platform/translations.h"
+#include "platform/word_breaks.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -44,8 +45,8 @@ QWidget *sectionView(const ShortcutSection &section)
     rows->setColumnStretch(1, 1);
     int line = 0;
     for (const ShortcutRow &row : section.rows) {
-        auto *text = new QLabel(trKey(QString::fromLatin1(row.textKey)));
-        text->setWordWrap(true);
+        auto *text = new QLabel;
+        setWrappedText(text, trKey(QString::fromLatin1(row.textKey)));
         text->setFixedWidth(section.labelWidth);
         text->setStyleSheet(QStringLiteral("color: #4A4F57; font-size: 13px;"));
         rows->addWidget(text, line, 0, Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "forms/pixel_text.h"
 #include "platform/assets.h"
 #include "platform/translations.h"
+#include "platform/word_breaks.h"
 #include "services/desktop_api_config.h"
 
 #include <QDesktopServices>
@@ -65,10 +66,9 @@ PrinterListTopHintBar::PrinterListTopHintBar(std::function<void()> onClose, bool
     title->setFont(pixelFont(16, true));
     title->setStyleSheet(QStringLiteral("color: #FF8A00;"));
     const QString titleText = trKey(QStringLiteral("print_printer_list_hint_title"));
-    title->setText(titleText);
+    setWrappedText(title, titleText);
     title->setToolTip(titleText);
     title->setMinimumWidth(0);
-    title->setWordWrap(true);
     column->addWidget(title);
     // The texts take the room under the title and sit at its foot; they scroll only when that room is too low.
     auto *scroll = new QScrollArea(this);
@@ -85,8 +85,8 @@ PrinterListTopHintBar::PrinterListTopHintBar(std::function<void()> onClose, bool
 QWidget *PrinterListTopHintBar::_driverBody(double bodyFontSize, bool leftAlign)
 {
     auto *body = new QWidget(this);
-    auto *lead = new QLabel(trKey(QStringLiteral("print_printer_list_hint_driver_lead")), body);
-    lead->setWordWrap(true);
+    auto *lead = new QLabel(body);
+    setWrappedText(lead, trKey(QStringLiteral("print_printer_list_hint_driver_lead")));
     lead->setFont(pixelFont(qRound(bodyFontSize)));
     auto *link = new QPushButton(trKey(QStringLiteral("print_printer_list_hint_driver_link")), body);
     link->setObjectName(QStringLiteral("printer_hint_link"));

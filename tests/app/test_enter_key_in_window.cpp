@@ -1,8 +1,10 @@
 #include "support/loopback_services.h"
 #include "support/main_window.h"
+#include "support/screen_pixels.h"
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
+#include "app/qembra_application.h"
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
 #include "browser/label_file_tiles.h"
@@ -16,6 +18,7 @@
 #include "home/home_page.h"
 #include "model/home_provider.h"
 #include "model/label_file_path_utils.h"
+#include "platform/brand_palette.h"
 #include "platform/translations.h"
 
 #include <QAbstractButton>
@@ -288,6 +291,46 @@ private Q_SLOTS:
                                         .arg(target->objectName() + QLatin1Char(' ') + target->text())
                                         .arg(other)
                                         .arg(QString::number(pressed.at(other)->size()))));
+            }
+        }
+    }
+
+    void theFocusedButtonShowsTheRing_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const char *dialog :
+             {"unsaved question", "delete question", "conflict question", "rename", "login", "personal centre"})
+            QTest::newRow(dialog) << dialog;
+    }
+
+    // In the program's look, every button of a dialog that Tab reaches rings its edge while it has the focus: a
+    // band of the accent blue along its left side with a white line inside it, on a white button as on a blue one;
+    // none while another button has the focus.
+    void theFocusedButtonShowsTheRing()
+    {
+        QFETCH(QString, dialog);
+        applyApplicationLook();
+        QVERIFY(openDialog(dialog));
+        QWidget *card = shownCard();
+        QVERIFY(card);
+        const QList<QAbstractButton *> buttons = buttonsOf(*card);
+        const auto ringed = [this](const QWidget &button) {
+            const QImage shot = shownOnScreen(*_window);
+            const QRect area = areaInWindow(button);
+            // The middle third of its height, where the ring's rounded corners have ended.
+            const int rows = area.height() / 3;
+            const QRect band(area.left(), area.top() + rows, 2, rows);
+            const QRect line(area.left() + 2, band.top(), 1, rows);
+            return pixelsNear(shot, band, QColor(brand::blue), 40) == 2 * rows
+                   && pixelsNear(shot, line, Qt::white, 40) == rows;
+        };
+        for (QAbstractButton *button : buttons) {
+            const QString name = button->objectName() + QLatin1Char(' ') + button->text();
+            QVERIFY2(tabTo(button), qPrintable(name));
+            QTRY_VERIFY2(ringed(*button), qPrintable(name));
+            for (QAbstractButton *other : buttons) {
+                if (other != button)
+                    QVERIFY2(!ringed(*other), qPrintable(name + QStringLiteral(" and ") + other->objectName()));
             }
         }
     }

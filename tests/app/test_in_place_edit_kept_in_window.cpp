@@ -9,13 +9,16 @@
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "canvas/canvas_area_widget.h"
 #include "canvas/label_preview_widget.h"
 #include "editor/qb_label_page.h"
 #include "model/home_provider.h"
 #include "model/label_undo_provider.h"
+#include "platform/brand_palette.h"
 #include "platform/observation.h"
 #include "platform/timer_scheduler.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -30,7 +33,16 @@ const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
 
 enum class Editor { text, cell };
 // Every way an edit in place ends.
-enum class Ending { escape, tab, clickElsewhere, switchTab, saveWhileTyping, closeTab, closeWindow, windowManagerClose };
+enum class Ending {
+    escape,
+    tab,
+    clickElsewhere,
+    switchTab,
+    saveWhileTyping,
+    closeTab,
+    closeWindow,
+    windowManagerClose
+};
 
 // The edited text as a label map holds it.
 QString editedText(const Json &label, Editor editor)
@@ -214,6 +226,44 @@ private Q_SLOTS:
         clickElementMiddle(canvas(), stored()["elements"][0]);
         QTRY_VERIFY(canvas().content().selection().contains(QStringLiteral("w")));
         QTRY_VERIFY2(textPixelsShown() > 20, "selected again");
+    }
+
+    void tabShowsWhereTheFocusGoes_data()
+    {
+        QTest::addColumn<Editor>("editor");
+        QTest::newRow("text") << Editor::text;
+        QTest::newRow("last cell") << Editor::cell;
+    }
+
+    // Tab out of a text, or out of a table's last cell, leaves the keyboard on the canvas, which rings its edge in
+    // the accent blue; the next Tab goes on to a control in view, and the canvas's ring goes.
+    void tabShowsWhereTheFocusGoes()
+    {
+        QFETCH(Editor, editor);
+        CanvasAreaWidget &area = canvas().canvasArea();
+        const QPoint at = editor == Editor::text
+                              ? canvasAreaPoint(canvas(), 60, 50)
+                              : canvas().elementToAreaTransform(QStringLiteral("g"))->map(QPointF(180, 135)).toPoint();
+        doubleClick(&area, at);
+        QTRY_VERIFY(inPlaceEditor() && inPlaceEditor()->hasFocus());
+        typeAtWindow(native(), QStringLiteral("Typed"));
+        // The left edge of the canvas, away from the rulers' corner.
+        const QRect inWindow = areaInWindow(area);
+        const QRect edge(inWindow.left(), inWindow.top() + inWindow.height() / 3, 2, inWindow.height() / 3);
+        const auto ringPixels = [&] { return pixelsNear(shownOnScreen(*_window), edge, QColor(brand::blue), 40); };
+
+        QTest::keyClick(native(), Qt::Key_Tab);
+        QTRY_VERIFY(!inPlaceEditor());
+        QTRY_COMPARE(QApplication::focusWidget(), &area);
+        QVERIFY(area.isVisible());
+        QTRY_VERIFY2(ringPixels() >= edge.height(), qPrintable(QString::number(ringPixels())));
+
+        QTest::keyClick(native(), Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != &area);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY2(next->isVisible() && next->window() == _window.get(), next->metaObject()->className());
+        QVERIFY(QRect(QPoint(), _window->size()).intersects(areaInWindow(*next)));
+        QTRY_COMPARE(ringPixels(), 0);
     }
 
     void typedTextIsKeptHoweverTheEditEnds_data()

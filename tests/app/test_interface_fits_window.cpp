@@ -1,6 +1,7 @@
 #include "support/main_window.h"
 #include "support/scrolling.h"
 #include "support/test_main.h"
+#include "support/wrapped_lines.h"
 
 #include "app/label_page_services_setup.h"
 #include "app/qb_desktop_home_page.h"
@@ -185,10 +186,17 @@ private Q_SLOTS:
         HomeRightSidebar *sidebar = home()->sidebar();
         const QLabel *prompt = nullptr;
         for (const QLabel *label : sidebar->userCard()->findChildren<QLabel *>()) {
-            if (label->text() == trKey(QStringLiteral("guest_login_prompt")))
+            if (QString(label->text()).remove(QChar(0x2060)) == trKey(QStringLiteral("guest_login_prompt")))
                 prompt = label;
         }
         QVERIFY(prompt && prompt->isVisible());
+        // Its lines, as the card wraps them, and as a narrower card would, end between words: never inside 标签.
+        for (int width = prompt->contentsRect().width(); width > prompt->fontMetrics().height(); width -= 7) {
+            const QStringList lines = wrappedLines(prompt->text(), prompt->font(), width);
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                QVERIFY2(!(lines[i - 1].endsWith(QStringLiteral("标")) && lines[i].startsWith(QStringLiteral("签"))),
+                         qPrintable(lines.join(QLatin1Char('|'))));
+        }
         QTRY_VERIFY(sidebar->printerCard()->hintBar() && sidebar->printerCard()->hintBar()->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         int checked = 0;
@@ -206,7 +214,8 @@ private Q_SLOTS:
             ++checked;
         }
         QVERIFY(checked >= 4);
-        screenshot(*_window, QStringLiteral("home_sidebar_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
+        screenshot(*_window,
+                   QStringLiteral("home_sidebar_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
     }
 
     void imagePrintChoicesAreWhole_data() { addLanguageAndSizeRows(); }

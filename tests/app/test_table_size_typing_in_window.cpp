@@ -11,9 +11,12 @@
 #include "forms/form_number_input.h"
 #include "forms/label_form_field_group.h"
 #include "forms/table_label_settings_form.h"
+#include "model/home_provider.h"
+#include "model/label_json.h"
 #include "model/label_map.h"
 #include "platform/timer_scheduler.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -48,13 +51,63 @@ private Q_SLOTS:
     void init() { openTab(); }
     void cleanup() { closeTab(); }
 
-    // The field of this name: the table form's cell width, or the top bar's X or W.
+    // The field of this name: one of the table form's number fields, or one of the top bar's X, Y, W and H.
     QLineEdit *sizeInput(const QString &name) const
     {
+        const QHash<QString, TableLabelSettingsForm::NumberField> formFields{
+            {QStringLiteral("border"), TableLabelSettingsForm::border},
+            {QStringLiteral("rows"), TableLabelSettingsForm::rows},
+            {QStringLiteral("columns"), TableLabelSettingsForm::cols},
+            {QStringLiteral("cell width"), TableLabelSettingsForm::cellWidth},
+            {QStringLiteral("cell height"), TableLabelSettingsForm::cellHeight}};
+        if (formFields.contains(name))
+            return form()->numberField(formFields[name])->input();
+        const QHash<QString, LabelToolbarMmField> barFields{{QStringLiteral("X"), LabelToolbarMmField::x},
+                                                            {QStringLiteral("Y"), LabelToolbarMmField::y},
+                                                            {QStringLiteral("W"), LabelToolbarMmField::width},
+                                                            {QStringLiteral("H"), LabelToolbarMmField::height}};
+        return page().editBar().mmGrid()->field(barFields[name])->input();
+    }
+
+    // What the field of this name reads for the table the label file holds: the border as a number, the counts
+    // whole, sizes and positions in millimetres to two decimals.
+    static QString textForFile(const QString &name, const Json &label)
+    {
+        const Json &table = label["elements"][0];
+        const double perMm = labelPixelsPerMillimetre(label);
+        const auto millimetres = [&](const char *key, const char *count) {
+            const double parts = count ? table[count].get<double>() : 1.0;
+            return QString::number(table[key].get<double>() / parts / perMm, 'f', 2);
+        };
+        if (name == QLatin1String("border")) {
+            const Json &border = table["tableBorderWidth"];
+            if (border.is_number_integer())
+                return QString::number(border.get<qint64>());
+            const QString shortest =
+                QString::number(std::round(border.get<double>() * 100) / 100, 'g', QLocale::FloatingPointShortest);
+            return shortest.contains(QLatin1Char('.')) ? shortest : shortest + QStringLiteral(".0");
+        }
+        if (name == QLatin1String("rows") || name == QLatin1String("columns"))
+            return QString::number(table[name == QLatin1String("rows") ? "tableRows" : "tableCols"].get<qint64>());
         if (name == QLatin1String("cell width"))
-            return form()->numberField(TableLabelSettingsForm::cellWidth)->input();
-        LabelToolbarMmGrid *grid = page().editBar().mmGrid();
-        return grid->field(name == QLatin1String("X") ? LabelToolbarMmField::x : LabelToolbarMmField::width)->input();
+            return millimetres("width", "tableCols");
+        if (name == QLatin1String("cell height"))
+            return millimetres("height", "tableRows");
+        const std::map<QString, const char *> keys{{QStringLiteral("X"), "x"},
+                                                   {QStringLiteral("Y"), "y"},
+                                                   {QStringLiteral("W"), "width"},
+                                                   {QStringLiteral("H"), "height"}};
+        return millimetres(keys.at(name), nullptr);
+    }
+
+    // Whether the field shows its whole text, from its first character.
+    static bool showsWholeText(const QLineEdit &input)
+    {
+        const QFontMetrics metrics(input.font());
+        const QString text = input.text();
+        const int caret = input.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        const int start = caret - metrics.horizontalAdvance(text.left(input.cursorPosition()));
+        return start >= 0 && start + metrics.horizontalAdvance(text) <= input.width();
     }
 
     // The stored value the field stands for, in millimetres: a cell of the table's two, its left edge, its width.
@@ -129,6 +182,53 @@ private Q_SLOTS:
         QVERIFY(storedMillimetres(name) < 99999);
     }
 
+    void aValueOutOfRangeShowsWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        const QString manyDigits = QStringLiteral("123456789012345678901234567890");
+        const QList<std::pair<QString, QStringList>> fields{
+            {QStringLiteral("border"), {"-5", "0", "0.0001", "99999", manyDigits}},
+            {QStringLiteral("rows"), {"-5", "0", "100", manyDigits}},
+            {QStringLiteral("columns"), {"0", "100", manyDigits}},
+            {QStringLiteral("cell width"), {"-5", "0", "0.0001", "99999", manyDigits}},
+            {QStringLiteral("cell height"), {"-5", "0", "99999", manyDigits}},
+            {QStringLiteral("X"), {"-5", "-99999", "99999", manyDigits}},
+            {QStringLiteral("Y"), {"-99999", "99999", manyDigits}},
+            {QStringLiteral("W"), {"-5", "0", "99999", manyDigits}},
+            {QStringLiteral("H"), {"-5", "0", "99999", manyDigits}},
+        };
+        for (const auto &[name, values] : fields) {
+            for (const QString &typed : values)
+                QTest::addRow("%s %s", qPrintable(name), qPrintable(typed.left(12))) << name << typed;
+        }
+    }
+
+    // A value beyond what a field takes, typed and left by Tab: once saved, the field shows what the file holds,
+    // whole and from its first digit.
+    void aValueOutOfRangeShowsWhatTheFileHolds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        clickElement(0);
+        QTRY_VERIFY(form());
+        QLineEdit *input = sizeInput(name);
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTRY_VERIFY(input->hasFocus());
+        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        typeAtWindow(qPrintable(typed));
+        keyAtWindow(Qt::Key_Tab);
+        QTRY_VERIFY(!input->hasFocus());
+        keyAtWindow(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!shownToast(_window.get()).isEmpty());
+        const QString path = *homePageViewModelProvider().read()->getSelectPage()->filePath;
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const Json label = decodeLabelJson(saved.readAll().toStdString());
+        QTRY_COMPARE(sizeInput(name)->text(), textForFile(name, label));
+        QVERIFY2(showsWholeText(*sizeInput(name)), qPrintable(sizeInput(name)->text()));
+    }
+
     void aCellSizeTypedAtAnyPaceIsStoredAsTyped_data()
     {
         QTest::addColumn<int>("field");
@@ -136,8 +236,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("keyGapMs");
         QTest::addColumn<TypingEnd>("end");
         QTest::addColumn<double>("millimetres");
-        QTest::newRow("width 12, quick, Tab") << int(TableLabelSettingsForm::cellWidth) << "12" << 20 << TypingEnd::tab
-                                              << 12.0;
+        QTest::newRow("width 12, quick, Tab")
+            << int(TableLabelSettingsForm::cellWidth) << "12" << 20 << TypingEnd::tab << 12.0;
         QTest::newRow("width 12, slow, a pause")
             << int(TableLabelSettingsForm::cellWidth) << "12" << 150 << TypingEnd::pause << 12.0;
         QTest::newRow("width 7.5, quick, a pause")

@@ -158,7 +158,8 @@ QString askedQuestion(QWidget &window)
 {
     PopupLayer *layer = PopupLayer::openLayerOver(&window);
     QLabel *question = layer ? layer->findChild<QLabel *>(QStringLiteral("labelFilesConfirmQuestion")) : nullptr;
-    return question ? question->text() : QString();
+    // As read: without the invisible joiners that keep Chinese words whole.
+    return question ? question->text().remove(QChar(0x2060)) : QString();
 }
 
 QString unreadableChoiceDialog(QWidget &window)

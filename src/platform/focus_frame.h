@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+#include <QtGlobal>
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+// How a control shows that it holds the keyboard focus, in every part of the program: a 2 px ring of the accent
+// blue just inside its edges, rounded by `radius`, with a white line inside it (seen on a blue control).
+
+// The ring inside `box`.
+void paintFocusRing(QPainter &painter, const QRectF &box, qreal radius);
+// The ring inside a control the program draws itself; nothing while it has not the focus.
+void paintFocusFrame(QPainter &painter, const QWidget &control, qreal radius);
+
+// The program's style: the toolkit's own, with the ring drawn round a button, link, check box or dropdown of the
+// toolkit that has the focus, in place of the style's faint dotted mark.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+};
