@@ -63,12 +63,11 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     row->addWidget(caption);
 
     auto *box = new QWidget(this);
+    _box = box;
     box->setObjectName(QStringLiteral("mmFieldBox"));
     box->setFixedSize(boxWidth, boxHeight);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#mmFieldBox { background: white; border: 1px solid %1; border-radius: 4px; }"
-                                      "#mmArrows { border-left: 1px solid %1; }")
-                           .arg(brand::css(brand::borderGrey)));
+    _showFocus(false);
     auto *inside = new QHBoxLayout(box);
     inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(2);
@@ -148,8 +147,17 @@ bool MmSteplineField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void MmSteplineField::_showFocus(bool focused)
+{
+    // The box's border turns the accent blue while its value has the focus.
+    _box->setStyleSheet(QStringLiteral("#mmFieldBox { background: white; border: 1px solid %1; border-radius: 4px; }"
+                                       "#mmArrows { border-left: 1px solid %2; }")
+                            .arg(brand::css(focused ? brand::blue : brand::borderGrey), brand::css(brand::borderGrey)));
+}
+
 void MmSteplineField::_onFocusChange(bool focused)
 {
+    _showFocus(focused);
     if (focused)
         return;
     if (_dirty)

@@ -44,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void _showFocus(bool focused);
     void _onFocusChange(bool focused);
     void _submitIfParsed();
     void _sendAtPause();
@@ -57,6 +58,7 @@ private:
     SingleShotTimer _typingPause{this};
     Step _onStep;
     Set _onSet;
+    QWidget *_box;
     QLineEdit *_input;
     QLabel *_plain;
     FormStepArrows _arrows;

@@ -4,9 +4,11 @@
 #include "forms/form_step_arrow.h"
 #include "platform/brand_palette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,6 +80,7 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         _input->clearFocus();
     });
     _focusWatch = onFocusLost(_input, [this] { _commit(); });
+    _input->installEventFilter(this);
 }
 
 FormNumberInput::~FormNumberInput()
@@ -114,6 +117,24 @@ void FormNumberInput::setDisabledLook(bool disabled)
                                  " QLineEdit { background: transparent; color: %3; padding-left: 8px; }")
                       .arg(disabled ? brand::css(brand::paleGrey) : QStringLiteral("white"),
                            brand::css(brand::borderGrey), brand::css(disabled ? brand::mutedGrey : brand::text)));
+}
+
+void FormNumberInput::paintEvent(QPaintEvent *)
+{
+    if (!_input->hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(brand::blue), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+bool FormNumberInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormNumberInput::_commit()

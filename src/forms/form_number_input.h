@@ -58,6 +58,11 @@ public:
     // Turns the text into what it becomes when the field is left.
     std::function<QString(const QString &)> focusLossRule;
 
+protected:
+    // While the field has the focus its border turns the accent blue.
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Leaving the field, or Enter while typing is heard apart: the focus-loss rule, then the change.
     void _commit();

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void init() { openTab(); }
     void cleanup() { closeTab(); }
 
+    inline static const QStringList fieldNames{"border", "rows", "columns", "cell width", "cell height",
+                                               "X",      "Y",    "W",       "H"};
+
     // The field of this name: one of the table form's number fields, or one of the top bar's X, Y, W and H.
     QLineEdit *sizeInput(const QString &name) const
     {
@@ -225,8 +228,15 @@ private Q_SLOTS:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const Json label = decodeLabelJson(saved.readAll().toStdString());
-        QTRY_COMPARE(sizeInput(name)->text(), textForFile(name, label));
-        QVERIFY2(showsWholeText(*sizeInput(name)), qPrintable(sizeInput(name)->text()));
+        // The field typed in, and every other that the change moved (a count or a cell size moves the table's W
+        // and H), except the one Tab went on to, which is the user's while they are in it.
+        for (const QString &field : fieldNames) {
+            QLineEdit *shown = sizeInput(field);
+            if (shown->hasFocus())
+                continue;
+            QTRY_COMPARE(shown->text(), textForFile(field, label));
+            QVERIFY2(showsWholeText(*shown), qPrintable(field + QLatin1Char(' ') + shown->text()));
+        }
     }
 
     void aCellSizeTypedAtAnyPaceIsStoredAsTyped_data()

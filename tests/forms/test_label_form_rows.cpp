@@ -1,5 +1,6 @@
 #include "helper_forms.h"
 #include "support/main_window.h"
+#include "support/screen_pixels.h"
 #include "support/test_main.h"
 
 #include "forms/fade_dropdown.h"
@@ -15,6 +16,7 @@
 #include "forms/popup_layer.h"
 #include "model/label_font_warmup.h"
 #include "model/selected_element_style_provider.h"
+#include "platform/brand_palette.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -97,6 +99,24 @@ private Q_SLOTS:
         row->lineInput()->input()->clear();
         QTest::keyClicks(row->lineInput()->input(), QStringLiteral("x"));
         QCOMPARE(row->lineInput()->text(), QString());
+    }
+
+    // A number field's border turns the accent blue while it has the focus, and back when it is left.
+    void aNumberFieldShowsItsFocus()
+    {
+        LabelAppearanceRow *row = appearanceRow("{}");
+        FormNumberInput *field = row->opacityInput();
+        const auto blueOnBorder = [field] {
+            const QImage look = field->grab().toImage();
+            const int middle = look.height() / 2;
+            return pixelsNear(look, QRect(0, middle - 4, 1, 8), QColor(brand::blue), 60);
+        };
+        QCOMPARE(blueOnBorder(), 0);
+        field->input()->setFocus();
+        QTRY_VERIFY(field->hasInputFocus());
+        QCOMPARE(blueOnBorder(), 8);
+        leave(_elsewhere);
+        QCOMPARE(blueOnBorder(), 0);
     }
 
     void opacityIsClampedAndReportedAsAFraction()
