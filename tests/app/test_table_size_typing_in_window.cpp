@@ -14,6 +14,7 @@
 #include "model/home_provider.h"
 #include "model/label_json.h"
 #include "model/label_map.h"
+#include "model/map_readers.h"
 #include "platform/timer_scheduler.h"
 
 #include <QFile>
@@ -28,6 +29,9 @@ const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
      "tableCellContents":[["a","b"],["c","d"]]}]})";
 
 enum class TypingEnd { pause, tab, enter };
+
+// The number fields of the table form and of the top bar, by the names the test gives them.
+const QStringList fieldNames{"border", "rows", "columns", "cell width", "cell height", "X", "Y", "W", "H"};
 
 } // namespace
 
@@ -50,9 +54,6 @@ private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
     void init() { openTab(); }
     void cleanup() { closeTab(); }
-
-    inline static const QStringList fieldNames{"border", "rows", "columns", "cell width", "cell height",
-                                               "X",      "Y",    "W",       "H"};
 
     // The field of this name: one of the table form's number fields, or one of the top bar's X, Y, W and H.
     QLineEdit *sizeInput(const QString &name) const
@@ -83,15 +84,19 @@ private Q_SLOTS:
             return QString::number(table[key].get<double>() / parts / perMm, 'f', 2);
         };
         if (name == QLatin1String("border")) {
-            const Json &border = table["tableBorderWidth"];
-            if (border.is_number_integer())
-                return QString::number(border.get<qint64>());
+            // A table without a border width of its own has the default 2.
+            const Json *border = findMapValue(table, "tableBorderWidth");
+            if (!border)
+                return QStringLiteral("2");
+            if (border->is_number_integer())
+                return QString::number(qint64(border->get<double>()));
             const QString shortest =
-                QString::number(std::round(border.get<double>() * 100) / 100, 'g', QLocale::FloatingPointShortest);
+                QString::number(std::round(border->get<double>() * 100) / 100, 'g', QLocale::FloatingPointShortest);
             return shortest.contains(QLatin1Char('.')) ? shortest : shortest + QStringLiteral(".0");
         }
         if (name == QLatin1String("rows") || name == QLatin1String("columns"))
-            return QString::number(table[name == QLatin1String("rows") ? "tableRows" : "tableCols"].get<qint64>());
+            return QString::number(
+                qint64(table[name == QLatin1String("rows") ? "tableRows" : "tableCols"].get<double>()));
         if (name == QLatin1String("cell width"))
             return millimetres("width", "tableCols");
         if (name == QLatin1String("cell height"))
