@@ -40,6 +40,13 @@ if [ ! -f "$sysroot/.unpacked" ]; then
     machines=/usr/lib/x86_64-linux-gnu/$(basename "$(readlink "$link")")
     if [ -e "$machines" ]; then ln -sf "$machines" "$link"; fi
   done
+  # So does a library a CMake package file names beside itself (double-conversion's names libdouble-conversion.so.3.1).
+  grep -rhoE --include='*.cmake' 'lib[[:alnum:]_+-]+\.so\.[0-9.]*[0-9]' "$sysroot" | sort -u | while read -r name; do
+    libs=$sysroot/usr/lib/x86_64-linux-gnu
+    if [ ! -e "$libs/$name" ] && [ -e "/usr/lib/x86_64-linux-gnu/$name" ]; then
+      ln -s "/usr/lib/x86_64-linux-gnu/$name" "$libs/$name"
+    fi
+  done
   touch "$sysroot/.unpacked"
 fi
 export PKG_CONFIG_PATH=$sysroot/usr/lib/x86_64-linux-gnu/pkgconfig:$sysroot/usr/share/pkgconfig
