@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds Debian 12's own QtCore and QtConcurrent with ThreadSanitizer, for the ThreadSanitizer build of the tests
+# Builds Debian 12's own QtCore, QtConcurrent and QtNetwork with ThreadSanitizer, for the ThreadSanitizer build of the tests
 # (see the README). Debian's Qt waits on futexes the sanitizer does not see, so every hand-off through a thread
-# pool, a future or a posted event reads as a race; these two libraries, built from the very source of the
+# pool, a future or a posted event reads as a race; these three libraries, built from the very source of the
 # installed packages with Debian's options, load in place of Debian's (LD_LIBRARY_PATH) under its other Qt
-# libraries. It installs nothing but dpkg-dev where missing and upgrades nothing: the development packages QtCore
-# builds with are unpacked into the folder. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
+# libraries. It installs nothing but dpkg-dev where missing and upgrades nothing: the development packages they
+# build with are unpacked into the folder. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
 # last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR. It builds with 4 jobs, or as
 # many as CMAKE_BUILD_PARALLEL_LEVEL says.
 #   scripts/build-tsan-qt.sh [folder]
@@ -18,7 +18,8 @@ build=$out/build
 # dpkg-source unpacks Debian's source (installed only when missing).
 "$root/scripts/install-deps.sh" dpkg-dev
 
-# What QtCore links on Debian, to build it the same way. The machine's packages are left as they are: installing
+# What QtCore and QtNetwork link on Debian, to build them the same way. A list changed since the last run is unpacked
+# anew. The machine's packages are left as they are: installing
 # these would upgrade installed libraries (glib, util-linux, mount...) to the archive's newer versions, so the
 # packages apt would install or upgrade for them are downloaded and unpacked into a folder of this build's own,
 # searched before the system's. The libraries built here then run with the machine's own (same upstream versions).
