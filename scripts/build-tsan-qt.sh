@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds Debian 12's own QtCore and QtConcurrent with ThreadSanitizer, for the ThreadSanitizer build of the tests
+# Builds Debian 12's own QtCore, QtConcurrent and QtNetwork with ThreadSanitizer, for the ThreadSanitizer build of the tests
 # (see the README). Debian's Qt waits on futexes the sanitizer does not see, so every hand-off through a thread
-# pool, a future or a posted event reads as a race; these two libraries, built from the very source of the
+# pool, a future or a posted event reads as a race; these three libraries, built from the very source of the
 # installed packages with Debian's options, load in place of Debian's (LD_LIBRARY_PATH) under its other Qt
-# libraries. It installs nothing but dpkg-dev where missing and upgrades nothing: the development packages QtCore
-# builds with are unpacked into the folder. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
+# libraries. It installs nothing but dpkg-dev where missing and upgrades nothing: the development packages they
+# build with are unpacked into the folder. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
 # last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR. It builds with 4 jobs, or as
 # many as CMAKE_BUILD_PARALLEL_LEVEL says.
 #   scripts/build-tsan-qt.sh [folder]
@@ -18,13 +18,15 @@ build=$out/build
 # dpkg-source unpacks Debian's source (installed only when missing).
 "$root/scripts/install-deps.sh" dpkg-dev
 
-# What QtCore links on Debian, to build it the same way. The machine's packages are left as they are: installing
+# What QtCore and QtNetwork link on Debian, to build them the same way. A list changed since the last run is unpacked
+# anew. The machine's packages are left as they are: installing
 # these would upgrade installed libraries (glib, util-linux, mount...) to the archive's newer versions, so the
 # packages apt would install or upgrade for them are downloaded and unpacked into a folder of this build's own,
 # searched before the system's. The libraries built here then run with the machine's own (same upstream versions).
-dev_packages=(libglib2.0-dev libdouble-conversion-dev libb2-dev libpcre2-dev libicu-dev libzstd-dev zlib1g-dev)
+dev_packages=(libglib2.0-dev libdouble-conversion-dev libb2-dev libpcre2-dev libicu-dev libzstd-dev zlib1g-dev
+  libssl-dev libbrotli-dev libkrb5-dev libproxy-dev libsctp-dev)
 sysroot=$out/sysroot
-if [ ! -f "$sysroot/.unpacked" ]; then
+if [ "$(cat "$sysroot/.unpacked" 2>/dev/null)" != "${dev_packages[*]}" ]; then
   mapfile -t needed < <(apt-get install -s -q --no-install-recommends "${dev_packages[@]}" | awk '/^Inst /{print $2}')
   rm -rf "$out/debs" "$sysroot"
   mkdir -p "$out/debs" "$sysroot"
@@ -40,7 +42,14 @@ if [ ! -f "$sysroot/.unpacked" ]; then
     machines=/usr/lib/x86_64-linux-gnu/$(basename "$(readlink "$link")")
     if [ -e "$machines" ]; then ln -sf "$machines" "$link"; fi
   done
-  touch "$sysroot/.unpacked"
+  # So does a library a CMake package file names beside itself (double-conversion's names libdouble-conversion.so.3.1).
+  grep -rhoE --include='*.cmake' 'lib[[:alnum:]_+-]+\.so\.[0-9.]*[0-9]' "$sysroot" | sort -u | while read -r name; do
+    libs=$sysroot/usr/lib/x86_64-linux-gnu
+    if [ ! -e "$libs/$name" ] && [ -e "/usr/lib/x86_64-linux-gnu/$name" ]; then
+      ln -s "/usr/lib/x86_64-linux-gnu/$name" "$libs/$name"
+    fi
+  done
+  echo "${dev_packages[*]}" >"$sysroot/.unpacked"
 fi
 export PKG_CONFIG_PATH=$sysroot/usr/lib/x86_64-linux-gnu/pkgconfig:$sysroot/usr/share/pkgconfig
 
@@ -57,29 +66,38 @@ if [ ! -d "$source_dir" ]; then
   (cd "$out/src" && apt-get "${apt_options[@]}" source -q "qt6-base=$version")
 fi
 
-# Debian's options for what QtCore holds (debian/rules), with the modules that need no more left out: their
-# features do not change QtCore's code.
-[ -f "$build/build.ninja" ] || cmake -S "$source_dir" -B "$build" -G Ninja --log-level=WARNING \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DCMAKE_PREFIX_PATH="$sysroot/usr" \
-  -DFEATURE_sanitize_thread=ON -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
-  -DFEATURE_gui=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF \
-  -DFEATURE_xml=OFF -DFEATURE_concurrent=ON \
-  -DFEATURE_mimetype_database=OFF -DFEATURE_glib=ON -DFEATURE_icu=ON -DFEATURE_pcre2=ON -DFEATURE_system_pcre2=ON \
-  -DFEATURE_doubleconversion=ON -DFEATURE_system_doubleconversion=ON -DFEATURE_system_zlib=ON \
-  -DFEATURE_system_libb2=ON -DFEATURE_rpath=OFF -DFEATURE_relocatable=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DINSTALL_LIBDIR=lib/x86_64-linux-gnu -DINSTALL_ARCHDATADIR=lib/x86_64-linux-gnu/qt6 \
-  -DINSTALL_DATADIR=share/qt6 -DINSTALL_SYSCONFDIR=/etc/xdg -DINSTALL_BINDIR=lib/qt6/bin \
-  -DINSTALL_LIBEXECDIR=lib/qt6/libexec -DINSTALL_INCLUDEDIR=include/x86_64-linux-gnu/qt6 \
-  -DINSTALL_MKSPECSDIR=lib/x86_64-linux-gnu/qt6/mkspecs -DINSTALL_EXAMPLESDIR=lib/x86_64-linux-gnu/qt6/examples \
-  -DINSTALL_DOCDIR=share/qt6/doc >"$out/configure.log"
-cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target Core Concurrent
+# Debian's options for what QtCore and QtNetwork hold (debian/rules), with the modules that need no more left out:
+# their features do not change these libraries' code. QtNetwork is built too, so that the sanitizer sees Qt's HTTP
+# thread hand its work to the thread that asked (Debian's keeps no names for its inner functions either, where a
+# suppression would have to name them). Configured again whenever these options change.
+options=(-G Ninja --log-level=WARNING
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  -DCMAKE_PREFIX_PATH="$sysroot/usr" -DCMAKE_C_FLAGS="-isystem $sysroot/usr/include"
+  -DCMAKE_CXX_FLAGS="-isystem $sysroot/usr/include"
+  -DFEATURE_sanitize_thread=ON -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF
+  -DFEATURE_gui=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF
+  -DFEATURE_xml=OFF -DFEATURE_concurrent=ON -DFEATURE_network=ON
+  -DFEATURE_mimetype_database=OFF -DFEATURE_glib=ON -DFEATURE_icu=ON -DFEATURE_pcre2=ON -DFEATURE_system_pcre2=ON
+  -DFEATURE_doubleconversion=ON -DFEATURE_system_doubleconversion=ON -DFEATURE_system_zlib=ON
+  -DFEATURE_system_libb2=ON -DFEATURE_rpath=OFF -DFEATURE_relocatable=OFF
+  -DFEATURE_ssl=ON -DFEATURE_libproxy=ON -DFEATURE_system_proxies=ON -DFEATURE_sctp=ON
+  -DCMAKE_INSTALL_PREFIX=/usr -DINSTALL_LIBDIR=lib/x86_64-linux-gnu -DINSTALL_ARCHDATADIR=lib/x86_64-linux-gnu/qt6
+  -DINSTALL_DATADIR=share/qt6 -DINSTALL_SYSCONFDIR=/etc/xdg -DINSTALL_BINDIR=lib/qt6/bin
+  -DINSTALL_LIBEXECDIR=lib/qt6/libexec -DINSTALL_INCLUDEDIR=include/x86_64-linux-gnu/qt6
+  -DINSTALL_MKSPECSDIR=lib/x86_64-linux-gnu/qt6/mkspecs -DINSTALL_EXAMPLESDIR=lib/x86_64-linux-gnu/qt6/examples
+  -DINSTALL_DOCDIR=share/qt6/doc)
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.options" 2>/dev/null)" != "${options[*]}" ]; then
+  cmake -S "$source_dir" -B "$build" "${options[@]}" >"$out/configure.log"
+  echo "${options[*]}" >"$build/.options"
+fi
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target Core Concurrent Network
 
 # Its public features must be Debian's (D-Bus only names a module not built here).
-installed=/usr/include/x86_64-linux-gnu/qt6/QtCore
-for header in qtcore-config.h global/qconfig.h; do
-  if ! diff <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$installed/$(basename $header)") \
-    <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$build/src/corelib/$header") >&2; then
+installed=/usr/include/x86_64-linux-gnu/qt6
+for header in corelib/qtcore-config.h corelib/global/qconfig.h network/qtnetwork-config.h; do
+  module=$(case $header in corelib/*) echo QtCore ;; network/*) echo QtNetwork ;; esac)
+  if ! diff <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$installed/$module/$(basename $header)") \
+    <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$build/src/$header") >&2; then
     echo "$header differs from Debian's: the library would not fit its other Qt libraries" >&2
     exit 1
   fi
