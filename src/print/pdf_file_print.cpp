@@ -7,7 +7,8 @@
 #include <QSaveFile>
 #include <QTransform>
 
-QByteArray pdfPagesOnDots(double dpi, const PdfPrintJob &job, const std::optional<QList<int>> &pages)
+QByteArray pdfPagesOnDots(double dpi, const PdfPrintJob &job, const std::optional<QList<int>> &pages,
+                          const std::optional<QSizeF> &medium)
 {
     const QList<QSizeF> sizes = pdfPagePointSizes(job.pdf);
     QList<int> order = pages.value_or(QList<int>());
@@ -23,7 +24,7 @@ QByteArray pdfPagesOnDots(double dpi, const PdfPrintJob &job, const std::optiona
             handle = document.addPicture(pdfPictureOf(picture));
             pictureKey = picture.cacheKey();
         }
-        const QSizeF size = sizes.value(order.value(document.pageCount()));
+        const QSizeF size = medium.value_or(sizes.value(order.value(document.pageCount())));
         const QRectF box = pagePictureOnDots(picture.size(), dpi);
         document.addPage({size.width(), size.height(), {}},
                          QTransform::fromScale(box.width() / picture.width(), box.height() / picture.height())

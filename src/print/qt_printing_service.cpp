@@ -260,14 +260,14 @@ PrintJobOptions jobOptions(QPrinter &printer, const QPageLayout &paper, const Pa
     return options;
 }
 
-// One job of the printer where the printing system takes the program's own PDF: each page at its own size, which
-// is the medium's (the paper's exact size, or a page of its own), its picture one pixel a dot from its corner.
-bool spoolRun(QPrinter &printer, const QPageLayout &paper, double dpi, const PdfPrintJob &job, const PageRun &run,
-              const QSizeF &runPage)
+// One job of the printer where the printing system takes the program's own PDF: each page the medium's exact size
+// (the paper's, or the page's own as a medium of its own), its picture one pixel a dot from the corner.
+bool spoolRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi, const PdfPrintJob &job,
+              const PageRun &run, const QSizeF &runPage)
 {
     QByteArray pdf;
     try {
-        pdf = pdfPagesOnDots(dpi, job, run.pages);
+        pdf = pdfPagesOnDots(dpi, job, run.pages, run.layout.isEquivalentTo(paper) ? medium : runPage);
     } catch (const PrintingServiceError &) {
         return false;
     } catch (const LabelExportError &) {
@@ -339,7 +339,8 @@ bool printPdfPages(QPrinter &printer, const PdfPageFormat &paper, const PdfPrint
         if (runs.size() > 1)
             printer.setDocName(numberedJobName(name, run + 1, int(runs.size())));
         printed = printSystemTakesOwnPdf() && printer.outputFormat() == QPrinter::NativeFormat
-                      ? spoolRun(printer, paperLayout, paper.dotsPerInch, job, runs[run], sizes[runs[run].pages.first()])
+                      ? spoolRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run],
+                                 sizes[runs[run].pages.first()])
                       : printRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run]);
     }
     printer.setDocName(name);

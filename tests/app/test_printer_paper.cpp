@@ -22,6 +22,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -123,6 +124,19 @@ QList<QRectF> codeBoxes(const QImage &picture, double pxPerMm, const QSizeF &lab
             boxes.append(darkBoxMm(picture, pxPerMm, around.adjusted(-pad, -pad, pad, pad)));
         }
     return boxes;
+}
+
+// The size of the one paper a test queue's PPD declares, in points; none for a printer of custom sizes only.
+std::optional<QSizeF> ppdPaperPoints(const QString &ppd)
+{
+    QFile file(ppd);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QRegularExpression paper(QStringLiteral(R"re(\*PaperDimension [^:]*: "([\d.]+) ([\d.]+)")re"));
+    const QRegularExpressionMatch found = paper.match(QString::fromUtf8(file.readAll()));
+    if (!found.hasMatch())
+        return std::nullopt;
+    return QSizeF(found.captured(1).toDouble(), found.captured(2).toDouble());
 }
 
 QPointF centre(const QRectF &box)
@@ -231,6 +245,9 @@ private Q_SLOTS:
                                           << 1.0;
         QTest::newRow("100x150 at 600 dpi") << QSizeF(100, 150) << 1 << "QembraFine100x150" << false << 1
                                             << QSizeF(100, 150) << 1.0;
+        // A printer of custom sizes only: each page is the label's own.
+        QTest::newRow("60x40 on custom sizes only") << QSizeF(60, 40) << 1 << "QembraCustom300" << false << 1
+                                                   << QSizeF(60, 40) << 1.0;
         // A4 as cups-pdf's own PPD gives it (595 × 842 points, no margins): the label as large as fits.
         QTest::newRow("40x30 on A4") << l40 << 1 << "QembraPdf" << false << 1 << QSizeF(595 / kPt, 842 / kPt)
                                      << 595.0 / (40 * kPt);
@@ -438,16 +455,18 @@ private Q_SLOTS:
         QFile::remove(job);
         const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
         QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
-        // The page the queue's driver gets is the label's (turned in landscape), exact to a hundredth of a point.
+        // The page the queue's driver gets is its medium, exact to a hundredth of a point: the PPD's paper, or on a
+        // printer of custom sizes only the label's own (turned in landscape).
+        const QString ppd = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("ppd/%1.ppd").arg(queue));
         QPdfDocument spooledDocument;
         QCOMPARE(spooledDocument.load(spooled), QPdfDocument::Error::None);
         const QSizeF pagePt = spooledDocument.pagePointSize(0);
-        const QSizeF labelPt = (landscape ? labelMm.transposed() : labelMm) * kPt;
-        QVERIFY2(std::abs(pagePt.width() - labelPt.width()) <= 0.01 && std::abs(pagePt.height() - labelPt.height()) <= 0.01,
-                 qPrintable(QStringLiteral("page %1 × %2 pt, label %3 × %4 pt").arg(pagePt.width(), 0, 'f', 4)
-                                .arg(pagePt.height(), 0, 'f', 4).arg(labelPt.width(), 0, 'f', 4)
-                                .arg(labelPt.height(), 0, 'f', 4)));
-        const QString ppd = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("ppd/%1.ppd").arg(queue));
+        const QSizeF mediumPt = ppdPaperPoints(ppd).value_or((landscape ? labelMm.transposed() : labelMm) * kPt);
+        QVERIFY2(std::abs(pagePt.width() - mediumPt.width()) <= 0.01
+                     && std::abs(pagePt.height() - mediumPt.height()) <= 0.01,
+                 qPrintable(QStringLiteral("page %1 × %2 pt, medium %3 × %4 pt").arg(pagePt.width(), 0, 'f', 4)
+                                .arg(pagePt.height(), 0, 'f', 4).arg(mediumPt.width(), 0, 'f', 4)
+                                .arg(mediumPt.height(), 0, 'f', 4)));
         const QString options = spooledJobMediaOptions(spooled);
         for (const QString filter : {QStringLiteral("gstoraster"), QStringLiteral("pdftoraster")}) {
             const QList<QImage> pages = cupsRasterPages(spooled, ppd, filter, options);
