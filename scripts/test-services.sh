@@ -59,15 +59,16 @@ start_secret_service() {
 
 # A cups-pdf PPD whose only medium is W × H mm without margins, given in points with DECIMALS decimals (0: whole
 # points) under the size name NAME, printed at DPI dots per inch as a label printer's driver declares, by a colour
-# or a grey device; OTHER says which other sizes the printer takes: "none", "any" (sizes of the page's own), or
-# "roll" (any length at its width).
+# or a grey device; OTHER says which other sizes the printer takes: "none", "any" (sizes of the page's own), "roll"
+# (any length at its width), or "only" (sizes of the page's own and no fixed size: W, H and NAME are unused).
 write_label_ppd() {
   local name=$1 width=$2 height=$3 dpi=$4 decimals=$5 device=$6 other=$7
   awk -v name="$name" -v wmm="$width" -v hmm="$height" -v dpi="$dpi" -v decimals="$decimals" -v device="$device" \
       -v other="$other" '
     BEGIN { w = sprintf("%." decimals "f", wmm * 72 / 25.4); h = sprintf("%." decimals "f", hmm * 72 / 25.4)
             size = "\"<</PageSize[" w " " h "]/ImagingBBox null>>setpagedevice\""
-            roll = other == "roll"; custom = other != "none" }
+            roll = other == "roll"; custom = other != "none"; only = other == "only"
+            if (only) size = "" }
     /^\*(ModelName|ShortNickName|NickName):/ { sub(/".*"/, "\"Qembra test label " name "\"") }
     device == "grey" && /^\*ColorDevice:/ { print "*ColorDevice: False"; next }
     device == "grey" && /^\*DefaultColorSpace:/ { print "*DefaultColorSpace: Gray"; next }
@@ -81,11 +82,12 @@ write_label_ppd() {
       print "*Resolution " dpi "dpi/" dpi " DPI: \"<</HWResolution[" dpi " " dpi "]>>setpagedevice\""; next }
     /^\*Resolution / { next }
     /^\*OpenUI \*Page(Size|Region)/ { key = $2; sub(/^\*/, "", key); sub(/[:\/].*/, "", key)
-      print; print "*OrderDependency: 100 AnySetup *" key; print "*Default" key ": " name
-      print "*" key " " name "/" name ": " size; inUi = 1; next }
+      print; print "*OrderDependency: 100 AnySetup *" key; print "*Default" key ": " (only ? "Custom" : name)
+      if (!only) print "*" key " " name "/" name ": " size
+      inUi = 1; next }
     inUi { if (/^\*CloseUI/) { inUi = 0; print }; next }
-    /^\*DefaultImageableArea:/ { print "*DefaultImageableArea: " name; print "*ImageableArea " name "/" name ": \"0 0 " w " " h "\""; next }
-    /^\*DefaultPaperDimension:/ { print "*DefaultPaperDimension: " name; print "*PaperDimension " name "/" name ": \"" w " " h "\""; next }
+    /^\*DefaultImageableArea:/ { if (only) next; print "*DefaultImageableArea: " name; print "*ImageableArea " name "/" name ": \"0 0 " w " " h "\""; next }
+    /^\*DefaultPaperDimension:/ { if (only) next; print "*DefaultPaperDimension: " name; print "*PaperDimension " name "/" name ": \"" w " " h "\""; next }
     /^\*(ImageableArea|PaperDimension) / { next }
     { print }' /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 }
@@ -175,6 +177,7 @@ QembraGrey100x150 100x150mm 100 150 300 3 grey any
 QembraPoints50x30 50x30mm 50 30 203 0 colour any
 QembraFine60x40 60x40mm 60 40 360 2 colour none
 QembraFine100x150 100x150mm 100 150 600 3 grey none
+QembraCustom300 Custom 0 0 300 2 grey only
 QUEUES
 }
 

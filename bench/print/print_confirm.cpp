@@ -77,7 +77,7 @@ int printFromThePreview()
     window.show();
     bool closed = false;
     LabelPrintService::openPrintPreview(&window, benchLabel("busy_100x150.qbl"), QStringLiteral("Busy"),
-                                        [&](std::optional<QString>) { closed = true; });
+                                        [&](std::optional<LabelFailureMessage>) { closed = true; });
     LabelPrintPreviewDialog *dialog = nullptr;
     waitForEvents([&] { return (dialog = window.findChild<LabelPrintPreviewDialog *>()) && !dialog->printersLoading(); },
                   60000);

@@ -7,7 +7,9 @@
 // job as the window prints it to a file for such a printer whose paper is the label's size.
 
 #include "bench_labels.h"
+#include "platform/assets.h"
 #include "platform/drawing_threads.h"
+#include "platform/translations.h"
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
 #include "print/pdf_file_print.h"
@@ -116,6 +118,8 @@ int main(int argc, char **argv)
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
     const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
+    // A refused picture is said in the user's language, as the program says it.
+    Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     if (QCoreApplication::arguments().contains("--job")) {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         return buildOneJob(QCoreApplication::arguments());

@@ -328,9 +328,9 @@ void RecentFilesContent::_print(QWidget *context, const RecentLabelFile &file)
         // The file's own map, without the view keys of an editor.
         LabelPrintService::openPrintPreview(
             self, *data, file.title,
-            [self](std::optional<QString> failure) {
+            [self](std::optional<LabelFailureMessage> failure) {
                 if (failure && self)
-                    toast(self, QStringLiteral("print_failed"));
+                    Toast::showOver(self, failure->toast);
             },
             self->_actions.printing);
     };

@@ -3,6 +3,7 @@
 #include "editor/selected_label_commands.h"
 #include "platform/loading_overlay.h"
 #include "platform/translations.h"
+#include "print/label_export_error.h"
 #include "print/print_work_in_background.h"
 #include "services/file_picker_helper.h"
 #include "services/label_file_name.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The bytes of an export, or why its render failed.
-using RenderedExport = std::variant<QByteArray, QString>;
+using RenderedExport = std::variant<QByteArray, LabelFailureMessage>;
 
 QString extensionOf(LabelExportFormat format)
 {
@@ -70,15 +71,16 @@ void exportSelectedLabel(QWidget *context, LabelExportFormat format)
             try {
                 return buildLabelExportBytes(working, format);
             } catch (const std::exception &error) {
-                return QString::fromUtf8(error.what());
+                return labelFailureMessage(QStringLiteral("save_failed"), error);
             }
         },
         [view, spinner, base, format](const std::optional<RenderedExport> &rendered) {
             spinner->finish();
-            if (!rendered || std::holds_alternative<QString>(*rendered)) {
-                if (rendered)
-                    qWarning().noquote() << "[LabelExport] render failed:" << std::get<QString>(*rendered);
-                toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
+            if (!rendered || std::holds_alternative<LabelFailureMessage>(*rendered)) {
+                const auto *failure = rendered ? std::get_if<LabelFailureMessage>(&*rendered) : nullptr;
+                if (failure)
+                    qWarning().noquote() << "[LabelExport] render failed:" << failure->console;
+                toastAfterNextFrame(view, failure ? failure->toast : trKey(QStringLiteral("save_failed")));
             } else if (isShown(view)) {
                 offerSaveDialog(view, format, std::get<QByteArray>(*rendered), base);
             }

@@ -247,11 +247,11 @@ void printSelectedLabel(QWidget *context)
     // No guard: a second press while one is being prepared starts a second preview.
     LabelPrintService::openPrintPreview(
         context->window(), labelWorkingCopy(*tab), tab->title,
-        [window = QPointer<QWidget>(context->window())](std::optional<QString> failure) {
+        [window = QPointer<QWidget>(context->window())](std::optional<LabelFailureMessage> failure) {
             if (!failure || !isShown(window))
                 return;
-            qWarning().noquote() << "[LabelPrint] preview failed:" << *failure;
-            Toast::showOver(window, trKey(QStringLiteral("print_failed")));
+            qWarning().noquote() << "[LabelPrint] preview failed:" << failure->console;
+            Toast::showOver(window, failure->toast);
         });
 }
 

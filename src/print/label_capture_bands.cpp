@@ -23,13 +23,12 @@ constexpr int kCaptureBandLeadRows = 8;
 constexpr double kLargestCaptureSide = 32767.0;
 constexpr double kLargestCapturePixels = 8192.0 * 8192.0;
 
-// Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097.
-int capturePixels(double logical, double ratio)
+// Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097. A side that is
+// not a number counts as one past the largest.
+double capturePixels(double logical, double ratio)
 {
     const double pixels = std::ceil(logical * ratio - 1e-6);
-    if (!(pixels <= kLargestCaptureSide))
-        throw LabelExportError("picture");
-    return static_cast<int>(std::max(1.0, pixels));
+    return std::max(1.0, std::isnan(pixels) ? kLargestCaptureSide + 1 : pixels);
 }
 
 } // namespace
@@ -37,10 +36,14 @@ int capturePixels(double logical, double ratio)
 QSize labelPictureSize(const Json &labelData, double ratio)
 {
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
-    const QSize size(capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio));
-    if (double(size.width()) * size.height() > kLargestCapturePixels)
-        throw LabelExportError("picture");
-    return size;
+    const double width = capturePixels(rotated.width(), ratio);
+    const double height = capturePixels(rotated.height(), ratio);
+    if (!(width <= kLargestCaptureSide && height <= kLargestCaptureSide))
+        throw LabelPictureRefused(LabelPictureRefused::Reason::sideTooLong, width, height, qint64(kLargestCaptureSide));
+    if (width * height > kLargestCapturePixels)
+        throw LabelPictureRefused(LabelPictureRefused::Reason::tooManyPixels, width, height,
+                                  qint64(kLargestCapturePixels / (1024 * 1024)));
+    return {int(width), int(height)};
 }
 
 LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int bandRows,
@@ -78,7 +81,7 @@ QImage LabelCaptureBands::newBand() const
 {
     QImage band(QSize(_size.width(), _rowsPerBand + _lead), QImage::Format_ARGB32_Premultiplied);
     if (band.isNull())
-        throw LabelExportError("picture");
+        throw LabelPictureRefused(LabelPictureRefused::Reason::noMemoryForBand, _size.width(), _rowsPerBand + _lead);
     return band;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <exception>
+
 #include <stdexcept>
 
 // A label picture, PNG, JPEG or PDF could not be made or written. The message names the step that
@@ -8,3 +12,21 @@ class LabelExportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The label's picture was refused: larger than a picture may be, or than the memory for its bands. Its message is a
+// sentence in the user's language naming the label and the reason, which the console and the failure's toast say.
+class LabelPictureRefused : public LabelExportError {
+public:
+    enum class Reason { sideTooLong, tooManyPixels, noMemoryForBand };
+    // `width` × `height` is the picture's (a band's, for noMemoryForBand) in pixels; `limit` the side or the
+    // megapixels allowed.
+    LabelPictureRefused(Reason reason, double width, double height, qint64 limit = 0);
+};
+
+// What a failed export or print says: the console's text (the error's own), and the toast's (the failure's
+// translation key, followed by the sentence where the label's picture was refused).
+struct LabelFailureMessage {
+    QString console;
+    QString toast;
+};
+LabelFailureMessage labelFailureMessage(const QString &failureKey, const std::exception &error);

@@ -20,7 +20,7 @@ QByteArray LabelPrintService::pngBytesToJpeg(const QByteArray &png)
 }
 
 void LabelPrintService::openPrintPreview(QWidget *context, const Json &labelData, const QString &name,
-                                         std::function<void(std::optional<QString>)> done,
+                                         std::function<void(std::optional<LabelFailureMessage>)> done,
                                          std::shared_ptr<PrintingService> service)
 {
     if (!context || !context->window())
@@ -38,7 +38,7 @@ void LabelPrintService::openPrintPreview(QWidget *context, const Json &labelData
         } catch (const std::exception &error) {
             if (spinner)
                 spinner->finish();
-            done(QString::fromUtf8(error.what()));
+            done(labelFailureMessage(QStringLiteral("print_failed"), error));
             return;
         }
         if (spinner)

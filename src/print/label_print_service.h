@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/label_export_error.h"
+
 #include "model/label_json.h"
 
 #include <QByteArray>
@@ -23,6 +25,6 @@ public:
     // opens the print preview dialog. `done` runs when the dialog closes, or with the failure when the
     // preview could not be built. The system's printing service is used unless one is given.
     static void openPrintPreview(QWidget *context, const Json &labelData, const QString &name,
-                                 std::function<void(std::optional<QString> failure)> done,
+                                 std::function<void(std::optional<LabelFailureMessage> failure)> done,
                                  std::shared_ptr<PrintingService> service = nullptr);
 };

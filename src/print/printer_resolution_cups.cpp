@@ -3,8 +3,12 @@
 #ifdef QEMBRA_HAS_CUPS
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
+
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -59,9 +63,41 @@ std::optional<int> printerDeclaredDotsPerInch(const QString &printerName)
     return units == IPP_RES_PER_CM ? int(std::lround(across * 2.54)) : across;
 }
 
+namespace {
+
+// The size of the PPD's default page, as the spooler's filters lay pages on it: CUPS names a driver's size by the
+// nearest standard one (283 × 425 points as 100 × 150 mm), which may be most of a point off.
+std::optional<QSizeF> ppdDefaultPagePoints(http_t *http, const QString &printerName)
+{
+    // CUPS keeps its PPD interface for drivers that have one, marked as going.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const char *copy = cupsGetPPD2(http, printerName.toUtf8().constData());
+    if (!copy)
+        return std::nullopt;
+    std::optional<QSizeF> points;
+    if (ppd_file_t *ppd = ppdOpenFile(copy)) {
+        ppdMarkDefaults(ppd);
+        const ppd_size_t *size = ppdPageSize(ppd, nullptr);
+        // A printer of custom sizes only has no medium of its own.
+        if (size && size->width > 0 && size->length > 0 && std::strcmp(size->name, "Custom") != 0)
+            points = QSizeF(size->width, size->length);
+        ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    unlink(copy);
+    return points;
+}
+
+} // namespace
+
 std::optional<QSizeF> printerDeclaredMediumPoints(const QString &printerName)
 {
     const std::optional<Dest> found = findDest(printerName);
+    if (found) {
+        if (const std::optional<QSizeF> ppd = ppdDefaultPagePoints(found->http.get(), printerName))
+            return ppd;
+    }
     cups_size_t size{};
     if (!found || !cupsGetDestMediaDefault(found->http.get(), found->dest.get(), found->info.get(), 0, &size)
         || size.width <= 0 || size.length <= 0)

@@ -1,6 +1,8 @@
 #include "print/qt_printing_service.h"
 
 #include "platform/ui_thread_call.h"
+#include "print/cups_spool.h"
+#include "print/label_export_error.h"
 #include "print/pdf_file_print.h"
 #include "print/pdf_rasteriser.h"
 #include "print/printer_resolution.h"
@@ -10,6 +12,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -225,6 +228,55 @@ QString numberedJobName(const QString &name, int number, int count)
     return name.left(end) + QStringLiteral(" (%1 of %2)").arg(number).arg(count) + name.mid(end);
 }
 
+// The options Qt's print engine gives a job of the printer (those the print dialog set among them), with the
+// medium of the run: the paper's name, or a page of the run's own size.
+PrintJobOptions jobOptions(QPrinter &printer, const QPageLayout &paper, const PageRun &run, const QSizeF &runPage)
+{
+    PrintJobOptions options;
+    if (run.layout.isEquivalentTo(paper)) {
+        options.emplace_back("media", paper.pageSize().key().toUtf8());
+    } else {
+        // The page size too: the printing system would otherwise name the medium's size in whole points.
+        const QByteArray own = customMediaOption(runPage.width(), runPage.height());
+        options.emplace_back("media", own);
+        options.emplace_back("PageSize", own);
+    }
+    if (printer.copyCount() > 1) {
+        options.emplace_back("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            options.emplace_back("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide: options.emplace_back("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: options.emplace_back("sides", "two-sided-short-edge"); break;
+    }
+    // What the print dialog's printer properties set, in pairs, under the key Qt's CUPS support keeps them.
+    constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList set = printer.printEngine()->property(cupsOptionsKey).toStringList();
+    for (qsizetype i = 0; i + 1 < set.size(); i += 2)
+        options.emplace_back(set[i].toUtf8(), set[i + 1].toUtf8());
+    return options;
+}
+
+// One job of the printer where the printing system takes the program's own PDF: each page the medium's exact size
+// (the paper's, or the page's own as a medium of its own), its picture one pixel a dot from the corner.
+bool spoolRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi, const PdfPrintJob &job,
+              const PageRun &run, const QSizeF &runPage)
+{
+    QByteArray pdf;
+    try {
+        pdf = pdfPagesOnDots(dpi, job, run.pages, run.layout.isEquivalentTo(paper) ? medium : runPage);
+    } catch (const PrintingServiceError &) {
+        return false;
+    } catch (const LabelExportError &) {
+        return false;
+    }
+    return !pdf.isEmpty()
+           && spoolPdfJob(printer.printerName(), printer.docName(), pdf, jobOptions(printer, paper, run, runPage));
+}
+
 // One job of the printer: the run's pages, each rendered at `dpi` and laid one pixel a printer dot from the corner
 // of the medium it prints on (pictures of labels are drawn so), never finer: that only costs.
 bool printRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi, const PdfPrintJob &job,
@@ -286,7 +338,10 @@ bool printPdfPages(QPrinter &printer, const PdfPageFormat &paper, const PdfPrint
     for (int run = 0; run < runs.size() && printed; ++run) {
         if (runs.size() > 1)
             printer.setDocName(numberedJobName(name, run + 1, int(runs.size())));
-        printed = printRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run]);
+        printed = printSystemTakesOwnPdf() && printer.outputFormat() == QPrinter::NativeFormat
+                      ? spoolRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run],
+                                 sizes[runs[run].pages.first()])
+                      : printRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run]);
     }
     printer.setDocName(name);
     return printed;

@@ -22,6 +22,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -123,6 +124,19 @@ QList<QRectF> codeBoxes(const QImage &picture, double pxPerMm, const QSizeF &lab
             boxes.append(darkBoxMm(picture, pxPerMm, around.adjusted(-pad, -pad, pad, pad)));
         }
     return boxes;
+}
+
+// The size of the one paper a test queue's PPD declares, in points; none for a printer of custom sizes only.
+std::optional<QSizeF> ppdPaperPoints(const QString &ppd)
+{
+    QFile file(ppd);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QRegularExpression paper(QStringLiteral(R"re(\*PaperDimension [^:]*: "([\d.]+) ([\d.]+)")re"));
+    const QRegularExpressionMatch found = paper.match(QString::fromUtf8(file.readAll()));
+    if (!found.hasMatch())
+        return std::nullopt;
+    return QSizeF(found.captured(1).toDouble(), found.captured(2).toDouble());
 }
 
 QPointF centre(const QRectF &box)
@@ -231,6 +245,9 @@ private Q_SLOTS:
                                           << 1.0;
         QTest::newRow("100x150 at 600 dpi") << QSizeF(100, 150) << 1 << "QembraFine100x150" << false << 1
                                             << QSizeF(100, 150) << 1.0;
+        // A printer of custom sizes only: each page is the label's own.
+        QTest::newRow("60x40 on custom sizes only") << QSizeF(60, 40) << 1 << "QembraCustom300" << false << 1
+                                                   << QSizeF(60, 40) << 1.0;
         // A4 as cups-pdf's own PPD gives it (595 × 842 points, no margins): the label as large as fits.
         QTest::newRow("40x30 on A4") << l40 << 1 << "QembraPdf" << false << 1 << QSizeF(595 / kPt, 842 / kPt)
                                      << 595.0 / (40 * kPt);
@@ -405,19 +422,24 @@ private Q_SLOTS:
         QFile::remove(job);
     }
 
-    // The job as a queue's driver gets it, run through CUPS's Ghostscript raster filter with the queue's PPD: every
-    // code is the encoder's modules on the printer's dots, and no bar of a linear code holds a stray dot, at every
-    // resolution a label printer declares.
+    // The job as a queue's driver gets it, run through CUPS's raster filters, Ghostscript's and Poppler's, with the
+    // queue's PPD and the job's medium: the page is the medium's size, every code is the encoder's modules on the
+    // printer's dots, and no bar of a linear code holds a stray dot, at every resolution a label printer declares.
     void codesSitOnTheDotsThroughCupsRasterFilter_data()
     {
         QTest::addColumn<QString>("queue");
         QTest::addColumn<QSizeF>("labelMm");
         QTest::addColumn<bool>("landscape");
         QTest::newRow("203 dpi") << "QembraLabel100x150" << QSizeF(100, 150) << false;
+        QTest::newRow("203 dpi, PWG name") << "QembraPwg100x150" << QSizeF(100, 150) << false;
         QTest::newRow("300 dpi turned") << "QembraLabel60x40" << QSizeF(40, 60) << true;
+        QTest::newRow("300 dpi grey") << "QembraGrey100x150" << QSizeF(100, 150) << false;
         QTest::newRow("360 dpi") << "QembraFine60x40" << QSizeF(60, 40) << false;
         QTest::newRow("600 dpi") << "QembraFine100x150" << QSizeF(100, 150) << false;
         QTest::newRow("600 dpi turned") << "QembraFine100x150" << QSizeF(150, 100) << true;
+        // A printer of custom sizes only: the page is the label's own.
+        QTest::newRow("custom sizes only") << "QembraCustom300" << QSizeF(60, 40) << false;
+        QTest::newRow("custom sizes only turned") << "QembraCustom300" << QSizeF(60, 40) << true;
     }
 
     void codesSitOnTheDotsThroughCupsRasterFilter()
@@ -426,27 +448,46 @@ private Q_SLOTS:
         QFETCH(QSizeF, labelMm);
         QFETCH(bool, landscape);
         const QList<LabelCode> codes = symbologySweepsOver(labelMm, true);
-        const QString name = QStringLiteral("raster-") + QTest::currentDataTag();
+        const QString name = QStringLiteral("raster-") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                 .remove(QLatin1Char(','));
         const QString job = printFromTheMainWindow(labelOfCodes(labelMm, codes), name, {queue, landscape, 1});
         QVERIFY2(!job.isEmpty(), "no job file");
         QFile::remove(job);
         const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
         QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
+        // The page the queue's driver gets is its medium, exact to a hundredth of a point: the PPD's paper, or on a
+        // printer of custom sizes only the label's own (turned in landscape).
         const QString ppd = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("ppd/%1.ppd").arg(queue));
-        const QList<QImage> pages = cupsRasterPages(spooled, ppd, QStringLiteral("gstoraster"));
-        QCOMPARE(pages.size(), 1);
-        const QImage &page = pages.first();
-        const int dpi = qRound(page.dotsPerMeterX() * 0.0254);
-        page.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + ".png"));
-        for (const LabelCode &code : codes) {
-            const QRect region = codeRegionOnPage(code.mm, labelMm, landscape, dpi) & page.rect();
-            const QString where = QStringLiteral("%1 at (%2, %3) mm").arg(code.symbology).arg(code.mm.x()).arg(code.mm.y());
-            if (linearSymbology(code.symbology)) {
-                const int stray = strayDots(page, region);
-                QVERIFY2(stray == 0, qPrintable(where + QStringLiteral(": %1 stray dots").arg(stray)));
+        QPdfDocument spooledDocument;
+        QCOMPARE(spooledDocument.load(spooled), QPdfDocument::Error::None);
+        const QSizeF pagePt = spooledDocument.pagePointSize(0);
+        const QSizeF mediumPt = ppdPaperPoints(ppd).value_or((landscape ? labelMm.transposed() : labelMm) * kPt);
+        QVERIFY2(std::abs(pagePt.width() - mediumPt.width()) <= 0.01
+                     && std::abs(pagePt.height() - mediumPt.height()) <= 0.01,
+                 qPrintable(QStringLiteral("page %1 × %2 pt, medium %3 × %4 pt").arg(pagePt.width(), 0, 'f', 4)
+                                .arg(pagePt.height(), 0, 'f', 4).arg(mediumPt.width(), 0, 'f', 4)
+                                .arg(mediumPt.height(), 0, 'f', 4)));
+        const QString options = spooledJobMediaOptions(spooled);
+        for (const QString filter : {QStringLiteral("gstoraster"), QStringLiteral("pdftoraster")}) {
+            const QList<QImage> pages = cupsRasterPages(spooled, ppd, filter, options);
+            QVERIFY2(pages.size() == 1, qPrintable(filter + QStringLiteral(": %1 pages").arg(pages.size())));
+            // The dots a filter prints on blank paper are its own, whatever the job.
+            const QImage blank = cupsRasterBlankPage(pagePt, ppd, filter, options);
+            QVERIFY2(blank.size() == pages.first().size(), qPrintable(filter + ": the blank page is another size"));
+            const QImage &page = pages.first();
+            const int dpi = qRound(page.dotsPerMeterX() * 0.0254);
+            page.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + "-" + filter + ".png"));
+            for (const LabelCode &code : codes) {
+                const QRect region = codeRegionOnPage(code.mm, labelMm, landscape, dpi) & page.rect();
+                const QString where = QStringLiteral("%1: %2 at (%3, %4) mm").arg(filter, code.symbology).arg(code.mm.x())
+                                          .arg(code.mm.y());
+                if (linearSymbology(code.symbology)) {
+                    const int stray = strayDots(page, region, blank);
+                    QVERIFY2(stray == 0, qPrintable(where + QStringLiteral(": %1 stray dots").arg(stray)));
+                }
+                const QString fault = printedCodeFault(page, region, code, landscape, blank);
+                QVERIFY2(fault.isEmpty(), qPrintable(where + ": " + fault));
             }
-            const QString fault = printedCodeFault(page, region, code, landscape);
-            QVERIFY2(fault.isEmpty(), qPrintable(where + ": " + fault));
         }
     }
 

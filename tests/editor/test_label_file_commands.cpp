@@ -421,6 +421,14 @@ private Q_SLOTS:
                            R"([QBLabelPage] label size refused: label key "columns" is not a number)",
                            R"([LabelSettingsForm] default shown: label key "columns" is not a number)",
                            R"([LabelExport] render failed: label key "columns" is not a number)"};
+        // Two columns 3,000 km apart: a picture wider than any picture may be, refused with a sentence that the
+        // console and the toast say once.
+        const QString tooWide =
+            QStringLiteral(R"({"width":40.0,"height":30.0,"columns":2,"columnSpacing":3e9,"elements":[]})");
+        const QString refusal = QStringLiteral("The label is too large to draw: its picture would be 5625000150 × 57 "
+                                               "pixels, and a side may be at most 32767.");
+        QTest::newRow("picture refused") << "label_save_as_png" << tooWide << true << "" << "Saving failed. " + refusal
+                                         << QStringList{"[LabelExport] render failed: " + refusal};
     }
 
     void exportsWriteOrSayWhyNot()

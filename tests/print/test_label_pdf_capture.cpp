@@ -479,6 +479,8 @@ private Q_SLOTS:
                 } else {
                     QVERIFY(bytes.startsWith("%PDF"));
                 }
+            } catch (const LabelPictureRefused &) {
+                QCOMPARE(QByteArray("picture"), failure);
             } catch (const LabelExportError &error) {
                 QCOMPARE(QByteArray(error.what()), failure);
             }

@@ -348,8 +348,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto service = std::make_shared<RecordingPrintingService>();
         service->printers = {printerNamed("Office Laser")};
-        std::optional<std::optional<QString>> outcome;
-        const auto done = [&outcome](std::optional<QString> failure) { outcome = failure; };
+        std::optional<std::optional<LabelFailureMessage>> outcome;
+        const auto done = [&outcome](std::optional<LabelFailureMessage> failure) { outcome = failure; };
 
         // A map whose elements are not a list cannot be built: no dialog, the failure reaches the caller.
         Json broken = labelWithRedTopBand();

@@ -1,11 +1,16 @@
 #include "cups_raster.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cups/cups.h>
 #include <cups/raster.h>
 
 #include <fcntl.h>
@@ -15,7 +20,7 @@ namespace {
 
 // Runs a CUPS filter as the spooler does (job id, user, title, copies, options, file) with the queue's PPD; its
 // output, or nothing when it failed.
-QByteArray runFilter(const QString &filter, const QString &input, const QString &ppd)
+QByteArray runFilter(const QString &filter, const QString &input, const QString &ppd, const QString &options)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -23,7 +28,7 @@ QByteArray runFilter(const QString &filter, const QString &input, const QString 
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("/usr/lib/cups/filter/") + filter,
                   {QStringLiteral("1"), QStringLiteral("qembra"), QStringLiteral("job"), QStringLiteral("1"),
-                   QString(), input});
+                   options, input});
     if (!process.waitForFinished(300'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return process.readAllStandardOutput();
@@ -79,18 +84,58 @@ QString spooledJobFile(const QString &title)
     return seen ? found : QString();
 }
 
-QList<QImage> cupsRasterPages(const QString &pdf, const QString &ppd, const QString &rasterFilter)
+QString spooledJobMediaOptions(const QString &document)
+{
+    // The control file beside the document ("d00012-001" → "c00012") holds the job's attributes as an IPP message.
+    const QFileInfo file(document);
+    const QString control = file.dir().filePath(QLatin1Char('c') + file.fileName().mid(1).section(QLatin1Char('-'), 0, 0));
+    cups_file_t *in = cupsFileOpen(QFile::encodeName(control).constData(), "r");
+    if (!in)
+        return {};
+    ipp_t *attributes = ippNew();
+    QStringList options;
+    if (ippReadIO(in, reinterpret_cast<ipp_iocb_t>(cupsFileRead), 1, nullptr, attributes) == IPP_STATE_DATA) {
+        for (const char *name : {"media", "PageSize"}) {
+            if (ipp_attribute_t *attribute = ippFindAttribute(attributes, name, IPP_TAG_ZERO)) {
+                const char *value = ippGetString(attribute, 0, nullptr);
+                if (value)
+                    options.append(QStringLiteral("%1=%2").arg(QLatin1String(name), QString::fromUtf8(value)));
+            }
+        }
+    }
+    ippDelete(attributes);
+    cupsFileClose(in);
+    return options.join(QLatin1Char(' '));
+}
+
+QImage cupsRasterBlankPage(const QSizeF &points, const QString &ppd, const QString &rasterFilter,
+                           const QString &options)
+{
+    QTemporaryDir folder;
+    const QString blank = folder.filePath(QStringLiteral("blank.pdf"));
+    {
+        QPdfWriter writer(blank);
+        writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+    }
+    const QList<QImage> pages = cupsRasterPages(blank, ppd, rasterFilter, options);
+    return pages.isEmpty() ? QImage() : pages.first();
+}
+
+QList<QImage> cupsRasterPages(const QString &pdf, const QString &ppd, const QString &rasterFilter,
+                              const QString &options)
 {
     QTemporaryDir folder;
     const QString fitted = folder.filePath(QStringLiteral("fitted.pdf"));
     const QString stream = folder.filePath(QStringLiteral("job.ras"));
     QFile fittedFile(fitted);
     QFile streamFile(stream);
-    const QByteArray laid = runFilter(QStringLiteral("pdftopdf"), pdf, ppd);
+    const QByteArray laid = runFilter(QStringLiteral("pdftopdf"), pdf, ppd, options);
     if (laid.isEmpty() || !fittedFile.open(QIODevice::WriteOnly) || fittedFile.write(laid) != laid.size())
         return {};
     fittedFile.close();
-    const QByteArray rasterBytes = runFilter(rasterFilter, fitted, ppd);
+    const QByteArray rasterBytes = runFilter(rasterFilter, fitted, ppd, options);
     if (rasterBytes.isEmpty() || !streamFile.open(QIODevice::WriteOnly)
         || streamFile.write(rasterBytes) != rasterBytes.size())
         return {};
@@ -117,14 +162,17 @@ QList<QImage> cupsRasterPages(const QString &pdf, const QString &ppd, const QStr
     return pages;
 }
 
-int strayDots(const QImage &page, const QRect &region)
+int strayDots(const QImage &page, const QRect &region, const QImage &blank)
 {
+    const bool masked = blank.size() == page.size();
+    const auto filtersOwn = [&](int x, int y) { return masked && qGray(blank.pixel(x, y)) < 128; };
     const QRect inside = region & page.rect().adjusted(0, 1, 0, -1);
     int stray = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb dot = page.pixel(x, y);
-            stray += dot != page.pixel(x, y - 1) && dot != page.pixel(x, y + 1);
+            const auto differs = [&](int ny) { return !filtersOwn(x, ny) && page.pixel(x, ny) != dot; };
+            stray += !filtersOwn(x, y) && differs(y - 1) && differs(y + 1);
         }
     return stray;
 }

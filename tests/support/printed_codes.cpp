@@ -131,19 +131,33 @@ QRect codeRegionOnPage(const QRectF &codeMm, const QSizeF &labelMm, bool turned,
     return QRectF(onPage.topLeft() * dotsPerMm, onPage.size() * dotsPerMm).toAlignedRect();
 }
 
-QString printedCodeFault(const QImage &page, const QRect &region, const LabelCode &code, bool turned)
+QString printedCodeFault(const QImage &page, const QRect &region, const LabelCode &code, bool turned,
+                         const QImage &unjudged)
 {
     QImage printed = page.copy(region);
+    QImage skipped = unjudged.size() == page.size() ? unjudged.copy(region) : QImage();
+    // The symbol is read with each unjudged dot taken from the one above it, and measured with it as paper.
+    QImage readable = printed;
+    if (!skipped.isNull())
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x)
+                if (qGray(skipped.pixel(x, y)) < 128) {
+                    readable.setPixel(x, y, readable.pixel(x, std::max(0, y - 1)));
+                    printed.setPixel(x, y, qRgb(255, 255, 255));
+                }
     QImage alone(printed.size() + QSize(80, 80), QImage::Format_RGB32);
     alone.fill(Qt::white);
-    QPainter(&alone).drawImage(40, 40, printed);
+    QPainter(&alone).drawImage(40, 40, readable);
     // EAN-13 reads back with its check digit.
     const QString read = readSymbol(alone).text;
     if (!read.startsWith(code.text))
         return QStringLiteral("read \"%1\"").arg(read);
 
-    if (turned)
+    if (turned) {
         printed = printed.transformed(QTransform().rotate(-90));
+        if (!skipped.isNull())
+            skipped = skipped.transformed(QTransform().rotate(-90));
+    }
     const QRect box = darkBox(printed);
     bool linear = false;
     const QImage modules = moduleMatrix(code, &linear);
@@ -155,6 +169,8 @@ QString printedCodeFault(const QImage &page, const QRect &region, const LabelCod
         return QStringLiteral("%1 dots down %2 modules of %3 dots").arg(box.height()).arg(modules.height()).arg(dots);
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x) {
+            if (!skipped.isNull() && qGray(skipped.pixel(box.left() + x, box.top() + y)) < 128)
+                continue;
             const bool dark = qGray(printed.pixel(box.left() + x, box.top() + y)) < 128;
             if (dark != (qGray(modules.pixel(x / dots, linear ? 0 : y / dots)) < 128))
                 return QStringLiteral("dot (%1, %2) of a symbol of modules of %3 dots is %4")

@@ -42,5 +42,7 @@ QImage thresholded(QImage grey);
 QRect codeRegionOnPage(const QRectF &codeMm, const QSizeF &labelMm, bool turned, int dpi);
 // What is wrong with the code printed within `region` of a black-and-white page, `turned` as above: it does not read
 // alone (with a white quiet zone round it), or it is not the encoder's modules laid on whole dots, every module the
-// same square of dots; empty when nothing is.
-QString printedCodeFault(const QImage &page, const QRect &region, const LabelCode &code, bool turned);
+// same square of dots; empty when nothing is. The dots `unjudged` prints (a page of its size: a raster filter's own
+// dots, cups_raster.h) are not judged.
+QString printedCodeFault(const QImage &page, const QRect &region, const LabelCode &code, bool turned,
+                         const QImage &unjudged = {});
