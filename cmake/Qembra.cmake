@@ -1,6 +1,8 @@
 # Helpers shared by every subsystem folder.
 
-# The warnings the project's own code is built with; a new one fails the build where QEMBRA_WARNINGS_AS_ERRORS is on.
+# The warnings the project's own code (program, tests and benchmarks) is built with; a new one fails the build where
+# QEMBRA_WARNINGS_AS_ERRORS is on. GCC 12 warns when an aggregate's initialiser leaves out a member that has no
+# default of its own, so a member that initialisers may leave out carries one (`= {}`).
 set(QEMBRA_WARNING_FLAGS -Wall -Wextra $<$<BOOL:${QEMBRA_WARNINGS_AS_ERRORS}>:-Werror>)
 
 # qembra_library(<name> [DEPS targets...]): a static library of every .cpp/.h in the calling folder,
@@ -49,6 +51,7 @@ function(qembra_tests)
     set(target ${folder}_${test_name})
     add_executable(${target} ${test_source} ${helpers})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} qembra_test_support Qt6::Test)
+    target_compile_options(${target} PRIVATE ${QEMBRA_WARNING_FLAGS})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     add_dependencies(${target} qembra_every_asset)
     set(environment "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")

@@ -94,7 +94,8 @@ void BM_DragFrame(benchmark::State &state)
     bench.area()->repaint();
     int step = 0;
     for (auto _ : state) {
-        bench.move(start + QPoint(20 + (step++ % 200), step % 50));
+        bench.move(start + QPoint(20 + step % 200, step % 50));
+        ++step;
         bench.area()->repaint();
     }
     QTest::mouseRelease(bench.area(), Qt::LeftButton, {}, start);

@@ -21,12 +21,12 @@ class DesktopActionButton : public QAbstractButton {
 public:
     struct Options {
         QString tooltip;
-        std::optional<QString> label; // the caption (iconText only)
+        std::optional<QString> label = {}; // the caption (iconText only)
         QString iconAsset;            // "assets/icon/…" or "icon/…"
         bool enabled = true;
         double minWidth = 0;
         double iconSize = 22;
-        std::function<void()> onPressed;
+        std::function<void()> onPressed = {};
         DesktopActionButtonStyle style = DesktopActionButtonStyle::iconText;
         bool active = false;
     };

@@ -19,7 +19,7 @@ struct LabelPreviewEditFns {
     // Whether something was selected and is now cleared.
     std::function<bool()> tryClearSelection;
     // Commits the open in-place editor, once, so that what is shown is what the tab holds.
-    std::function<void()> commitInlineEdit;
+    std::function<void()> commitInlineEdit = {};
 };
 
 // Where the shortcuts and toolbars reach the canvas of a tab without holding it: what each canvas and

@@ -9,7 +9,7 @@
 struct PdfPageFormat {
     double width = 0;
     double height = 0;
-    QMarginsF margins;
+    QMarginsF margins = {};
     double dotsPerInch = 0;
     // A printer's paper only: the printer also takes pages of sizes of their own (a roll cut at any length).
     bool takesCustomSizes = false;

@@ -24,9 +24,9 @@ struct PrintingCapabilities {
 struct PrinterRecord {
     QString url;  // identifies the printer to the service
     QString name; // shown to the user; the url when the service reports none
-    std::optional<QString> model;
-    std::optional<QString> location;
-    std::optional<QString> comment;
+    std::optional<QString> model = {};
+    std::optional<QString> location = {};
+    std::optional<QString> comment = {};
     bool isDefault = false;
     bool isAvailable = true;
     // The dots per inch its pictures are drawn at (0: not known); read with the list, so that printing asks the

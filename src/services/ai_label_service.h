@@ -25,7 +25,7 @@ struct AiGenerateResult {
     std::optional<Json> payload;
     std::optional<QString> error; // the reason; the view that shows it says that generating failed
     bool cancelled = false;
-    std::optional<QString> unused; // for example: the label's tab was closed meanwhile
+    std::optional<QString> unused = {}; // for example: the label's tab was closed meanwhile
 };
 
 // A generation that ended with an error: the message is the reason.

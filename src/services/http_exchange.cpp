@@ -1,6 +1,7 @@
 #include "services/http_exchange.h"
 
 #include "platform/translations.h"
+#include "services/reply_abort.h"
 #include "services/request_time_limit_watch.h"
 
 #include <QCoreApplication>
@@ -152,7 +153,7 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
                          [reply, tooLarge, cap = call.maxAnswerBytes](qint64 received, qint64 total) {
                              if (received > cap || total > cap) {
                                  *tooLarge = true;
-                                 reply->abort();
+                                 abortUnlessFailed(*reply);
                              }
                          });
     }
@@ -167,7 +168,7 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     if (call.cancellation) {
         QObject::connect(call.cancellation, &RequestCancellation::cancelled, reply, [cancelled, reply] {
             *cancelled = true;
-            reply->abort();
+            abortUnlessFailed(*reply);
         });
     }
 
@@ -175,7 +176,7 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     if (context) {
         QObject::connect(context, &QObject::destroyed, reply, [contextAlive, reply] {
             *contextAlive = false;
-            reply->abort();
+            abortUnlessFailed(*reply);
         });
     }
     QObject::connect(reply, &QNetworkReply::finished, client, [=, method = call.method, done = std::move(done)] {

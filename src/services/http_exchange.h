@@ -51,7 +51,7 @@ struct HttpCall {
     QByteArray body;
     RequestTimeLimits limits;
     qint64 maxAnswerBytes = 0; // an answer growing past it is aborted; 0 for no cap
-    QPointer<RequestCancellation> cancellation;
+    QPointer<RequestCancellation> cancellation = {};
 };
 
 // Sends one request through an HTTP client of its own and calls `done` on this thread when the

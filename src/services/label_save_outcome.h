@@ -23,12 +23,12 @@ struct LabelSaveRequest {
     std::function<void(const PictureAddressTable &)> picturesUploaded;
     // An earlier save of this label that went unanswered: before sending it again, the save asks the service
     // whether it holds that one, and goes on from the version the service gave it when it does.
-    std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed = {};
     // Save this label over the cloud copy whatever version the service holds now (the user chose so after a
     // version conflict).
     bool overwriteCloud = false;
     // The files other open tabs hold: the save never writes into one of them.
-    QStringList otherTabFiles;
+    QStringList otherTabFiles = {};
     // The user chose to keep this label on this computer only: it is written to its file alone, nothing is uploaded
     // or sent, until the user saves it to the cloud on purpose.
     bool keptLocal = false;
@@ -39,16 +39,16 @@ struct LabelSaveOutcome {
     // False when a picture could not be uploaded: the file keeps its local path and the cloud is not tried.
     bool picturesUploaded = true;
     bool cloudAttempted = true;
-    std::optional<QString> cloudError;
-    std::optional<QString> cloudId; // the saved id, or the given one after a failed cloud save
+    std::optional<QString> cloudError = {};
+    std::optional<QString> cloudId = {}; // the saved id, or the given one after a failed cloud save
     bool cloudSaved = false;
-    std::optional<qint64> cloudVersion; // only the version a successful cloud save returned
-    QString filePath;                   // written or tried
-    std::optional<QString> localError;
+    std::optional<qint64> cloudVersion = {}; // only the version a successful cloud save returned
+    QString filePath = {};              // written or tried
+    std::optional<QString> localError = {};
     bool localSaved = false;
     // Whether the service holds the label is unknown after this save (a save whose answer never came, or an
     // earlier one the service could not be asked about): the next save is to look for it first.
-    std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
+    std::optional<UnconfirmedCloudSave> cloudUnconfirmed = {};
     // The service refused the cloud part because the cloud copy changed since this label's version.
     bool cloudConflict = false;
     // The answer to the cloud part's last request never came (the service may have acted on it).

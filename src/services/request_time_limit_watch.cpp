@@ -1,5 +1,7 @@
 #include "services/request_time_limit_watch.h"
 
+#include "services/reply_abort.h"
+
 #include <QNetworkReply>
 
 RequestTimeLimitWatch::RequestTimeLimitWatch(QNetworkReply *reply, const RequestTimeLimits &limits)
@@ -35,7 +37,10 @@ void RequestTimeLimitWatch::_arm(const std::optional<std::chrono::milliseconds> 
 
 void RequestTimeLimitWatch::_expire()
 {
+    // A reply that failed already ends for that reason, not for the time.
+    if (_reply->error() != QNetworkReply::NoError)
+        return;
     _timeOutDescription = QStringLiteral("Timed out while %1 (limit %2 ms)").arg(_phase).arg(_limit.count());
     _timedOutConnecting = _phase == QLatin1String("connecting");
-    _reply->abort();
+    abortUnlessFailed(*_reply);
 }

@@ -108,7 +108,7 @@ struct PrintChoice {
     QString queue;
     bool landscape = false;
     int copies = 1;
-    QPointF offsetMm;
+    QPointF offsetMm = {};
 };
 
 // Where each code (every column's) lies on a picture of the label strip of `pxPerMm`, in mm, the search for

@@ -23,7 +23,7 @@ struct FakeCanvas {
     Json label;
     ElementIdSet selection;
     int commits = 0;
-    QStringList refusals;
+    QStringList refusals = {};
 
     CanvasCommandTarget target()
     {

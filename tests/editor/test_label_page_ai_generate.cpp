@@ -65,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(page.stored()["width"], Json(50.0));
         QCOMPARE(page.storedElement(0)["fontSize"], Json(14.0));
         QCOMPARE(page.storedElement(1)["locked"], Json(false));
-        QVERIFY(page.undo().snapshots.size() > std::size_t(stepsBefore));
+        QVERIFY(int(page.undo().snapshots.size()) > stepsBefore);
 
         std::shared_ptr<Run> second = generate(page, "P2");
         QTRY_VERIFY(second->result);

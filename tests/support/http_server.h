@@ -45,7 +45,7 @@ struct ScriptedAnswer {
     QByteArray contentType = "application/json";
     int delayMs = 0;                 // wait before answering
     bool closeWithoutAnswer = false; // drop the connection instead
-    QByteArray location;             // a Location header
+    QByteArray location = {};        // a Location header
     // Answer only once this holds, asked again whenever another request comes (then `delayMs` counts).
     std::function<bool()> heldUntil = {};
 
