@@ -468,7 +468,7 @@ private Q_SLOTS:
                                 .arg(pagePt.height(), 0, 'f', 4).arg(mediumPt.width(), 0, 'f', 4)
                                 .arg(mediumPt.height(), 0, 'f', 4)));
         const QString options = spooledJobMediaOptions(spooled);
-        for (const QString filter : {QStringLiteral("gstoraster"), QStringLiteral("pdftoraster")}) {
+        for (const QString &filter : {QStringLiteral("gstoraster"), QStringLiteral("pdftoraster")}) {
             const QList<QImage> pages = cupsRasterPages(spooled, ppd, filter, options);
             QVERIFY2(pages.size() == 1, qPrintable(filter + QStringLiteral(": %1 pages").arg(pages.size())));
             // The dots a filter prints on blank paper are its own, whatever the job.
