@@ -161,10 +161,11 @@ private Q_SLOTS:
         QTest::keyClick(dialog->windowHandle(), Qt::Key_End);
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         QTRY_COMPARE(dialog->selectedPrinter()->name, lastQueue);
-        const int jobsBefore = completedJobs(lastQueue);
+        // The queue is the test's own: every job it completed counts.
+        const int jobsBefore = completedJobs(lastQueue, {});
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(lastQueue), jobsBefore + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(lastQueue, {}), jobsBefore + 1, 60000);
     }
 
     void theImagePrintScreenReachesTheLastPrinter()

@@ -66,14 +66,15 @@ class TestPrintPreviewKeys : public QObject {
         return _dialog && QTest::qWaitFor([this] { return _dialog->isActiveWindow(); });
     }
 
-    // Waits for the job: one more completed on `queue` and its file written, which is then removed.
-    static bool printedOnceTo(const QString &queue, int before, const QString &title)
+    // Waits for the job titled `title`: completed on `queue` and its file written, which is then removed; true when
+    // it was the only one.
+    static bool printedOnceTo(const QString &queue, const QString &title)
     {
         const QString job = printedJobFile(title, 1);
-        if (job.isEmpty() || !QTest::qWaitFor([&] { return completedJobs(queue) >= before + 1; }, 60'000))
+        if (job.isEmpty() || !QTest::qWaitFor([&] { return completedJobs(queue, title) >= 1; }, 60'000))
             return false;
         QFile::remove(job);
-        return completedJobs(queue) == before + 1;
+        return completedJobs(queue, title) == 1;
     }
 
 public Q_SLOTS:
@@ -129,10 +130,9 @@ private Q_SLOTS:
             QTest::keyClick(_dialog->windowHandle(), Qt::Key_Backspace);
             QTest::keyClick(_dialog->windowHandle(), Qt::Key_0);
         }
-        const int before = completedJobs(queue);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
-        QVERIFY(printedOnceTo(queue, before, title));
+        QVERIFY(printedOnceTo(queue, title));
         QVERIFY2(_opened.isEmpty(), qPrintable(_opened.value(0).toString()));
     }
 
@@ -254,10 +254,9 @@ private Q_SLOTS:
         // Back on the closed dropdown, Enter prints to the chosen queue.
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), printers);
-        const int before = completedJobs(target);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
-        QVERIFY(printedOnceTo(target, before, title));
+        QVERIFY(printedOnceTo(target, title));
         QCOMPARE(_opened.size(), 1);
     }
 };

@@ -14,7 +14,6 @@
 #include "print/pdf_page_format.h"
 #include "services/file_picker_helper.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,12 +26,6 @@
 #include <optional>
 
 namespace {
-
-
-int completedJobs()
-{
-    return runTool("lpstat", {"-W", "completed", "-o", "QembraPdf"}).split('\n', Qt::SkipEmptyParts).size();
-}
 
 } // namespace
 
@@ -84,7 +77,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->selectedPrinter()->name, QStringLiteral("QembraPdf"));
 
-        const QString first = writePicture(_folder.path(), "imageprintcups.png", QSize(400, 600), Qt::red);
+        // The first picture's name titles the jobs and the file cups-pdf writes: the process makes it this test's own.
+        const QString title = QStringLiteral("imageprintcups-%1-red").arg(QCoreApplication::applicationPid());
+        const QString first = writePicture(_folder.path(), title + ".png", QSize(400, 600), Qt::red);
         const QString second = writePicture(_folder.path(), "second.png", QSize(600, 400), Qt::blue);
         FilePickerHelper::setDialogs(pickingDialogs({first, second}));
         QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
@@ -93,24 +88,17 @@ private Q_SLOTS:
         QTest::mouseClick(screen->copiesBox()->upArrow(), Qt::LeftButton);
 
         const QDir folder(printedJobsFolder());
-        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-        const int jobsBefore = completedJobs();
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);
         QTest::mouseClick(screen->printButton(), Qt::LeftButton);
         _timers.advance(0);
         _timers.advance(0);
-        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(completedJobs("QembraPdf", title), 2, 60000);
         QStringList jobs;
-        const auto newFiles = [&] {
-            QStringList files;
-            for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
-                if (file.lastModified() >= started && file.fileName().contains("imageprintcups"))
-                    files << file.filePath();
-            return files;
-        };
+        const auto files = [&] { return folder.entryList({title + "*.pdf"}, QDir::Files); };
         // cups-pdf names its file after the job's title: both copies write the same file.
-        QTRY_VERIFY_WITH_TIMEOUT(!(jobs = newFiles()).isEmpty(), 30000);
-        for (const QString &job : jobs) {
+        QTRY_VERIFY_WITH_TIMEOUT(!(jobs = files()).isEmpty(), 30000);
+        for (const QString &name : jobs) {
+            const QString job = folder.filePath(name);
             QTRY_COMPARE_WITH_TIMEOUT(pdfinfoPageSizes(job).size(), 2, 30000);
             // The first page holds the red picture, the second the blue one.
             const QImage page1 = pdftoppmPage(job, 1, 20), page2 = pdftoppmPage(job, 2, 20);
@@ -126,7 +114,7 @@ private Q_SLOTS:
             QVERIFY(colourShare(page2, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 80; }) > 0.02);
             QFile::remove(job);
         }
-        QCOMPARE(completedJobs(), jobsBefore + 2);
+        QCOMPARE(completedJobs("QembraPdf", title), 2);
     }
 
     // A 56 mm roll whose driver takes any length but starts on 56 × 30 mm labels: each photo prints across the

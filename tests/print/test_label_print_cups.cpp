@@ -12,9 +12,7 @@
 #include "print/qt_printing_service.h"
 
 #include <QAbstractButton>
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,11 +31,6 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-int completedJobs()
-{
-    return run("lpstat", {"-W", "completed", "-o", "QembraPdf"}).split('\n', Qt::SkipEmptyParts).size();
-}
-
 // "Box A": a Code 128 barcode across the top and a QR code under it, 15 editor pixels per mm.
 Json boxA()
 {
@@ -54,8 +47,10 @@ struct PrintedJob {
 };
 
 // Uses the test's own checks: the caller stops when QTest::currentTestFailed().
-void printThroughTheDialog(const Json &label, const QString &name, int copies, PrintedJob &printed)
+void printThroughTheDialog(const Json &label, const QString &stem, int copies, PrintedJob &printed)
 {
+    // The label's name titles the job and the file cups-pdf writes: the process makes it this test's own.
+    const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(stem);
     FakeTimerScheduler timers;
     ScopedProgramTimers scoped(timers);
     auto dialog = shownPreviewDialog(std::make_shared<QtPrintingService>(), timers, label, name);
@@ -63,9 +58,6 @@ void printThroughTheDialog(const Json &label, const QString &name, int copies, P
     QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
     QVERIFY(!dialog->hintBar());
 
-    const QDir folder(printedJobsFolder());
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    const int jobsBefore = completedJobs();
     dialog->copiesInput()->selectAll();
     QTest::keyClicks(dialog->copiesInput(), QString::number(copies));
     printed.console = std::make_unique<ConsoleCapture>();
@@ -73,18 +65,10 @@ void printThroughTheDialog(const Json &label, const QString &name, int copies, P
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 60000);
     QVERIFY(printed.console->text().contains("[LabelPrintConfirm] path=directPrintPdf single"));
 
-    // The spooler works on its own time: wait for the job to complete and its file to appear.
-    QTRY_COMPARE_WITH_TIMEOUT(completedJobs(), jobsBefore + 1, 30000);
-    const auto newFile = [&] {
-        // cups-pdf names the file after the job's title, so an earlier run's file may have the same name.
-        for (const QFileInfo &file : folder.entryInfoList({"*.pdf"}, QDir::Files))
-            if (file.lastModified() >= started)
-                return file.filePath();
-        return QString();
-    };
-    const QRegularExpression pages(QStringLiteral("Pages:\\s+%1\\b").arg(copies));
-    QTRY_VERIFY_WITH_TIMEOUT(!(printed.file = newFile()).isEmpty() && run("pdfinfo", {printed.file}).contains(pages),
-                             30000);
+    // The spooler works on its own time: wait for the job's file, named after the label, and the job's end.
+    printed.file = printedJobFile(name, copies);
+    QVERIFY2(!printed.file.isEmpty(), "no job file");
+    QTRY_COMPARE_WITH_TIMEOUT(completedJobs("QembraPdf", name), 1, 30000);
 }
 
 } // namespace
@@ -105,7 +89,7 @@ private Q_SLOTS:
     void threeCopiesReachTheQueue()
     {
         PrintedJob printed;
-        printThroughTheDialog(boxA(), "Box A", 3, printed);
+        printThroughTheDialog(boxA(), "box-a", 3, printed);
         if (QTest::currentTestFailed())
             return;
         const QString job = printed.file;
@@ -163,7 +147,7 @@ private Q_SLOTS:
         const Json label = decodeLabelJson(R"({"width":60.0,"height":40.0,"elements":[
             {"id":"bar","type":"barcode","barcodeType":"code128","content":"QEMBRA-60x40","x":60,"y":60,"width":780,"height":300}]})");
         PrintedJob printed;
-        printThroughTheDialog(label, "Code 60x40", 3, printed);
+        printThroughTheDialog(label, "code-60x40", 3, printed);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(printed.console->text().contains(QRegularExpression("onLayout paper w=59[56]\\.\\d+ h=84[12]\\.")));

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfDocument>
-#include <QProcess>
 #include <QTest>
+
+#include <cups/cups.h>
+
+#include <algorithm>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -44,10 +47,13 @@ QString printedJobFile(const QString &title, int pages, int timeoutMs)
     return written ? found : QString();
 }
 
-int completedJobs(const QString &queue)
+int completedJobs(const QString &queue, const QString &title)
 {
-    QProcess lpstat;
-    lpstat.start("lpstat", {"-W", "completed", "-o", queue});
-    lpstat.waitForFinished(30000);
-    return int(QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_COMPLETED);
+    const int titled = int(std::count_if(jobs, jobs + std::max(count, 0), [&](const cups_job_t &job) {
+        return QString::fromUtf8(job.title).startsWith(title);
+    }));
+    cupsFreeJobs(count, jobs);
+    return titled;
 }

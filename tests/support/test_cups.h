@@ -13,5 +13,6 @@ QString printedJobsFolder();
 // `pages` pages; empty when it did not within `timeoutMs`.
 QString printedJobFile(const QString &title, int pages, int timeoutMs = 120'000);
 
-// How many jobs the queue has completed (lpstat's count).
-int completedJobs(const QString &queue);
+// How many jobs whose title begins with `title` (unique to the test) the queue has completed: other tests' jobs,
+// late ones of an earlier test included, are not counted.
+int completedJobs(const QString &queue, const QString &title);
