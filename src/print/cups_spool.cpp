@@ -1,16 +1,10 @@
 #include "print/cups_spool.h"
 
+#include "print/points_text.h"
+
 QByteArray customMediaOption(double widthPoints, double heightPoints)
 {
-    const auto points = [](double value) {
-        QByteArray text = QByteArray::number(value, 'f', 4);
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.'))
-            text.chop(1);
-        return text;
-    };
-    return "Custom." + points(widthPoints) + "x" + points(heightPoints);
+    return "Custom." + pointsText(widthPoints, 4) + "x" + pointsText(heightPoints, 4);
 }
 
 #ifdef QEMBRA_HAS_CUPS

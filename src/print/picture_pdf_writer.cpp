@@ -1,6 +1,7 @@
 #include "print/picture_pdf_writer.h"
 
 #include "print/label_export_error.h"
+#include "print/points_text.h"
 
 #include <QImage>
 #include <QList>
@@ -15,18 +16,6 @@ namespace {
 QByteArray number(double value)
 {
     return QByteArray::number(value, 'f', 9);
-}
-
-// Page sizes to a millionth of a point, far finer than the hundredth of a millimetre (0.028 pt) a label
-// needs, without trailing zeros.
-QByteArray pagePoints(double value)
-{
-    QByteArray text = QByteArray::number(value, 'f', 6);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
 }
 
 bool isColoured(QRgb pixel)
@@ -276,8 +265,9 @@ void PicturePdfDocument::addPage(const PdfPageFormat &page, const QTransform &pi
         _lastContent = content;
         _lastContentObject = _object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
     }
-    _pageObjects.append(_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pagePoints(page.width) + " "
-                                + pagePoints(page.height) + "] /Resources << /XObject << /Im0 "
+    // Page sizes to a millionth of a point, far finer than the hundredth of a millimetre (0.028 pt) a label needs.
+    _pageObjects.append(_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pointsText(page.width, 6) + " "
+                                + pointsText(page.height, 6) + "] /Resources << /XObject << /Im0 "
                                 + QByteArray::number(_pictureObjects.at(pictureHandle)) + " 0 R >> >> /Contents "
                                 + QByteArray::number(_lastContentObject) + " 0 R >>"));
 }
