@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -200,18 +201,20 @@ private Q_SLOTS:
         chooseByKeys(size, 2);
         const QString chosen = size->value();
         QVERIFY(chosen != before);
-        QCOMPARE(form->widthInput()->text() + QStringLiteral("x") + form->heightInput()->text() + QStringLiteral("mm"),
-                 chosen);
+        const QString width = form->widthInput()->text();
+        QCOMPARE(width + QStringLiteral("x") + form->heightInput()->text() + QStringLiteral("mm"), chosen);
 
-        // Enter on a closed dropdown presses "Confirm", as from any field of the dialog.
+        // Enter on a closed dropdown presses "Confirm", as from any field of the dialog, which then goes with its
+        // fields.
+        const QPointer<FadeDropdown> sizeShown = size;
         key(Qt::Key_Return);
-        QVERIFY(!size->isOpen());
+        QVERIFY(!sizeShown || !sizeShown->isOpen());
         QTRY_COMPARE(tabCount(), 2);
         const Json label = *homePageViewModelProvider().read()->getSelectPage()->data;
         QCOMPARE(label["name"], Json("Shelf"));
         QCOMPARE(label["paper"], Json("black"));
         QCOMPARE(QString::fromStdString(label["sizePreset"].get<std::string>()), chosen);
-        QCOMPARE(label["width"].get<double>(), form->widthInput()->text().toDouble());
+        QCOMPARE(label["width"].get<double>(), width.toDouble());
     }
 
     // The background colour: Tab reaches the field, Space opens its card with the Hex input taking the keys, Tab
