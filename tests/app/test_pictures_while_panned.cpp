@@ -23,26 +23,44 @@
 
 namespace {
 
-// The README's stall measure: the longest time the window's thread left a 10 ms timer waiting beyond its 10 ms.
-// Each tick may also take one step of what the user does.
+// How long the calling thread has waited, ready to run, for a core (Linux's scheduler statistics); 0 where the
+// system does not say.
+qint64 runQueueWaitNs()
+{
+    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stats.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+// The README's stall measure: the longest time the window's thread left a 10 ms timer waiting beyond its 10 ms,
+// less the time it stood ready while the machine gave it no core: a loaded machine delays every program alike,
+// while the waits and the work of the window's own thread are what the program decides. Each tick may also take
+// one step of what the user does.
 class StallMeter {
 public:
     explicit StallMeter(std::function<void()> onTick)
     {
         _ticks.setTimerType(Qt::PreciseTimer);
         QObject::connect(&_ticks, &QTimer::timeout, [this, onTick = std::move(onTick)] {
-            _longestGap = std::max(_longestGap, _sinceTick.restart());
+            const qint64 waitedNs = runQueueWaitNs();
+            _longestGapNs = std::max(_longestGapNs, _sinceTick.nsecsElapsed() - (waitedNs - _waitedNs));
+            _sinceTick.restart();
+            _waitedNs = waitedNs;
             onTick();
         });
         _sinceTick.start();
+        _waitedNs = runQueueWaitNs();
         _ticks.start(10);
     }
-    qint64 longestMs() const { return std::max<qint64>(0, _longestGap - 10); }
+    qint64 longestMs() const { return std::max<qint64>(0, _longestGapNs / 1'000'000 - 10); }
 
 private:
     QTimer _ticks;
     QElapsedTimer _sinceTick;
-    qint64 _longestGap = 0;
+    qint64 _waitedNs = 0;
+    qint64 _longestGapNs = 0;
 };
 
 // A 120 × 80 mm label with the pictures in a grid of six columns.
