@@ -2,6 +2,7 @@
 #include "support/main_window.h"
 #include "support/screen_pixels.h"
 #include "support/test_main.h"
+#include "support/url_catcher.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "app/qembra_application.h"
@@ -23,7 +24,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QStackedWidget>
@@ -55,8 +55,8 @@ class TestEnterKeyInWindow : public QObject {
 private:
     std::unique_ptr<LoopbackServices> _services;
     std::unique_ptr<QBDesktopHomePage> _window;
-    // Addresses the program asked the desktop to open: none is opened for real.
-    QList<QUrl> _opened;
+    // None of the addresses the program asks the desktop to open is opened for real.
+    UrlCatcher _browser;
 
     QWindow *native() const { return _window->windowHandle(); }
     void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) const
@@ -224,21 +224,7 @@ private:
         return focused() == button;
     }
 
-public Q_SLOTS:
-    void open(const QUrl &url) { _opened << url; }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
 
     void cleanup()
     {

@@ -4,6 +4,7 @@
 #include "support/tab_round.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
+#include "support/url_catcher.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "forms/fade_dropdown.h"
@@ -15,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
@@ -35,7 +35,7 @@ class TestPrintPreviewKeys : public QObject {
     std::unique_ptr<QBDesktopHomePage> _window;
     LabelPrintPreviewDialog *_dialog = nullptr;
     // The addresses the program asked the desktop to open (the printer's settings page).
-    QList<QUrl> _opened;
+    UrlCatcher _browser;
 
     static QWidget *focused() { return QApplication::focusWidget(); }
     void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) const
@@ -77,29 +77,18 @@ class TestPrintPreviewKeys : public QObject {
         return completedJobs(queue, title) == 1;
     }
 
-public Q_SLOTS:
-    void open(const QUrl &url) { _opened << url; }
-
 private Q_SLOTS:
     void initTestCase()
     {
         if (!useTestCups())
             QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void cleanup()
     {
         _window.reset();
         _dialog = nullptr;
-        _opened.clear();
+        _browser.opened.clear();
         resetTabs();
         loadEnglishTranslations();
     }
@@ -133,7 +122,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
         QVERIFY(printedOnceTo(queue, title));
-        QVERIFY2(_opened.isEmpty(), qPrintable(_opened.value(0).toString()));
+        QVERIFY2(_browser.opened.isEmpty(), qPrintable(_browser.opened.value(0).toString()));
     }
 
     void enterPressesTheFocusedButtonAlone_data()
@@ -152,7 +141,7 @@ private Q_SLOTS:
         for (qsizetype index = 0; count < 0 || index < count; ++index) {
             _window.reset();
             resetTabs();
-            _opened.clear();
+            _browser.opened.clear();
             QVERIFY(openPreview(language, jobTitle()));
             QList<QAbstractButton *> buttons;
             for (QAbstractButton *button : _dialog->findChildren<QAbstractButton *>()) {
@@ -180,7 +169,7 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("focus on %1, pressed %2").arg(focus, QString::number(other))));
             }
             if (settings)
-                QTRY_COMPARE(_opened.size(), 1);
+                QTRY_COMPARE(_browser.opened.size(), 1);
         }
     }
 
@@ -249,7 +238,7 @@ private Q_SLOTS:
         key(Qt::Key_Tab);
         QCOMPARE(focused(), _dialog->printerSettingsLink());
         key(Qt::Key_Space);
-        QTRY_COMPARE(_opened, QList<QUrl>{cupsPrinterPageUrl(target)});
+        QTRY_COMPARE(_browser.opened, QList<QUrl>{cupsPrinterPageUrl(target)});
 
         // Back on the closed dropdown, Enter prints to the chosen queue.
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -257,7 +246,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
         QVERIFY(printedOnceTo(target, title));
-        QCOMPARE(_opened.size(), 1);
+        QCOMPARE(_browser.opened.size(), 1);
     }
 };
 

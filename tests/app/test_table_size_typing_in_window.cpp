@@ -73,6 +73,17 @@ private Q_SLOTS:
         return page().editBar().mmGrid()->field(barFields[name])->input();
     }
 
+    // Clicks the field and selects its text with Ctrl+A, as a user starts typing over a value; false when the click
+    // left the field without the focus.
+    [[nodiscard]] bool selectAllIn(QLineEdit *input) const
+    {
+        QTest::mouseClick(input, Qt::LeftButton);
+        if (!QTest::qWaitFor([input] { return input->hasFocus(); }))
+            return false;
+        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        return true;
+    }
+
     // What the field of this name reads for the table the label file holds: the border as a number, the counts
     // whole, sizes and positions in millimetres to two decimals.
     static QString textForFile(const QString &name, const Json &label)
@@ -147,9 +158,7 @@ private Q_SLOTS:
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
         QLineEdit *input = sizeInput(name);
-        QTest::mouseClick(input, Qt::LeftButton);
-        QTRY_VERIFY(input->hasFocus());
-        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(selectAllIn(input));
         typeAtWindow("1");
         timers.advance(FormNumberInput::typingPauseMs);
         QTRY_COMPARE(storedMillimetres(name), 1.0);
@@ -180,9 +189,7 @@ private Q_SLOTS:
         clickElement(0);
         QTRY_VERIFY(form());
         QLineEdit *input = sizeInput(name);
-        QTest::mouseClick(input, Qt::LeftButton);
-        QTRY_VERIFY(input->hasFocus());
-        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(selectAllIn(input));
         typeAtWindow("99999");
         keyAtWindow(Qt::Key_Return);
         QTRY_COMPARE(input->text(), QString::number(storedMillimetres(name), 'f', 2));
@@ -221,9 +228,7 @@ private Q_SLOTS:
         clickElement(0);
         QTRY_VERIFY(form());
         QLineEdit *input = sizeInput(name);
-        QTest::mouseClick(input, Qt::LeftButton);
-        QTRY_VERIFY(input->hasFocus());
-        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(selectAllIn(input));
         typeAtWindow(qPrintable(typed));
         keyAtWindow(Qt::Key_Tab);
         QTRY_VERIFY(!input->hasFocus());
@@ -274,9 +279,7 @@ private Q_SLOTS:
         clickElement(0);
         QTRY_VERIFY(form());
         QLineEdit *input = form()->numberField(TableLabelSettingsForm::NumberField(field))->input();
-        QTest::mouseClick(input, Qt::LeftButton);
-        QTRY_VERIFY(input->hasFocus());
-        keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(selectAllIn(input));
         for (const QChar key : typed) {
             QTest::keyClick(_window->windowHandle(), key.toLatin1(), Qt::NoModifier, keyGapMs);
             // The field shows the keys as typed, whatever was applied meanwhile.

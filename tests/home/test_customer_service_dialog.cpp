@@ -6,8 +6,8 @@
 #include "support/screen_pixels.h"
 #include "support/settings_sandbox.h"
 #include "support/test_main.h"
+#include "support/url_catcher.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -60,14 +60,11 @@ private:
 // The customer-service dialog over a window, with a scripted web view in place of the web engine.
 class TestCustomerServiceDialog : public QObject {
     Q_OBJECT
-public Q_SLOTS:
-    void handleUrl(const QUrl &url) { _opened.append(url); }
-
 private:
     SettingsSandbox _settings;
     std::unique_ptr<QWidget> _window;
     ScriptedSteps _steps;
-    QList<QUrl> _opened;
+    UrlCatcher _browser;
 
     CustomerServiceDialog *open(QSize windowSize = QSize(1600, 1200))
     {
@@ -99,14 +96,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         loadEnglishTranslations();
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "handleUrl");
         customerServiceWebViewFactory() = [this] { return std::make_unique<ScriptedWebView>(_steps); };
     }
 
     void init()
     {
         _steps = ScriptedSteps();
-        _opened.clear();
+        _browser.opened.clear();
         qputenv("QEMBRA_CUSTOMER_SERVICE_URL", "https://help.example/");
     }
 
@@ -175,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(text->palette().color(QPalette::WindowText), QColor(0xFFE53935));
         QCOMPARE(host->openBrowserButton()->text(), QStringLiteral("Open in the browser"));
         QTest::mouseClick(host->openBrowserButton(), Qt::LeftButton);
-        QCOMPARE(_opened, browserOpens);
+        QCOMPARE(_browser.opened, browserOpens);
     }
 
     void theHandleStopsAtTheLimits_data()

@@ -1,6 +1,7 @@
 #include "helper_print_dialog.h"
 #include "support/settings_sandbox.h"
 #include "support/test_main.h"
+#include "support/url_catcher.h"
 
 #include "forms/fade_dropdown.h"
 #include "forms/popup_card.h"
@@ -27,14 +28,6 @@
 Q_DECLARE_METATYPE(QList<PrinterRecord>)
 
 // Receives the addresses the program hands to the desktop's URL launcher.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 class TestPrinterList : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
@@ -49,12 +42,6 @@ class TestPrinterList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &_urls, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &_urls, "open");
-    }
-
     void init() { _urls.opened.clear(); }
 
     void virtualPrinters_data()
