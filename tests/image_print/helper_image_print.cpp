@@ -1,7 +1,6 @@
 #include "helper_image_print.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -98,17 +97,9 @@ QByteArray animatedGif(const QList<QImage> &frames, int delayCentiseconds)
     return gif;
 }
 
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 QList<QSizeF> pdfinfoPageSizes(const QString &pdfPath)
 {
-    const QString info = runTool("pdfinfo", {"-f", "1", "-l", "9999", pdfPath});
+    const QString info = QString::fromLocal8Bit(runTool("pdfinfo", {"-f", "1", "-l", "9999", pdfPath}).output);
     QList<QSizeF> sizes;
     static const QRegularExpression page("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts");
     for (auto it = page.globalMatch(info); it.hasNext();) {

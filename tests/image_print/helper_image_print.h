@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "support/scripted_file_dialogs.h"
+#include "support/tool_run.h"
 
 #include <memory>
 
@@ -20,8 +21,6 @@ QImage patternPicture(QSize size);
 // An animated GIF of frames of up to four colours (written without compression tricks: every two pixels the
 // code table starts over).
 QByteArray animatedGif(const QList<QImage> &frames, int delayCentiseconds);
-// Runs a program and gives its standard output.
-QString runTool(const QString &program, const QStringList &arguments);
 // Page sizes in points and the page count as pdfinfo reports them.
 QList<QSizeF> pdfinfoPageSizes(const QString &pdfPath);
 // A page rendered by pdftoppm at `dpi`.

@@ -1,12 +1,13 @@
 #include "cups_raster.h"
 
+#include "tool_run.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,16 +23,11 @@ namespace {
 // output, or nothing when it failed.
 QByteArray runFilter(const QString &filter, const QString &input, const QString &ppd, const QString &options)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PPD"), ppd);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/usr/lib/cups/filter/") + filter,
-                  {QStringLiteral("1"), QStringLiteral("qembra"), QStringLiteral("job"), QStringLiteral("1"),
-                   options, input});
-    if (!process.waitForFinished(300'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
+    const ToolRun run = runTool(QStringLiteral("/usr/lib/cups/filter/") + filter,
+                                {QStringLiteral("1"), QStringLiteral("qembra"), QStringLiteral("job"),
+                                 QStringLiteral("1"), options, input},
+                                {QStringLiteral("PPD=") + ppd});
+    return run.succeeded() ? run.output : QByteArray();
 }
 
 QImage pageOf(cups_raster_t *raster, const cups_page_header2_t &header)

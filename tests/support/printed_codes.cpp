@@ -1,12 +1,12 @@
 #include "support/printed_codes.h"
 
 #include "support/code_reading.h"
+#include "support/tool_run.h"
 
 #include "elements/label_symbol_generator.h"
 #include "model/code_symbology.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTransform>
 
@@ -108,8 +108,8 @@ Json labelOfCodes(const QSizeF &labelMm, const QList<LabelCode> &codes, int colu
 QImage renderedWithPoppler(const QString &pdf, int page, int dpi)
 {
     QTemporaryDir folder;
-    QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-gray", "-f", QString::number(page), "-l",
-                                   QString::number(page), "-singlefile", "-png", pdf, folder.filePath("page")});
+    runTool("pdftoppm", {"-r", QString::number(dpi), "-gray", "-f", QString::number(page), "-l", QString::number(page),
+                         "-singlefile", "-png", pdf, folder.filePath("page")});
     return QImage(folder.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
 }
 
