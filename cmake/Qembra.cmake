@@ -57,10 +57,11 @@ function(qembra_tests)
     set(environment "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
     set(timeout 300)
     if(QEMBRA_SANITIZE STREQUAL "thread")
-      # Tests run tools (pdfinfo, pdftoppm, lpstat) through QProcess, whose child only runs the tool. The longest
-      # history keeps both stacks of a report, which the suppressions are matched against.
-      list(APPEND environment
-           "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0:history_size=7")
+      # The longest history keeps both stacks of a report, which the suppressions are matched against. The tests of
+      # `pools` run their tools through runTool (tests/support/tool_run.h): a process started through QProcess while
+      # other threads run leaves the sanitizer unwatching threads, and its default die_after_fork then stops the test
+      # at its next thread start.
+      list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:history_size=7")
       # The sanitizer makes the tests several times slower.
       set(timeout 900)
       if(QEMBRA_TSAN_QT_DIR)
