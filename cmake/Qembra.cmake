@@ -62,8 +62,10 @@ function(qembra_tests)
       # other threads run leaves the sanitizer unwatching threads, and its default die_after_fork then stops the test
       # at its next thread start.
       list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:history_size=7")
-      # The sanitizer makes the tests several times slower.
+      # The sanitizer makes the tests several times slower: QtTest's own limit for one test function (five minutes)
+      # grows with CTest's.
       set(timeout 900)
+      list(APPEND environment "QTEST_FUNCTION_TIMEOUT=900000")
       if(QEMBRA_TSAN_QT_DIR)
         list(APPEND environment "LD_LIBRARY_PATH=${QEMBRA_TSAN_QT_DIR}")
       endif()
