@@ -23,10 +23,10 @@ namespace {
 // output, or nothing when it failed.
 QByteArray runFilter(const QString &filter, const QString &input, const QString &ppd, const QString &options)
 {
-    const ToolRun run = runTool(QStringLiteral("/usr/lib/cups/filter/") + filter,
-                                {QStringLiteral("1"), QStringLiteral("qembra"), QStringLiteral("job"),
-                                 QStringLiteral("1"), options, input},
-                                {QStringLiteral("PPD=") + ppd});
+    const ToolRun run = runTool(
+        QStringLiteral("/usr/lib/cups/filter/") + filter,
+        {QStringLiteral("1"), QStringLiteral("qembra"), QStringLiteral("job"), QStringLiteral("1"), options, input},
+        {QStringLiteral("PPD=") + ppd});
     return run.succeeded() ? run.output : QByteArray();
 }
 
