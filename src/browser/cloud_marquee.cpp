@@ -35,6 +35,11 @@ void CloudMarquee::stop()
     delete _band;
 }
 
+QWidget *CloudMarquee::band() const
+{
+    return _band;
+}
+
 void CloudMarquee::raiseBand()
 {
     if (_band)

@@ -27,7 +27,7 @@ public:
     ~CloudMarquee() override;
 
     // The band while one is drawn, or null.
-    QWidget *band() const { return _band; }
+    QWidget *band() const;
     void raiseBand();
     // Out of the event route at once and the band gone; the filter itself may still be running.
     void stop();
