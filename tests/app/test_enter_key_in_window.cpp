@@ -225,7 +225,6 @@ private:
     }
 
 private Q_SLOTS:
-
     void cleanup()
     {
         _window.reset();

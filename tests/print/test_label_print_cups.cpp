@@ -5,6 +5,7 @@
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include "platform/timer_scheduler.h"
 #include "print/label_pdf_capture.h"
@@ -14,7 +15,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,14 +22,6 @@
 #include <memory>
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 // "Box A": a Code 128 barcode across the top and a QR code under it, 15 editor pixels per mm.
 Json boxA()
@@ -101,7 +93,7 @@ private Q_SLOTS:
                 .match(console.text());
         QVERIFY(paper.hasMatch());
         QTemporaryDir pictures;
-        run("pdftoppm", {"-r", "300", "-png", job, pictures.filePath("page")});
+        runTool("pdftoppm", {"-r", "300", "-png", job, pictures.filePath("page")});
         const QStringList pages = QDir(pictures.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
         QCOMPARE(pages.size(), 3);
         const QImage first(QDir(pictures.path()).filePath(pages.first()));
@@ -152,7 +144,7 @@ private Q_SLOTS:
             return;
         QVERIFY(printed.console->text().contains(QRegularExpression("onLayout paper w=59[56]\\.\\d+ h=84[12]\\.")));
         QTemporaryDir pictures;
-        run("pdftoppm", {"-r", "203", "-f", "1", "-l", "1", "-png", printed.file, pictures.filePath("page")});
+        runTool("pdftoppm", {"-r", "203", "-f", "1", "-l", "1", "-png", printed.file, pictures.filePath("page")});
         const QStringList pages = QDir(pictures.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
         QCOMPARE(pages.size(), 1);
         const QImage page(QDir(pictures.path()).filePath(pages.first()));

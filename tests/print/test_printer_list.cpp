@@ -27,7 +27,6 @@
 
 Q_DECLARE_METATYPE(QList<PrinterRecord>)
 
-// Receives the addresses the program hands to the desktop's URL launcher.
 class TestPrinterList : public QObject {
     Q_OBJECT
     SettingsSandbox _settings;
