@@ -5,6 +5,27 @@
 # default of its own, so a member that initialisers may leave out carries one (`= {}`).
 set(QEMBRA_WARNING_FLAGS -Wall -Wextra $<$<BOOL:${QEMBRA_WARNINGS_AS_ERRORS}>:-Werror>)
 
+# qembra_precompile(<target>): the target's units start from cmake/precompiled.h, precompiled once per folder by an
+# object library of its own that links what the folder's first target links: clang refuses a header built with
+# another value of a macro, and every target of a folder sees the same values. Targets that built a folder's header
+# themselves would make the others wait for their link.
+function(qembra_precompile target)
+  if(NOT QEMBRA_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${folder}_precompiled" holder)
+  if(NOT TARGET ${holder})
+    add_library(${holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+    set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    target_link_libraries(${holder} PRIVATE ${libraries})
+    target_compile_options(${holder} PRIVATE ${QEMBRA_WARNING_FLAGS})
+    target_precompile_headers(${holder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
 # qembra_library(<name> [DEPS targets...]): a static library of every .cpp/.h in the calling folder,
 # named qembra_<name>, includable as "<name>/file.h" from src/.
 function(qembra_library name)
@@ -15,6 +36,7 @@ function(qembra_library name)
   target_link_libraries(qembra_${name} PUBLIC ${ARG_DEPS})
   target_compile_options(qembra_${name} PRIVATE ${QEMBRA_WARNING_FLAGS})
   target_compile_definitions(qembra_${name} PUBLIC QT_NO_KEYWORDS)
+  qembra_precompile(qembra_${name})
 endfunction()
 
 # The test folders whose programs show windows: their tests run a second time on a private X server with
@@ -39,21 +61,31 @@ set(QEMBRA_POOL_TESTS
 add_custom_target(qembra_pool_tests)
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
-# folder; files named helper_*.cpp there are compiled into every test of the folder. Every test links the
-# shared test support library (tests/support).
+# folder; the files named helper_* there are compiled once, into an object library every test of the folder links.
+# Every test links the shared test support library (tests/support).
 function(qembra_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(libraries ${ARG_LIBS} qembra_test_support Qt6::Test)
+  if(helpers)
+    add_library(${folder}_test_helpers OBJECT ${helpers})
+    target_link_libraries(${folder}_test_helpers PUBLIC ${libraries})
+    target_compile_options(${folder}_test_helpers PRIVATE ${QEMBRA_WARNING_FLAGS})
+    target_include_directories(${folder}_test_helpers PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    qembra_precompile(${folder}_test_helpers)
+    set(libraries ${folder}_test_helpers)
+  endif()
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${folder}_${test_name})
-    add_executable(${target} ${test_source} ${helpers})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qembra_test_support Qt6::Test)
+    add_executable(${target} ${test_source})
+    target_link_libraries(${target} PRIVATE ${libraries})
     target_compile_options(${target} PRIVATE ${QEMBRA_WARNING_FLAGS})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_dependencies(${target} qembra_every_asset)
+    qembra_precompile(${target})
     set(environment "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
     set(timeout 300)
     if(QEMBRA_SANITIZE STREQUAL "thread")

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+  build-essential clang-14 cmake ninja-build ccache pkg-config git python3
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-image-formats-plugins qt6-svg-dev qt6-webengine-dev libgl-dev
   qt6-translations-l10n
   nlohmann-json3-dev libzxing-dev libcups2-dev qtkeychain-qt6-dev libpng-dev zlib1g-dev libfontconfig-dev fontconfig

@@ -40,7 +40,7 @@ void HomeRightSidebar::_homeAiGenerate(const QString &prompt, RequestCancellatio
     const bool continues = request.continues;
     generateAiLabel(
         request.request, cancellation, this,
-        [this, pageId, continues, storedPrompt, prompt, done = std::move(done)](const AiLabelAnswer &answer) {
+        [pageId, continues, storedPrompt, prompt, done = std::move(done)](const AiLabelAnswer &answer) {
             if (!answer.label) {
                 done(answer.result);
                 return;

@@ -489,7 +489,7 @@ private Q_SLOTS:
 
     void jpegOfSomethingElseFails()
     {
-        QVERIFY_EXCEPTION_THROWN(LabelPrintService::pngBytesToJpeg("not a png"), LabelExportError);
+        QVERIFY_THROWS_EXCEPTION(LabelExportError, LabelPrintService::pngBytesToJpeg("not a png"));
     }
 
     void exportFilesAreWrittenWhole()
