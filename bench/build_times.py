@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Build figures:
 
-  log     a finished build's processor time by kind of step and its wall time, from the build folder's .ninja_log
-          (the sum of every step's time is the processor time where no more steps ran than the machine had cores)
+  log     a build from nothing: its processor time by kind of step and its wall time, from the build folder's
+          .ninja_log (the sum of the steps' times is the processor time where no more steps ran than the machine
+          had cores)
   sample  every Nth source of the program and of the tests compiled alone, one at a time, without ccache: the
           processor time of each against a yardstick, a unit of QtTest, QtWidgets, QtNetwork and nlohmann/json
           compiled with a test source's flags and no precompiled header
@@ -33,7 +34,8 @@ int main() { return 0; }
 
 
 def log_entries(build):
-    """The steps of the last build in .ninja_log: (seconds, output), one per step (a step may write several files)."""
+    """The latest run of each step in .ninja_log (all of one build where the folder was built from nothing):
+    (start, end, output) in milliseconds, one per step (a step may write several files)."""
     with open(os.path.join(build, ".ninja_log")) as log:
         lines = [line.rstrip("\n").split("\t") for line in log if not line.startswith("#")]
     steps = {}
