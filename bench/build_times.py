@@ -19,10 +19,11 @@ import argparse
 import json
 import os
 import shlex
-import subprocess
 import sys
 import tempfile
 from collections import defaultdict
+
+from whole_process import measured
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 YARDSTICK = """#include <QtTest>
@@ -116,14 +117,7 @@ def processor_seconds(directory, arguments, source, scratch):
             command.append(arguments[index])
         index += 1
     command += ["-c", source, "-o", os.path.join(scratch, "unit.o")]
-    process = subprocess.Popen(command, cwd=directory, env=dict(os.environ, CCACHE_DISABLE="1"),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    errors = process.stderr.read().decode()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        sys.exit(f"{' '.join(command)}\nfailed:\n{errors}")
-    return usage.ru_utime + usage.ru_stime
+    return measured(command, dict(os.environ, CCACHE_DISABLE="1"), cwd=directory)[1] / 1000
 
 
 def yardstick_seconds(commands, scratch):

@@ -47,11 +47,12 @@ def timed(command, env):
     return elapsed, result.stdout, started
 
 
-def measured(command, env):
+def measured(command, env, cwd=None):
     """The process's time from start to end (ms), its processor time (ms, all threads), its peak memory (MiB) and
     its page faults."""
     started = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               text=True)
     error = process.stderr.read()
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = (time.monotonic() - started) * 1000
