@@ -44,6 +44,9 @@ QWidget *CloudBrowserContent::build(int width)
     const CloudBrowserListing &listing = _state.listing();
     const QList<CloudLabelItem> labels = listing.filteredLabels();
     const QList<LocalFolderEntry> folders = listing.filteredFolders();
+    // No labels after a failed load says nothing of the folder: never "no labels here".
+    const QString noLabels =
+        listing.lastLoadFailed() ? QStringLiteral("cloud_labels_not_loaded") : QStringLiteral("cloud_empty_labels");
     if (!listing.labels().isEmpty() && !labels.isEmpty()) {
         rows->addWidget(_buildLabels(labels, folders, width));
     } else if (!listing.labels().isEmpty()) {
@@ -55,10 +58,10 @@ QWidget *CloudBrowserContent::build(int width)
         if (!folders.isEmpty())
             rows->addWidget(_buildFolderStrip(folders, width));
         rows->addSpacing(24);
-        rows->addWidget(_buildEmpty(QStringLiteral("cloud_empty_labels")));
+        rows->addWidget(_buildEmpty(noLabels));
     } else {
         rows->addStretch(1);
-        rows->addWidget(_buildEmpty(QStringLiteral("cloud_empty_labels")));
+        rows->addWidget(_buildEmpty(noLabels));
     }
     rows->addStretch(1);
     return content;

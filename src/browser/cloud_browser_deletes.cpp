@@ -22,7 +22,7 @@ void CloudBrowserDeletes::deleteLabels(const QList<CloudLabelItem> &items)
     if (!_context.hooks().confirm)
         return;
     QPointer<CloudBrowserDeletes> self(this);
-    _context.hooks().confirm(QStringLiteral("home_recent_delete_confirm"), [self, items](bool yes) {
+    _context.hooks().confirm(QStringLiteral("mycloud_delete_labels_confirm"), [self, items](bool yes) {
         if (self && yes)
             self->_deleteLabelsFrom(items, 0, 0);
     });
@@ -33,7 +33,7 @@ void CloudBrowserDeletes::_deleteOneLabel(const CloudLabelItem &item)
     if (!_context.hooks().confirm)
         return;
     QPointer<CloudBrowserDeletes> self(this);
-    _context.hooks().confirm(QStringLiteral("home_recent_delete_confirm"), [self, item](bool yes) {
+    _context.hooks().confirm(QStringLiteral("home_recent_delete_confirm_cloud_only"), [self, item](bool yes) {
         if (!self || !yes)
             return;
         LabelCloudSaveService::deleteLabel(item.id, self, [self, item](const ServiceFlag &deleted) {

@@ -8,6 +8,7 @@
 #include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
 #include "services/service_errors.h"
+#include "services/service_texts.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
@@ -78,6 +79,7 @@ void CloudBrowserListing::loadData(bool refresh)
             if (!answer.succeeded() || !answer.value) {
                 _context.showLoadFailure(answer.error.value_or(QString(ServiceError::invalidResponse)));
                 _loadedOnce = true;
+                _lastLoadFailed = true;
                 return _finishLoad();
             }
             const LabelCloudListResult &page = *answer.value;
@@ -94,6 +96,7 @@ void CloudBrowserListing::loadData(bool refresh)
             }
             _total = page.total;
             _loadedOnce = true;
+            _lastLoadFailed = false;
             Q_EMIT labelsListed();
             _context.changed();
             _syncPayloads(page.rows, refresh, [this, key] {
@@ -217,6 +220,9 @@ void CloudBrowserListing::loadFolders(std::function<void()> done)
             _folders = next;
             Q_EMIT foldersListed();
             _context.changed();
+        } else if (asked == currentFolderId() && isUnreadableAnswerError(answer.error)) {
+            // The folders stay as they were, and the user learns why none are new: never an empty strip unsaid.
+            _context.showLoadFailure(answer.error);
         }
         if (done)
             done();

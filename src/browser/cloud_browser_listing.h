@@ -54,6 +54,8 @@ public:
     void unlistLabel(const QString &id);
     bool loading() const { return _loading; }
     bool loadedOnce() const { return _loadedOnce; }
+    // The last list of the labels could not be had: no row shown stands for the folder being empty.
+    bool lastLoadFailed() const { return _lastLoadFailed; }
     qint64 total() const { return _total; }
     int pageNum() const { return _pageNum; }
     bool canLoadMore() const { return !_loading && _labels.size() < _total; }
@@ -102,6 +104,7 @@ private:
     bool _loading = false;
     bool _loadWanted = false; // a load was asked for while one ran
     bool _loadedOnce = false;
+    bool _lastLoadFailed = false;
     QList<std::function<void()>> _loadWaiters;
     bool _announcing = false; // announceCloudChange is raising the counter
     int _pageNum = 1;

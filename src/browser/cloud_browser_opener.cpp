@@ -2,10 +2,10 @@
 
 #include "model/home_provider.h"
 #include "model/label_file_path_utils.h"
-#include "model/label_tab_reopening.h"
 #include "platform/loading_overlay.h"
 #include "platform/translations.h"
 #include "services/label_cloud_save_service.h"
+#include "services/service_answer_readers.h"
 
 #include <memory>
 
@@ -38,7 +38,9 @@ void CloudBrowserOpener::openLabel(const CloudLabelItem &item, std::function<voi
             if (!payload)
                 _context.snack(trKey(QStringLiteral("cloud_label_payload_invalid")));
             else
-                openCloudLabelTab(*payload, item.displayTitle(), item.id, item.version);
+                homePageViewModelProvider().read()->addPageOrSelectByCloudId(
+                    *payload, item.displayTitle(), item.id,
+                    readServiceInteger(*detail.value, "version").value_or(item.version));
         }
         if (done)
             done();

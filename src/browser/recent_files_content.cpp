@@ -55,6 +55,31 @@ std::optional<QString> deletedCloudLabel(const RecentLabelFile &file)
     return file.cloudLabelElsewhere ? std::nullopt : file.cloudId;
 }
 
+// The question before an entry is deleted, saying what goes: the file, its cloud label, or both.
+QString deleteQuestion(const RecentLabelFile &file)
+{
+    const std::optional<QString> cloudLabel = deletedCloudLabel(file);
+    const bool cloudLabelGoes = cloudLabel && !cloudLabel->isEmpty();
+    if (isCloudLabelPath(file.filePath.trimmed()))
+        return trKey(QStringLiteral("home_recent_delete_confirm_cloud_only"));
+    if (cloudLabelGoes)
+        return trKey(QStringLiteral("home_recent_delete_confirm_with_cloud"));
+    if (file.cloudId && !file.cloudId->isEmpty())
+        return trKey(QStringLiteral("home_recent_delete_confirm_cloud_kept"));
+    return trKey(QStringLiteral("home_recent_delete_confirm"));
+}
+
+// The question before every entry is deleted: whether cloud labels go too.
+QString deleteAllQuestion(const QList<RecentLabelFile> &files)
+{
+    const bool cloudLabelsGo = std::any_of(files.begin(), files.end(), [](const RecentLabelFile &file) {
+        const std::optional<QString> cloudLabel = deletedCloudLabel(file);
+        return cloudLabel && !cloudLabel->isEmpty();
+    });
+    return trKey(cloudLabelsGo ? QStringLiteral("home_recent_delete_all_confirm_with_cloud")
+                               : QStringLiteral("home_recent_delete_all_confirm"));
+}
+
 } // namespace
 
 RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *parent)
@@ -367,8 +392,7 @@ void RecentFilesContent::_deleteOne(const RecentLabelFile &file)
     }
     const QPointer<RecentFilesContent> self = this;
     showLabelFilesConfirmDialog(
-        this, trKey(QStringLiteral("home_recent_menu_delete_record")),
-        trKey(QStringLiteral("home_recent_delete_confirm")), [self, file](bool yes) {
+        this, trKey(QStringLiteral("home_recent_menu_delete_record")), deleteQuestion(file), [self, file](bool yes) {
             if (!yes || !self)
                 return;
             LabelSaveService::deleteFile(file.filePath, deletedCloudLabel(file), self, [self](bool deleted) {
@@ -393,7 +417,7 @@ void RecentFilesContent::_clear()
     }
     const QPointer<RecentFilesContent> self = this;
     showLabelFilesConfirmDialog(this, trKey(QStringLiteral("home_recent_menu_delete_record")),
-                                trKey(QStringLiteral("home_recent_delete_all_confirm")), [self](bool yes) {
+                                deleteAllQuestion(_files), [self](bool yes) {
                                     // Every file of the list, also those the search hides.
                                     if (yes && self)
                                         self->_deleteInTurn(self->_files, 0, 0);

@@ -3,6 +3,7 @@
 #include "editor/label_page_services.h"
 #include "editor/selected_label_commands.h"
 #include "model/home_provider.h"
+#include "model/label_save_running.h"
 #include "platform/translations.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
@@ -55,7 +56,7 @@ void saveSelectedLabelToLocal(QWidget *context)
     if (!tab || !tab->data)
         return;
     const QPointer<QWidget> view = context;
-    const QString title = tab->title;
+    const QString title = labelTitleOf(*tab);
     // A picture that cannot be uploaded keeps its local path: the copy on this computer needs no cloud.
     uploadCopyPictures(view, tab->id, labelWorkingCopy(*tab), [view, title](const Json &copy, bool allUploaded) {
         // Named only now, so that a file that appeared during the upload is not replaced either.
@@ -75,15 +76,54 @@ void saveSelectedLabelToLocal(QWidget *context)
     });
 }
 
-void saveSelectedLabelToCloud(QWidget *context)
+namespace {
+
+// The failure of a cloud copy, as the user reads it.
+void tellCloudCopyFailure(const QPointer<QWidget> &view, const std::optional<QString> &error)
 {
-    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
-    if (!tab || !tab->data)
+    if (!isShown(view))
         return;
-    const QPointer<QWidget> view = context;
-    const QString title = tab->title;
-    const QString tabId = tab->id;
-    const Json working = labelWorkingCopy(*tab);
+    if (error == QString(ServiceError::cloudUnauthorized))
+        return openLoginAfterRefusal(view);
+    const QString text = localizedCloudError(error);
+    toastAfterNextFrame(view, text.isEmpty() ? trKey(QStringLiteral("save_failed")) : text);
+}
+
+// Uploads the copy's pictures and sends it as the cloud label `name`: a new one, or the one with `id` at `version`.
+// A send whose answer never came is remembered for the tab, so that the next cloud copy looks for it first.
+void sendCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const Json &working, const QString &name,
+                   std::optional<QString> id, std::optional<qint64> version)
+{
+    uploadCopyPictures(view, tabId, working, [view, tabId, name, id, version](const Json &copy, bool allUploaded) {
+        // A cloud label could not show a picture left on this computer.
+        if (!allUploaded) {
+            if (isShown(view))
+                toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
+            return;
+        }
+        LabelCloudSaveService::save(
+            copy, name, id, version, qApp,
+            [view, tabId, sent = UnconfirmedCloudSave{name, cloudLabelDigest(copy), id, version}](
+                const ServiceResult<LabelCloudSaveResult> &saved) {
+                std::optional<UnconfirmedCloudSave> &lost = labelSaveRunningProvider(tabId).cloudCopyUnconfirmed;
+                if (saved.answerLost)
+                    lost = sent;
+                else if (saved.succeeded())
+                    lost.reset();
+                if (!saved.value)
+                    return tellCloudCopyFailure(view, saved.error);
+                if (!isShown(view))
+                    return;
+                toastAfterNextFrame(view, trKey(QStringLiteral("save_success")));
+                recentFilesRefreshProvider().trigger();
+                cloudFilesRefreshProvider().trigger();
+            });
+    });
+}
+
+// A new cloud label of the copy, titled so that no label of the first page of the list has its title.
+void createCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const QString &title, const Json &working)
+{
     LabelCloudSaveService::list(100, {}, qApp, [=](const ServiceResult<LabelCloudListResult> &listed) {
         if (listed.error == QString(ServiceError::cloudUnauthorized)) {
             if (isShown(view))
@@ -99,28 +139,32 @@ void saveSelectedLabelToCloud(QWidget *context)
                        return titles.contains(candidate);
                    }).value_or(title);
         }
-        uploadCopyPictures(view, tabId, working, [view, name](const Json &copy, bool allUploaded) {
-            // A cloud label could not show a picture left on this computer.
-            if (!allUploaded) {
-                if (isShown(view))
-                    toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
-                return;
-            }
-            LabelCloudSaveService::save(
-                copy, name, std::nullopt, std::nullopt, qApp, [view](const ServiceResult<LabelCloudSaveResult> &saved) {
-                    if (!isShown(view))
-                        return;
-                    if (saved.value) {
-                        toastAfterNextFrame(view, trKey(QStringLiteral("save_success")));
-                        recentFilesRefreshProvider().trigger();
-                        cloudFilesRefreshProvider().trigger();
-                    } else if (saved.error == QString(ServiceError::cloudUnauthorized)) {
-                        openLoginAfterRefusal(view);
-                    } else {
-                        const QString error = localizedCloudError(saved.error);
-                        toastAfterNextFrame(view, error.isEmpty() ? trKey(QStringLiteral("save_failed")) : error);
-                    }
-                });
-        });
+        sendCloudCopy(view, tabId, working, name, std::nullopt, std::nullopt);
+    });
+}
+
+} // namespace
+
+void saveSelectedLabelToCloud(QWidget *context)
+{
+    const std::optional<PageItemModel> tab = selectedLabelTabWithEditsCommitted();
+    if (!tab || !tab->data)
+        return;
+    const QPointer<QWidget> view = context;
+    const QString title = labelTitleOf(*tab);
+    const QString tabId = tab->id;
+    const Json working = labelWorkingCopy(*tab);
+    const std::optional<UnconfirmedCloudSave> lost = labelSaveRunningProvider(tabId).cloudCopyUnconfirmed;
+    if (!lost)
+        return createCloudCopy(view, tabId, title, working);
+    // The last copy's answer never came: the service may hold it already. Found, it is that copy that takes the label,
+    // as the label's own saves go on after a lost answer; never a second one.
+    LabelCloudSaveService::findUnconfirmed(*lost, qApp, [=](const ServiceResult<UnconfirmedLookup> &found) {
+        if (!found.succeeded())
+            return tellCloudCopyFailure(view, found.error);
+        if (const std::optional<CloudLabelItem> &made = found.value->saved)
+            return sendCloudCopy(view, tabId, working, lost->title, made->id, made->version);
+        labelSaveRunningProvider(tabId).cloudCopyUnconfirmed.reset();
+        createCloudCopy(view, tabId, title, working);
     });
 }

@@ -17,14 +17,18 @@ namespace {
 
 void openAsTab(OpenedLabelFile file, const QString &path)
 {
-    // The cloud state the file keeps is the tab's: unknown after a save whose answer was lost, or kept on this
-    // computer only, also before a restart.
+    // The cloud state the file keeps is the tab's: unknown after a save whose answer was lost, behind the cloud, or
+    // kept on this computer only, also before a restart; and so is the label's own title where the file's name is
+    // another.
     openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion, file.cloudBehind,
-                     [unconfirmed = file.cloudUnconfirmed, keptLocal = file.keptLocal] {
+                     [unconfirmed = file.cloudUnconfirmed, keptLocal = file.keptLocal, behind = file.cloudBehind,
+                      labelTitle = file.labelTitle] {
                          if (const std::optional<PageItemModel> tab = selectedLabelTab()) {
                              LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
                              saving.cloudUnconfirmed = unconfirmed;
                              saving.keptLocal = keptLocal;
+                             saving.cloudBehind = behind;
+                             saving.labelTitle = labelTitle;
                          }
                      });
 }

@@ -107,7 +107,7 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
     try {
         LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
         LabelSaveRequest request{
-            tab->title,
+            labelTitleOf(*tab),
             labelWorkingCopy(*tab),
             tab->cloudId,
             tab->filePath,
@@ -130,6 +130,8 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
                           LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
                           saving.cloudUnconfirmed = outcome->cloudUnconfirmed;
                           saving.keptLocal = outcome->keptLocal;
+                          if (outcome->localSaved)
+                              saving.cloudBehind = outcome->cloudBehind;
                       }
                       if (isShown(window))
                           afterSave(window, tabId, saveLabel, outcome);
@@ -175,6 +177,11 @@ std::optional<PageItemModel> selectedLabelTabWithEditsCommitted()
         return std::nullopt;
     LabelPreviewEditBridge::commitInlineEdit(tab->id);
     return selectedLabelTab();
+}
+
+QString labelTitleOf(const PageItemModel &tab)
+{
+    return labelSaveRunningProvider(tab.id).labelTitle.value_or(tab.title);
 }
 
 Json labelWorkingCopy(const PageItemModel &tab)

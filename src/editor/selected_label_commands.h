@@ -29,6 +29,8 @@ void addNewLabelPage(Json label);
 std::optional<PageItemModel> selectedLabelTab();
 // The same after the in-place editor open on its canvas has committed what it shows.
 std::optional<PageItemModel> selectedLabelTabWithEditsCommitted();
+// The label's own title: the tab's, unless the tab shows a file named otherwise (a numbered file) that keeps it.
+QString labelTitleOf(const PageItemModel &tab);
 // The working copy of a tab's label: its map with the five view keys of its canvas view, when one is held.
 Json labelWorkingCopy(const PageItemModel &tab);
 

@@ -11,7 +11,7 @@
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
 #include "image_print/image_print_home_content.h"
-#include "model/label_tab_reopening.h"
+#include "model/home_provider.h"
 #include "model/map_readers.h"
 #include "platform/brand_palette.h"
 #include "platform/loading_overlay.h"
@@ -20,6 +20,7 @@
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
+#include "services/service_answer_readers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,26 +68,6 @@ QWidget *inDevelopment()
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(brand::css(brand::textSecondary)));
     return text;
-}
-
-// The version of a cloud label as its answer gives it: an integer, a real cut to its whole part, or a
-// text that reads as an integer; anything else gives nothing.
-std::optional<qint64> cloudVersionOf(const Json &info)
-{
-    const auto it = info.find("version");
-    if (it == info.end() || it->is_null())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_number_float()) {
-        const double real = it->get<double>();
-        return std::isfinite(real) ? std::optional<qint64>(qint64(real)) : std::nullopt;
-    }
-    const QString text =
-        it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
-    bool ok = false;
-    const qint64 parsed = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(parsed) : std::nullopt;
 }
 
 RecentFilesActions::Open recentEntryOpener(QBHomePage *page)
@@ -298,8 +278,9 @@ void QBHomePage::_openRecentCloudLabel(const QString &path, const QString &failu
                 titleValue && titleValue->is_string() ? toQString(titleValue->get<std::string>()) : QString();
             if (title.isEmpty())
                 title = trKey(QStringLiteral("untitled_label"));
-            const std::optional<qint64> version = cloudVersionOf(*info.value);
-            openCloudLabelTab(std::move(*payload), title, cloudId, version ? version : entryCloudVersion,
-                              &focusSaveShortcutNodeAfterFrame);
+            const std::optional<qint64> version = readServiceInteger(*info.value, "version");
+            homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*payload), title, cloudId,
+                                                                         version ? version : entryCloudVersion);
+            focusSaveShortcutNodeAfterFrame();
         });
 }

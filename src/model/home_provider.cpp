@@ -1,6 +1,8 @@
 #include "model/home_provider.h"
 
 #include "model/label_file_path_utils.h"
+#include "model/label_save_running.h"
+#include "model/label_tab_changes.h"
 #include "platform/trace_log.h"
 
 #include <QUuid>
@@ -100,7 +102,8 @@ std::optional<QString> HomePageViewModel::labelTabTakingFile(const QString &file
     // Numbered files of one label (a conflict's cloud copy, the version kept after saving over the cloud copy) are
     // documents of their own, to be compared side by side.
     const auto sameVersion = [&](const PageItemModel &tab) {
-        return !cloudBehind && (!cloudVersion || !tab.cloudVersion || *cloudVersion == *tab.cloudVersion);
+        return !cloudBehind && labelTabSavedAsItsCloudVersion(tab.id)
+               && (!cloudVersion || !tab.cloudVersion || *cloudVersion == *tab.cloudVersion);
     };
     for (const PageItemModel &tab : value()) {
         if (tab.pageType == HomePageType::label && tab.cloudId == cloudId && sameVersion(tab))
@@ -112,14 +115,20 @@ std::optional<QString> HomePageViewModel::labelTabTakingFile(const QString &file
 void HomePageViewModel::addPageOrSelectByCloudId(Json data, const QString &title, const QString &cloudId,
                                                  std::optional<qint64> cloudVersion)
 {
-    const bool refreshed = refreshAndSelectFirstLabel([&](const PageItemModel &tab) { return tab.cloudId == cloudId; },
-                                                      {.title = title,
-                                                       .data = std::make_shared<const Json>(data),
-                                                       .filePath = cloudLabelFilePath(cloudId),
-                                                       .cloudId = cloudId,
-                                                       .cloudVersion = cloudVersion});
-    if (!refreshed)
-        addPage(std::move(data), title, cloudLabelFilePath(cloudId), cloudId, cloudVersion);
+    // A tab showing any other version (older, or edited since) keeps it: the cloud's version opens beside it.
+    for (const PageItemModel &tab : value()) {
+        if (tab.pageType == HomePageType::label && tab.cloudId == cloudId && cloudVersion
+            && tab.cloudVersion == cloudVersion && !labelTabChangesProvider(tab.id).unsaved()
+            && labelTabSavedAsItsCloudVersion(tab.id))
+            return selectPage(tab.id);
+    }
+    addPage(std::move(data), title, cloudLabelFilePath(cloudId), cloudId, cloudVersion);
+}
+
+bool labelTabSavedAsItsCloudVersion(const QString &pageId)
+{
+    const LabelSaveRunningHolder &saving = labelSaveRunningProvider(pageId);
+    return !saving.cloudBehind && !saving.cloudUnconfirmed;
 }
 
 void HomePageViewModel::selectPage(const QString &id)

@@ -27,11 +27,14 @@ public:
                                bool cloudBehind = false);
     // The label tab that a file of the cloud label `cloudId` refreshes when it is opened: the tab showing that file
     // when it is linked to the same label; else, when no tab shows it, the first tab of that label that holds the
-    // file's version. A file that holds another version of its label (edits the cloud lacks, a version the tab is
-    // not at; an unknown version counts as the same) opens beside it. None for a file without a cloud id.
+    // file's version as saved. A file that holds another version of its label (edits the cloud lacks, a version the
+    // tab is not at; an unknown version counts as the same), or a tab whose own file does, opens beside it. None for
+    // a file without a cloud id.
     std::optional<QString> labelTabTakingFile(const QString &filePath, const std::optional<QString> &cloudId,
                                               std::optional<qint64> cloudVersion, bool cloudBehind) const;
-    // Opens a cloud label as a tab, or refreshes and selects the tab that already shows it.
+    // Opens the version `cloudVersion` of a cloud label as a tab, or selects the first tab that shows exactly that
+    // version (no unsaved changes, and labelTabSavedAsItsCloudVersion). A tab that shows another version of the label
+    // is never replaced: the label opens beside it.
     void addPageOrSelectByCloudId(Json data, const QString &title, const QString &cloudId,
                                   std::optional<qint64> cloudVersion = {});
     // An id that no tab has leaves no tab selected.
@@ -62,6 +65,10 @@ private:
     bool refreshAndSelectFirstLabel(Predicate matches, PageItemModel::Changes changes);
     void updatePage(const QString &id, PageItemModel::Changes changes);
 };
+
+// Whether what the label tab last saved is the version of its cloud label that its cloud version names: no edits its
+// cloud label lacks, no save of unknown outcome (its LabelSaveRunningHolder).
+bool labelTabSavedAsItsCloudVersion(const QString &pageId);
 
 // Released when no view observes it; the main window observes it for the program's whole life.
 AutoReleasedHolder<HomePageViewModel> &homePageViewModelProvider();

@@ -8,9 +8,15 @@ static bool isStoreAddress(const QString &path)
     return path.startsWith(QLatin1String("idb://")) || path.startsWith(QLatin1String("cloud://"));
 }
 
-static QString absoluteNormalised(const QString &path)
+QString canonicalLabelFilePath(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QFileInfo file(QDir::cleanPath(QFileInfo(path.trimmed()).absoluteFilePath()));
+    if (const QString canonical = file.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    // A file not written yet: where its folder really lies.
+    if (const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        return QDir(folder).filePath(file.fileName());
+    return file.filePath();
 }
 
 QString cloudLabelFilePath(const QString &cloudId)
@@ -25,6 +31,6 @@ bool sameLabelFilePath(const QString &a, const QString &b)
     if (left.isEmpty() || right.isEmpty())
         return false;
     if (!isStoreAddress(left) && !isStoreAddress(right))
-        return absoluteNormalised(left) == absoluteNormalised(right);
+        return canonicalLabelFilePath(left) == canonicalLabelFilePath(right);
     return left == right;
 }

@@ -46,6 +46,13 @@ struct LabelSaveRunningHolder {
     // The user chose to keep this label on this computer only (after its cloud label was deleted elsewhere): its saves
     // write its file alone, until the user chooses to save it to the cloud as a new label.
     bool keptLocal = false;
+    // The tab's file holds edits its cloud label lacks (the cloud part of its last save failed): the tab shows no
+    // version of the cloud label, whatever its cloud version says.
+    bool cloudBehind = false;
+    // The label's own title when the tab shows another (the name of a numbered file): what its saves send.
+    std::optional<QString> labelTitle;
+    // The file menu's last cloud copy of this label, sent without an answer: the next copy looks for it first.
+    std::optional<UnconfirmedCloudSave> cloudCopyUnconfirmed;
 };
 
 LabelSaveRunningHolder &labelSaveRunningProvider(const QString &pageId);

@@ -7,16 +7,6 @@
 
 namespace {
 
-// The first label tab of the cloud label `cloudId`, which opening that label from the cloud refreshes.
-std::optional<QString> firstTabWithCloudId(const QString &cloudId)
-{
-    for (const PageItemModel &tab : homePageViewModelProvider().read()->value()) {
-        if (tab.pageType == HomePageType::label && tab.cloudId == cloudId)
-            return tab.id;
-    }
-    return std::nullopt;
-}
-
 // Runs `replace` at once, or, when the tab it replaces has unsaved changes, when the user lets them go; selects the tab
 // when its changes were saved.
 void askThenReplace(const std::optional<QString> &replacedTab, std::function<void()> replace,
@@ -54,19 +44,6 @@ AskBeforeReopening &askBeforeReopeningProvider()
 {
     static AskBeforeReopening ask;
     return ask;
-}
-
-void openCloudLabelTab(Json data, const QString &title, const QString &cloudId, std::optional<qint64> cloudVersion,
-                       std::function<void()> opened)
-{
-    auto label = std::make_shared<Json>(std::move(data));
-    askThenReplace(
-        firstTabWithCloudId(cloudId),
-        [label, title, cloudId, cloudVersion] {
-            homePageViewModelProvider().read()->addPageOrSelectByCloudId(std::move(*label), title, cloudId,
-                                                                         cloudVersion);
-        },
-        std::move(opened));
 }
 
 void openLabelFileTab(Json data, const QString &title, const QString &filePath, std::optional<QString> cloudId,

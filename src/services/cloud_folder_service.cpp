@@ -25,9 +25,10 @@ static ServiceResult<CloudFolderSaveResult> readSavedFolder(const ServiceResult<
     using Result = ServiceResult<CloudFolderSaveResult>;
     if (!envelope.succeeded())
         return Result::failureOf(envelope);
+    // A success whose data is no folder says nothing of it: its "msg" ("ok") is no reason to show.
     const Json *data = findMapValue(*envelope.value, "data");
     if (!data || !data->is_object())
-        return Result::failure(readServiceText(*envelope.value, "msg").value_or(ServiceError::noData));
+        return Result::failure(ServiceError::noData);
     const std::optional<qint64> id = readServiceInteger(*data, "id");
     if (!id)
         return Result::failure(ServiceError::noIdInData);
@@ -42,16 +43,19 @@ void CloudFolderService::list(qint64 parentId, QObject *context, Done<QList<Clou
     callLabelService(call, context, [done = std::move(done)](const ServiceResult<Json> &envelope) {
         if (!envelope.succeeded())
             return done(ServiceResult<QList<CloudFolderRow>>::failureOf(envelope));
-        QList<CloudFolderRow> folders;
+        using Result = ServiceResult<QList<CloudFolderRow>>;
+        // Anything but a list of folder objects says nothing of the folders: never an empty folder in its place.
         const Json *data = findMapValue(*envelope.value, "data");
-        if (data && data->is_array()) {
-            for (const Json &row : *data) {
-                if (const std::optional<CloudFolderRow> folder =
-                        row.is_object() ? CloudFolderRow::tryParse(row) : std::nullopt)
-                    folders << *folder;
-            }
+        if (!data || !data->is_array())
+            return done(Result::failure(ServiceError::invalidResponse));
+        QList<CloudFolderRow> folders;
+        for (const Json &row : *data) {
+            if (!row.is_object())
+                return done(Result::failure(ServiceError::invalidResponse));
+            if (const std::optional<CloudFolderRow> folder = CloudFolderRow::tryParse(row))
+                folders << *folder;
         }
-        done(ServiceResult<QList<CloudFolderRow>>::success(folders));
+        done(Result::success(folders));
     });
 }
 

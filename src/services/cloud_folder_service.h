@@ -41,7 +41,8 @@ public:
     template <typename T>
     using Done = std::function<void(const ServiceResult<T> &)>;
 
-    // The folders inside a folder; an answer without a list is an empty folder.
+    // The folders inside a folder; "invalid response" when "data" is not a list or holds what is no object (a row
+    // without an id is left out).
     static void list(qint64 parentId, QObject *context, Done<QList<CloudFolderRow>> done);
     // Creates a folder (no id) or changes the folder with the id (a new name or parent).
     static void save(const QString &name, qint64 parentId, const std::optional<qint64> &id,

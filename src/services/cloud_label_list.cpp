@@ -4,6 +4,8 @@
 #include "platform/translations.h"
 #include "services/service_answer_readers.h"
 
+#include <algorithm>
+
 QString CloudLabelItem::displayTitle() const
 {
     return title.isEmpty() ? trKey(QStringLiteral("untitled_label")) : title;
@@ -51,12 +53,17 @@ std::optional<CloudLabelItem> CloudLabelItem::fromJson(const Json &row)
 std::optional<LabelCloudListResult> LabelCloudListResult::fromJson(const Json &answer)
 {
     LabelCloudListResult result;
-    result.total = integerOrParsed(answer, "total", 0);
+    result.total = integerOrParsed(answer, "total", -1);
     const Json *rows = findMapValue(answer, "rows");
-    if (!rows)
+    if (!rows) {
+        // Only a total of none says that there are no rows; an answer without either says nothing of the labels.
+        if (result.total != 0)
+            return std::nullopt;
         return result;
+    }
     if (!rows->is_array())
         return std::nullopt;
+    result.total = std::max<qint64>(result.total, 0);
     for (const Json &row : *rows) {
         if (const std::optional<CloudLabelItem> item = CloudLabelItem::fromJson(row))
             result.rows << *item;

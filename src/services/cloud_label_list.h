@@ -28,7 +28,7 @@ struct LabelCloudListResult {
     QList<CloudLabelItem> rows;
     int skippedRows = 0; // rows that could not be read and are left out
 
-    // Nothing when "rows" is neither a list nor absent; a row that is no object or cannot be read is
-    // left out and counted.
+    // Nothing when "rows" is not a list, or is absent without a total of 0 (an answer that says nothing of the
+    // labels is no empty page); a row that is no object or cannot be read is left out and counted.
     static std::optional<LabelCloudListResult> fromJson(const Json &answer);
 };

@@ -48,13 +48,16 @@ std::optional<CloudLabelItem> holdingSent(const CloudLabelItem &row, const Json 
     return found;
 }
 
-// Reads the labels page by page (of one folder, or every label without one), handing each page's rows to `visit`,
-// which answers whether to read on. `finished` hears a page's failure, or whether the list was read to its end.
+// Reads the labels page by page (of one folder, or every label without one), handing each page to `visit`, which
+// answers whether to read on. `finished` hears a page's failure, or whether the list was read to its end: every
+// label its total counts was read and a page came that is empty or short (a service may give fewer rows a page than
+// asked for).
 struct LabelPages {
     QObject *context; // alive whenever an answer arrives: answers to a destroyed context are dropped
     std::optional<qint64> folderId;
-    std::function<bool(const QList<CloudLabelItem> &)> visit;
+    std::function<bool(const LabelCloudListResult &)> visit;
     std::function<void(const ServiceResult<bool> &readToEnd)> finished;
+    qint64 seen = 0;
 };
 
 void readLabelPages(const std::shared_ptr<LabelPages> &pages, int pageNum = 1)
@@ -67,10 +70,12 @@ void readLabelPages(const std::shared_ptr<LabelPages> &pages, int pageNum = 1)
         findPageSize, query, pages->context, [pages, pageNum](const ServiceResult<LabelCloudListResult> &page) {
             if (!page.succeeded())
                 return pages->finished(ServiceResult<bool>::failureOf(page));
-            const bool more =
-                page.value->rows.size() == findPageSize && qint64(pageNum) * findPageSize < page.value->total;
-            if (!pages->visit(page.value->rows) || !more)
-                return pages->finished(ServiceResult<bool>::success(!more));
+            const qint64 rows = page.value->rows.size() + page.value->skippedRows;
+            pages->seen += rows;
+            const bool more = rows > 0 && (rows >= findPageSize || pages->seen < page.value->total);
+            // A list that ends before the labels its total counts is not whole.
+            if (!pages->visit(*page.value) || !more)
+                return pages->finished(ServiceResult<bool>::success(!more && pages->seen >= page.value->total));
             if (pageNum == findMaxPages)
                 return pages->finished(ServiceResult<bool>::success(false));
             readLabelPages(pages, pageNum + 1);
@@ -84,35 +89,32 @@ struct UnconfirmedSearch {
     QList<CloudLabelItem> candidates;
 };
 
-// A label that the service did not give (`unread`): gone when the whole list of labels no longer holds it (success),
-// else the failure to read it, or the list's, stands.
+// A label that the service said it does not hold (`unread`): gone when the whole list of labels, every row of it
+// read, no longer holds it (success); else the failure to read it, or the list's, stands.
 void confirmGone(QObject *context, const QString &id, const ServiceResult<Json> &unread,
                  std::function<void(const ServiceResult<bool> &)> done)
 {
     auto listed = std::make_shared<bool>(false);
+    auto unreadable = std::make_shared<bool>(false);
     readLabelPages(std::make_shared<LabelPages>(LabelPages{
         context, std::nullopt,
-        [listed, id](const QList<CloudLabelItem> &rows) {
-            *listed = std::any_of(rows.begin(), rows.end(), [&](const CloudLabelItem &row) { return row.id == id; });
+        [listed, unreadable, id](const LabelCloudListResult &page) {
+            *listed = std::any_of(page.rows.begin(), page.rows.end(),
+                                  [&](const CloudLabelItem &row) { return row.id == id; });
+            // A row that cannot be read may be the label's.
+            *unreadable = *unreadable || page.skippedRows > 0;
             return !*listed;
         },
-        [listed, unread, done](const ServiceResult<bool> &readToEnd) {
+        [listed, unreadable, unread, done](const ServiceResult<bool> &readToEnd) {
             if (!readToEnd.succeeded())
                 return done(ServiceResult<bool>::failureOf(readToEnd));
-            if (*listed || !*readToEnd.value)
+            if (*listed || *unreadable || !*readToEnd.value)
                 return done(ServiceResult<bool>::failureOf(unread));
             done(ServiceResult<bool>::success(true));
         }}));
 }
 
-// Whether a failure to read a label may mean that it is gone: told apart from a passing failure by the list, whatever
-// the service's words for it.
-bool mayBeGone(const ServiceResult<Json> &unread)
-{
-    return !unread.succeeded() && unread.error != QString(ServiceError::cloudUnauthorized);
-}
-
-// An update's label that the service did not give: deleted when the whole list of labels no longer holds it.
+// An update's label that the service said it does not hold: deleted when the whole list of labels no longer holds it.
 void confirmDeleted(const std::shared_ptr<UnconfirmedSearch> &search, const ServiceResult<Json> &unread)
 {
     confirmGone(search->context, *search->sent.id, unread, [search](const ServiceResult<bool> &gone) {
@@ -130,7 +132,8 @@ void checkCandidates(const std::shared_ptr<UnconfirmedSearch> &search)
     const CloudLabelItem candidate = search->candidates.takeFirst();
     LabelCloudSaveService::getInfo(candidate.id, search->context, [search, candidate](const ServiceResult<Json> &info) {
         if (!info.succeeded()) {
-            if (search->sent.id && mayBeGone(info))
+            // Only the service's "not found" may mean that it is gone; a failure of the service says nothing of it.
+            if (search->sent.id && info.notFound)
                 return confirmDeleted(search, info);
             return search->done(FoundResult::failureOf(info));
         }
@@ -145,8 +148,8 @@ void listForUnconfirmed(const std::shared_ptr<UnconfirmedSearch> &search)
 {
     readLabelPages(std::make_shared<LabelPages>(LabelPages{
         search->context, 0,
-        [search](const QList<CloudLabelItem> &rows) {
-            for (const CloudLabelItem &row : rows) {
+        [search](const LabelCloudListResult &page) {
+            for (const CloudLabelItem &row : page.rows) {
                 if (row.title == search->sent.title)
                     search->candidates << row;
             }
@@ -278,9 +281,12 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
     callLabelService(labelServicePost(QStringLiteral("/app/flutter/label/move"), std::move(body)), context,
                      readingData<qint64>(
                          [version](const Json &envelope) {
-                             const Json *data = dataObject(envelope);
+                             // Without data the move took the next version; data of another kind cannot be read.
+                             const Json *given = findMapValue(envelope, "data");
+                             if (given && !given->is_null() && !given->is_object())
+                                 return ServiceResult<qint64>::failure(ServiceError::noData);
                              const std::optional<qint64> moved =
-                                 data ? readServiceInteger(*data, "version") : std::nullopt;
+                                 given && !given->is_null() ? readServiceInteger(*given, "version") : std::nullopt;
                              return ServiceResult<qint64>::success(moved.value_or(version + 1));
                          },
                          std::move(done)));
@@ -289,7 +295,7 @@ void LabelCloudSaveService::move(qint64 folderId, const QString &id, qint64 vers
 void LabelCloudSaveService::isLabelGone(const QString &id, QObject *context, std::function<void(bool)> done)
 {
     getInfo(id, context, [id, context, done](const ServiceResult<Json> &info) {
-        if (!mayBeGone(info))
+        if (!info.notFound)
             return done(false);
         confirmGone(context, id, info, [done](const ServiceResult<bool> &gone) { done(gone.succeeded()); });
     });

@@ -54,11 +54,13 @@ public:
     static void move(qint64 folderId, const QString &id, qint64 version, QObject *context, Done<qint64> done);
     // The label that an unanswered save made, when the service holds it: for a create a label of the top folder,
     // where new labels go, with the title and the payload that were sent; for an update the label itself when its
-    // payload is the one sent, with the version the service gave it. An update's label that the service no longer
-    // gives, and that its whole list of labels no longer holds, was deleted. An error when it could not be asked.
+    // payload is the one sent, with the version the service gave it. An update's label that the service says it no
+    // longer holds (not found), and that its whole list of labels no longer holds, was deleted. An error when it could
+    // not be asked.
     static void findUnconfirmed(const UnconfirmedCloudSave &sent, QObject *context, Done<UnconfirmedLookup> done);
-    // Whether the label is gone from the service (deleted elsewhere): the service does not give it and its whole list
-    // of labels no longer holds it. False while it holds it, and when it could not be asked.
+    // Whether the label is gone from the service (deleted elsewhere): the service says it holds no such label (the
+    // code 404) and its whole list of labels, read to its end, no longer holds it. False while it holds it, when it
+    // could not be asked, and on any answer that cannot be read.
     static void isLabelGone(const QString &id, QObject *context, std::function<void(bool gone)> done);
 
     // A copy of the value when it is a JSON object (a label data map), else nothing.

@@ -71,7 +71,11 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     file.cloudBehind = behind && *behind == true;
     const Json *keptLocal = findMapValue(map, "_keptLocal");
     file.keptLocal = keptLocal && *keptLocal == true;
-    for (const char *key : {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed", "_cloudBehind", "_keptLocal"})
+    if (const Json *title = findMapValue(map, "_labelTitle");
+        title && title->is_string() && !title->get_ref<const std::string &>().empty())
+        file.labelTitle = toQString(title->get_ref<const std::string &>());
+    for (const char *key :
+         {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed", "_cloudBehind", "_keptLocal", "_labelTitle"})
         map.erase(key);
     // Counted before any element is read.
     if (const std::optional<QString> why = labelElementsPastLimit(map))
@@ -109,6 +113,10 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
         content["_cloudUnconfirmed"] = unconfirmedJson(*bookkeeping.cloudUnconfirmed);
     else
         content.erase("_cloudUnconfirmed");
+    if (bookkeeping.labelTitle && !bookkeeping.labelTitle->isEmpty())
+        content["_labelTitle"] = toStdString(*bookkeeping.labelTitle);
+    else
+        content.erase("_labelTitle");
     // Marks that hold only while true: a map that carries an old one loses it.
     for (const auto &[key, set] :
          {std::pair{"_cloudBehind", bookkeeping.cloudBehind}, std::pair{"_keptLocal", bookkeeping.keptLocal}}) {

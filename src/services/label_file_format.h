@@ -21,6 +21,9 @@ struct LabelFileBookkeeping {
     bool cloudBehind = false;
     // The user chose to keep the label on this computer only: its saves write the file alone.
     bool keptLocal = false;
+    // The label's own title, written when the file's name is another (a numbered file, a title no file name can
+    // hold): the title its saves give the cloud label, never the file's " (n)".
+    std::optional<QString> labelTitle = {};
 };
 
 // A label file as read: the map without its bookkeeping keys, and those keys read leniently.
@@ -34,12 +37,14 @@ struct OpenedLabelFile {
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
     bool cloudBehind = false;
     bool keptLocal = false;
+    std::optional<QString> labelTitle; // the label's own title when the file's name is another
 };
 
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
 // with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it, `_cloudUnconfirmed`
 // ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown, `_cloudBehind`
-// (true) while the cloud lacks the file's edits, and `_keptLocal` (true) for a label kept on this computer only. Raises
+// (true) while the cloud lacks the file's edits, `_keptLocal` (true) for a label kept on this computer only, and
+// `_labelTitle` when the label's title is not the file's name. Raises
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
@@ -59,8 +64,8 @@ struct LabelFileRead {
 // the wrong kind (an "elements" that is not a list), a side below the smallest label, more elements than a
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
 // service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
-// read is no unknown state; `_cloudBehind` and `_keptLocal` count only when they are true. None of the six stays in the
-// map.
+// read is no unknown state; `_cloudBehind` and `_keptLocal` count only when they are true, `_labelTitle` only when it
+// is a text that is not empty. None of the seven stays in the map.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

@@ -1,14 +1,14 @@
 #include "services/label_file_reservations.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "model/label_file_path_utils.h"
+
 #include <QHash>
 
 namespace {
 
 QString heldKey(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path.trimmed()).absoluteFilePath()).toLower();
+    return canonicalLabelFilePath(path).toLower();
 }
 
 // How many holds each file has: two saves of one tab may hold its own file one after the other, never at once.

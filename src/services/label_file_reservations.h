@@ -14,5 +14,6 @@ using LabelFileHold = std::shared_ptr<const void>;
 // Holds the file at `path` until the returned hold goes.
 LabelFileHold holdLabelFile(const QString &path);
 
-// Whether a save in flight holds the file at `path` (compared ignoring case, as a case-insensitive disk would).
+// Whether a save in flight holds the file at `path` (compared by its canonical path, ignoring case as a
+// case-insensitive disk would).
 bool labelFileHeld(const QString &path);

@@ -10,9 +10,10 @@
 #include <functional>
 #include <optional>
 
-// What the combined save of one label is given: the tab's title, the caller's own copy of the label
+// What the combined save of one label is given: the label's title, the caller's own copy of the label
 // map (view keys added) and its cloud link and file path.
 struct LabelSaveRequest {
+    // Sent to the cloud and the base of a file named after it; kept in a file whose name is another.
     QString title;
     Json labelData;
     std::optional<QString> cloudId;
@@ -58,6 +59,8 @@ struct LabelSaveOutcome {
     bool cloudLabelDeleted = false;
     // The file was written as a label kept on this computer only: nothing went to the cloud.
     bool keptLocal = false;
+    // The file was written marked as holding edits its cloud label lacks.
+    bool cloudBehind = false;
 };
 
 // Nothing when the label could not be saved at all (no file name, an unexpected failure).

@@ -79,8 +79,20 @@ static bool heldByOtherTab(const QString &path, const QStringList &otherTabFiles
                        [&](const QString &held) { return sameLabelFilePath(held, path); });
 }
 
+// Whether the label file at `path` holds exactly the cloud label's version `version`, and nothing else: no edits the
+// cloud lacks, no save of unknown outcome. Writing the next edits of that version over it loses nothing.
+static bool holdsCloudVersion(const QString &path, const QString &cloudId, std::optional<qint64> version)
+{
+    if (!version || !QFileInfo(path).isFile())
+        return false;
+    const std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(path);
+    return file && file->cloudId == cloudId && file->cloudVersion == version && !file->cloudBehind
+           && !file->cloudUnconfirmed;
+}
+
 std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, const QString &title,
                                                          const std::optional<QString> &ownCloudId,
+                                                         std::optional<qint64> ownCloudVersion,
                                                          const QStringList &otherTabFiles)
 {
     const QDir dir(folder);
@@ -97,15 +109,12 @@ std::optional<QString> LabelSaveService::labelFileTarget(const QString &folder, 
             const auto onDisk = existing.constFind(candidate.toLower() + QStringLiteral(".qbl"));
             if (onDisk == existing.constEnd())
                 return false;
-            // A file that carries the label's own cloud id is the label's own and is reused, unless it holds what
-            // the cloud does not (the edits of a save the cloud refused) or another tab's work.
+            // Only a file that holds the very version the label was opened at is taken up again: any other version
+            // of the label (older, newer, with edits the cloud lacks) may be found nowhere else, and another tab's
+            // file is that tab's.
             const QString path = dir.filePath(*onDisk);
-            if (linked && QFileInfo(path).isFile() && !heldByOtherTab(path, otherTabFiles)) {
-                const std::optional<OpenedLabelFile> file = openByPath(path);
-                if (file && file->cloudId == ownCloudId && !file->cloudBehind && !file->cloudUnconfirmed)
-                    return false;
-            }
-            return true;
+            return !linked || heldByOtherTab(path, otherTabFiles)
+                   || !holdsCloudVersion(path, *ownCloudId, ownCloudVersion);
         },
         maxNumberedLabelFiles);
     if (!free)
@@ -122,8 +131,10 @@ static bool namesLocalFile(const std::optional<QString> &path)
            && !trimmed.startsWith(QLatin1String("cloud://"));
 }
 
-// Writes the file with the cloud link the outcome names, and tells how it went.
-static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, std::optional<qint64> fileVersion)
+// Writes the file with the cloud link the outcome names, and the label's title where the file's name is another, and
+// tells how it went.
+static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, const QString &title,
+                            std::optional<qint64> fileVersion)
 {
     QString error;
     const bool linked = outcome.cloudId && !outcome.cloudId->isEmpty();
@@ -131,8 +142,10 @@ static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, std::o
     bookkeeping.cloudId = outcome.cloudId;
     bookkeeping.cloudVersion = fileVersion;
     bookkeeping.cloudUnconfirmed = outcome.cloudUnconfirmed;
-    bookkeeping.cloudBehind = linked && !outcome.cloudSaved;
+    bookkeeping.cloudBehind = outcome.cloudBehind = linked && !outcome.cloudSaved;
     bookkeeping.keptLocal = outcome.keptLocal;
+    if (QFileInfo(outcome.filePath).completeBaseName() != title)
+        bookkeeping.labelTitle = title;
     outcome.localSaved = LabelSaveService::writeLabelFile(outcome.filePath, label, bookkeeping, &error);
     if (!outcome.localSaved)
         outcome.localError = error;
@@ -181,7 +194,7 @@ static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &l
         outcome.cloudId = request.cloudId;
         fileVersion = keptCloudVersion(request);
     }
-    writeForOutcome(outcome, label, fileVersion);
+    writeForOutcome(outcome, label, request.title, fileVersion);
     return outcome;
 }
 
@@ -269,7 +282,7 @@ static LabelSaveOutcome writeWithoutUpload(const QString &target, const Json &la
     outcome.cloudAttempted = false;
     outcome.cloudId = request.cloudId;
     outcome.cloudUnconfirmed = request.cloudUnconfirmed;
-    writeForOutcome(outcome, label, keptCloudVersion(request));
+    writeForOutcome(outcome, label, request.title, keptCloudVersion(request));
     return outcome;
 }
 
@@ -280,7 +293,7 @@ static LabelSaveOutcome writeKeptLocal(const QString &target, const LabelSaveReq
     outcome.filePath = target;
     outcome.cloudAttempted = false;
     outcome.keptLocal = true;
-    writeForOutcome(outcome, request.labelData, std::nullopt);
+    writeForOutcome(outcome, request.labelData, request.title, std::nullopt);
     return outcome;
 }
 
@@ -309,7 +322,8 @@ static std::optional<std::pair<QString, LabelFileHold>> heldSaveTarget(const Lab
             target = own;
     }
     if (!target && folder)
-        target = LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId, request.otherTabFiles);
+        target = LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId, request.cloudVersion,
+                                                   request.otherTabFiles);
     if (!target)
         return std::nullopt;
     return std::pair{*target, holdLabelFile(*target)};

@@ -32,14 +32,14 @@ public:
     static bool writeLabelFile(const QString &path, const Json &map, const LabelFileBookkeeping &bookkeeping,
                                QString *error);
 
-    // Where a label saved under its title goes in `folder`: the title's ".qbl" file, unless a file of
-    // that name (compared ignoring case) belongs to another label or a save in flight holds it; then the first free
-    // "Title (n).qbl".
-    // A file that carries `ownCloudId` (when not empty) is the label's own and is reused, unless it holds
-    // edits the cloud lacks or is one of `otherTabFiles`: that one holds another tab's work. Nothing when
-    // no name is free.
+    // Where a label saved under its title goes in `folder`: the title's ".qbl" file when there is none of that name
+    // (compared ignoring case) and no save in flight holds it; else the first such free "Title (n).qbl". A file that
+    // holds exactly the version `ownCloudVersion` of the cloud label `ownCloudId` (when not empty), without edits the
+    // cloud lacks, counts as free unless it is one of `otherTabFiles`: the label's edits of that version replace
+    // nothing that is not in the cloud. Any other file is never replaced. Nothing when no name is free.
     static std::optional<QString> labelFileTarget(const QString &folder, const QString &title,
                                                   const std::optional<QString> &ownCloudId,
+                                                  std::optional<qint64> ownCloudVersion = {},
                                                   const QStringList &otherTabFiles = {});
 
     // Uploads the label's local pictures, saves it to the cloud and writes its file with `_sources` 1:

@@ -4,6 +4,8 @@
 #include "services/service_answer_readers.h"
 #include "services/service_errors.h"
 
+#include <string>
+
 static bool isJsonContentType(const QByteArray &contentType)
 {
     const QByteArray mediaType = contentType.split(';').first().trimmed().toLower();
@@ -46,10 +48,13 @@ QString transportFailureText(const HttpAnswer &answer)
     return answer.failureDescription.isEmpty() ? QString(ServiceError::networkError) : answer.failureDescription;
 }
 
-static bool codeIs409(const Json &answer)
+// Whether the answer's "code" is the number or its text.
+static bool codeIs(const Json &answer, int number)
 {
     const Json *code = findMapValue(answer, "code");
-    return code && (numberEquals(*code, 409) || (code->is_string() && code->get_ref<const std::string &>() == "409"));
+    return code
+           && (numberEquals(*code, number)
+               || (code->is_string() && code->get_ref<const std::string &>() == std::to_string(number)));
 }
 
 // A version conflict, by its HTTP status or its code: the service holds a newer version than the one sent.
@@ -61,26 +66,36 @@ static ServiceResult<Json> versionConflict(const std::optional<Json> &body)
     return result;
 }
 
-// The service's own refusal of a request it got.
-static ServiceResult<Json> refusal(QString text)
+// The service's own refusal of a request it got; "not found" when its envelope says so.
+static ServiceResult<Json> refusal(QString text, const std::optional<Json> &body)
 {
     auto result = ServiceResult<Json>::failure(std::move(text));
     result.refused = true;
+    result.notFound = body && codeIs(*body, 404);
     return result;
+}
+
+// A server that failed (HTTP 5xx) did not refuse the request: it may hold anything.
+static bool serverFailed(const HttpAnswer &answer)
+{
+    return answer.status >= 500 && answer.status <= 599;
 }
 
 ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text)
 {
     const std::optional<Json> body = jsonObjectBody(answer);
-    if (answer.status == 409 || (body && codeIs409(*body)))
+    if (answer.status == 409 || (body && codeIs(*body, 409)))
         return versionConflict(body);
     if (answer.transportFailed) {
         if (answer.status == 401)
             return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
-        if (const std::optional<QString> message = body ? readServiceText(*body, "msg") : std::nullopt)
-            return refusal(*message);
+        const std::optional<QString> message = body ? readServiceText(*body, "msg") : std::nullopt;
+        if (serverFailed(answer))
+            return ServiceResult<Json>::failure(message.value_or(transportFailureText(answer)));
+        if (message)
+            return refusal(*message, body);
         if (answer.hasAnswer())
-            return refusal(transportFailureText(answer));
+            return refusal(transportFailureText(answer), body);
         return ServiceResult<Json>::failure(transportFailureText(answer), answer.answerLost());
     }
     if (!body)
@@ -88,6 +103,6 @@ ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode 
     if (mapIndicatesUnauthorized(*body))
         return ServiceResult<Json>::failure(ServiceError::cloudUnauthorized);
     if (!answerCodeIs200(*body, text))
-        return refusal(readServiceText(*body, "msg").value_or(ServiceError::failed));
+        return refusal(readServiceText(*body, "msg").value_or(ServiceError::failed), body);
     return ServiceResult<Json>::success(*body);
 }

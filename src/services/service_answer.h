@@ -23,8 +23,9 @@ bool mapIndicatesUnauthorized(const Json &answer);
 // "cloud_unauthorized" for HTTP 401, else the answer's "msg", else the client's description or
 // "network error"; a body that is not a JSON object gives "invalid response"; a code 401 gives
 // "cloud_unauthorized"; any code but 200 gives "msg" or "failed". HTTP 409 or a code 409 is a version conflict
-// ("msg", or "version conflict"), marked as such. Success gives the whole envelope,
-// whose "data" the operation reads.
+// ("msg", or "version conflict"), marked as such. A code or an HTTP status of the client's range (4xx) is the
+// service refusing the request, marked as refused, and with the code 404 as not found; an HTTP 5xx is the service
+// failing, no refusal. Success gives the whole envelope, whose "data" the operation reads.
 ServiceResult<Json> readLabelServiceEnvelope(const HttpAnswer &answer, TextCode text = TextCode::Refused);
 
 // The transport failure's error text: its description, or "network error" when it has none.

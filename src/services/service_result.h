@@ -17,6 +17,8 @@ struct ServiceResult {
     bool versionConflict = false;
     // A failure the service answered with: it got the request and refused it.
     bool refused = false;
+    // A refusal that says, in the service's own envelope, that it holds nothing of that name (the code 404).
+    bool notFound = false;
 
     bool succeeded() const { return !error.has_value(); }
 
@@ -29,6 +31,7 @@ struct ServiceResult {
         ServiceResult result = failure(other.error.value_or(QString()), other.answerLost);
         result.versionConflict = other.versionConflict;
         result.refused = other.refused;
+        result.notFound = other.notFound;
         return result;
     }
     static ServiceResult nothing() { return {std::nullopt, std::nullopt}; }

@@ -10,11 +10,18 @@ QString localizedCloudError(const std::optional<QString> &error)
     if (*error == ServiceError::cloudUnauthorized)
         return trKey(ServiceError::cloudUnauthorized);
     // The clients' own short texts for an answer they could not read, or a refusal without a message.
-    if (*error == ServiceError::invalidResponse || *error == ServiceError::noData || *error == ServiceError::noIdInData)
+    if (isUnreadableAnswerError(error))
         return trKey(QStringLiteral("service_error_unreadable_answer"));
     if (*error == ServiceError::failed)
         return trKey(QStringLiteral("service_error_refused"));
     return *error;
+}
+
+bool isUnreadableAnswerError(const std::optional<QString> &error)
+{
+    return error
+           && (*error == ServiceError::invalidResponse || *error == ServiceError::noData
+               || *error == ServiceError::noIdInData);
 }
 
 QString labelSourceDisplayName(qint64 code)

@@ -9,6 +9,10 @@
 // other text (the service's message, a transport failure already translated) unchanged.
 QString localizedCloudError(const std::optional<QString> &error);
 
+// Whether the error text is a client's own for an answer it could not read ("invalid response", "no data", "no id in
+// data").
+bool isUnreadableAnswerError(const std::optional<QString> &error);
+
 // The caption of a client source code: 0 this computer's local copy, 1 "PC", 2 "macOS", 3 "Android",
 // 4 "iOS", 5 "Web", anything else unknown.
 QString labelSourceDisplayName(qint64 code);

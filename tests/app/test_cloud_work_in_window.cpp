@@ -1,4 +1,4 @@
-#include "services/helper_token_doubles.h"
+#include "helper_cloud_window.h"
 #include "support/file_menu.h"
 #include "support/label_cloud_stand_in.h"
 #include "support/main_window.h"
@@ -48,297 +48,86 @@ enum class ThenUser { savesAgain, restartsThenSaves, looksAtTheFolder, typesTheN
 Q_DECLARE_METATYPE(LostAnswer)
 Q_DECLARE_METATYPE(ThenUser)
 
-namespace {
-
-const QByteArray shelfLabel = R"({"width":40.0,"height":30.0,"elements":[
-    {"id":"s","type":"shape","shapeType":"rect","x":60.0,"y":60.0,"width":120.0,"height":80.0}]})";
-
-double shapeX(const Json &label)
-{
-    return label["elements"][0]["x"].get<double>();
-}
-
-// The shape's x in the selected tab; none while a tab without a label is in front.
-std::optional<double> selectedShapeX()
-{
-    const std::optional<PageItemModel> tab = homePageViewModelProvider().read()->getSelectPage();
-    if (!tab || !tab->data)
-        return std::nullopt;
-    return shapeX(*tab->data);
-}
-
-PageItemModel selectedTab()
-{
-    return *homePageViewModelProvider().read()->getSelectPage();
-}
-
-// The screen's own pixels where the window lies: every window over it, as the X server composes them on xcb.
-QImage screenOver(const QWidget &window)
-{
-    const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
-    return window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-}
-
-} // namespace
-
 // Cloud work in the main window, as a user does it with the mouse and the keys, against a stand-in of the label
 // service that keeps what the program saves: nothing is lost, doubled or hidden.
-class TestCloudWorkInWindow : public QObject {
+class TestCloudWorkInWindow : public QObject, private CloudWindowUser {
     Q_OBJECT
-private:
-    std::unique_ptr<LabelCloudStandIn> _cloud;
-    std::unique_ptr<QBDesktopHomePage> _window;
-
-    QWindow *native() const { return _window->windowHandle(); }
-    CloudLabelListPage *browser() const { return _window->findChild<CloudLabelListPage *>(); }
-
-    LabelFileTile *cloudTile(const QString &title) const
-    {
-        for (LabelFileTile *tile : browser()->findChildren<LabelFileTile *>()) {
-            if (tile->title() == title && tile->isVisible())
-                return tile;
-        }
-        return nullptr;
-    }
-
-    // Home, then "My cloud", then a double click on the label's tile.
-    void doubleClickInMyCloud(const QString &title)
-    {
-        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
-        if (!browser())
-            QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(1), Qt::LeftButton);
-        QTRY_VERIFY(browser() && browser()->state().loadedOnce() && !browser()->state().loading());
-        QTRY_VERIFY(cloudTile(title));
-        QTest::mouseClick(cloudTile(title), Qt::LeftButton);
-        QTest::mouseClick(cloudTile(title), Qt::LeftButton);
-    }
-
-    // Moves every element of the selected label half a millimetre right, with the keys.
-    void editWithKeys()
-    {
-        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(native(), Qt::Key_Right);
-        QTRY_COMPARE(selectedShapeX(), std::optional<double>(67.5));
-    }
-
-    // "Shelf" stored in the cloud, opened from "My cloud" and edited.
-    void openEditedShelfFromMyCloud()
-    {
-        _cloud->add(QStringLiteral("Shelf"), decodeLabelJson(shelfLabel.toStdString()));
-        doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_VERIFY(selectedLabelPage(*_window));
-        editWithKeys();
-    }
-
-    QList<RecordedRequest> saves() const { return _cloud->requestsTo(LabelCloudStandIn::savePath); }
-    int folderSaves() const { return int(_cloud->requestsTo(LabelCloudStandIn::folderSavePath).size()); }
-
-    // Moves every element of the selected label half a millimetre (7.5 canvas pixels) right, with the keys.
-    void nudgeRight()
-    {
-        const double before = *selectedShapeX();
-        QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(native(), Qt::Key_Right);
-        QTRY_COMPARE(selectedShapeX(), std::optional<double>(before + 7.5));
-    }
-
-    // Ctrl+S, and the toast that follows: the translation of the key, or the text given.
-    void saveWithKeys(const QString &toastKey, const QString &text = {})
-    {
-        delete _window->findChild<Toast *>();
-        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(shownToast(_window.get()), text.isEmpty() ? trKey(toastKey) : text);
-    }
-
-    // Quits and starts again: nothing of the run before is left but the files and the login.
-    void restart()
-    {
-        _window.reset();
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-    }
-
-    RecentFilesContent *recentFiles() const
-    {
-        auto *home = qobject_cast<QBHomePage *>(_window->pageStack()->widget(0));
-        return home ? qobject_cast<RecentFilesContent *>(home->content()) : nullptr;
-    }
-
-    // The tiles of the recent files with this title, once the list has read the cloud.
-    QList<LabelFileTile *> recentTiles(const QString &title) const
-    {
-        QList<LabelFileTile *> found;
-        for (LabelFileTile *tile : recentFiles()->tiles()) {
-            if (tile->title() == title)
-                found << tile;
-        }
-        return found;
-    }
-
-    void openMyCloud()
-    {
-        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
-        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(1), Qt::LeftButton);
-        QTRY_VERIFY(browser() && browser()->state().loadedOnce() && !browser()->state().loading());
-    }
-
-    // The name editor of the cloud browser, once it has the keyboard.
-    QLineEdit *focusedFolderEditor() const
-    {
-        QLineEdit *editor = nullptr;
-        const bool focused = QTest::qWaitFor([&] {
-            editor = browser()->findChild<QLineEdit *>("cloudFolderNameEditor");
-            return editor && editor->hasFocus();
-        });
-        return focused ? editor : nullptr;
-    }
-
-    // The folder of the page with this name, once it is saved on the service under it.
-    std::optional<LocalFolderEntry> savedFolderNamed(const QString &name) const
-    {
-        for (const LocalFolderEntry &folder : browser()->state().folders()) {
-            if (folder.name == name && folder.savedName == name && folder.isSaved())
-                return folder;
-        }
-        return std::nullopt;
-    }
-
-    // The chip of the tab with this id in the title bar.
-    TopBarItem *chipOf(const QString &tabId) const
-    {
-        const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
-        const QList<TopBarItem *> chips = _window->topBar()->chips();
-        qsizetype chip = 0;
-        for (const PageItemModel &tab : tabs) {
-            if (tab.pageType == HomePageType::home)
-                continue;
-            if (tab.id == tabId)
-                return chip < chips.size() ? chips[chip] : nullptr;
-            ++chip;
-        }
-        return nullptr;
-    }
-
-    // A click where the window shows this point of the widget, taken by whatever lies on top there.
-    void clickInWindow(const QWidget *widget, QPoint point)
-    {
-        QTest::mouseClick(native(), Qt::LeftButton, {}, widget->mapTo(_window.get(), point));
-    }
-
-    // A click on the close button of the tab's chip.
-    void clickCloseOf(const QString &tabId)
-    {
-        TopBarItem *chip = chipOf(tabId);
-        QVERIFY(chip);
-        clickInWindow(chip, chip->layoutFor(chip->width()).closeBox.center().toPoint());
-    }
-
-    // Clicks the button of the dialog over the window where the window shows it, as a user does, once it is there.
-    void clickAnswerWhereShown(const char *buttonName)
-    {
-        QTRY_VERIFY(PopupLayer::openLayerOver(_window.get()));
-        finishFades(*_window);
-        auto *button = PopupLayer::openLayerOver(_window.get())->findChild<QAbstractButton *>(buttonName);
-        QVERIFY(button && button->isVisible());
-        clickInWindow(button, button->rect().center());
-    }
-
-    bool tabOpen(const QString &tabId) const
-    {
-        const QList<PageItemModel> &tabs = homePageViewModelProvider().read()->value();
-        return std::any_of(tabs.begin(), tabs.end(), [&](const PageItemModel &tab) { return tab.id == tabId; });
-    }
-
-    // "Shelf" from "My cloud", edited here, meets the edits another client saved meanwhile: the question of the
-    // conflict is open.
-    void meetAConflict()
-    {
-        openEditedShelfFromMyCloud();
-        LabelCloudStandIn::Label &stored = _cloud->labels[0];
-        stored.payload["elements"][0]["x"] = 30.0;
-        stored.version = 2;
-        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("cloud_conflict_question"),
-                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
-    }
-
-    // A new label tab titled "Shelf", as the new-label dialog makes one.
-    void openNewShelf()
-    {
-        homePageViewModelProvider().read()->addPage(decodeLabelJson(shelfLabel.toStdString()), "Shelf");
-        QTRY_VERIFY(selectedLabelPage(*_window));
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        loadEnglishTranslations();
-        CloudAuthStorage::setProtector(std::make_unique<ScriptedProtector>());
-    }
+    void initTestCase() { prepare(); }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
-    void init()
-    {
-        _cloud = std::make_unique<LabelCloudStandIn>();
-        CloudAuthStorage::persist(QStringLiteral("tok"));
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-    }
-
-    void cleanup()
-    {
-        _window.reset();
-        _cloud.reset();
-        CloudAuthStorage::clear();
-    }
-
-    // Opening a cloud label again while its tab holds unsaved edits asks first: "Cancel" keeps the edits, "Don't
-    // save" shows the stored label; without edits the tab takes the stored label without a question.
-    void openingAnEditedLabelAgainAsksFirst()
+    // Opening a cloud label again from "My cloud" never replaces a tab that shows another version of it: a tab with
+    // unsaved edits, or at an older version, stays as it is and the cloud's version opens beside it; the tab that
+    // shows exactly the cloud's version comes to the front.
+    void openingALabelAgainNeverReplacesAnotherVersion()
     {
         openEditedShelfFromMyCloud();
+        const QString edited = selectedTab().id;
 
         doubleClickInMyCloud(QStringLiteral("Shelf"));
+        QTRY_COMPARE(tabCount(), 3);
+        QTRY_COMPARE(selectedShapeX(), std::optional<double>(60.0));
+        const QString stored = selectedTab().id;
+        QVERIFY(askedQuestion(*_window).isEmpty());
+        QCOMPARE(shapeX(*homePageViewModelProvider().read()->labelTab(edited)->data), 67.5);
+
+        homePageViewModelProvider().read()->selectPage(edited);
+        doubleClickInMyCloud(QStringLiteral("Shelf"));
+        QTRY_COMPARE(selectedTab().id, stored);
+        QCOMPARE(tabCount(), 3);
+
+        // Changed elsewhere meanwhile: the tab at the older version stays beside the new one.
+        _cloud->labels[0].payload["elements"][0]["x"] = 30.0;
+        _cloud->labels[0].version = 2;
+        doubleClickInMyCloud(QStringLiteral("Shelf"));
+        QTRY_COMPARE(tabCount(), 4);
+        QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
+        QCOMPARE(selectedTab().cloudVersion, std::optional<qint64>(2));
+        QCOMPARE(shapeX(*homePageViewModelProvider().read()->labelTab(stored)->data), 60.0);
+        QVERIFY(askedQuestion(*_window).isEmpty());
+        QVERIFY(saves().isEmpty());
+    }
+
+    // A file of the label at the version a tab with unsaved edits is at, opened from the recent files, takes that tab
+    // only as the user answers: "Cancel" keeps the edits, "Don't save" shows the file, "Save" keeps the tab.
+    void aFileOpenedOverAnEditedTabAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<double>("shownX");
+        QTest::newRow("cancel") << "unsavedChangesCancel" << 67.5;
+        QTest::newRow("don't save") << "unsavedChangesDiscard" << 45.0;
+        QTest::newRow("save") << "unsavedChangesSave" << 67.5;
+    }
+
+    void aFileOpenedOverAnEditedTabAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(double, shownX);
+        openEditedShelfFromMyCloud();
+        const QString tab = selectedTab().id;
+        Json copy = decodeLabelJson(shelfLabel.toStdString());
+        copy["elements"][0]["x"] = 45.0;
+        copy["_cloudId"] = toStdString(_cloud->labels[0].id);
+        copy["_cloudVersion"] = 1;
+        writeLabelFile(_cloud->services.labelFolder(), QStringLiteral("Shelf copy.qbl"),
+                       QByteArray::fromStdString(copy.dump()));
+
+        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
+        QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+        QTRY_COMPARE(recentTiles(QStringLiteral("Shelf copy")).size(), 1);
+        QTest::mouseClick(recentTiles(QStringLiteral("Shelf copy")).first(), Qt::LeftButton, {}, QPoint(40, 40));
         QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_reopen_question"),
                                                     {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
-        QVERIFY(answerDialog(*_window, "unsavedChangesCancel"));
+        QVERIFY(answerDialog(*_window, answer));
+        if (answer != "unsavedChangesCancel")
+            QTRY_VERIFY(selectedLabelPage(*_window));
+        QTRY_COMPARE(homePageViewModelProvider().read()->labelTab(tab)->data->at("elements")[0]["x"].get<double>(),
+                     shownX);
         QCOMPARE(tabCount(), 2);
-        QVERIFY(selectedLabelPage(*_window));
-        QCOMPARE(selectedShapeX(), std::optional<double>(67.5));
-
-        doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_VERIFY(!askedQuestion(*_window).isEmpty());
-        const double editedBarX = selectedElementStyleProvider().read()->value().xMm;
-        QVERIFY(answerDialog(*_window, "unsavedChangesDiscard"));
-        QTRY_COMPARE(selectedShapeX(), std::optional<double>(60.0));
-        // The shape stays selected, and the edit bar shows where it is now.
-        QTRY_COMPARE(selectedElementStyleProvider().read()->value().xMm, editedBarX - 0.5);
-        QCOMPARE(tabCount(), 2);
-        QVERIFY(saves().isEmpty());
-
-        // Changed elsewhere meanwhile, and no edits here: the tab takes it at once.
-        _cloud->labels[0].payload["elements"][0]["x"] = 30.0;
-        doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
-        QVERIFY(askedQuestion(*_window).isEmpty());
-        QCOMPARE(tabCount(), 2);
-        // It shows what is stored: closing it asks nothing.
-        TopBarItem *chip = _window->topBar()->chips().first();
-        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->layoutFor(chip->width()).closeBox.center().toPoint());
-        QTRY_COMPARE(tabCount(), 1);
-        QVERIFY(askedQuestion(*_window).isEmpty());
-    }
-
-    // "Save" keeps the tab: its edits go to the cloud and it shows them.
-    void saveBeforeOpeningAgainKeepsTheEdits()
-    {
-        openEditedShelfFromMyCloud();
-        doubleClickInMyCloud(QStringLiteral("Shelf"));
-        QVERIFY(answerDialog(*_window, "unsavedChangesSave"));
-        QTRY_COMPARE(saves().size(), 1);
-        QTRY_COMPARE(shapeX(_cloud->labels[0].payload), 67.5);
-        QTRY_VERIFY(selectedLabelPage(*_window));
-        QCOMPARE(selectedShapeX(), std::optional<double>(67.5));
-        QCOMPARE(tabCount(), 2);
+        if (answer == "unsavedChangesSave")
+            QTRY_COMPARE(shapeX(_cloud->labels[0].payload), 67.5);
     }
 
     // The service stores the new label and drops the connection before it answers: the save went out once, the
@@ -573,14 +362,7 @@ private Q_SLOTS:
     void aVersionConflictLetsTheUserChoose()
     {
         QFETCH(QString, choice);
-        openEditedShelfFromMyCloud();
-        LabelCloudStandIn::Label &stored = _cloud->labels[0];
-        stored.payload["elements"][0]["x"] = 30.0;
-        stored.version = 2;
-
-        QTest::keyClick(native(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("cloud_conflict_question"),
-                                                    {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
+        meetAConflict();
         const QString tabId = selectedTab().id;
         const QString filePath = *selectedTab().filePath;
         QCOMPARE(saves().size(), 1);
@@ -770,9 +552,7 @@ private Q_SLOTS:
         meetAConflict();
         const QString firstTab = selectedTab().id;
         const QString firstFile = *selectedTab().filePath;
-        QVERIFY(answerDialog(*_window, "cloudConflictOpenCopy"));
-        QTRY_COMPARE(tabCount(), 3);
-        QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
+        openTheCloudCopy();
         const QString copyTab = selectedTab().id;
         if (!firstTabOpen) {
             // Its edits are in its file: it closes without a question.
@@ -876,9 +656,7 @@ private Q_SLOTS:
         meetAConflict();
         const QString labelTab = selectedTab().id;
         const QString labelFile = *selectedTab().filePath;
-        QVERIFY(answerDialog(*_window, "cloudConflictOpenCopy"));
-        QTRY_COMPARE(tabCount(), 3);
-        QTRY_COMPARE(selectedShapeX(), std::optional<double>(30.0));
+        openTheCloudCopy();
         const QString copyTab = selectedTab().id;
         saveWithKeys(QStringLiteral("save_success"));
         const QString copyFile = *selectedTab().filePath;

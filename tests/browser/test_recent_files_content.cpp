@@ -8,6 +8,7 @@
 #include "browser/recent_files_content.h"
 #include "forms/popup_layer.h"
 #include "model/home_provider.h"
+#include "platform/translations.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/recording_printing_service.h"
 #include "support/main_window.h"
@@ -243,6 +244,32 @@ private Q_SLOTS:
         QCOMPARE(_world.deletedCloudIds(), QList<QByteArray>{"c1"});
         QTRY_COMPARE(shownTitles(), QStringList{"Other"});
         QCOMPARE(cloudFilesRefreshProvider().value(), counter + 1);
+    }
+
+    // The delete question says what goes: the file alone, the file and its cloud label, or the file while its cloud
+    // label stays with the file of its newest version.
+    void theDeleteQuestionSaysWhatGoes_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("a local file") << "Plain" << "home_recent_delete_confirm";
+        QTest::newRow("a file and its cloud label") << "Kept" << "home_recent_delete_confirm_with_cloud";
+        QTest::newRow("an older version of a cloud label") << "Kept (1)" << "home_recent_delete_confirm_cloud_kept";
+    }
+
+    void theDeleteQuestionSaysWhatGoes()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, question);
+        _world.write("Plain.qbl", "{}");
+        _world.write("Kept.qbl", R"({"_cloudId":"c2","_cloudVersion":3})");
+        _world.write("Kept (1).qbl", R"({"_cloudId":"c2","_cloudVersion":2})");
+        show();
+        openMenu(title);
+        QVERIFY(chooseMenuEntry(_window.get(), "Delete"));
+        QTRY_COMPARE(askedQuestion(*_window), trKey(question));
+        QVERIFY(answerDialog(*_window, "labelFilesConfirmCancel"));
+        QCOMPARE(_world.folderFiles().size(), 3);
     }
 
     void anOpenFileIsNeitherDeletedNorRenamed_data()

@@ -1,4 +1,6 @@
 #include "model/home_provider.h"
+#include "model/label_save_running.h"
+#include "model/label_tab_changes.h"
 
 #include "support/test_main.h"
 
@@ -171,12 +173,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<std::optional<qint64>>("version");
         QTest::addColumn<bool>("behind");
+        QTest::addColumn<bool>("tabBehind");  // the label's tab holds edits its cloud label lacks
         QTest::addColumn<QString>("shownIn"); // "new", "linked" (the label's tab refreshed), "copy" (its own tab)
-        QTest::newRow("an older version") << "/a/Shelf (1).qbl" << std::optional<qint64>(3) << false << "new";
-        QTest::newRow("edits the cloud lacks") << "/a/Shelf (1).qbl" << std::optional<qint64>(4) << true << "new";
-        QTest::newRow("the same version") << "/a/Shelf (1).qbl" << std::optional<qint64>(4) << false << "linked";
-        QTest::newRow("an unknown version") << "/a/Shelf (1).qbl" << std::optional<qint64>() << false << "linked";
-        QTest::newRow("a file a tab shows") << "/a/copy.qbl" << std::optional<qint64>(4) << false << "copy";
+        const QString numbered = "/a/Shelf (1).qbl";
+        QTest::newRow("an older version") << numbered << std::optional<qint64>(3) << false << false << "new";
+        QTest::newRow("edits the cloud lacks") << numbered << std::optional<qint64>(4) << true << false << "new";
+        QTest::newRow("the same version") << numbered << std::optional<qint64>(4) << false << false << "linked";
+        QTest::newRow("a tab with edits the cloud lacks")
+            << numbered << std::optional<qint64>(4) << false << true << "new";
+        QTest::newRow("an unknown version") << numbered << std::optional<qint64>() << false << false << "linked";
+        QTest::newRow("a file a tab shows") << "/a/copy.qbl" << std::optional<qint64>(4) << false << false << "copy";
     }
 
     void anotherVersionOfALabelOpensBesideIt()
@@ -184,10 +190,12 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(std::optional<qint64>, version);
         QFETCH(bool, behind);
+        QFETCH(bool, tabBehind);
         QFETCH(QString, shownIn);
         HomePageViewModel tabs;
         const QString linked =
             tabs.addPage(label(40), QStringLiteral("Shelf"), QStringLiteral("/a/Shelf.qbl"), QStringLiteral("c7"), 4);
+        labelSaveRunningProvider(linked).cloudBehind = tabBehind;
         const QString copy = tabs.addPage(label(40), QStringLiteral("Copy"), QStringLiteral("/a/copy.qbl"));
         tabs.addPageOrSelectByPath(label(60), QStringLiteral("Opened"), path, QStringLiteral("c7"), version, behind);
         const PageItemModel tab = *tabs.getSelectPage();
@@ -233,23 +241,52 @@ private Q_SLOTS:
         QCOMPARE(tab.cloudVersion, 5);
     }
 
-    void cloudLabelRefreshesItsTabOrOpensOne()
+    // A cloud label opened at version 2 brings to the front the tab that shows exactly that version; a tab of any
+    // other version (older, edited since, with edits its cloud label lacks, of unknown outcome) keeps it, and the
+    // label opens beside it.
+    void aCloudLabelSelectsOnlyTheTabAtItsVersion_data()
     {
+        QTest::addColumn<std::optional<qint64>>("tabVersion");
+        QTest::addColumn<QString>("tabState"); // "", "edited", "behind", "unknown"
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("the same version") << std::optional<qint64>(2) << "" << true;
+        QTest::newRow("an older version") << std::optional<qint64>(1) << "" << false;
+        QTest::newRow("no version known") << std::optional<qint64>() << "" << false;
+        QTest::newRow("edited since") << std::optional<qint64>(2) << "edited" << false;
+        QTest::newRow("edits the cloud lacks") << std::optional<qint64>(2) << "behind" << false;
+        QTest::newRow("a save of unknown outcome") << std::optional<qint64>(2) << "unknown" << false;
+    }
+
+    void aCloudLabelSelectsOnlyTheTabAtItsVersion()
+    {
+        QFETCH(std::optional<qint64>, tabVersion);
+        QFETCH(QString, tabState);
+        QFETCH(bool, selected);
         HomePageViewModel tabs;
-        tabs.addPageOrSelectByCloudId(label(40), QStringLiteral("Cloud"), QStringLiteral("c9"), 1);
-        const QString id = tabs.getSelectPage()->id;
-        QCOMPARE(tabs.getSelectPage()->filePath, QStringLiteral("cloud://c9"));
-        tabs.updatePageFilePath(id, QStringLiteral("/saved/copy.qbl"));
+        const QString id = tabs.addPage(label(40), QStringLiteral("Cloud"), QStringLiteral("/a/Cloud.qbl"),
+                                        QStringLiteral("c9"), tabVersion);
+        if (tabState == "edited")
+            ++labelTabChangesProvider(id).changes;
+        labelSaveRunningProvider(id).cloudBehind = tabState == "behind";
+        if (tabState == "unknown")
+            labelSaveRunningProvider(id).cloudUnconfirmed = UnconfirmedCloudSave{"Cloud", "d", QString("c9"), 2};
         tabs.selectPage(PageItemModel::homeId);
 
         tabs.addPageOrSelectByCloudId(label(70), QStringLiteral("Cloud v2"), QStringLiteral("c9"), 2);
-        QCOMPARE(tabs.value().size(), 2);
-        const PageItemModel tab = *tabs.getSelectPage();
-        QCOMPARE(tab.id, id);
-        QCOMPARE(tab.title, QStringLiteral("Cloud v2"));
-        QCOMPARE(tab.filePath, QStringLiteral("cloud://c9"));
-        QCOMPARE(tab.cloudVersion, 2);
-        QCOMPARE((*tab.data)["width"].get<double>(), 70.0);
+        QCOMPARE(tabs.value().size(), selected ? 2 : 3);
+        const PageItemModel shown = *tabs.getSelectPage();
+        QCOMPARE(shown.id == id, selected);
+        // The tab that was there shows what it showed.
+        const PageItemModel kept = *tabs.labelTab(id);
+        QCOMPARE(kept.title, QStringLiteral("Cloud"));
+        QCOMPARE(kept.filePath, QStringLiteral("/a/Cloud.qbl"));
+        QCOMPARE((*kept.data)["width"].get<double>(), 40.0);
+        if (!selected) {
+            QCOMPARE(shown.filePath, QStringLiteral("cloud://c9"));
+            QCOMPARE(shown.cloudVersion, 2);
+            QCOMPARE((*shown.data)["width"].get<double>(), 70.0);
+        }
+        QCOMPARE(selectedCount(tabs), 1);
     }
 
     void selectingAnUnknownIdLeavesNoneSelected()

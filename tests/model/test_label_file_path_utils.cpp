@@ -3,6 +3,8 @@
 #include "support/test_main.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestLabelFilePathUtils : public QObject {
@@ -45,6 +47,43 @@ private Q_SLOTS:
         QFETCH(bool, same);
         QCOMPARE(::sameLabelFilePath(a, b), same);
         QCOMPARE(::sameLabelFilePath(b, a), same);
+    }
+
+    // Names of one file through links are the same file, also a file not written yet in a linked folder; names
+    // that differ in the case of a letter are two files.
+    void linksNameTheSameFile_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("through a linked folder") << "labels/T.qbl"
+                                                 << "linked/T.qbl" << true;
+        QTest::newRow("a linked file") << "labels/T.qbl"
+                                       << "T link.qbl" << true;
+        QTest::newRow("not written yet, linked folder") << "labels/New.qbl"
+                                                        << "linked/./New.qbl" << true;
+        QTest::newRow("another file through the link") << "labels/T.qbl"
+                                                       << "linked/U.qbl" << false;
+        QTest::newRow("the case of a letter") << "labels/T.qbl"
+                                              << "labels/t.qbl" << false;
+    }
+
+    void linksNameTheSameFile()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        QVERIFY(dir.mkpath(QStringLiteral("labels")));
+        for (const char *name : {"labels/T.qbl", "labels/t.qbl", "labels/U.qbl"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("labels")), dir.filePath(QStringLiteral("linked"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("labels/T.qbl")), dir.filePath(QStringLiteral("T link.qbl"))));
+        QCOMPARE(::sameLabelFilePath(dir.filePath(a), dir.filePath(b)), same);
+        QCOMPARE(::sameLabelFilePath(dir.filePath(b), dir.filePath(a)), same);
     }
 };
 

@@ -20,6 +20,12 @@ static Json readJson(const QString &path)
     return file.open(QIODevice::ReadOnly) ? Json::parse(file.readAll().toStdString(), nullptr, false) : Json();
 }
 
+static QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 static void writeRaw(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -204,6 +210,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(second->filePath).fileName(), QStringLiteral("T (1).qbl"));
         QCOMPARE(readJson(first->filePath)["_cloudId"], Json("n1"));
         QCOMPARE(readJson(second->filePath)["_cloudId"], Json("n2"));
+        // The numbered file keeps the label's own title, which its saves send; the title's file needs none.
+        QVERIFY(!readJson(first->filePath).contains("_labelTitle"));
+        QCOMPARE(readJson(second->filePath)["_labelTitle"], Json("T"));
 
         // Names are compared ignoring case, and a file of another label is never replaced.
         writeRaw(QDir(_folder).filePath("shop.QBL"), R"({"_cloudId":"other"})");
@@ -212,47 +221,52 @@ private Q_SLOTS:
         QCOMPARE(readJson(QDir(_folder).filePath("shop.QBL")), Json::parse(R"({"_cloudId":"other"})"));
     }
 
-    // A cloud label without a file of its own (opened from the cloud) takes the file that holds it as the cloud does,
-    // never one whose edits the cloud lacks or that another tab holds.
-    void aCloudLabelReplacesOnlyItsOwnFileInStepWithTheCloud()
+    // A cloud label without a file of its own (opened from the cloud at version 3) takes the title's file only when
+    // that file holds that very version and nothing else; a file holding another version of the label (older,
+    // newer, edits the cloud lacks, a save of unknown outcome), another label or another tab's work stays byte for
+    // byte, as does the older version kept beside it in "T (1).qbl", and the label goes to "T (2).qbl".
+    void aCloudLabelNeverWritesOverAnotherVersion_data()
     {
+        QTest::addColumn<QByteArray>("titleFile");
+        QTest::addColumn<bool>("otherTab");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("in step") << QByteArray(R"({"v":0,"_cloudId":"L","_cloudVersion":3})") << false << "T.qbl";
+        QTest::newRow("an older version")
+            << QByteArray(R"({"v":0,"_cloudId":"L","_cloudVersion":2})") << false << "T (2).qbl";
+        QTest::newRow("a newer version") << QByteArray(R"({"v":0,"_cloudId":"L","_cloudVersion":4})") << false
+                                         << "T (2).qbl";
+        QTest::newRow("open in another tab")
+            << QByteArray(R"({"v":0,"_cloudId":"L","_cloudVersion":3})") << true << "T (2).qbl";
+        QTest::newRow("edits the cloud lacks")
+            << QByteArray(R"({"v":0,"_cloudId":"L","_cloudVersion":3,"_cloudBehind":true})") << false << "T (2).qbl";
+        QTest::newRow("a save of unknown outcome")
+            << QByteArray(R"({"v":0,"_cloudId":"L","_cloudVersion":3,"_cloudUnconfirmed":{"title":"T","digest":"d"}})")
+            << false << "T (2).qbl";
+        QTest::newRow("no version") << QByteArray(R"({"v":0,"_cloudId":"L"})") << false << "T (2).qbl";
+        QTest::newRow("another label") << QByteArray(R"({"v":0,"_cloudId":"M","_cloudVersion":3})") << false
+                                       << "T (2).qbl";
+    }
+
+    void aCloudLabelNeverWritesOverAnotherVersion()
+    {
+        QFETCH(QByteArray, titleFile);
+        QFETCH(bool, otherTab);
+        QFETCH(QString, written);
         answerSaves(false);
         QVERIFY(QDir().mkpath(_folder));
-        writeRaw(QDir(_folder).filePath("T.qbl"), R"({"_cloudId":"someone-else"})");
-        const LabelSaveRequest request{"T", Json::parse(R"({"v":1})"), "n1", "cloud://n1", 2, {}};
-        const auto first = save(request);
-        QCOMPARE(QFileInfo(first->filePath).fileName(), QStringLiteral("T (1).qbl"));
-        LabelSaveRequest again = request;
-        again.labelData = Json::parse(R"({"v":2})");
-        const auto second = save(again);
-        QCOMPARE(second->filePath, first->filePath);
-        QCOMPARE(readJson(second->filePath), Json::parse(R"({"v":2,"_cloudId":"n2","_cloudVersion":7,"_sources":1})"));
+        const QByteArray older = R"({"v":-1,"_cloudId":"L","_cloudVersion":1,"_sources":1})";
+        writeRaw(QDir(_folder).filePath("T.qbl"), titleFile);
+        writeRaw(QDir(_folder).filePath("T (1).qbl"), older);
+        LabelSaveRequest request{"T", Json::parse(R"({"v":4})"), "L", "cloud://L", 3, {}};
+        if (otherTab)
+            request.otherTabFiles = {QStringLiteral("/elsewhere/x.qbl"), _folder + QStringLiteral("/./T.qbl")};
 
-        // Held by another tab: a file of its own.
-        LabelSaveRequest held = again;
-        held.otherTabFiles = {QStringLiteral("/elsewhere/x.qbl"), _folder + QStringLiteral("/./T (1).qbl")};
-        held.cloudId = "n2";
-        const auto third = save(held);
-        QCOMPARE(QFileInfo(third->filePath).fileName(), QStringLiteral("T (2).qbl"));
-
-        // The cloud refused its last save: the file holds edits the cloud lacks, and stays as it is.
-        answerSaves(true);
-        LabelSaveRequest refused = again;
-        refused.cloudId = "n3";
-        refused.filePath = third->filePath;
-        refused.labelData = Json::parse(R"({"v":3})");
-        QVERIFY(!save(refused)->cloudSaved);
-        QVERIFY(LabelSaveService::openByPath(third->filePath)->cloudBehind);
-        answerSaves(false);
-        LabelSaveRequest fromTheCloud = refused;
-        fromTheCloud.filePath = "cloud://n3";
-        fromTheCloud.labelData = Json::parse(R"({"v":4})");
-        const auto fourth = save(fromTheCloud);
-        QCOMPARE(QFileInfo(fourth->filePath).fileName(), QStringLiteral("T (3).qbl"));
-        QCOMPARE(readJson(third->filePath)["v"], Json(3));
-        QCOMPARE(folderFiles(), QStringList({"T (1).qbl", "T (2).qbl", "T (3).qbl", "T.qbl"}));
-        // The same label, its cloud part saved, is in step with the cloud again.
-        QVERIFY(!LabelSaveService::openByPath(fourth->filePath)->cloudBehind);
+        const auto saved = save(request);
+        QCOMPARE(QFileInfo(saved->filePath).fileName(), written);
+        QCOMPARE(readJson(saved->filePath)["v"], Json(4));
+        QCOMPARE(readFile(QDir(_folder).filePath("T (1).qbl")), older);
+        if (written != QLatin1String("T.qbl"))
+            QCOMPARE(readFile(QDir(_folder).filePath("T.qbl")), titleFile);
     }
 
     // A tab's own file that another tab holds is not written either.

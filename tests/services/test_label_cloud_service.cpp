@@ -157,7 +157,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("rows");
-        QTest::newRow("no rows") << QByteArray(R"({"code":200,"total":1.5})") << "" << 0;
+        QTest::newRow("no rows, a total of none") << QByteArray(R"({"code":200,"total":"0"})") << "" << 0;
+        QTest::newRow("no rows, a total of some")
+            << QByteArray(R"({"code":200,"total":1.5})") << "invalid response" << 0;
+        QTest::newRow("no rows, data null")
+            << QByteArray(R"({"code":200,"msg":"ok","data":null})") << "invalid response" << 0;
+        QTest::newRow("rows without a total") << QByteArray(R"({"code":200,"rows":[{"id":"a"}]})") << "" << 1;
         QTest::newRow("a numeric row id") << QByteArray(R"({"code":200,"rows":[{"id":5}]})") << "invalid response" << 0;
         QTest::newRow("a row no object") << QByteArray(R"({"code":200,"rows":[1]})") << "invalid response" << 0;
         QTest::newRow("rows an object") << QByteArray(R"({"code":200,"rows":{}})") << "invalid response" << 0;
@@ -212,7 +217,7 @@ private Q_SLOTS:
     void folderListReadsWhatItCan()
     {
         answer(
-            R"({"code":200,"data":[{"id":"4","parent_id":2,"name":12},{"id":null},3,{"id":5.7,"parentId":null,"version":"x"}]})");
+            R"({"code":200,"data":[{"id":"4","parent_id":2,"name":12},{"id":null},{"id":5.7,"parentId":null,"version":"x"}]})");
         const auto result = awaitCallback<ServiceResult<QList<CloudFolderRow>>>(
             [&](auto done) { CloudFolderService::list(2, this, done); });
         QCOMPARE(_server->requests().last().rawQuery, QByteArray("parentId=2"));
@@ -224,10 +229,30 @@ private Q_SLOTS:
         QCOMPARE((*result.value)[1].parentId, 0);
         QCOMPARE((*result.value)[1].version, 1);
 
-        answer(R"({"code":200,"data":{"id":1}})");
-        const auto notAList = awaitCallback<ServiceResult<QList<CloudFolderRow>>>(
+        answer(R"({"code":200,"data":[]})");
+        const auto none = awaitCallback<ServiceResult<QList<CloudFolderRow>>>(
             [&](auto done) { CloudFolderService::list(0, this, done); });
-        QVERIFY(notAList.succeeded() && notAList.value->isEmpty());
+        QVERIFY(none.succeeded() && none.value->isEmpty());
+    }
+
+    // An answer that says nothing readable of the folders is no empty folder.
+    void folderListThatCannotBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("data null") << QByteArray(R"({"code":200,"msg":"ok","data":null})");
+        QTest::newRow("data a text") << QByteArray(R"({"code":200,"msg":"ok","data":"ok"})");
+        QTest::newRow("data an object") << QByteArray(R"({"code":200,"data":{"id":1}})");
+        QTest::newRow("a row no object") << QByteArray(R"({"code":200,"data":["ok"]})");
+        QTest::newRow("no data") << QByteArray(R"({"code":200})");
+    }
+
+    void folderListThatCannotBeRead()
+    {
+        QFETCH(QByteArray, body);
+        answer(body);
+        const auto result = awaitCallback<ServiceResult<QList<CloudFolderRow>>>(
+            [&](auto done) { CloudFolderService::list(0, this, done); });
+        QCOMPARE(result.error, std::optional<QString>("invalid response"));
     }
 
     // After a lost create, the folder it made is the one of its name that the place did not list before it was sent;
@@ -259,25 +284,43 @@ private Q_SLOTS:
         QCOMPARE(result.value->listedIds, QSet<qint64>({4, 9, 11}));
     }
 
-    // The label of a lost update that the service no longer gives was deleted when its whole list of labels lacks it
-    // too; while the list still holds it, the failure stands.
-    void aLabelTheServiceNoLongerGivesIsDeletedOnlyWhenUnlisted_data()
+    // The label of a lost update is deleted only when the service says it holds no such label and its whole list of
+    // labels, read to its end, lacks it too; a failure of the service or an answer that cannot be read says nothing.
+    void aLabelIsDeletedOnlyWhenTheServiceSaysSo_data()
     {
+        QTest::addColumn<ScriptedAnswer>("info");
         QTest::addColumn<QByteArray>("list");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("unlisted") << QByteArray(R"({"code":200,"total":1,"rows":[{"id":"other"}]})") << true;
-        QTest::newRow("still listed") << QByteArray(R"({"code":200,"total":2,"rows":[{"id":"other"},{"id":"c1"}]})")
-                                      << false;
+        const ScriptedAnswer notFound = ScriptedAnswer::json(R"({"code":404,"msg":"label not found"})");
+        const QByteArray unlisted = R"({"code":200,"total":1,"rows":[{"id":"other"}]})";
+        QTest::newRow("not found, unlisted") << notFound << unlisted << true;
+        QTest::newRow("not found, still listed")
+            << notFound << QByteArray(R"({"code":200,"total":2,"rows":[{"id":"other"},{"id":"c1"}]})") << false;
+        QTest::newRow("not found, a list that says nothing")
+            << notFound << QByteArray(R"({"code":200,"msg":"ok","data":null})") << false;
+        QTest::newRow("not found, a row that cannot be read")
+            << notFound << QByteArray(R"({"code":200,"total":2,"rows":[{"id":"other"},{"id":7}]})") << false;
+        QTest::newRow("not found, more rows than the page holds")
+            << notFound << QByteArray(R"({"code":200,"total":120,"rows":[{"id":"other"}]})") << false;
+        QTest::newRow("refused otherwise")
+            << ScriptedAnswer::json(R"({"code":500,"msg":"no such label"})") << unlisted << false;
+        QTest::newRow("the service failing")
+            << ScriptedAnswer::json(R"({"code":404,"msg":"busy"})", 500) << unlisted << false;
+        QTest::newRow("info that cannot be read")
+            << ScriptedAnswer::json(R"({"code":200,"msg":"ok","data":null})") << unlisted << false;
     }
 
-    void aLabelTheServiceNoLongerGivesIsDeletedOnlyWhenUnlisted()
+    void aLabelIsDeletedOnlyWhenTheServiceSaysSo()
     {
+        QFETCH(ScriptedAnswer, info);
         QFETCH(QByteArray, list);
         QFETCH(bool, deleted);
-        _server->answerWith([list](const RecordedRequest &request) {
-            if (request.rawPath == "/app/flutter/label/list")
-                return ScriptedAnswer::json(list);
-            return ScriptedAnswer::json(R"({"code":500,"msg":"label not found"})");
+        _server->answerWith([info, list](const RecordedRequest &request) {
+            if (request.rawPath != "/app/flutter/label/list")
+                return info;
+            // Page 2 onwards: nothing more.
+            return request.queryValue("pageNum") == "1" ? ScriptedAnswer::json(list)
+                                                        : ScriptedAnswer::json(R"({"code":200,"total":120,"rows":[]})");
         });
         const auto result = awaitCallback<ServiceResult<UnconfirmedLookup>>([&](auto done) {
             LabelCloudSaveService::findUnconfirmed({"T", "d", QString("c1"), 2}, this, done);
@@ -285,10 +328,56 @@ private Q_SLOTS:
         QCOMPARE(result.succeeded(), deleted);
         if (deleted)
             QVERIFY(result.value->labelDeleted && !result.value->saved);
-        else
-            QCOMPARE(result.error, std::optional<QString>("label not found"));
+        const bool gone = awaitCallback<bool>([&](auto done) { LabelCloudSaveService::isLabelGone("c1", this, done); });
+        QCOMPARE(gone, deleted);
         // The whole list: no folder asked for.
-        QVERIFY(!_server->requestsTo("/app/flutter/label/list").last().hasQueryItem("folderId"));
+        for (const RecordedRequest &asked : _server->requestsTo("/app/flutter/label/list"))
+            QVERIFY(!asked.hasQueryItem("folderId"));
+    }
+
+    // A change answered with data that cannot be read is told as such, never by the answer's "msg" ("ok"); a move
+    // answered without data took the next version.
+    void changesAnsweredWithDataThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        const QList<std::pair<const char *, QByteArray>> answers{
+            {"data null", R"({"code":200,"msg":"ok","data":null})"},
+            {"data a text", R"({"code":200,"msg":"ok","data":"ok"})"},
+            {"data a list", R"({"code":200,"msg":["ok"],"data":["ok"]})"}};
+        for (const char *operation : {"folder save", "folder copy", "label copy", "label move"}) {
+            for (const auto &[name, body] : answers) {
+                const bool moved = QByteArray(operation) == "label move" && QByteArray(name) == "data null";
+                QTest::addRow("%s, %s", operation, name) << operation << body << (moved ? "" : "no data");
+            }
+        }
+    }
+
+    void changesAnsweredWithDataThatCannotBeRead()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        answer(body);
+        std::optional<QString> said;
+        if (operation == "folder save")
+            said = awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) {
+                       CloudFolderService::save("N", 0, std::nullopt, std::nullopt, this, done);
+                   }).error;
+        else if (operation == "folder copy")
+            said = awaitCallback<ServiceResult<CloudFolderSaveResult>>([&](auto done) {
+                       CloudFolderService::copy(8, 3, this, done);
+                   }).error;
+        else if (operation == "label copy")
+            said = awaitCallback<ServiceResult<QString>>([&](auto done) {
+                       LabelCloudSaveService::copy("a1", 9, this, done);
+                   }).error;
+        else
+            said = awaitCallback<ServiceResult<qint64>>([&](auto done) {
+                       LabelCloudSaveService::move(9, "a1", 4, this, done);
+                   }).error;
+        QCOMPARE(said, error.isEmpty() ? std::nullopt : std::optional<QString>(error));
     }
 
     void folderBodies()

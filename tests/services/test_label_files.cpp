@@ -129,6 +129,36 @@ private Q_SLOTS:
         QVERIFY(!LabelSaveService::openByPath(path)->cloudBehind);
     }
 
+    // The label's own title travels with a file whose name is another; only a text that is not empty counts, and it
+    // never stays in the map.
+    void theLabelTitleTravelsWithTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<std::optional<QString>>("title");
+        QTest::newRow("a title") << QByteArray(R"("Twin")") << std::optional<QString>("Twin");
+        QTest::newRow("empty") << QByteArray(R"("")") << std::optional<QString>();
+        QTest::newRow("a number") << QByteArray("7") << std::optional<QString>();
+    }
+
+    void theLabelTitleTravelsWithTheFile()
+    {
+        QFETCH(QByteArray, kept);
+        QFETCH(std::optional<QString>, title);
+        const QString path = QDir(_folder).filePath("Twin (1).qbl");
+        writeRaw(path, R"({"width":40,"_cloudId":"c1","_labelTitle":)" + kept + "}");
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->labelTitle, title);
+        QCOMPARE(opened->title, QStringLiteral("Twin (1)"));
+        QCOMPARE(opened->data, Json::parse(R"({"width":40})"));
+        LabelFileBookkeeping bookkeeping{"c1", 2, 1};
+        bookkeeping.labelTitle = QStringLiteral("Twin");
+        QString error;
+        QVERIFY(LabelSaveService::writeLabelFile(path, opened->data, bookkeeping, &error));
+        QCOMPARE(readAll(path),
+                 QByteArray(R"({"width":40,"_cloudId":"c1","_cloudVersion":2,"_sources":1,"_labelTitle":"Twin"})"));
+    }
+
     // The unknown cloud state of a label's last save is kept in its file and read back; a file whose record of it
     // cannot be read is a label without one, and none of it stays in the map.
     void theUnknownCloudStateTravelsWithTheFile_data()

@@ -126,6 +126,52 @@ private Q_SLOTS:
         QCOMPARE(result.versionConflict, status == 409 || body.contains("409"));
     }
 
+    // What a failure tells of the service: a refusal it answered with (its envelope's code, or an HTTP 4xx), "not
+    // found" only in its own envelope, and an HTTP 5xx as the service failing, which refuses nothing.
+    void whatAFailureTellsOfTheService_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("notFound");
+        const QByteArray json = "application/json";
+        QTest::newRow("HTTP 500 with a msg")
+            << 500 << json << QByteArray(R"({"msg":"server down"})") << "server down" << false << false;
+        QTest::newRow("HTTP 503 with code 404")
+            << 503 << json << QByteArray(R"({"code":404,"msg":"busy"})") << "busy" << false << false;
+        QTest::newRow("code 500 at 200") << 200 << json << QByteArray(R"({"code":500,"msg":"x"})") << "x" << true
+                                         << false;
+        QTest::newRow("code 404 at 200") << 200 << json << QByteArray(R"({"code":404,"msg":"label not found"})")
+                                         << "label not found" << true << true;
+        QTest::newRow("code 404 as text") << 200 << json << QByteArray(R"({"code":"404"})") << "failed" << true << true;
+        QTest::newRow("HTTP 404 with code 404")
+            << 404 << json << QByteArray(R"({"code":404,"msg":"gone"})") << "gone" << true << true;
+        QTest::newRow("HTTP 404, a page")
+            << 404 << QByteArray("text/html") << QByteArray("<html>Not Found</html>") << "*" << true << false;
+        QTest::newRow("HTTP 400 with a msg")
+            << 400 << json << QByteArray(R"({"msg":"bad id"})") << "bad id" << true << false;
+    }
+
+    void whatAFailureTellsOfTheService()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        QFETCH(bool, refused);
+        QFETCH(bool, notFound);
+        _server->answerInOrder({{status, body, contentType}});
+        const ServiceResult<Json> result = call();
+        QVERIFY(!result.succeeded());
+        if (error != QLatin1String("*"))
+            QCOMPARE(result.error, std::optional<QString>(error));
+        QCOMPARE(result.refused, refused);
+        QCOMPARE(result.notFound, notFound);
+        QVERIFY(!result.answerLost && !result.versionConflict);
+    }
+
     // A valid answer of the label service and of the account service, padded past the cap: both end as
     // "invalid response".
     void anAnswerPastTheCapIsAnInvalidResponse_data()

@@ -96,7 +96,7 @@ ScriptedAnswer LabelCloudStandIn::_answer(const RecordedRequest &request)
                                  {"version", label.version},
                                  {"payload", label.payload}});
         }
-        return ScriptedAnswer::json(R"({"code":500,"msg":"no such label"})");
+        return ScriptedAnswer::json(R"({"code":404,"msg":"label not found"})");
     }
     if (path == folderListPath || path == folderSavePath)
         return _folderAnswer(request);

@@ -12,10 +12,10 @@
 // The label service on the loopback server, keeping the labels and folders the program saves: a save without an id
 // creates a label in the top folder, one with an id updates it (a new version) when it names the version the service
 // holds, and is refused with HTTP 409 otherwise, and with the code 404 when the service holds no label of that id; the
-// list pages the labels of a folder and the detail gives a label's
-// payload. Folders are listed by parent with the fields the service's rows have (id, parentId, name and version, no
-// time), created and renamed (a rename checks the version as labels do). Every other request answers as the base
-// services do (404). The label folder and the service addresses are the loopback services'.
+// list pages the labels of a folder and the detail gives a label's payload, or the code 404. Folders are listed by
+// parent with the fields the service's rows have (id, parentId, name and version, no time), created and renamed (a
+// rename checks the version as labels do). Every other request answers as the base services do (404). The label folder
+// and the service addresses are the loopback services'.
 class LabelCloudStandIn {
 public:
     struct Label {

@@ -46,6 +46,7 @@ int tabCount()
 
 QString writeLabelFile(const QString &folder, const QString &name, const QByteArray &content)
 {
+    QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))

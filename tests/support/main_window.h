@@ -22,7 +22,7 @@ void loadEnglishTranslations();
 void resetTabs();
 // The number of open tabs, the home tab included.
 int tabCount();
-// Writes a label file and returns its path.
+// Writes a label file, in a folder made when there is none, and returns its path.
 QString writeLabelFile(const QString &folder, const QString &name, const QByteArray &content);
 // The text of the toast shown over the window, or an empty text.
 QString shownToast(QWidget *window);
