@@ -1,6 +1,7 @@
 #include "editor/cloud_conflict_choice.h"
 
 #include "browser/label_files_chrome.h"
+#include "editor/selected_label_commands.h"
 #include "model/home_provider.h"
 #include "model/label_file_path_utils.h"
 #include "model/label_undo_provider.h"
@@ -79,8 +80,9 @@ void askAboutCloudConflict(QWidget *context, const QString &tabId, std::function
     const QPointer<QWidget> window = context->window();
     showLabelFilesChoiceDialog(
         window, trKey(QStringLiteral("cloud_conflict_title")),
-        trKey(QStringLiteral("cloud_conflict_question"), {{QStringLiteral("title"), tab->title}}), choices,
-        [window, tabId, cloudId = *tab->cloudId, title = tab->title, saveOver](const std::optional<QString> &answer) {
+        trKey(QStringLiteral("cloud_conflict_question"), {{QStringLiteral("title"), labelTitleOf(*tab)}}), choices,
+        [window, tabId, cloudId = *tab->cloudId, title = labelTitleOf(*tab),
+         saveOver](const std::optional<QString> &answer) {
             if (answer == saveOverResult)
                 saveOver();
             else if (answer == openCopyResult)
@@ -98,10 +100,11 @@ void askAboutDeletedCloudLabel(QWidget *context, const QString &tabId, std::func
         {std::nullopt, trKey(QStringLiteral("cloud_deleted_keep_local")), false,
          QStringLiteral("cloudDeletedKeepLocal")},
     };
-    showLabelFilesChoiceDialog(context->window(), trKey(QStringLiteral("cloud_deleted_title")),
-                               trKey(QStringLiteral("cloud_deleted_question"), {{QStringLiteral("title"), tab->title}}),
-                               choices, [saveAsNew](const std::optional<QString> &answer) {
-                                   if (answer == saveAsNewResult)
-                                       saveAsNew();
-                               });
+    showLabelFilesChoiceDialog(
+        context->window(), trKey(QStringLiteral("cloud_deleted_title")),
+        trKey(QStringLiteral("cloud_deleted_question"), {{QStringLiteral("title"), labelTitleOf(*tab)}}), choices,
+        [saveAsNew](const std::optional<QString> &answer) {
+            if (answer == saveAsNewResult)
+                saveAsNew();
+        });
 }
