@@ -155,7 +155,8 @@ QWidget *LabelEditBar::_buildScrollableChildren()
     row->addWidget(_bringToFront, 0, Qt::AlignCenter);
     row->addWidget(_sendToBack, 0, Qt::AlignCenter);
     row->addWidget(groupDividerPadded(children));
-    _mmGrid = new LabelToolbarMmGrid(_callbacks.onMmStep, _callbacks.onMmSetAbsolute, children);
+    _mmGrid =
+        new LabelToolbarMmGrid(_callbacks.onMmStep, _callbacks.onMmSetAbsolute, _callbacks.onMmTakeBack, children);
     row->addWidget(_mmGrid, 0, Qt::AlignVCenter);
     row->addStretch(1);
     return children;

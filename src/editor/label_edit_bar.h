@@ -27,6 +27,7 @@ public:
     struct Callbacks {
         LabelToolbarMmGrid::OnMmStep onMmStep;
         LabelToolbarMmGrid::OnMmSetAbsolute onMmSetAbsolute;
+        LabelToolbarMmGrid::OnMmTakeBack onMmTakeBack;
         std::function<void()> onBringToFront;
         std::function<void()> onSendToBack;
         LabelPageServices::AiGenerate onAiGenerate;

@@ -164,12 +164,14 @@ TableLabelSettingsForm::Reports tableReports(const PanelPatches &patches)
     // A size typed with pauses shows at each pause and is one step when the typing ends.
     const auto ended = patches.patch(layoutRule);
     const auto underWay = patches.patch(layoutRule, true);
+    QBLabelPageState *state = &patches.state();
     return {
         patches.patch([](Json &e, const LabelFontRow::Change &c) { panelTableFont(e, c); }),
         patches.patch([](Json &e, double line, double letter) { panelTableSpacing(e, line, letter); }),
         patches.patch([](Json &e, int align) { panelTableTextAlign(e, align); }),
         patches.patch([](Json &e, const LabelStyleRow::Change &c) { panelTableStyle(e, c); }),
         [ended, underWay](const Layout &layout) { layout.whileTyping ? underWay(layout) : ended(layout); },
+        [state] { state->_takeBackLiveChange(); },
         patches.patch([](Json &e, const QString &text) { panelTableCellText(e, text); }),
         patches.patch([](Json &e) { panelTableMerge(e); }),
         patches.patch([](Json &e) { panelTableSplit(e); }),

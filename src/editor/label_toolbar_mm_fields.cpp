@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -121,7 +122,7 @@ QString MmSteplineField::shownText() const
     return _enabled ? _input->text() : _plain->text();
 }
 
-void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set onSet)
+void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set onSet, TakeBack onTakeBack)
 {
     const bool changed = !_hasValue || !std::isfinite(valueMm) || valueMm != _value;
     _value = valueMm;
@@ -129,6 +130,7 @@ void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set o
     _enabled = enabled;
     _onStep = std::move(onStep);
     _onSet = std::move(onSet);
+    _onTakeBack = std::move(onTakeBack);
     _arrows.setInert(!enabled);
     _input->setVisible(enabled);
     _input->setEnabled(enabled);
@@ -170,10 +172,13 @@ void MmSteplineField::_submitIfParsed()
 {
     _typingPause.stop();
     const std::optional<double> parsed = readToolbarMillimetres(_input->text());
+    const bool sentAtPause = std::exchange(_sentAtPause, false);
     if (parsed && _onSet)
         _onSet(_field, *parsed, false);
+    else if (!parsed && sentAtPause && _onTakeBack)
+        _onTakeBack();
     // What was stored, which the selection has handed back by now: a value beyond the element's limits shows as
-    // the limit it was held to.
+    // the limit it was held to, and a value taken back the one from before.
     _dirty = false;
     _showValue();
 }
@@ -181,8 +186,10 @@ void MmSteplineField::_submitIfParsed()
 void MmSteplineField::_sendAtPause()
 {
     const std::optional<double> parsed = readToolbarMillimetres(_input->text());
-    if (_dirty && parsed && _onSet)
+    if (_dirty && parsed && _onSet) {
+        _sentAtPause = true;
         _onSet(_field, *parsed, true);
+    }
 }
 
 void MmSteplineField::_showValue()
@@ -194,8 +201,10 @@ void MmSteplineField::_showValue()
     _input->setCursorPosition(0);
 }
 
-LabelToolbarMmGrid::LabelToolbarMmGrid(OnMmStep onMmStep, OnMmSetAbsolute onMmSetAbsolute, QWidget *parent)
-    : QWidget(parent), _onMmStep(std::move(onMmStep)), _onMmSetAbsolute(std::move(onMmSetAbsolute))
+LabelToolbarMmGrid::LabelToolbarMmGrid(OnMmStep onMmStep, OnMmSetAbsolute onMmSetAbsolute, OnMmTakeBack onMmTakeBack,
+                                       QWidget *parent)
+    : QWidget(parent), _onMmStep(std::move(onMmStep)), _onMmSetAbsolute(std::move(onMmSetAbsolute)),
+      _onMmTakeBack(std::move(onMmTakeBack))
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -245,11 +254,13 @@ void LabelToolbarMmGrid::_follow()
         const LabelToolbarMmField quantity = field->field();
         MmSteplineField::Step step;
         MmSteplineField::Set set;
+        MmSteplineField::TakeBack takeBack;
         if (enabled) {
             step = [this, quantity](int direction) { _onMmStep(quantity, direction); };
             set = _onMmSetAbsolute;
+            takeBack = _onMmTakeBack;
         }
-        field->setInputs(value, enabled, std::move(step), std::move(set));
+        field->setInputs(value, enabled, std::move(step), std::move(set), std::move(takeBack));
         static_cast<QGraphicsOpacityEffect *>(field->graphicsEffect())->setOpacity(enabled ? 1.0 : 0.5);
     }
 }

@@ -122,6 +122,7 @@ void QBLabelPage::_build(const TextEngine &textEngine)
                                    bool whileTyping) {
              _commands._handleToolbarMmSetAbsolute(field, millimetres, whileTyping);
          },
+         .onMmTakeBack = [this] { _state._takeBackLiveChange(); },
          .onBringToFront = [this] { _commands._bringSelectionToFront(); },
          .onSendToBack = [this] { _commands._sendSelectionToBack(); },
          .onAiGenerate =

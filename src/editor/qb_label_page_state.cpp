@@ -105,9 +105,14 @@ void QBLabelPageState::_store(std::shared_ptr<const Json> labelData, StoreKind k
 {
     // A map stored again as it is, or with only the canvas's fit added, changes nothing to save.
     const std::shared_ptr<const Json> stored = _storedLabelData();
-    if (kind == StoreKind::change && *labelData != *stored
-        && (!labelNeedsEditorFit(*stored) || *labelData != _withCanvasFit(*stored)))
-        ++labelTabChangesProvider(_pageId).changes;
+    LabelTabChanges &changes = labelTabChangesProvider(_pageId);
+    // A count the label had before a change is its again once the change is taken back, unless a save took a
+    // count of the change meanwhile: that file holds what is now gone.
+    if (kind == StoreKind::takenBack && changes.saved <= _changesBeforeLiveChange)
+        changes.changes = _changesBeforeLiveChange;
+    else if (kind != StoreKind::syncOnly && *labelData != *stored
+             && (!labelNeedsEditorFit(*stored) || *labelData != _withCanvasFit(*stored)))
+        ++changes.changes;
     _lastStored = labelData;
     homePageViewModelProvider().read()->updateLabelData(std::move(labelData), _pageId);
 }
@@ -134,6 +139,7 @@ void QBLabelPageState::_commitLabelData(Json labelData)
         // unless it ends a change stored while it was being made.
         const bool alreadyStored = sameLabelJson(*label, *_storedLabelData());
         const bool endsLiveChange = std::exchange(_changeUnderWay, false);
+        _beforeLiveChange.reset();
         if (alreadyStored && !endsLiveChange)
             return;
         const LabelCanvasState view = _canvasStateNotifier.value();
@@ -158,8 +164,26 @@ void QBLabelPageState::_applyLabelDataLive(const Json &labelData)
             return;
         // The history holds the state before the change as its shown step, for the commit that ends it.
         _bootstrappedHistory(_canvasStateNotifier.value());
-        _changeUnderWay = true;
+        if (!std::exchange(_changeUnderWay, true)) {
+            _beforeLiveChange = _storedLabelData();
+            _changesBeforeLiveChange = labelTabChangesProvider(_pageId).changes;
+        }
         _store(std::move(label), StoreKind::change);
+    });
+}
+
+void QBLabelPageState::_takeBackLiveChange()
+{
+    if (!_changeUnderWay || !_storesAllowed())
+        return;
+    guardedPageStep("change taken back", [&] {
+        _changeUnderWay = false;
+        const std::shared_ptr<const Json> before = std::exchange(_beforeLiveChange, nullptr);
+        if (!before)
+            return;
+        _store(before, StoreKind::takenBack);
+        // The bars and the panel show the value that came back at once: the field that was left shows it.
+        _syncToolbarSelectionAfterData(*before);
     });
 }
 
@@ -184,6 +208,7 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
     // A later apply during the block is carried out and restarts it: the block ends 450 ms after the latest.
     _isApplyingUndo = true;
     _changeUnderWay = false;
+    _beforeLiveChange.reset();
     _undoApplyTimer.start(undoBlockMs, [this] {
         _isApplyingUndo = false;
         Q_EMIT undoBlockEnded();
@@ -207,6 +232,12 @@ void QBLabelPageState::_takePictureAddresses(const PictureAddressTable &addresse
         Json label = *_storedLabelData();
         if (applyImageElementAddresses(label, addresses))
             _store(std::make_shared<const Json>(std::move(label)), StoreKind::syncOnly);
+        // A change being made goes back, if it does, to the label with the addresses.
+        if (_beforeLiveChange) {
+            Json before = *_beforeLiveChange;
+            if (applyImageElementAddresses(before, addresses))
+                _beforeLiveChange = std::make_shared<const Json>(std::move(before));
+        }
     });
 }
 

@@ -78,6 +78,10 @@ public:
     // A change still being made (a size being typed, a colour being dragged): stored at once without a step;
     // the commit that ends it records the whole change as one step.
     void _applyLabelDataLive(const Json &labelData);
+    // The change still being made ended with nothing to keep (a typed number emptied or unreadable): the label
+    // goes back to what it was before the change began, with no step, and the tab counts as changed only if it
+    // was before (or was saved meanwhile). Nothing without such a change.
+    void _takeBackLiveChange();
     void _applyUndoSnapshot(const LabelEditSnapshot &snapshot);
     // The addresses of uploaded pictures: the image elements that name one of the local paths take its address,
     // in the tab and in every step of the history alike, so that no undo brings a path back. No step, and no
@@ -111,8 +115,9 @@ private:
     std::shared_ptr<const Json> _sharedLabelDataSnapshot() const;
     // False after disposal and during the undo block, when the canvas is told to go back to the stored label.
     bool _storesAllowed();
-    // A sync-only store follows the canvas view and is no change of the label the user would save.
-    enum class StoreKind { change, syncOnly };
+    // A sync-only store follows the canvas view and is no change of the label the user would save; a change taken
+    // back returns the count of changes to where the change began.
+    enum class StoreKind { change, syncOnly, takenBack };
     void _store(std::shared_ptr<const Json> labelData, StoreKind kind);
     // The page's history, holding the state before the first change (with the given view) once the page
     // changes anything.
@@ -129,8 +134,11 @@ private:
     StateHolder<std::optional<LabelEditAddType>> _activeAddType;
     SingleShotTimer _undoApplyTimer{this};
     bool _isApplyingUndo = false;
-    // A change stored live waits for the commit that ends it.
+    // A change stored live waits for the commit that ends it, or goes back to the label as it was before it (and
+    // the tab's count of changes then).
     bool _changeUnderWay = false;
+    std::shared_ptr<const Json> _beforeLiveChange;
+    quint64 _changesBeforeLiveChange = 0;
     LabelUndoApplierHolder *_undoApplierHolder = nullptr;
     bool _disposed = false;
     std::function<const Json *()> _canvasLabel;

@@ -21,11 +21,12 @@
 // | shape stroke width (millimetres)          | readDecimal            | stores `strokeWidthPixels`, unscaled     |
 // | shape corner radius (millimetres)         | readDecimal            | stores `cornerRadius`                    |
 // | line length (millimetres)                 | readDecimal            | counts as `lineLengthMm`                 |
-// | position and size in the top bar (mm)     | readToolbarMillimetres | sends nothing; the field shows the value |
+// | position and size in the top bar (mm)     | readToolbarMillimetres | takes back what a pause sent; the field  |
+// |                                           |                        | shows the value                          |
 // | serial start, end, interval, repeat count | readWhole              | the setting's default (1, 10, 1, 1)      |
 // | line and letter spacing                   | parseDecimalNumber     | the stored spacing is reported           |
 // | table rows and columns                    | parseWholeNumber       | reports nothing                          |
-// | table border, cell width and height (mm)  | parseDecimalNumber     | reports nothing                          |
+// | table border, cell width and height (mm)  | parseDecimalNumber     | takes back what a pause reported         |
 //
 // The label settings form reads its fields with readDecimal and readWhole (label_settings_values.h).
 

@@ -249,16 +249,23 @@ void TableLabelSettingsForm::_onNumberTextChanged(NumberField field, bool whileT
     const QString text = _numberFields[field]->text();
     LayoutChange change;
     change.whileTyping = whileTyping;
+    // The end of a typing whose pauses reported a value: nothing readable takes it back.
+    const bool sentAtPause = !whileTyping && std::exchange(_sentAtPause[field], false);
+    const auto unreadable = [&] {
+        if (sentAtPause && _reports.onLayoutTypingTakenBack)
+            _reports.onLayoutTypingTakenBack();
+    };
     if (field == rows || field == cols) {
         const std::optional<std::int64_t> typed = parseWholeNumber(text);
         if (!typed)
-            return;
+            return unreadable();
         const int count = int(std::clamp<std::int64_t>(*typed, 1, 99));
         (field == rows ? change.tableRows : change.tableCols) = count;
     } else {
         const std::optional<double> typed = parseDecimalNumber(text);
         if (!typed)
-            return;
+            return unreadable();
+        _sentAtPause[field] = whileTyping;
         // Held to what the field takes and to the decimals it shows, so that it shows what is stored.
         if (field == border)
             change.tableBorderWidth = std::round(std::min(*typed, maxBorderWidth) * 100) / 100;

@@ -36,8 +36,9 @@ private:
 // selected cell's effective style, or cell (0, 0)'s when none is selected), split and merge, the border
 // width, the numbers of rows and columns and the cell size in millimetres. It never changes the map: a number
 // field reports what was typed when the typing is done (Enter, leaving the field, an arrow step, or a pause for
-// the border and the sizes), and a new map from the owner rewrites the fields without a report, but for the
-// one the user is in, which reads it once left.
+// the border and the sizes; typing that ends with nothing readable takes back what its pauses reported), and a
+// new map from the owner rewrites the fields without a report, but for the one the user is in, which reads it once
+// left.
 class TableLabelSettingsForm : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,8 @@ public:
         LabelAlignRow::OnTextAlignChanged onTextAlignChanged;
         LabelStyleRow::OnChanged onStyleChanged;
         std::function<void(const LayoutChange &change)> onLayoutChanged;
+        // A size or border typed with pauses ended with nothing readable: what the pauses sent goes back.
+        std::function<void()> onLayoutTypingTakenBack;
         // The whole new text of every selected cell.
         std::function<void(const QString &text)> onCellTextChanged;
         std::function<void()> onMergeCells;
@@ -108,6 +111,8 @@ private:
     bool _syncingCellText = false;
     // Typed and not yet reported, by NumberField.
     std::array<bool, 5> _typed{};
+    // Typed, and reported at a pause of the typing, by NumberField.
+    std::array<bool, 5> _sentAtPause{};
     QPlainTextEdit *_cellContentCtrl;
     std::array<LabelFormNumberInput *, 5> _numberFields{};
     TableIconButton *_split;

@@ -14,8 +14,11 @@
 #include "model/home_provider.h"
 #include "model/label_json.h"
 #include "model/label_map.h"
+#include "model/label_tab_changes.h"
+#include "model/label_undo_provider.h"
 #include "model/map_readers.h"
 #include "platform/timer_scheduler.h"
+#include "platform/translations.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -29,6 +32,9 @@ const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
      "tableCellContents":[["a","b"],["c","d"]]}]})";
 
 enum class TypingEnd { pause, tab, enter };
+// How an edit of a number field ends: Enter after quick typing; a pause, which shows the value, then Enter; a pause,
+// then the field emptied and left; a pause, then letters typed over the value and the field left.
+enum class Ending { enter, pauseThenEnter, pauseThenEmptied, pauseThenLetters };
 
 // The number fields of the table form and of the top bar, by the names the test gives them.
 const QStringList fieldNames{"border", "rows", "columns", "cell width", "cell height", "X", "Y", "W", "H"};
@@ -36,6 +42,7 @@ const QStringList fieldNames{"border", "rows", "columns", "cell width", "cell he
 } // namespace
 
 Q_DECLARE_METATYPE(TypingEnd)
+Q_DECLARE_METATYPE(Ending)
 
 // A cell size typed into the table form at a person's pace is stored as typed: the field is never rewritten under
 // the keys, and the size applies when the typing is done.
@@ -53,7 +60,11 @@ private:
 private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
     void init() { openTab(); }
-    void cleanup() { closeTab(); }
+    void cleanup()
+    {
+        closeTab();
+        loadEnglishTranslations();
+    }
 
     // The field of this name: one of the table form's number fields, or one of the top bar's X, Y, W and H.
     QLineEdit *sizeInput(const QString &name) const
@@ -139,6 +150,27 @@ private Q_SLOTS:
         return element[name == QLatin1String("X") ? "x" : "width"].get<double>() / perMm;
     }
 
+    // The stored value the field of this name stands for: the border's width as stored, the table's first cell,
+    // its edges and size in millimetres.
+    double storedValue(const QString &name) const
+    {
+        const Json element = storedElement(0);
+        if (name == QLatin1String("border")) {
+            const Json *border = findMapValue(element, "tableBorderWidth");
+            return border ? border->get<double>() : 2.0;
+        }
+        const double perMm = labelPixelsPerMillimetre(stored());
+        if (name == QLatin1String("cell width"))
+            return element["width"].get<double>() / 2 / perMm;
+        const std::map<QString, const char *> keys{{QStringLiteral("X"), "x"},
+                                                   {QStringLiteral("Y"), "y"},
+                                                   {QStringLiteral("W"), "width"},
+                                                   {QStringLiteral("H"), "height"}};
+        return element[keys.at(name)].get<double>() / perMm;
+    }
+
+    int undoSteps() const { return labelUndoProvider().read(page().pageId())->value().currentIndex; }
+
     void pausesWhileTypingMakeOneUndoStep_data()
     {
         QTest::addColumn<QString>("name");
@@ -173,6 +205,87 @@ private Q_SLOTS:
         QTRY_VERIFY(!input->hasFocus());
         keyAtWindow(Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(storedMillimetres(name), before);
+    }
+
+    void everyEditIsOneStepOrNone_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Ending>("ending");
+        const std::pair<Ending, const char *> endings[] = {{Ending::enter, "Enter"},
+                                                           {Ending::pauseThenEnter, "a pause, Enter"},
+                                                           {Ending::pauseThenEmptied, "a pause, emptied, left"},
+                                                           {Ending::pauseThenLetters, "a pause, letters, left"}};
+        for (const char *language : {"en", "zh"}) {
+            for (const char *name : {"X", "Y", "W", "H", "cell width", "border"}) {
+                for (const auto &[ending, text] : endings)
+                    QTest::addRow("%s, %s, %s", language, name, text) << language << name << ending;
+            }
+        }
+    }
+
+    // "13" typed over a field's value: ended by Enter, with or without a pause on the way, the label takes 13 as one
+    // undo step, which one Ctrl+Z takes back whole. A pause shows "7" on the label; when the field is then emptied,
+    // or holds letters only, and is left by Tab, the label is as before the edit, with no step and nothing unsaved,
+    // and the field shows the value again.
+    void everyEditIsOneStepOrNone()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(Ending, ending);
+        closeTab();
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        openTab();
+        clickElement(0);
+        QTRY_VERIFY(form());
+        const Json before = stored();
+        const double value = storedValue(name);
+        const int steps = undoSteps();
+        const bool unsavedBefore = labelTabChangesProvider(page().pageId()).unsaved();
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        QLineEdit *input = sizeInput(name);
+        QVERIFY(selectAllIn(input));
+        if (ending == Ending::enter) {
+            typeAtWindow("13");
+        } else {
+            typeAtWindow("7");
+            timers.advance(FormNumberInput::typingPauseMs);
+            QTRY_COMPARE(storedValue(name), 7.0);
+            QCOMPARE(undoSteps(), steps);
+            keyAtWindow(Qt::Key_A, Qt::ControlModifier);
+            if (ending == Ending::pauseThenEnter)
+                typeAtWindow("13");
+            else if (ending == Ending::pauseThenEmptied)
+                keyAtWindow(Qt::Key_Backspace);
+            else
+                typeAtWindow("abc");
+        }
+        const bool kept = ending == Ending::enter || ending == Ending::pauseThenEnter;
+        if (kept) {
+            keyAtWindow(Qt::Key_Return);
+        } else {
+            // A pause with nothing readable in the field sends nothing; leaving it ends the edit.
+            timers.advance(FormNumberInput::typingPauseMs);
+            keyAtWindow(Qt::Key_Tab);
+            QTRY_VERIFY(!input->hasFocus());
+        }
+        if (!kept) {
+            QTRY_COMPARE(stored(), before);
+            QCOMPARE(undoSteps(), steps);
+            QCOMPARE(labelTabChangesProvider(page().pageId()).unsaved(), unsavedBefore);
+            // The field, left, shows the value the label holds again.
+            QTRY_COMPARE(input->text(), textForFile(name, before));
+            return;
+        }
+        QTRY_COMPARE(storedValue(name), 13.0);
+        QCOMPARE(undoSteps(), steps + 1);
+        QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!input->hasFocus());
+        keyAtWindow(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(stored()["elements"], before["elements"]);
+        QCOMPARE(storedValue(name), value);
     }
 
     void aValueBeyondTheLimitsShowsWhatIsStored_data()
