@@ -262,6 +262,7 @@ void CanvasElementInteraction::handleTableCellPointer(const QString &id, QPointF
         if (!table || !applyTableCellPress(*table, localPosition, ctrl, shift))
             return;
         _content.setSelection({id});
-        _document.changed();
+        // The label keeps the chosen cells, but choosing them is no edit: no undo step, nothing to save.
+        _document.selectionChanged();
     });
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The canvas's own copy of its tab's label map. Gestures and the content host change element maps in it
 // in place and raise the data version so that the drawing follows; a completed change is handed to the
@@ -51,10 +52,21 @@ public:
         if (_onChanged)
             _onChanged(_label);
     }
+    // Where a choice that the label keeps but that is no edit of it goes (a table's chosen cells): stored without
+    // an undo step. Without it such a choice reaches the page with the next commit.
+    void setSelectionStore(ChangeCallback store) { _onSelectionStored = std::move(store); }
+    // Raises the data version and hands the whole map to the page to keep a choice, not an edit.
+    void selectionChanged()
+    {
+        raiseDataVersion();
+        if (_onSelectionStored)
+            _onSelectionStored(_label);
+    }
 
 private:
     Json _label;
     std::shared_ptr<const Json> _tabLabel;
     ChangeCallback _onChanged;
+    ChangeCallback _onSelectionStored;
     StateHolder<int> _dataVersion{0};
 };

@@ -54,6 +54,9 @@ public:
                        ChangeCallback onChanged, ViewCommitCallback onCanvasUserCommitted, QWidget *parent = nullptr);
     ~LabelPreviewWidget() override;
 
+    // Where the canvas hands its map to keep a choice that is no edit (a table's chosen cells), to be stored
+    // without an undo step.
+    void setSelectionStore(ChangeCallback store) { _document.setSelectionStore(std::move(store)); }
     // A rebuild of the page: its tab's map, read anew; view, selection and timers stay.
     void setLabelData(std::shared_ptr<const Json> labelData);
     const Json &labelData() const { return _document.label(); }

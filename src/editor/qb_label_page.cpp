@@ -174,6 +174,7 @@ void QBLabelPage::_build(const TextEngine &textEngine)
             _state._onCanvasUserCommitted(previous, current);
         },
         centre);
+    _canvas->setSelectionStore([this](const Json &label) { _state._applyLabelDataSyncOnly(label); });
     centreColumn->addWidget(_canvas, 1);
     work->addWidget(centre, 1);
     work->addWidget(divider(Qt::Vertical, _workArea));

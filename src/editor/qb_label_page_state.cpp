@@ -10,6 +10,7 @@
 #include "model/label_canvas_state.h"
 #include "model/label_map.h"
 #include "model/label_tab_changes.h"
+#include "model/label_table_editing.h"
 #include "model/label_undo_provider.h"
 
 #include <QHash>
@@ -137,11 +138,18 @@ void QBLabelPageState::_commitLabelData(Json labelData)
         const auto label = std::make_shared<const Json>(std::move(labelData));
         // A report that changes nothing (a caret moved, a selection, the same value again) is no change at all,
         // unless it ends a change stored while it was being made.
-        const bool alreadyStored = sameLabelJson(*label, *_storedLabelData());
+        const std::shared_ptr<const Json> stored = _storedLabelData();
+        const bool alreadyStored = sameLabelJson(*label, *stored);
         const bool endsLiveChange = std::exchange(_changeUnderWay, false);
         _beforeLiveChange.reset();
         if (alreadyStored && !endsLiveChange)
             return;
+        // Cells of a table chosen or let go (an edit in place ended on the next cell, a table left for a text) are
+        // kept with the label but are no edit: no step, nothing to save.
+        if (!endsLiveChange && labelsDifferInChosenCellsOnly(*label, *stored)) {
+            _store(label, StoreKind::syncOnly);
+            return;
+        }
         const LabelCanvasState view = _canvasStateNotifier.value();
         const std::shared_ptr<LabelUndo> history = _bootstrappedHistory(view);
         // Back at the step the editor shows (a change that ended where it began, the editor fit stored for the
@@ -199,7 +207,7 @@ void QBLabelPageState::_applyLabelDataSyncOnly(const Json &labelData)
 {
     if (!_storesAllowed())
         return;
-    guardedPageStep("settings",
+    guardedPageStep("store without a step",
                     [&] { _store(std::make_shared<const Json>(deepCopyLabelData(labelData)), StoreKind::syncOnly); });
 }
 

@@ -72,8 +72,11 @@ public:
     // Whether `labelData` is the map this page stored last, not one put into its tab from outside.
     bool _storedItself(const std::shared_ptr<const Json> &labelData) const { return labelData == _lastStored.lock(); }
     // The commit door. The label is copied once, when the caller keeps its own; the tab and the undo history
-    // then share that copy, which nothing changes.
+    // then share that copy, which nothing changes. A label that differs from the stored one only in the cells its
+    // tables have chosen is stored as _applyLabelDataSyncOnly stores.
     void _commitLabelData(Json labelData);
+    // Stores without a step what is no edit of the label: the settings re-emitted after a pan or zoom, a table's
+    // chosen cells.
     void _applyLabelDataSyncOnly(const Json &labelData);
     // A change still being made (a size being typed, a colour being dragged): stored at once without a step;
     // the commit that ends it records the whole change as one step.

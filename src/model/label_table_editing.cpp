@@ -317,6 +317,54 @@ bool tableClearCellInteractionForDeselectedTables(Json &labelData, const QSet<QS
     return !tables.empty();
 }
 
+namespace {
+
+bool isChosenCellsKey(const std::string &key)
+{
+    return key == "tableCellSelection" || key == "tableCellAnchor";
+}
+
+// The members of two maps agree in order, keys and values, the chosen-cell keys left out when `skipChosen`; an
+// element list is compared element by element with its elements' chosen cells left out.
+bool sameMembersApartFromChosenCells(const Json &a, const Json &b, bool skipChosen)
+{
+    if (!a.is_object() || !b.is_object())
+        return sameLabelJson(a, b);
+    auto left = a.begin();
+    auto right = b.begin();
+    const auto skip = [skipChosen](Json::const_iterator &at, const Json::const_iterator &end) {
+        while (skipChosen && at != end && isChosenCellsKey(at.key()))
+            ++at;
+    };
+    for (;; ++left, ++right) {
+        skip(left, a.end());
+        skip(right, b.end());
+        if (left == a.end() || right == b.end())
+            return left == a.end() && right == b.end();
+        if (left.key() != right.key())
+            return false;
+        const Json &l = left.value();
+        const Json &r = right.value();
+        if (!skipChosen && left.key() == "elements" && l.is_array() && r.is_array()) {
+            if (l.size() != r.size())
+                return false;
+            for (std::size_t i = 0; i < l.size(); ++i) {
+                if (!sameMembersApartFromChosenCells(l[i], r[i], true))
+                    return false;
+            }
+        } else if (!sameLabelJson(l, r)) {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+bool labelsDifferInChosenCellsOnly(const Json &a, const Json &b)
+{
+    return sameMembersApartFromChosenCells(a, b, false) && !sameLabelJson(a, b);
+}
+
 QString tableCommonTextForSelection(const Json &element)
 {
     const SelectionState state = readSelectionState(element);

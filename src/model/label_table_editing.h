@@ -48,6 +48,9 @@ void tableClampCellAnchorToGrid(Json &element);
 // Clears the cell selection and anchor of every table of the label whose id is not selected;
 // answers whether anything changed.
 bool tableClearCellInteractionForDeselectedTables(Json &labelData, const QSet<QString> &selectedIds);
+// Whether two labels differ, and in nothing but the chosen cells of their tables (`tableCellSelection` and
+// `tableCellAnchor`): kept with the label, but no edit of it.
+bool labelsDifferInChosenCellsOnly(const Json &a, const Json &b);
 
 // The text shared by every selected region, or the empty text when they differ or nothing is selected.
 QString tableCommonTextForSelection(const Json &element);

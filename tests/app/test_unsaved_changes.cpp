@@ -1,18 +1,29 @@
 #include "support/loopback_services.h"
 #include "support/main_window.h"
+#include "support/pointer.h"
 #include "support/test_main.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "app/top_bar.h"
 #include "app/top_bar_item.h"
 #include "app/window_buttons.h"
+#include "canvas/canvas_inline_editor_overlay.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_edit_bar.h"
+#include "editor/label_properties_panel.h"
 #include "editor/qb_label_page.h"
+#include "forms/desktop_action_button.h"
 #include "forms/popup_layer.h"
+#include "forms/table_label_settings_form.h"
 #include "model/home_provider.h"
+#include "model/label_undo_provider.h"
+#include "platform/observation.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -91,7 +102,9 @@ private Q_SLOTS:
     void cleanup()
     {
         _window.reset();
+        resetTabs();
         _services.reset();
+        loadEnglishTranslations();
     }
 
     void aChangedTabIsAskedAboutBeforeItCloses()
@@ -145,6 +158,62 @@ private Q_SLOTS:
         openLabelFile(QStringLiteral("Shelf.qbl"));
         QCOMPARE(tabCount(), 2);
         clickChipClose(QStringLiteral("Shelf"));
+        QCOMPARE(tabCount(), 1);
+        QVERIFY(!PopupLayer::openLayerOver(_window.get()));
+    }
+
+    void choosingTableCellsIsNoChange_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    // Cells of a table chosen with clicks, Shift+click and Ctrl+click in a label just opened, then one opened in
+    // place and left by Tab and Escape without a change: the label keeps the chosen cells (the table form shows their
+    // text), but nothing was edited: Undo stays disabled and the tab closes without a question.
+    void choosingTableCellsIsNoChange()
+    {
+        QFETCH(QString, language);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        _window.reset();
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        const QString path = writeLabelFile(_folder, QStringLiteral("Grid.qbl"), R"({"width":40.0,"height":30.0,
+            "elements":[{"id":"g","type":"table","x":60.0,"y":60.0,"width":240.0,"height":180.0,"tableRows":2,
+            "tableCols":2,"tableCellContents":[["a","b"],["c","d"]]}]})");
+        QVERIFY(openLabelFiles(*_window, {path}));
+        QBLabelPage *page = selectedLabelPage(*_window);
+        QVERIFY(page);
+        // The history lives while the edit bar of the selected tab observes it, as in the program.
+        const Observation history = labelUndoProvider().observe(page->pageId(), this, [] {});
+        LabelPreviewWidget &canvas = page->canvas();
+        const QTransform toArea = *canvas.elementToAreaTransform(QStringLiteral("g"));
+        const auto clickCell = [&](QPointF inTable, Qt::KeyboardModifiers modifiers) {
+            QTest::mouseClick(&canvas.canvasArea(), Qt::LeftButton, modifiers, toArea.map(inTable).toPoint());
+        };
+        clickCell({60, 45}, {});
+        clickCell({180, 45}, Qt::ShiftModifier);
+        clickCell({60, 135}, Qt::ControlModifier);
+        const Json table = (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0];
+        QCOMPARE(table["tableCellSelection"], Json::parse("[[0,0],[0,1],[1,0]]"));
+        auto *form = qobject_cast<TableLabelSettingsForm *>(page->propertiesPanel().form());
+        QVERIFY(form);
+        QVERIFY(!form->cellTextField()->isReadOnly());
+        QVERIFY(!page->editBar().commandButton(LabelEditBarType::undo)->isEnabled());
+        QVERIFY(!labelUndoProvider().read(page->pageId())->value().canUndo());
+        // A cell opened in place and left unchanged for the next one, which Escape leaves: cells chosen, no edit.
+        doubleClick(&canvas.canvasArea(), toArea.map(QPointF(60, 45)).toPoint());
+        QTRY_VERIFY(canvas.inlineEditors().editor() && canvas.inlineEditors().editor()->hasFocus());
+        QWidget *first = canvas.inlineEditors().editor();
+        QTest::keyClick(native(), Qt::Key_Tab);
+        QTRY_VERIFY(canvas.inlineEditors().editor() && canvas.inlineEditors().editor() != first);
+        QTest::keyClick(native(), Qt::Key_Escape);
+        QTRY_VERIFY(!canvas.inlineEditors().editor());
+        QVERIFY(!page->editBar().commandButton(LabelEditBarType::undo)->isEnabled());
+        QVERIFY(!labelUndoProvider().read(page->pageId())->value().canUndo());
+        clickChipClose(QStringLiteral("Grid"));
         QCOMPARE(tabCount(), 1);
         QVERIFY(!PopupLayer::openLayerOver(_window.get()));
     }

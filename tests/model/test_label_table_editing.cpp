@@ -319,6 +319,37 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(LabelDataTypeError, tableClearCellInteractionForDeselectedTables(idNotText, {}));
         QCOMPARE(idNotText, idNotTextBefore);
     }
+
+    void chosenCellsOnly_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("chosenOnly");
+        const QString table = QStringLiteral(R"({"width":40.0,"elements":[{"id":"t","type":"table","tableRows":2,)"
+                                             R"("tableCols":2,"tableCellContents":[["a","b"],["c","d"]]%1}]})");
+        const QString none = table.arg(QString());
+        const QString chosen = table.arg(R"(,"tableCellSelection":[[0,1]],"tableCellAnchor":[0,1])");
+        QTest::newRow("a cell chosen") << none << chosen << true;
+        QTest::newRow("the cells let go") << chosen << none << true;
+        QTest::newRow("another cell") << chosen << table.arg(R"(,"tableCellSelection":[[1,1]],"tableCellAnchor":[1,1])")
+                                      << true;
+        QTest::newRow("an empty choice written") << none << table.arg(R"(,"tableCellSelection":[])") << true;
+        QTest::newRow("the same label") << chosen << chosen << false;
+        QTest::newRow("a text changed too")
+            << none << QString(chosen).replace(QStringLiteral(R"("a")"), QStringLiteral(R"("x")")) << false;
+        QTest::newRow("the label's width changed too")
+            << none << QString(chosen).replace(QStringLiteral("40.0"), QStringLiteral("50.0")) << false;
+        QTest::newRow("an element more") << none << QStringLiteral(R"({"width":40.0,"elements":[]})") << false;
+    }
+    // Only the chosen cells of the tables differ: a choice, no edit of the label.
+    void chosenCellsOnly()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, chosenOnly);
+        QCOMPARE(labelsDifferInChosenCellsOnly(jsonFrom(before), jsonFrom(after)), chosenOnly);
+        QCOMPARE(labelsDifferInChosenCellsOnly(jsonFrom(after), jsonFrom(before)), chosenOnly);
+    }
 };
 
 QEMBRA_TEST_GUILESS_MAIN(TestLabelTableEditing)
