@@ -148,6 +148,8 @@ void CanvasInlineEditorOverlay::open(const QString &id, const std::optional<Tabl
     follow();
     view->show();
     view->setFocus(Qt::OtherFocusReason);
+    // At once, while the press that asked for the editor is handled: keys already waiting behind it are the edit's.
+    control->takeFocus();
 }
 
 void CanvasInlineEditorOverlay::close()

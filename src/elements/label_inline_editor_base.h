@@ -37,6 +37,10 @@ public:
     // Commits and finishes as leaving the editor does (a save or a print must take what is shown); once:
     // leaving it afterwards commits nothing more.
     virtual void commitAndFinish() = 0;
+    // Takes the keyboard focus with the caret at the end, once, if it is shown: the canvas asks while it handles
+    // the press that opened the editor, so that keys typed after that press come here however late the window
+    // gets to them. An editor nobody asks takes it after the first frame.
+    virtual void takeFocus() = 0;
 };
 
 // The font an editor shows a label text style in, at its fractional pixel size.
@@ -44,11 +48,11 @@ QFont inlineEditorFont(const TextLayoutStyle &style, const QWidget &widget);
 // Text colour and a transparent ground, so the label shows through around the text.
 void applyInlineEditorColours(QWidget &widget, const TextLayoutStyle &style);
 
-// The behaviour both in-place editors share over their text field: after the first frame it takes the focus
-// with the caret at the end; every change of text, caret or selection schedules one live sync for the end
-// of the frame; losing the focus within the window after having had it commits and finishes, once; Home
-// and End go to the very start and end of the whole text; Ctrl or Meta with B, I or U toggles bold, italic
-// or underline. Removal commits nothing. Key repeats pass on unchanged.
+// The behaviour both in-place editors share over their text field: when asked, or else after the first frame, it
+// takes the focus with the caret at the end; every change of text, caret or selection schedules one live sync for the
+// end of the frame; losing the focus within the window after having had it commits and finishes, once; Home and End go
+// to the very start and end of the whole text; Ctrl or Meta with B, I or U toggles bold, italic or underline. Removal
+// commits nothing. Key repeats pass on unchanged.
 template <typename Field>
 class InlineEditorBase : public Field, public InlineEditorControl {
 public:
@@ -67,6 +71,15 @@ public:
             leave();
     }
 
+    void takeFocus() override
+    {
+        if (_focusTaken || !this->isVisible())
+            return;
+        _focusTaken = true;
+        this->setFocus(Qt::OtherFocusReason);
+        moveCaret(false);
+    }
+
 protected:
     InlineEditorBase(const QString &text, InlineEditorActions actions, QWidget *parent)
         : Field(parent), _sourceText(text), _actions(std::move(actions))
@@ -74,12 +87,7 @@ protected:
         QObject::connect(this, &Field::textChanged, this, [this] { scheduleSync(); });
         QObject::connect(this, &Field::cursorPositionChanged, this, [this] { scheduleSync(); });
         QObject::connect(this, &Field::selectionChanged, this, [this] { scheduleSync(); });
-        QTimer::singleShot(0, this, [this] {
-            if (!this->isVisible())
-                return;
-            this->setFocus(Qt::OtherFocusReason);
-            moveCaret(false);
-        });
+        QTimer::singleShot(0, this, [this] { takeFocus(); });
     }
 
     virtual QString editedText() const = 0;
@@ -167,5 +175,6 @@ private:
     QString _sourceText;
     InlineEditorActions _actions;
     bool _hadFocus = false;
+    bool _focusTaken = false;
     bool _syncScheduled = false;
 };

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -51,6 +52,32 @@ QString editedText(const Json &label, Editor editor)
     const Json &text = editor == Editor::text ? element["content"] : element["tableCellContents"][0][0];
     return text.is_string() ? QString::fromStdString(text.get<std::string>()) : QString();
 }
+
+// Holds the window's thread for `ms` at the `nth` press that reaches `widget`, as a busy program does.
+class BusyAtPress : public QObject {
+public:
+    BusyAtPress(QWidget *widget, int nth, int ms) : _widget(widget), _nth(nth), _ms(ms)
+    {
+        widget->installEventFilter(this);
+    }
+    bool held() const { return _presses >= _nth; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The toolkit hands a second press soon after a first as a double click.
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (watched == _widget && press && ++_presses == _nth)
+            QThread::msleep(_ms);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *_widget;
+    int _nth;
+    int _ms;
+    int _presses = 0;
+};
 
 } // namespace
 
@@ -179,6 +206,36 @@ private Q_SLOTS:
         timers.advance(600);
         clickAtTime(&canvas().canvasArea(), at, first + 150);
         QTRY_VERIFY(inPlaceEditor() && inPlaceEditor()->hasFocus());
+    }
+
+    void keysTypedWhileTheWindowIsBusyReachTheEditor_data()
+    {
+        QTest::addColumn<Editor>("editor");
+        QTest::newRow("text") << Editor::text;
+        QTest::newRow("cell") << Editor::cell;
+    }
+
+    // The window's thread held busy for half a second at the double click's second press, while the user types on:
+    // Ctrl+A, "EscOne", Escape and Ctrl+S wait behind the press and reach the window before anything the press left
+    // for later. The editor took the keyboard while the press was handled: it holds the typing, Escape ends the
+    // edit and the saved file stores it.
+    void keysTypedWhileTheWindowIsBusyReachTheEditor()
+    {
+        QFETCH(Editor, editor);
+        const QPoint at = editor == Editor::text
+                              ? canvasAreaPoint(canvas(), 60, 50)
+                              : canvas().elementToAreaTransform(QStringLiteral("g"))->map(QPointF(60, 45)).toPoint();
+        BusyAtPress busy(&canvas().canvasArea(), 2, 500);
+        const unsigned long first = nextClickTime();
+        clickAtTime(&canvas().canvasArea(), at, first);
+        clickAtTimeWithoutEventLoop(&canvas().canvasArea(), at, first + 100);
+        QVERIFY(busy.held());
+        typeAheadAtWindow(native(), {Qt::ControlModifier | Qt::Key_A, Qt::ShiftModifier | Qt::Key_E, Qt::Key_S,
+                                     Qt::Key_C, Qt::ShiftModifier | Qt::Key_O, Qt::Key_N, Qt::Key_E, Qt::Key_Escape,
+                                     Qt::ControlModifier | Qt::Key_S});
+        QTRY_COMPARE(onDisk(editor), QStringLiteral("EscOne"));
+        QVERIFY(!inPlaceEditor());
+        QCOMPARE(editedText(stored(), editor), QStringLiteral("EscOne"));
     }
 
     void editedTextIsDrawnWhenTheEditEnds_data()

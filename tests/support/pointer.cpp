@@ -58,12 +58,17 @@ unsigned long nextClickTime()
     return (unsigned long)(QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval);
 }
 
-void clickAtTime(QWidget *widget, QPoint at, unsigned long timestampMs)
+void clickAtTimeWithoutEventLoop(QWidget *widget, QPoint at, unsigned long timestampMs)
 {
     sendLeftButton(widget, at, QEvent::MouseButtonPress, timestampMs);
     sendLeftButton(widget, at, QEvent::MouseButtonRelease, timestampMs);
     QTest::lastMouseTimestamp =
         std::max(QTest::lastMouseTimestamp, int(timestampMs) + QTest::mouseDoubleClickInterval);
+}
+
+void clickAtTime(QWidget *widget, QPoint at, unsigned long timestampMs)
+{
+    clickAtTimeWithoutEventLoop(widget, at, timestampMs);
     QCoreApplication::processEvents();
 }
 

@@ -18,6 +18,11 @@ unsigned long nextClickTime();
 // events are timed after it.
 void clickAtTime(QWidget *widget, QPoint at, unsigned long timestampMs);
 
+// As clickAtTime, but the event loop does not run after it: what handling the click leaves for later (posted
+// events, timers due) waits behind whatever the test sends next, as it does while the window's thread is busy and
+// the user's next input already waits in the window system's queue.
+void clickAtTimeWithoutEventLoop(QWidget *widget, QPoint at, unsigned long timestampMs);
+
 // A user's double click at `at` of `widget`: two clicks 100 ms apart by their own times, after every mouse event
 // sent before. Two bare QTest clicks are timed apart as two single clicks.
 void doubleClick(QWidget *widget, QPoint at);
