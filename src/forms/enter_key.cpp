@@ -1,5 +1,7 @@
 #include "forms/enter_key.h"
 
+#include "forms/popup_field.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,6 +19,9 @@ QAbstractButton *focusedActingButton(const QWidget &dialog)
     if (focused && (focused == &dialog || dialog.isAncestorOf(focused))) {
         if (auto *button = qobject_cast<QAbstractButton *>(focused); button && button->isVisible())
             return button;
+        // A dropdown or a colour field takes Enter itself: it opens its popup.
+        if (qobject_cast<PopupField *>(focused))
+            return nullptr;
     }
     QAbstractButton *main = nullptr;
     for (QPushButton *button : dialog.findChildren<QPushButton *>()) {

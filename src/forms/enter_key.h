@@ -9,7 +9,8 @@ class QWidget;
 bool isDialogEnter(const QKeyEvent &key);
 
 // The button Enter presses in `dialog` (a dialog card or a dialog window): the button of the dialog that holds the
-// keyboard focus, whichever it is, so that Enter on "Cancel" cancels; with the focus on a field, or on nothing that
+// keyboard focus, whichever it is, so that Enter on "Cancel" cancels; none while a field that opens a popup (a
+// dropdown, a colour field) holds it, which opens its popup on Enter; with the focus on a field, or on nothing that
 // is a button, the dialog's main button (a shown `QPushButton::isDefault`). None when there is neither. Every
 // road Enter takes in a dialog asks this, and presses the answer only while it is enabled.
 QAbstractButton *focusedActingButton(const QWidget &dialog);

@@ -1,9 +1,5 @@
 #include "forms/popup_field.h"
 
-#include "forms/enter_key.h"
-
-#include <QAbstractButton>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -25,16 +21,6 @@ bool opensPopup(const QKeyEvent &key)
     }
 }
 
-// A dialog window with a main button takes Enter for it from a closed field. (A dialog card over the main window
-// takes it before the field sees it: see giveDialogKeys.)
-bool dialogTakesEnter(const QWidget &field, const QKeyEvent &key)
-{
-    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
-        return false;
-    const auto *dialog = qobject_cast<const QDialog *>(field.window());
-    return dialog && focusedActingButton(*dialog);
-}
-
 } // namespace
 
 PopupField::PopupField(QWidget *parent) : QWidget(parent)
@@ -44,7 +30,7 @@ PopupField::PopupField(QWidget *parent) : QWidget(parent)
 
 void PopupField::keyPressEvent(QKeyEvent *event)
 {
-    if (opensPopup(*event) && !dialogTakesEnter(*this, *event)) {
+    if (opensPopup(*event)) {
         openPopup(true);
         return;
     }

@@ -5,9 +5,9 @@
 class QKeyEvent;
 
 // A field that shows a value and opens a popup to change it: a dropdown's list, the colour card. Tab and Shift+Tab
-// reach it, while a click leaves the keyboard focus where it was until the popup takes it; a click, Space, Alt+Down
-// or F4 opens the popup. Enter presses the main button of the dialog the field stands in, as anywhere in a dialog,
-// and opens the popup where there is none. The field draws its focus with `paintFocusFrame`.
+// reach it, while a click leaves the keyboard focus where it was until the popup takes it; a click, Enter, Space,
+// Alt+Down or F4 opens the popup, in a dialog too (a dialog's main button takes Enter from its fields, not from
+// these). The field draws its focus with `paintFocusFrame`.
 class PopupField : public QWidget {
     Q_OBJECT
 protected:

@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -173,7 +172,8 @@ private Q_SLOTS:
     }
 
     // From the name, Tab reaches the paper kind and then the size preset; each is opened, moved and taken by keys,
-    // Escape closes an open list alone, and the new label has what was chosen.
+    // Enter on a closed one opens its list, Escape closes an open list alone, and the new label has what was
+    // chosen.
     void theNewLabelFormsDropdownsTakeTabAndKeys()
     {
         NewLabelDialog *dialog = openNewLabelDialog();
@@ -204,11 +204,19 @@ private Q_SLOTS:
         const QString width = form->widthInput()->text();
         QCOMPARE(width + QStringLiteral("x") + form->heightInput()->text() + QStringLiteral("mm"), chosen);
 
-        // Enter on a closed dropdown presses "Confirm", as from any field of the dialog, which then goes with its
-        // fields.
-        const QPointer<FadeDropdown> sizeShown = size;
+        // Enter on a closed dropdown opens its list, as Space and Alt+Down do, and leaves the dialog open; Escape
+        // closes the list alone.
         key(Qt::Key_Return);
-        QVERIFY(!sizeShown || !sizeShown->isOpen());
+        QTRY_VERIFY(size->isOpen());
+        QCOMPARE(tabCount(), 1);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!size->isOpen());
+        QTRY_COMPARE(focused(), size);
+        QCOMPARE(size->value(), chosen);
+        // Enter from a field presses "Confirm", and the dialog goes with its fields.
+        QTest::mouseClick(form->nameInput(), Qt::LeftButton);
+        QTRY_COMPARE(focused(), form->nameInput());
+        key(Qt::Key_Return);
         QTRY_COMPARE(tabCount(), 2);
         const Json label = *homePageViewModelProvider().read()->getSelectPage()->data;
         QCOMPARE(label["name"], Json("Shelf"));

@@ -25,7 +25,7 @@
 #include <vector>
 
 // The print preview opened with Ctrl+P takes the keys as a dialog does, in English and in Chinese: Enter prints to
-// the chosen queue of the private CUPS daemon from Print and from a field (a closed dropdown among them), and
+// the chosen queue of the private CUPS daemon from Print and from a field, opens the list of a closed dropdown, and
 // presses any other button that has the focus instead; Tab goes round every control, the printer among them,
 // whose list the keys open and choose from. Skipped when the daemon is not running (scripts/test-services.sh
 // start).
@@ -240,13 +240,59 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QTRY_COMPARE(_browser.opened, QList<QUrl>{cupsPrinterPageUrl(target)});
 
-        // Back on the closed dropdown, Enter prints to the chosen queue.
+        // Back on the closed dropdown, Enter opens its list again; Escape closes it, and Print prints to the chosen
+        // queue.
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), printers);
         key(Qt::Key_Return);
+        QTRY_VERIFY(printers->isOpen());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!printers->isOpen());
+        QVERIFY(_dialog->isVisible());
+        QTest::mouseClick(_dialog->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
         QVERIFY(printedOnceTo(target, title));
         QCOMPARE(_browser.opened.size(), 1);
+    }
+
+    void enterOpensEveryDropdown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    // Tab to each of the dialog's dropdowns in turn (the printer, the density, the speed), Enter: its list opens and
+    // no job is sent; Escape closes the list alone. Enter from Print then sends the one job.
+    void enterOpensEveryDropdown()
+    {
+        QFETCH(QString, language);
+        const QString title = jobTitle();
+        QVERIFY(openPreview(language, title));
+        const QString queue = _dialog->selectedPrinter()->name;
+        const QList<FadeDropdown *> dropdowns = _dialog->findChildren<FadeDropdown *>();
+        QCOMPARE(dropdowns.size(), 3);
+        for (FadeDropdown *dropdown : dropdowns) {
+            for (int press = 0; press < 40 && focused() != dropdown; ++press)
+                key(Qt::Key_Tab);
+            QCOMPARE(focused(), dropdown);
+            const QString value = dropdown->value();
+            key(Qt::Key_Return);
+            QTRY_VERIFY(dropdown->isOpen());
+            // No print began: Print is not busy with a job.
+            QVERIFY(_dialog->confirmButton()->isEnabled());
+            QTRY_VERIFY(focused() && dropdown->openList()->isAncestorOf(focused()));
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!dropdown->isOpen());
+            QTRY_COMPARE(focused(), dropdown);
+            QCOMPARE(dropdown->value(), value);
+            QVERIFY(_dialog->isVisible());
+        }
+        QCOMPARE(completedJobs(queue, title), 0);
+        _dialog->confirmButton()->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!_window->findChild<LabelPrintPreviewDialog *>(), 60'000);
+        QVERIFY(printedOnceTo(queue, title));
     }
 };
 
