@@ -4,6 +4,7 @@
 #include "browser/label_thumbnail_widget.h"
 #include "forms/elided_label.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +103,7 @@ void LabelFileMoreButton::paintEvent(QPaintEvent *)
     const QPixmap icon = cachedAssetIcon(BrowserIcon::more, size(),
                                          QColor(underMouse() ? brand::blue : brand::iconGrey), devicePixelRatioF());
     painter.drawPixmap(0, 0, icon);
+    paintFocusFrame(painter, *this, 4);
 }
 
 LabelFileTile::LabelFileTile(LabelFileTileFields fields, QWidget *parent) : QWidget(parent), _fields(std::move(fields))

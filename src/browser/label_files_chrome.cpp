@@ -3,6 +3,7 @@
 #include "browser/browser_icons.h"
 #include "forms/dimmed_layer.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 #include "platform/word_breaks.h"
 
@@ -172,6 +173,7 @@ void LabelFilesQaFloatButton::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     const QPixmap icon = cachedAssetIcon(BrowserIcon::help, QSize(28, 28), Qt::white, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 28) / 2.0, (height() - 28) / 2.0), icon);
+    paintFocusFrame(painter, *this, width() / 2.0);
 }
 
 LabelFilesDialogCard::LabelFilesDialogCard(const QString &title, QWidget *parent) : QWidget(parent)

@@ -2,7 +2,9 @@
 
 #include "browser/browser_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,10 +35,7 @@ LabelFilesSearchField::LabelFilesSearchField(const QString &hint, QWidget *paren
 {
     setObjectName(QStringLiteral("labelFilesSearchField"));
     setFixedHeight(38);
-    setStyleSheet(QStringLiteral("QFrame#labelFilesSearchField { background: white; border: 1px solid %1; "
-                                 "border-radius: 18px; }"
-                                 "QLineEdit { border: none; background: transparent; font-size: 14px; }")
-                      .arg(brand::css(brand::frameGrey)));
+    _showFocus(false);
     auto *icon = new QLabel;
     icon->setPixmap(
         cachedAssetIcon(BrowserIcon::search, QSize(16, 16), QColor(brand::textSecondary), devicePixelRatioF()));
@@ -48,6 +47,23 @@ LabelFilesSearchField::LabelFilesSearchField(const QString &hint, QWidget *paren
     row->setSpacing(8);
     row->addWidget(icon);
     row->addWidget(_edit, 1);
+    _edit->installEventFilter(this);
+}
+
+bool LabelFilesSearchField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        _showFocus(event->type() == QEvent::FocusIn);
+    return QFrame::eventFilter(watched, event);
+}
+
+void LabelFilesSearchField::_showFocus(bool focused)
+{
+    // A caret alone blinks out of sight: the box's border shows where the keys go.
+    setStyleSheet(QStringLiteral("QFrame#labelFilesSearchField { background: white; border: 1px solid %1; "
+                                 "border-radius: 18px; }"
+                                 "QLineEdit { border: none; background: transparent; font-size: 14px; }")
+                      .arg(brand::css(focused ? brand::blue : brand::frameGrey)));
 }
 
 LabelFilesToolIcon::LabelFilesToolIcon(const QString &asset, QWidget *parent) : QAbstractButton(parent), _asset(asset)
@@ -77,6 +93,7 @@ void LabelFilesToolIcon::paintEvent(QPaintEvent *)
     }
     const QPixmap icon = cachedAssetIcon(_asset, QSize(20, 20), _marked ? accent : iconGrey, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 20) / 2.0, (height() - 20) / 2.0), icon);
+    paintFocusFrame(painter, *this, 4);
 }
 
 LabelFilesTopBar::LabelFilesTopBar(const LabelFilesTopBarFields &fields, QWidget *parent) : QWidget(parent)

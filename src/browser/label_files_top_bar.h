@@ -11,14 +11,20 @@
 class QLineEdit;
 
 // The search field of the file browsers: a single-line field 38 px high in a white, fully rounded box with
-// the search icon in front. It reports nothing itself: the owner listens to lineEdit().
+// the search icon in front, whose border turns the accent blue while the field has the focus. It reports nothing
+// itself: the owner listens to lineEdit().
 class LabelFilesSearchField : public QFrame {
     Q_OBJECT
 public:
     explicit LabelFilesSearchField(const QString &hint, QWidget *parent = nullptr);
     QLineEdit *lineEdit() const { return _edit; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void _showFocus(bool focused);
+
     QLineEdit *_edit;
 };
 

@@ -11,6 +11,7 @@
 #include "forms/tile_grid_layout.h"
 #include "model/home_provider.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
 #include "print/label_print_service.h"
@@ -128,6 +129,8 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
+    // Tab stops on the list to scroll it by keys: it shows that it has the keyboard.
+    showFocusRingOf(*_scroll, 6);
 
     // With files shown, pulling the list down reads it again.
     _pull = new PullToRefresh(_scroll, [this](std::function<void()> done) { load(std::move(done)); });

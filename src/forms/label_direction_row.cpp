@@ -42,7 +42,9 @@ protected:
         inner.addRect(_leftHalf ? box.adjusted(box.width() / 2, 0, 0, 0) : box.adjusted(0, 0, -box.width() / 2, 0));
         path = path.united(inner);
         painter.setPen(QPen(active ? QColor(brand::blue) : QColor(brand::lineGrey), border));
-        painter.setBrush(active ? QColor(Qt::white) : QColor(brand::fieldGrey));
+        painter.setBrush(hasFocus() ? QColor(focusedChoiceGround)
+                         : active   ? QColor(Qt::white)
+                                    : QColor(brand::fieldGrey));
         painter.drawPath(path);
         paintFormIcon(painter, _icon, QRectF(width() / 2.0 - 10, 6, 20, 20),
                       active ? QColor(brand::blue) : QColor(brand::iconGrey));

@@ -31,7 +31,7 @@ void LabelToggleButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = _selected ? 1.5 : 0.6;
     painter.setPen(QPen(_selected ? QColor(brand::blue) : QColor(brand::lineGrey), border));
-    painter.setBrush(Qt::white);
+    painter.setBrush(hasFocus() ? QColor(focusedChoiceGround) : QColor(Qt::white));
     painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 3, 3);
     paintFormIcon(painter, _icon, QRectF(rect()).adjusted(6, 6, -6, -6),
                   _selected ? QColor(brand::blue) : QColor(brand::iconGrey));

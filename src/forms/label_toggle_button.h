@@ -5,7 +5,8 @@
 #include <QAbstractButton>
 
 // A 28 × 28 icon button of the text rows: selected, a 1.5 px blue border and a blue glyph; else a thin grey
-// border and the glyph in its own colour. The owner decides what a click selects.
+// border and the glyph in its own colour. With the focus, the ring on a pale blue ground. The owner decides what a
+// click selects.
 class LabelToggleButton : public QAbstractButton {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "home/home_menu_buttons.h"
 
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -43,6 +44,7 @@ void HomeActionButton::paintEvent(QPaintEvent *)
     painter.setBrush(_filled ? accent : QColor(Qt::white));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     paintIconAndText(painter, rect(), _icon, text(), _filled ? QColor(Qt::white) : accent, true);
+    paintFocusFrame(painter, *this, 6);
 }
 
 HomeMenuEntry::HomeMenuEntry(int index, HomeIcon icon, const QString &text, QWidget *parent)
@@ -80,4 +82,5 @@ void HomeMenuEntry::paintEvent(QPaintEvent *)
     painter.setBrush(_background);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     paintIconAndText(painter, rect(), _icon, text(), QColor(brand::text), false);
+    paintFocusFrame(painter, *this, 6);
 }

@@ -175,6 +175,8 @@ QWidget *QBHomePage::_buildMenu()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only a low window scrolls the menu, to the entry Tab reaches: the list itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *shortcuts = new QToolButton;
     shortcuts->setObjectName(QStringLiteral("homeShortcutsButton"));

@@ -3,6 +3,7 @@
 #include "forms/busy_spinner.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 #include "print/printer_list_top_hint.h"
 
@@ -46,6 +47,8 @@ QWidget *HomePrinterCard::_buildList()
     white.setColor(QPalette::Window, Qt::white);
     scroll->setPalette(white);
     scroll->verticalScrollBar()->setStyleSheet(QStringLiteral("background: white;"));
+    // Tab stops on the list to scroll it by keys: it shows that it has the keyboard.
+    showFocusRingOf(*scroll, 6);
     scroll->hide();
     return scroll;
 }

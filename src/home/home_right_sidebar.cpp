@@ -38,6 +38,8 @@ HomeRightSidebar::HomeRightSidebar(int menuIndex, std::shared_ptr<PrintingServic
     // The column lies on the page's own ground. No style sheet here or in the cards: one restyles
     // everything under it each time a widget moves in, which cost the start several milliseconds.
     scroll->viewport()->setAutoFillBackground(false);
+    // It scrolls to the card Tab reaches: the column itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

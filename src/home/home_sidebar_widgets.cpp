@@ -6,6 +6,7 @@
 #include "forms/pixel_text.h"
 #include "home/home_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/word_breaks.h"
 
 #include <QLinearGradient>
@@ -65,6 +66,7 @@ void AiGenerateButton::paintEvent(QPaintEvent *)
     painter.setFont(bold);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(48, 0, width() - 56, height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("AI"));
+    paintFocusFrame(painter, *this, 18);
 }
 
 WhiteCard::WhiteCard(const QString &name, bool painted, QWidget *parent) : QWidget(parent), _painted(painted)

@@ -3,7 +3,9 @@
 #include "platform/brand_palette.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -29,6 +31,52 @@ void paintFocusFrame(QPainter &painter, const QWidget &control, qreal radius)
 {
     if (control.hasFocus())
         paintFocusRing(painter, QRectF(control.rect()), radius);
+}
+
+namespace {
+
+// The ring over a scroll area: the area's viewport and scroll bars cover the area itself, so the ring is a child
+// above them, as large as the area, shown while the area has the focus.
+class ScrollAreaFocusRing : public QWidget {
+public:
+    ScrollAreaFocusRing(QAbstractScrollArea &area, qreal radius) : QWidget(&area), _area(area), _radius(radius)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        area.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &_area && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            setGeometry(_area.rect());
+            setVisible(event->type() == QEvent::FocusIn);
+            raise();
+        } else if (watched == &_area && event->type() == QEvent::Resize) {
+            setGeometry(_area.rect());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintFocusRing(painter, QRectF(rect()), _radius);
+    }
+
+private:
+    QAbstractScrollArea &_area;
+    qreal _radius;
+};
+
+} // namespace
+
+void showFocusRingOf(QAbstractScrollArea &area, qreal radius)
+{
+    new ScrollAreaFocusRing(area, radius);
 }
 
 void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

@@ -3,6 +3,7 @@
 #include <QProxyStyle>
 #include <QtGlobal>
 
+class QAbstractScrollArea;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -14,6 +15,14 @@ class QWidget;
 void paintFocusRing(QPainter &painter, const QRectF &box, qreal radius);
 // The ring inside a control the program draws itself; nothing while it has not the focus.
 void paintFocusFrame(QPainter &painter, const QWidget &control, qreal radius);
+
+// The ground of a focused choice whose chosen look is itself a blue outline (an alignment button, a half of a
+// two-way switch): a pale blue under the ring, so that the focus and the choice are told apart.
+inline constexpr QRgb focusedChoiceGround = 0xFFE1ECFB;
+
+// Rings a scroll area that takes the focus itself, whose arrow and page keys then scroll it, for as long as it has
+// the focus: the ring lies over its edges, drawn by a child of the area that lets the pointer through.
+void showFocusRingOf(QAbstractScrollArea &area, qreal radius);
 
 // The program's style: the toolkit's own, with the ring drawn round a button, link, check box or dropdown of the
 // toolkit that has the focus, in place of the style's faint dotted mark.

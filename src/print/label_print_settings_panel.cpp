@@ -202,7 +202,8 @@ QWidget *LabelPrintSettingsPanel::_buildPrinterRow()
     link->setFlat(true);
     link->setFont(pixelFont(12));
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; border-radius: 4px; }"
+    // Padding round the caption: the focus ring lies along the button's edges, clear of the letters.
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; border-radius: 4px; padding: 3px 6px; }"
                                        "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
                                        "QPushButton:disabled { color: #AAA; }")
                             .arg(kAccent.name()));

@@ -75,6 +75,8 @@ PrinterListTopHintBar::PrinterListTopHintBar(std::function<void()> onClose, bool
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    // It scrolls to the link when Tab reaches it: the texts themselves are no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(_driverBody(10.5, true));
     column->addWidget(scroll, 1);
     const QPixmap picture(assetPath(QStringLiteral("assets/images/home/Tips.png")));
@@ -95,10 +97,12 @@ QWidget *PrinterListTopHintBar::_driverBody(double bodyFontSize, bool leftAlign)
     link->setFont(linkFont);
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; background: transparent; }"
-                                       "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
-                                       "QPushButton:disabled { color: #9AA3AE; }")
-                            .arg(kAccent.name()));
+    // Padding round the caption: the focus ring lies along the button's edges, clear of the letters.
+    link->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 3px 6px; background: transparent; }"
+                       "QPushButton:focus { background: rgba(6, 112, 232, 30); }"
+                       "QPushButton:disabled { color: #9AA3AE; }")
+            .arg(kAccent.name()));
     // In the print preview Print stays the main button while the link has the focus.
     link->setAutoDefault(false);
     link->setEnabled(qbDriverDownloadUrl().has_value());

@@ -1,0 +1,212 @@
+#include "support/loopback_services.h"
+#include "support/main_window.h"
+#include "support/print_windows.h"
+#include "support/screen_pixels.h"
+#include "support/tab_round.h"
+#include "support/test_main.h"
+
+#include "app/qb_desktop_home_page.h"
+#include "app/qembra_application.h"
+#include "browser/label_file_tiles.h"
+#include "browser/label_files_top_bar.h"
+#include "browser/recent_files_content.h"
+#include "editor/label_properties_panel.h"
+#include "editor/qb_label_page.h"
+#include "forms/label_align_row.h"
+#include "forms/label_direction_row.h"
+#include "forms/label_text_rows.h"
+#include "forms/label_toggle_button.h"
+#include "forms/text_label_settings_form.h"
+#include "home/home_page.h"
+#include "model/home_provider.h"
+#include "platform/translations.h"
+#include "print/label_print_preview_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray shelfLabel = R"({"width":40.0,"height":30.0,"elements":[
+    {"id":"t","type":"text","content":"Shelf","x":60.0,"y":60.0,"width":240.0,"height":60.0,"fontSize":30.0}]})";
+
+// How many pixels of `area` differ between two pictures of the same window.
+int changedPixels(const QImage &before, const QImage &after, const QRect &area)
+{
+    int changed = 0;
+    const QRect inside = area.intersected(before.rect()).intersected(after.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    }
+    return changed;
+}
+
+} // namespace
+
+// Whatever holds the keyboard shows it, in English and in Chinese, in the program's look: every stop of Tab on the
+// home tab changes the pixels around it as the focus comes and goes; in the side panel a focused alignment button or
+// text direction is told apart from the chosen one; the print preview's link rings no letter of its caption.
+class TestFocusShownInWindow : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LoopbackServices> _services;
+    std::unique_ptr<QBDesktopHomePage> _window;
+
+    QWindow *native() const { return _window->windowHandle(); }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(native(), pressed, modifiers);
+    }
+
+    static void loadLanguage(const QString &language)
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+    }
+
+    static void addLanguageRows()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    QBHomePage *home() const { return qobject_cast<QBHomePage *>(_window->pageStack()->widget(0)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        applyApplicationLook();
+        _services = std::make_unique<LoopbackServices>();
+        QVERIFY(QDir().mkpath(_services->labelFolder()));
+    }
+
+    void cleanup()
+    {
+        _window.reset();
+        resetTabs();
+        _services.reset();
+        loadEnglishTranslations();
+    }
+
+    void everyStopOfTheHomeTabShowsTheFocus_data() { addLanguageRows(); }
+
+    // Tab round the window on its home tab with two recent labels: each stop, the home tab's controls and the "⋮" of
+    // each tile among them, looks different around itself while it holds the keyboard than once Tab has gone on.
+    void everyStopOfTheHomeTabShowsTheFocus()
+    {
+        QFETCH(QString, language);
+        loadLanguage(language);
+        writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), shelfLabel);
+        writeLabelFile(_services->labelFolder(), QStringLiteral("Tray.qbl"), shelfLabel);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        QVERIFY(home());
+        auto *recent = qobject_cast<RecentFilesContent *>(home()->content());
+        QVERIFY(recent);
+        QTRY_VERIFY(!recent->isLoading() && recent->tiles().size() == 2);
+
+        home()->newLabelButton()->setFocus(Qt::TabFocusReason);
+        const QList<QWidget *> round = tabRound(native(), *_window);
+        QCOMPARE(focused(), round.first());
+        for (LabelFileTile *tile : recent->tiles())
+            QVERIFY(round.contains(tile->moreButton()));
+        const QList<QWidget *> missed = controlsMissedBy(round, shownControls(*home()));
+        QVERIFY2(missed.isEmpty(), qPrintable(describeControl(missed.value(0))));
+
+        QCOMPARE(focused(), round.first());
+        for (QWidget *stop : round) {
+            QCOMPARE(focused(), stop);
+            const QImage held = shownOnScreen(*_window);
+            key(Qt::Key_Tab);
+            const QImage left = shownOnScreen(*_window);
+            // A search field's box is the frame round its text.
+            QWidget *box = qobject_cast<LabelFilesSearchField *>(stop->parentWidget()) ? stop->parentWidget() : stop;
+            const QRect area = areaInWindow(*box);
+            const int changed = changedPixels(held, left, area);
+            QVERIFY2(changed >= std::min(area.width(), area.height()),
+                     qPrintable(QStringLiteral("%1: %2 pixels").arg(describeControl(stop)).arg(changed)));
+        }
+    }
+
+    void aFocusedChoiceIsToldApartFromTheChosen_data() { addLanguageRows(); }
+
+    // The text's alignment is left and its direction horizontal. Left alone, chosen, and the centre button or the
+    // vertical half with the keyboard differ in their ground; with the keyboard on the chosen one, its ground
+    // differs from its look without it.
+    void aFocusedChoiceIsToldApartFromTheChosen()
+    {
+        QFETCH(QString, language);
+        loadLanguage(language);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        const QString path = writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), shelfLabel);
+        QVERIFY(openLabelFiles(*_window, {path}));
+        QBLabelPage *page = selectedLabelPage(*_window);
+        QVERIFY(page);
+        clickElementMiddle(page->canvas(), (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]);
+        QTRY_VERIFY(qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form()));
+        LabelTextRows *rows = qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form())->rows();
+        // A point of a button's ground, between its border and its glyph.
+        const auto ground = [this](QWidget *button) {
+            const QImage shot = shownOnScreen(*_window);
+            const QRect area = areaInWindow(*button);
+            return QColor(shot.pixel(area.left() + 4, area.center().y()));
+        };
+        const struct {
+            QWidget *chosen;
+            QWidget *other;
+        } pairs[] = {{rows->alignRow()->button(0), rows->alignRow()->button(1)},
+                     {rows->directionRow()->segment(false), rows->directionRow()->segment(true)}};
+        for (const auto &pair : pairs) {
+            pair.other->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(focused(), pair.other);
+            const QColor focusedGround = ground(pair.other);
+            const QColor chosenGround = ground(pair.chosen);
+            QVERIFY2(focusedGround != chosenGround, qPrintable(focusedGround.name() + chosenGround.name()));
+            pair.chosen->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(focused(), pair.chosen);
+            QVERIFY(ground(pair.chosen) != chosenGround);
+        }
+    }
+
+    void thePreviewsLinkRingsNoLetter_data() { addLanguageRows(); }
+
+    // The printer's settings link of the print preview: its caption, as its style lays it out, lies clear of the ring
+    // the link shows along its edges while it has the keyboard.
+    void thePreviewsLinkRingsNoLetter()
+    {
+        QFETCH(QString, language);
+        loadLanguage(language);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        LabelPrintPreviewDialog *dialog =
+            openPrintPreviewOf(*_window, decodeLabelJson(shelfLabel.toStdString()), QStringLiteral("Shelf"));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }));
+        auto *link = dialog->printerSettingsLink();
+        QVERIFY(link->isVisible());
+        QStyleOptionButton option;
+        option.initFrom(link);
+        option.text = link->text();
+        const QRect caption =
+            link->style()->subElementRect(QStyle::SE_PushButtonContents, &option, link) & link->rect();
+        const QRect text = QFontMetrics(link->font()).boundingRect(caption, Qt::AlignCenter, link->text());
+        // The ring: 2 px of blue and a white line inside it.
+        constexpr int ring = 3;
+        QVERIFY2(link->rect().adjusted(ring, ring, -ring, -ring).contains(text),
+                 qPrintable(QStringLiteral("%1 in %2 x %3").arg(text.width()).arg(link->width()).arg(link->height())));
+        dialog->close();
+    }
+};
+
+QEMBRA_TEST_MAIN(TestFocusShownInWindow)
+#include "test_focus_shown_in_window.moc"
