@@ -2,6 +2,7 @@
 #include "support/main_window.h"
 #include "support/pointer.h"
 #include "support/test_main.h"
+#include "support/wrapped_lines.h"
 
 #include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"
@@ -11,6 +12,7 @@
 #include "forms/popup_card.h"
 #include "forms/popup_layer.h"
 #include "platform/timer_scheduler.h"
+#include "platform/translations.h"
 #include "services/file_picker_helper.h"
 
 #include <QAbstractButton>
@@ -287,6 +289,33 @@ private Q_SLOTS:
         _timers->advance(10000);
         deliverQueuedEvents();
         QVERIFY(!hint->tooltip());
+    }
+
+    // In Chinese the column spacing's hint wraps at its tooltip's width between words only: 两列 and 间距 stay whole.
+    void theColumnSpacingHintKeepsItsWordsWhole()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      QStringLiteral("zh"));
+        form("{}");
+        QLabel *tip = nullptr;
+        for (HintIcon *hint : _window->findChildren<HintIcon *>()) {
+            QVERIFY(hoverOver(hint, QPoint(7, 7)));
+            _timers->advance(HintIcon::showAfterMs);
+            // The shown text holds the invisible joiners that keep words whole.
+            if (hint->tooltip() && hint->tooltip()->text().remove(QChar(0x2060)).contains(QStringLiteral("两列"))) {
+                tip = hint->tooltip();
+                break;
+            }
+        }
+        loadEnglishTranslations();
+        QVERIFY(tip && tip->isVisible());
+        const QStringList lines = wrappedLines(tip->text(), tip->font(), tip->contentsRect().width());
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join(QLatin1Char('|'))));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QString across = lines[i - 1].right(1) + lines[i].left(1);
+            for (const QString &word : {QStringLiteral("两列"), QStringLiteral("间距"), QStringLiteral("毫米")})
+                QVERIFY2(across != word, qPrintable(lines.join(QLatin1Char('|'))));
+        }
     }
 
     void hintTooltipPlacement_data()

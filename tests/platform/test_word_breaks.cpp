@@ -30,8 +30,11 @@ private Q_SLOTS:
         QTest::newRow("Latin text unchanged")
             << QStringLiteral("Log in to sync your labels") << QStringLiteral("Log in to sync your labels");
         QTest::newRow("mixed text") << QStringLiteral("Qembra 标签 (v2)") << QStringLiteral("Qembra 标~签 (v2)");
+        QTest::newRow("a number and its measure word")
+            << QStringLiteral("两列及以上时有效") << QStringLiteral("两~列~及以~上时有~效");
+        QTest::newRow("a word the dictionary lacks") << QStringLiteral("列间距") << QStringLiteral("列~间~距");
         QTest::newRow("a character beyond 16 bits stays whole")
-            << QStringLiteral("我\U00020000你") << QStringLiteral("我\U00020000你");
+            << QStringLiteral("我\U00020000你") << QStringLiteral("我~\U00020000~你");
         QTest::newRow("empty") << QString() << QString();
     }
     void wordsOfChineseAreJoined()
@@ -50,6 +53,10 @@ private Q_SLOTS:
         QTest::newRow("question") << QStringLiteral("确定删除该标签文件？已保存到云端的标签也会在云端删除。")
                                   << QStringList{QStringLiteral("删除"), QStringLiteral("标签"),
                                                  QStringLiteral("保存")};
+        QTest::newRow("column spacing hint")
+            << QStringLiteral("两列之间的间距（毫米），0 到 10。两列及以上时有效。")
+            << QStringList{QStringLiteral("两列"), QStringLiteral("间距"), QStringLiteral("毫米"),
+                           QStringLiteral("以上"), QStringLiteral("有效")};
     }
     // At every width from one character up, no line ends inside one of the words; a break between words is kept.
     void linesBreakBetweenWordsOnly()
