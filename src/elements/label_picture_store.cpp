@@ -160,6 +160,9 @@ bool LabelPictureStore::makeRoom(qint64 bytes)
             freeable += it->counted;
         }
     }
+    // A picture past the whole budget never fits (and a size a header makes up cannot overflow the sums below).
+    if (bytes > budgetBytes)
+        return false;
     // Nothing goes when the room could not be made anyway.
     if (_readyBytes - freeable + bytes > budgetBytes)
         return false;

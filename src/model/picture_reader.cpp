@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -198,7 +199,12 @@ qint64 PictureReader::decodedBytesAhead()
         return 0;
     const QImage::Format format = _reader.imageFormat();
     const int bitsPerPixel = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    return qint64(size.width()) * size.height() * std::max(bitsPerPixel, 8) / 8;
+    // Two sides of up to 2^31 make up to 2^62 pixels, and the bytes of one up to 2^4 more: a size past what a
+    // qint64 holds counts as the most it holds, never as a product wrapped round to a small one.
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const qint64 bytesPerPixel = std::max(bitsPerPixel, 8) / 8;
+    return pixels > std::numeric_limits<qint64>::max() / bytesPerPixel ? std::numeric_limits<qint64>::max()
+                                                                        : pixels * bytesPerPixel;
 }
 
 QSize PictureReader::size()

@@ -10,7 +10,9 @@ double jobDotsPerInch(std::optional<int> declared)
         return *declared;
     const int dotsAPixel =
         std::max(kWholeDotsEnlargement, (*declared + kJobDotsPerInchAtMost - 1) / kJobDotsPerInchAtMost);
-    return double(*declared) / dotsAPixel;
+    const double divided = double(*declared) / dotsAPixel;
+    // A division coarser than an ordinary printer's would cost a fine printer's codes their whole modules.
+    return divided >= kJobDotsPerInchDividedAtLeast ? divided : double(*declared);
 }
 
 double printerJobDotsPerInch(const QString &printerName)

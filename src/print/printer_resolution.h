@@ -12,6 +12,9 @@ inline constexpr int kJobDotsPerInchUndeclared = 300;
 inline constexpr int kJobDotsPerInchAtMost = 600;
 // Poppler (pdftoppm, CUPS's pdftoraster) smooths a picture it enlarges less than this many times, greying the
 // edges of code bars; from this many dots a pixel on, both it and Ghostscript print each pixel as whole dots.
+// A finer printer's pictures are drawn at a whole division of its resolution only where that keeps this many dots
+// an inch.
+inline constexpr int kJobDotsPerInchDividedAtLeast = 300;
 inline constexpr int kWholeDotsEnlargement = 4;
 
 // The default resolution the printer's driver declares, in dots per inch; none when it declares none or the
@@ -25,8 +28,10 @@ std::optional<QSizeF> printerDeclaredMediumPoints(const QString &printerName);
 
 // The dots per inch a print job's pictures are drawn at for a printer that declares `declared`: its own up to
 // kJobDotsPerInchAtMost; above, its own divided by the smallest whole number of at least kWholeDotsEnlargement
-// that brings it to kJobDotsPerInchAtMost or less (1200 dpi gets 300, 2400 gets 600, 720 gets 180), so that a
-// rasteriser enlarges every pixel to a square of whole dots; kJobDotsPerInchUndeclared where it declares none.
+// that brings it to kJobDotsPerInchAtMost or less (1200 dpi gets 300, 2400 gets 600), so that a rasteriser enlarges
+// every pixel to a square of whole dots, where that keeps kJobDotsPerInchDividedAtLeast, and its own where it would
+// not (720 dpi gets 720: 180 would leave a 20 mm Code 128 fewer pixels than modules); kJobDotsPerInchUndeclared
+// where it declares none.
 double jobDotsPerInch(std::optional<int> declared);
 // The same for the named printer.
 double printerJobDotsPerInch(const QString &printerName);

@@ -139,9 +139,25 @@ private Q_SLOTS:
         QVERIFY(!PictureReader(QString(), pngOfColour(QSize(2, 2), Qt::red)).isSvg());
     }
 
+    // However an SVG writes its size, one past the limit is refused: the bytes it would take are worked out without
+    // a product that overflows (2e9 × 2e9 pixels of four bytes is past what a signed 64-bit number holds; 2^30 × 2^29
+    // of them wrapped round to nothing and passed).
+    void anSvgPastTheDecodeLimitIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("width");
+        QTest::addColumn<QByteArray>("height");
+        QTest::newRow("100000 a side") << QByteArray("100000") << QByteArray("100000");
+        QTest::newRow("2e9 a side") << QByteArray("2000000000") << QByteArray("2000000000");
+        QTest::newRow("2^30 by 2^29") << QByteArray("1073741824") << QByteArray("536870912");
+        QTest::newRow("one by 2^31 less one") << QByteArray("1") << QByteArray("2147483647");
+    }
+
     void anSvgPastTheDecodeLimitIsRefused()
     {
-        const QByteArray huge = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)";
+        QFETCH(QByteArray, width);
+        QFETCH(QByteArray, height);
+        const QByteArray huge =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + R"(" height=")" + height + R"("/>)";
         PictureReader reader(QString(), huge);
         QVERIFY(reader.decodedBytesAhead() > qint64(256) * 1024 * 1024);
         QVERIFY(reader.read().isNull());

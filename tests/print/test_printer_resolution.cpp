@@ -5,7 +5,8 @@
 #include <QtTest>
 
 // The resolution a job's picture is drawn at for each resolution a label printer's driver may declare: its own up to
-// 600 dpi, and above that one a rasteriser enlarges at least four times, so that no pixel is smoothed over dots.
+// 600 dpi, and above that one a rasteriser enlarges at least four times, so that no pixel is smoothed over dots, as
+// long as that keeps 300 dpi; its own otherwise.
 class TestPrinterResolution : public QObject {
     Q_OBJECT
 
@@ -17,8 +18,12 @@ private Q_SLOTS:
         QTest::newRow("none") << 0 << 300.0;
         for (const int own : {203, 300, 360, 406, 600})
             QTest::addRow("%d at its own", own) << own << double(own);
-        QTest::newRow("720 four dots a pixel") << 720 << 180.0;
+        // A division below 300 dpi would be coarser than a 203 dpi printer's pixels where a code needs them.
+        for (const int own : {720, 900, 1100})
+            QTest::addRow("%d at its own", own) << own << double(own);
         QTest::newRow("1200 four dots a pixel") << 1200 << 300.0;
+        QTest::newRow("1300 four dots a pixel") << 1300 << 325.0;
+        QTest::newRow("1440 four dots a pixel") << 1440 << 360.0;
         QTest::newRow("2400 four dots a pixel") << 2400 << 600.0;
         QTest::newRow("3000 five dots a pixel") << 3000 << 600.0;
         QTest::newRow("4800 eight dots a pixel") << 4800 << 600.0;
