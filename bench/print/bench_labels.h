@@ -14,12 +14,15 @@
 
 // Label files of bench/print/labels: busy_100x150.qbl (200 elements of mixed kinds on 100 × 150 mm) and
 // shelf_40x30.qbl (a small shelf label). Read as the program opens a label file, with its checks; a file the
-// program refuses raises its reason.
+// program refuses raises its reason, and what it reads otherwise than stored goes to the error output.
 inline Json readLabelFile(const QString &path)
 {
     LabelFileRead read = readLabelFileAt(path);
     if (!read.value)
         throw std::runtime_error(read.error.value_or(QStringLiteral("cannot read ") + path).toStdString());
+    // A side past the largest label is read at the largest, and said as the window says it.
+    if (!read.value->sidesHeldNotice.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(read.value->sidesHeldNotice));
     return std::move(read.value->data);
 }
 

@@ -11,9 +11,13 @@
 #include "services/label_file_format.h"
 #include "services/label_save_service.h"
 
+#include <QDebug>
 #include <QWidget>
 
 namespace {
+
+// A sentence of what a file was read as stays long enough to be read.
+constexpr std::chrono::milliseconds kSidesHeldToastTime{6000};
 
 void openAsTab(OpenedLabelFile file, const QString &path)
 {
@@ -46,15 +50,24 @@ void openLabelFilesAsTabs(const QStringList &paths, QObject *context,
         return reads;
     };
     runOnPoolHandingOn(workPool(WorkPool::Files), readAll, context,
-                       [paths, done = std::move(done)](QFuture<std::vector<LabelFileRead>> read) {
+                       [paths, context, done = std::move(done)](QFuture<std::vector<LabelFileRead>> read) {
         std::vector<LabelFileRead> reads = read.takeResult();
         QStringList failures;
+        QStringList notices;
         for (std::size_t i = 0; i < reads.size(); ++i) {
-            if (reads[i].value)
+            if (reads[i].value) {
+                if (!reads[i].value->sidesHeldNotice.isEmpty())
+                    notices.append(reads[i].value->sidesHeldNotice);
                 openAsTab(std::move(*reads[i].value), paths[qsizetype(i)]);
-            else
+            } else {
                 failures.append(labelOpenFailureText(paths[qsizetype(i)], reads[i].reasonKey));
+            }
         }
+        // What a file was read as, told once when it opens; the console keeps it beside a failure's toast.
+        for (const QString &notice : std::as_const(notices))
+            qInfo().noquote() << "[LabelFiles]" << notice;
+        if (auto *widget = qobject_cast<QWidget *>(context); widget && failures.isEmpty() && !notices.isEmpty())
+            Toast::showOver(widget, notices.join(QLatin1Char('\n')), kSidesHeldToastTime);
         done(failures);
     });
 }

@@ -248,10 +248,21 @@ Json LabelSettingsForm::_buildReport() const
     const int width = canvasDimFromCtrl(_width->text(), 40);
     const int height = canvasDimFromCtrl(_height->text(), 30);
     Json report = _labelData->is_object() ? *_labelData : Json::object();
-    report["width"] = double(width);
-    report["height"] = double(height);
+    // A side the user did not touch stays as stored (45.5 mm shows 46, and another field's change keeps 45.5); a side
+    // the field shows anew is written whole, and the preset follows the sides shown.
+    const auto shownAsStored = [&](FormNumberInput *field, const char *key, double (*read)(const Json &)) {
+        return findMapValue(*_labelData, key)
+               && field->text() == labelSizeText(readOr<double>([&] { return read(*_labelData); }, -1));
+    };
+    const bool widthUntouched = shownAsStored(_width, "width", labelWidthMm);
+    const bool heightUntouched = shownAsStored(_height, "height", labelHeightMm);
+    if (!widthUntouched)
+        report["width"] = double(width);
+    if (!heightUntouched)
+        report["height"] = double(height);
     report["paper"] = toStdString(_paper);
-    report["sizePreset"] = toStdString(sizePresetForSave(width, height));
+    if (!(widthUntouched && heightUntouched) || !findMapValue(report, "sizePreset"))
+        report["sizePreset"] = toStdString(sizePresetForSave(width, height));
     report["columns"] = wholeNumberOfText(_columns->text(), 1, 1, 10);
     report["columnSpacing"] = wholeNumberOfText(_columnSpacing->text(), 0, 0, 10);
     report["hOffset"] = offsetOfText(_hOffset->text(), 1000, view.panX_mm);

@@ -8,10 +8,7 @@
 
 namespace {
 
-// The largest side is far past any paper and keeps the pixel sizes that drawing derives from it well inside
-// int range; below the smallest label the area is drawn at that bound.
-constexpr double largestLabelSideMm = 9999;
-
+// Below the smallest label the area is drawn at that bound, past the largest at that one.
 double labelSideMm(const Json &label, const char *key, double fallback)
 {
     return std::clamp(readNumber(label, key, fallback), smallestLabelSideMm, largestLabelSideMm);
@@ -38,6 +35,22 @@ std::optional<QString> labelSideBelowSmallest(const Json &label)
                 .arg(QLatin1String(key), QString::number(side), QString::number(smallestLabelSideMm));
     }
     return std::nullopt;
+}
+
+std::vector<LabelSideHeld> holdLabelSidesToLargest(Json &label)
+{
+    std::vector<LabelSideHeld> held;
+    for (const char *key : {"width", "height"}) {
+        const Json *stored = findMapValue(label, key);
+        if (!stored || !stored->is_number())
+            continue;
+        const double side = stored->get<double>();
+        if (side > largestLabelSideMm) {
+            held.push_back({key, side});
+            writeNumber(label, key, largestLabelSideMm);
+        }
+    }
+    return held;
 }
 
 std::size_t labelElementCount(const Json &label)

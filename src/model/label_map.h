@@ -18,8 +18,8 @@
 // Canvas pixels per millimetre at an editor fit of 1; the selection's millimetre fields use it as is.
 inline constexpr double canvasPixelsPerMillimetre = 15.0;
 
-// Label sides within smallestLabelSideMm (model/label_limits.h) ..9999 mm: smaller, negative and huge stored
-// sizes are drawn at the bound.
+// Label sides within smallestLabelSideMm..largestLabelSideMm (model/label_limits.h): smaller, negative and larger
+// stored sizes are drawn at the bound.
 double labelWidthMm(const Json &label);
 double labelHeightMm(const Json &label);
 QString labelName(const Json &label);

@@ -4,10 +4,13 @@
 #include "model/label_map.h"
 #include "model/label_picture_path.h"
 #include "model/map_readers.h"
+#include "platform/translations.h"
 #include "services/service_answer_readers.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace {
 
@@ -43,6 +46,21 @@ Json unconfirmedJson(const UnconfirmedCloudSave &save)
     if (save.version)
         kept["version"] = *save.version;
     return kept;
+}
+
+QString sidesHeldNotice(const QString &file, const std::vector<LabelSideHeld> &held)
+{
+    if (held.empty())
+        return {};
+    QStringList sides;
+    for (const LabelSideHeld &side : held)
+        sides.append(trKey(std::strcmp(side.key, "width") == 0 ? QStringLiteral("label_file_side_width")
+                                                                : QStringLiteral("label_file_side_height"),
+                           {{QStringLiteral("mm"), QString::number(side.stored, 'g', 6)}}));
+    const QString both = sides.join(trKey(QStringLiteral("label_file_sides_and")));
+    return trKey(QStringLiteral("label_file_sides_held"), {{QStringLiteral("file"), file},
+                                                           {QStringLiteral("sides"), both},
+                                                           {QStringLiteral("largest"), largestLabelSideMm}});
 }
 
 LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
@@ -84,6 +102,7 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     requireReadableLabelKeys(map);
     if (const std::optional<QString> why = labelSideBelowSmallest(map))
         return notALabel(*why);
+    file.sidesHeldNotice = sidesHeldNotice(QFileInfo(filePath).fileName(), holdLabelSidesToLargest(map));
     // Pictures named relative to the file are found beside it, wherever the program was started.
     resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
     file.data = std::move(map);

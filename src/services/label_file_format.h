@@ -38,6 +38,9 @@ struct OpenedLabelFile {
     bool cloudBehind = false;
     bool keptLocal = false;
     std::optional<QString> labelTitle; // the label's own title when the file's name is another
+    // The sentence that tells the user once that a side past the largest label was read at the largest, in the
+    // user's language; empty when both sides were within.
+    QString sidesHeldNotice;
 };
 
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
@@ -65,7 +68,8 @@ struct LabelFileRead {
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
 // service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
 // read is no unknown state; `_cloudBehind` and `_keptLocal` count only when they are true, `_labelTitle` only when it
-// is a text that is not empty. None of the seven stays in the map.
+// is a text that is not empty. None of the seven stays in the map. A side past the largest label is read at the
+// largest, and the file says so in `sidesHeldNotice`.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

@@ -213,8 +213,8 @@ private Q_SLOTS:
         expectHostileConsoleLine(file);
         QVERIFY(handOverLabelFiles(*window, {crafted}));
         QCOMPARE(tabCount(), file.opens ? 2 : 1);
-        // A file that does not open is named in a toast.
-        QCOMPARE(shownToast(window.get()).isEmpty(), file.opens);
+        // A file that does not open is named in a toast, and so is one that opens at the largest label.
+        QCOMPARE(shownToast(window.get()).isEmpty(), file.opens && !file.sidesHeld);
         // What opened is drawn; the window then takes the next hand-over.
         QVERIFY(!window->grab().isNull());
         const QString good =

@@ -150,6 +150,23 @@ private Q_SLOTS:
         QCOMPARE(_changes.last()["width"], Json(11.0));
     }
 
+    // The form writes no side the user did not touch: a stored 45.5 mm shows 46, and a change of the columns keeps
+    // 45.5 (and the stored preset); typing the width writes the width alone, whole.
+    void aSideTheUserDidNotTouchStaysAsStored()
+    {
+        LabelSettingsForm *settings = form(R"({"width":45.5,"height":30.25,"sizePreset":"45x30"})");
+        QCOMPARE(settings->widthInput()->text(), QStringLiteral("46"));
+        QTest::mouseClick(settings->columnsInput()->upArrow(), Qt::LeftButton);
+        QCOMPARE(_changes.last()["columns"], Json(2));
+        QCOMPARE(_changes.last()["width"], Json(45.5));
+        QCOMPARE(_changes.last()["height"], Json(30.25));
+        QCOMPARE(_changes.last()["sizePreset"], Json("45x30"));
+        typeInto(settings->widthInput()->input(), "50");
+        QCOMPARE(_changes.last()["width"], Json(50.0));
+        QCOMPARE(_changes.last()["height"], Json(30.25));
+        QCOMPARE(_changes.last()["sizePreset"], Json("50x30"));
+    }
+
     void presetPickSetsTheSize()
     {
         LabelSettingsForm *settings = form("{}");

@@ -81,8 +81,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
-        QTest::newRow("as stored") << R"({"width":12.5,"height":9999})" << 12.5 << 9999.0;
-        QTest::newRow("huge") << R"({"width":1e308,"height":3e9})" << 9999.0 << 9999.0;
+        QTest::newRow("as stored") << R"({"width":12.5,"height":999})" << 12.5 << 999.0;
+        QTest::newRow("past the largest label") << R"({"width":2000,"height":999.5})" << 999.0 << 999.0;
+        QTest::newRow("huge") << R"({"width":1e308,"height":3e9})" << 999.0 << 999.0;
         QTest::newRow("negative") << R"({"width":-40,"height":-1e308})" << 10.0 << 10.0;
         QTest::newRow("below the smallest label") << R"({"width":0,"height":9.5})" << 10.0 << 10.0;
     }
@@ -94,6 +95,32 @@ private Q_SLOTS:
         const Json map = jsonFrom(label);
         QCOMPARE(labelWidthMm(map), width);
         QCOMPARE(labelHeightMm(map), height);
+    }
+
+    // A stored side past the largest label is brought to it in the map, and named once for the user; a side within,
+    // or one not stored, stays as it is.
+    void sidesPastTheLargestAreHeld_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("within") << R"({"width":999,"height":10})" << "" << R"({"width":999,"height":10})";
+        QTest::newRow("width") << R"({"width":2000,"height":30})" << "width 2000" << R"({"width":999.0,"height":30})";
+        QTest::newRow("both") << R"({"width":1e308,"height":1000})" << "width 1e+308, height 1000"
+                              << R"({"width":999.0,"height":999.0})";
+        QTest::newRow("none stored") << R"({"name":"x"})" << "" << R"({"name":"x"})";
+    }
+    void sidesPastTheLargestAreHeld()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, held);
+        QFETCH(QString, after);
+        Json map = jsonFrom(label);
+        QStringList named;
+        for (const LabelSideHeld &side : holdLabelSidesToLargest(map))
+            named.append(QStringLiteral("%1 %2").arg(QLatin1String(side.key)).arg(side.stored));
+        QCOMPARE(named.join(QStringLiteral(", ")), held);
+        QCOMPARE(map, jsonFrom(after));
     }
 
     void sidesBelowTheSmallestLabelAreNamed_data()

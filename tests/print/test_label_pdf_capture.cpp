@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("100 x 150 mm") << R"({"width":100,"height":150})" << 4096.0 / 2250 << QSize(2731, 4096);
         QTest::newRow("quarter turn") << R"({"viewRotationQuarterTurns":1})" << 4.0 << QSize(1800, 2400);
         QTest::newRow("longest side over 32768 export px")
-            << R"({"width":3000,"height":10})" << 0.125 << QSize(5625, 19);
+            << R"({"width":999,"height":10,"columns":10,"columnSpacing":2})" << 0.125 << QSize(18765, 19);
     }
 
     void pictureSize()

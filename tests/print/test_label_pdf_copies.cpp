@@ -368,19 +368,19 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("grey %1 at %2, %3").arg(qGray(page.pixel(x, y))).arg(x).arg(y)));
     }
 
-    // A strip of two metres is past the largest picture drawn at 600 dpi (32,767 pixels a side): a 600 dpi printer
-    // gets it at a quarter of its resolution, each pixel four dots a side, and its paper of the strip's size takes
-    // the job as it is.
+    // A label of 300 × 999 mm is past the largest picture drawn at 600 dpi (64 megapixels): a 600 dpi printer gets it
+    // at a quarter of its resolution, each pixel four dots a side, and its paper of the label's size takes the job as
+    // it is.
     void aLabelTooLargeForThePrintersDotsIsDrawnAtAWholeDivision()
     {
-        const Json label = decodeLabelJson(R"({"width":100.0,"height":2000.0,"elements":[{"id":"bar","type":"barcode",
+        const Json label = decodeLabelJson(R"({"width":300.0,"height":999.0,"elements":[{"id":"bar","type":"barcode",
             "barcodeType":"code128","content":"LONG-1","textPosition":"none","x":30,"y":30,"width":1200,"height":300}]})");
         RecordingPrintingService service;
         const LabelPrintJob job = buildLabelPrintJobPdf(service, label, false, 1, 600);
         QVERIFY(job.pages);
         QCOMPARE(job.pages->dpi, 150.0);
-        QCOMPARE(firstPictureSize(job.pdf), QSize(591, 11812));
-        const PdfPageFormat paper{100 * kPt, 2000 * kPt, {}, 600};
+        QCOMPARE(firstPictureSize(job.pdf), QSize(1772, 5900));
+        const PdfPageFormat paper{300 * kPt, 999 * kPt, {}, 600};
         QCOMPARE(composeLabelPdfOntoSystemPaper(service, job, label, paper), job.pdf);
     }
 

@@ -1,4 +1,6 @@
 
+#include "model/label_limits.h"
+#include "platform/translations.h"
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
 #include "support/hostile_label_files.h"
@@ -50,6 +52,11 @@ private:
     QString _folder;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+    }
+
     void init()
     {
         qputenv("APPDATA", _appData.path().toUtf8());
@@ -226,8 +233,12 @@ private Q_SLOTS:
         const QString path = makeHostileLabelFile(_folder, file);
         const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
         QCOMPARE(opened.has_value(), file.opens);
-        if (opened)
-            QCOMPARE(opened->data, decodeLabelJson(file.content.toStdString()));
+        if (opened) {
+            // As stored, but a side past the largest label, which opens at the largest.
+            Json expected = decodeLabelJson(file.content.toStdString());
+            holdLabelSidesToLargest(expected);
+            QCOMPARE(opened->data, expected);
+        }
         // The one open routine tells why it refuses.
         const LabelFileRead read = readLabelFileAt(path);
         QCOMPARE(read.value.has_value(), file.opens);
@@ -305,6 +316,38 @@ private Q_SLOTS:
         QCOMPARE(opened->cloudVersion, version);
         QCOMPARE(opened->sources, sources);
         QVERIFY(!opened->data.contains("_cloudVersion") && !opened->data.contains("_sources"));
+    }
+
+    // A file holding a label side past the largest opens at the largest, and says so once; one within says nothing.
+    void sidesPastTheLargestOpenAtTheLargest_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("2000 mm wide") << QByteArray(R"({"width":2000,"height":30})") << 999.0 << 30.0
+                                      << QStringLiteral("“long.qbl” holds a label of width 2000 mm; a label may be at "
+                                                        "most 999 mm a side, so it opens at 999 mm there.");
+        QTest::newRow("both past") << QByteArray(R"({"width":1e308,"height":1000.5})") << 999.0 << 999.0
+                                   << QStringLiteral("“long.qbl” holds a label of width 1e+308 mm and height 1000.5 "
+                                                     "mm; a label may be at most 999 mm a side, so it opens at 999 mm "
+                                                     "there.");
+        QTest::newRow("within") << QByteArray(R"({"width":999,"height":10})") << 999.0 << 10.0 << QString();
+    }
+
+    void sidesPastTheLargestOpenAtTheLargest()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QString, told);
+        const QString path = QDir(_folder).filePath("long.qbl");
+        writeRaw(path, content);
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->data["width"].get<double>(), width);
+        QCOMPARE(opened->data["height"].get<double>(), height);
+        QCOMPARE(opened->sidesHeldNotice, told);
     }
 
     void titleKeepsAllButTheLastExtension()

@@ -27,6 +27,8 @@ struct HostileLabelFile {
     // The console line that drawing the label writes, once in a program (a code's refusal of its data): a
     // regular expression, or none.
     const char *consoleLine = nullptr;
+    // The file opens with a side past the largest label, held to it, which the window says once.
+    bool sidesHeld = false;
 };
 
 // Declares the row's console line to the running test function, when it has one.
