@@ -121,7 +121,11 @@ int main(int argc, char **argv)
     // A refused picture is said in the user's language, as the program says it.
     Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
     if (QCoreApplication::arguments().contains("--job")) {
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        // The pipeline's console lines stay out of the job's report; what the program would warn of is said.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type != QtInfoMsg && type != QtDebugMsg)
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
         return buildOneJob(QCoreApplication::arguments());
     }
     return runBenchmarks(argc, argv);

@@ -1,5 +1,6 @@
 #include "elements/label_picture_store.h"
 
+#include "model/picture_limits.h"
 #include "model/picture_reader.h"
 #include "platform/pool_hand_off.h"
 #include "platform/timer_scheduler.h"
@@ -94,6 +95,19 @@ LabelPictureStore::LabelPictureStore(QObject *parent) : QObject(parent) {}
 
 LabelPictureStore::~LabelPictureStore() = default;
 
+LabelPicture LabelPictureStore::failedFor(const QString &key) const
+{
+    const auto failure = _failed.constFind(key);
+    if (failure == _failed.constEnd() || failure->tooLargeBytes <= 0)
+        return failedPicture;
+    LabelPicture failed = failedPicture;
+    failed.size = failure->tooLargeSize;
+    failed.tooLargeBytes = failure->tooLargeBytes;
+    failed.limitBytes = failure->limitBytes;
+    failed.tooLargeAlone = failure->tooLargeAlone;
+    return failed;
+}
+
 LabelPicture LabelPictureStore::picture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws)
 {
     if (labelImagePathIsDataAddress(path))
@@ -146,6 +160,9 @@ void LabelPictureStore::drop(const QString &key)
 
 bool LabelPictureStore::makeRoom(qint64 bytes)
 {
+    // A picture past the whole budget never fits (and a size a header makes up cannot overflow the sums below).
+    if (bytes > budgetBytes)
+        return false;
     bytes += _reservedBytes;
     if (_readyBytes + bytes <= budgetBytes)
         return true;
@@ -160,9 +177,6 @@ bool LabelPictureStore::makeRoom(qint64 bytes)
             freeable += it->counted;
         }
     }
-    // A picture past the whole budget never fits (and a size a header makes up cannot overflow the sums below).
-    if (bytes > budgetBytes)
-        return false;
     // Nothing goes when the room could not be made anyway.
     if (_readyBytes - freeable + bytes > budgetBytes)
         return false;
@@ -216,6 +230,14 @@ LabelPicture LabelPictureStore::keep(const QString &key, Decoded decoded, qint64
     }
     if (decoded.image.isNull()) {
         failure.pastBudget = refused;
+        // Too large to hold: past the budget, or past what the decoder may take at the picture's own size.
+        const qint64 decodeLimit = qint64(pictureDecodeMaxMegabytes) * megabyte;
+        if (refused || decoded.bytes > decodeLimit) {
+            failure.tooLargeSize = decoded.size;
+            failure.tooLargeBytes = counted;
+            failure.limitBytes = refused ? budgetBytes : decodeLimit;
+            failure.tooLargeAlone = !refused || counted > budgetBytes;
+        }
         if (refused && !_refusalsWritten.contains(key)) {
             _refusalsWritten.insert(key);
             qWarning().noquote() << QStringLiteral("[LabelPictures] %1 not shown: its %2 MB are past the %3 MB "
@@ -225,7 +247,7 @@ LabelPicture LabelPictureStore::keep(const QString &key, Decoded decoded, qint64
                                         .arg(budgetBytes / megabyte);
         }
         _failed.insert(key, failure);
-        return failedPicture;
+        return failedFor(key);
     }
     _failed.remove(key);
     _refusalsWritten.remove(key);
@@ -245,7 +267,8 @@ LabelPicture LabelPictureStore::decodeNow(const QString &key, const Encoded &enc
     PictureReader header(encoded.filePath, labelImagePathIsDataAddress(key) ? dataAddressHead(key) : encoded.bytes);
     const qint64 needed = header.isSvg() ? 0 : header.decodedBytesAhead();
     const bool refused = needed > 0 && !makeRoom(needed);
-    return keep(key, refused ? Decoded() : decode(key, encoded, draws, {}), needed, refused, failure, encoded);
+    return keep(key, refused ? Decoded{QImage(), header.size(), needed} : decode(key, encoded, draws, {}), needed,
+                refused, failure, encoded);
 }
 
 LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QString &asked, Encoded encoded,
@@ -260,7 +283,7 @@ LabelPicture LabelPictureStore::decodeInBackground(const QString &key, const QSt
         return keep(key, {}, 0, false, failure, encoded);
     const qint64 needed = header.isSvg() ? 0 : header.decodedBytesAhead();
     if (needed > 0 && !makeRoom(needed))
-        return keep(key, {}, needed, true, failure, encoded);
+        return keep(key, {QImage(), header.size(), needed}, needed, true, failure, encoded);
     startDecoding(key, asked, std::move(encoded), failure, needed, draws, {});
     return loadingPicture;
 }
@@ -382,7 +405,7 @@ LabelPicture LabelPictureStore::dataPicture(const QString &path, LabelPictureWai
     if (_ready.contains(text))
         return keptPicture(text, path, wait, draws);
     if (_failed.contains(text))
-        return failedPicture;
+        return failedFor(text);
     if (const LabelPicture decoding = decodingPicture(text, path, wait, draws);
         decoding.state != LabelPicture::State::Failed)
         return decoding;
@@ -399,7 +422,7 @@ LabelPicture LabelPictureStore::filePicture(const QString &path, LabelPictureWai
     const Failure failure = failureNow(path);
     if (const auto it = _failed.constFind(path);
         it != _failed.constEnd() && it->fileModified == failure.fileModified && it->fileSize == failure.fileSize)
-        return failedPicture;
+        return failedFor(path);
     if (const LabelPicture decoding = decodingPicture(path, path, wait, draws);
         decoding.state != LabelPicture::State::Failed)
         return decoding;
@@ -419,7 +442,7 @@ LabelPicture LabelPictureStore::webPicture(const QString &path, const LabelPictu
     }
     if (const auto it = _failed.constFind(path);
         it != _failed.constEnd() && (it->pastBudget || programTimers().nowMs() - it->failedAtMs <= webRetryPauseMs))
-        return failedPicture;
+        return failedFor(path);
     addPlaces(_downloadDraws[path], draws);
     startDownload(path);
     return loadingPicture;
@@ -504,7 +527,7 @@ QFuture<LabelCapturePictures> LabelPictureStore::settledPictures(const QStringLi
     for (auto &[path, load] : loads) {
         load.then(this, [this, ask, path = path, places = draws.value(path, {labelPictureWhole}), answer] {
             const LabelPicture settled = picture(path, LabelPictureWait::Background, places);
-            if (settled.state == LabelPicture::State::Ready)
+            if (settled.state == LabelPicture::State::Ready || settled.tooLargeBytes > 0)
                 ask->pictures.insert(path, settled);
             ask->unsettled.removeOne(path);
             if (ask->unsettled.isEmpty())

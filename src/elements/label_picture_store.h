@@ -59,9 +59,16 @@ struct LabelPicture {
     // The same for every decode of one picture while it is kept: what a view made of one decode can stand in
     // while it makes what it needs of the next.
     quint64 id = 0;
+    // Set when Failed because the picture is too large to hold: what it takes at its own size (and that size, where
+    // its header told it) and the limit it is past, alone (past the budget or the decoder's limit by itself) or beside
+    // the pictures the open labels keep.
+    qint64 tooLargeBytes = 0;
+    qint64 limitBytes = 0;
+    bool tooLargeAlone = true;
 };
 
-// The pictures a capture draws, by the path as its elements name it; a picture that is not Ready is drawn broken.
+// The pictures a capture draws, by the path as its elements name it; a picture that is not Ready is drawn broken,
+// and one refused as too large to hold is there with its size and limit, so that the capture can say so.
 using LabelCapturePictures = QHash<QString, LabelPicture>;
 // Where a capture draws each picture, by the path as its elements name it.
 using LabelCapturePictureDraws = QHash<QString, LabelPictureDraws>;
@@ -149,7 +156,15 @@ private:
         QDateTime fileModified;
         qint64 fileSize = -1;
         bool pastBudget = false;
+        // A picture too large to hold: its own size and bytes, and the limit it is past (the budget, or the
+        // decoder's limit).
+        QSize tooLargeSize;
+        qint64 tooLargeBytes = 0;
+        qint64 limitBytes = 0;
+        bool tooLargeAlone = true;
     };
+    // The failed picture of a key, with why where it was too large.
+    LabelPicture failedFor(const QString &key) const;
     // Where the encoded picture is: a file path, or the bytes of a download (a data address's bytes are read from
     // its text, the key).
     struct Encoded {

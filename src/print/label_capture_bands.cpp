@@ -66,6 +66,7 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
     placeStrip(painter);
     _pictures = loadLabelPicturesForCapture(paths, _canvas.picturesDrawn(painter));
     keepLargePictureMemoryForReuse();
+    refusePicturesTooLargeToHold(labelData, _pictures);
 }
 
 void LabelCaptureBands::placeStrip(QPainter &painter) const

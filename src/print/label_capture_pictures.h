@@ -12,3 +12,8 @@ QStringList labelPicturePathsForCapture(const Json &labelData);
 // has passed, running the event loop (without user input) meanwhile; a picture that is not loaded by then is left
 // to its view's broken mark.
 LabelCapturePictures loadLabelPicturesForCapture(const QStringList &paths, const LabelCapturePictureDraws &draws);
+
+// Raises LabelShownPictureTooLarge for the first picture the label shows (its image elements' in list order, then its
+// background's) that `pictures` holds as too large to hold: an export or print says so instead of drawing a broken
+// mark where the picture belongs.
+void refusePicturesTooLargeToHold(const Json &labelData, const LabelCapturePictures &pictures);

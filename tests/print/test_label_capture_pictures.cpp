@@ -2,14 +2,19 @@
 
 #include "app/qembra_application.h"
 #include "elements/label_picture_store.h"
+#include "platform/translations.h"
+#include "print/label_export_error.h"
 
 #include "support/http_server.h"
 #include "support/painting.h"
 #include "support/pictures.h"
 #include "support/test_main.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
@@ -67,7 +72,11 @@ std::pair<int, double> differences(const QImage &a, const QImage &b)
 class TestLabelCapturePictures : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { installWebPictureSource(); }
+    void initTestCase()
+    {
+        installWebPictureSource();
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+    }
 
     void webBackgroundIsLoadedBeforeTheCapture()
     {
@@ -159,6 +168,92 @@ private Q_SLOTS:
             for (int i = 0; i < 100; ++i)
                 QVERIFY2(showsBrokenPicture(capture.copy(12 + 120 * (i % 10), 12 + 120 * (i / 10), 96, 96)),
                          qPrintable(QStringLiteral("round %1, picture %2").arg(round).arg(i)));
+        }
+    }
+
+    // A picture the program cannot hold (past the memory kept for pictures, alone or beside the others, or past what
+    // the decoder may take) is never drawn as a broken mark in an export or a print: the capture is refused, naming
+    // the element that shows it, the picture's size and the limit. A picture that cannot be read at all stays a
+    // broken mark.
+    void aPictureTooLargeToHoldRefusesTheCapture_data()
+    {
+        QTest::addColumn<QList<int>>("megabytes"); // of each picture, in the label's order
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("past the memory kept for pictures")
+            << QList<int>{600} << false
+            << "The label cannot be drawn with the picture of element 2 (huge-0.png): it is too large to hold (4096 × "
+               "38400 pixels, 600 MB, where a picture may take at most 512 MB).";
+        QTest::newRow("past what the decoder takes")
+            << QList<int>{300} << false
+            << "The label cannot be drawn with the picture of element 2 (huge-0.png): it is too large to hold (4096 × "
+               "19200 pixels, 300 MB, where a picture may take at most 256 MB).";
+        QTest::newRow("beside the other pictures")
+            << QList<int>{200, 200, 200} << false
+            << "The label cannot be drawn with the picture of element 4 (huge-2.png): beside the other pictures open "
+               "there is no room for it (4096 × 12800 pixels, 200 MB, where the pictures together may take at most 512 "
+               "MB).";
+        QTest::newRow("a background past the memory")
+            << QList<int>{600} << true
+            << "The label cannot be drawn with the label's background picture (huge-0.png): it is too large to hold "
+               "(4096 × 38400 pixels, 600 MB, where a picture may take at most 512 MB).";
+    }
+
+    void aPictureTooLargeToHoldRefusesTheCapture()
+    {
+        QFETCH(QList<int>, megabytes);
+        QFETCH(bool, background);
+        QFETCH(QString, said);
+        QTemporaryDir folder;
+        Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[{"type":"shape","id":"s"}]})");
+        QSet<QString> paths;
+        for (int i = 0; i < megabytes.size(); ++i) {
+            const QString path = folder.filePath(QStringLiteral("huge-%1.png").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pngTakingMegabytes(megabytes[i], Qt::red));
+            paths.insert(path);
+            if (background) {
+                label["bgImagePath"] = path.toStdString();
+                continue;
+            }
+            Json element = decodeLabelJson(R"({"type":"image","x":0,"y":0,"width":300,"height":300})");
+            element["id"] = QStringLiteral("p%1").arg(i).toStdString();
+            element["imagePath"] = path.toStdString();
+            label["elements"].push_back(element);
+        }
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures(paths); });
+        // The store says once why it keeps the picture out.
+        if (megabytes.size() > 1 || megabytes.first() > 512)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("huge-%1.png not shown: its %2 MB are "
+                                                                                 "past the 512 MB")
+                                                                      .arg(megabytes.size() - 1)
+                                                                      .arg(megabytes.last())));
+        for (const bool onWorker : {false, true}) {
+            QString refused;
+            const auto capture = [label, &refused] {
+                try {
+                    buildLabelPngBytes(label);
+                } catch (const LabelPictureRefused &error) {
+                    refused = QString::fromUtf8(error.what());
+                }
+            };
+            if (onWorker) {
+                QFuture<void> drawn = QtConcurrent::run(capture);
+                QTRY_VERIFY_WITH_TIMEOUT(drawn.isFinished(), 60'000);
+            } else {
+                capture();
+            }
+            QCOMPARE(refused, said);
+        }
+        // The message a failed export shows names it too.
+        try {
+            buildLabelPdfBytes(label);
+            QFAIL("the PDF was made");
+        } catch (const std::exception &error) {
+            QCOMPARE(labelFailureMessage(QStringLiteral("save_failed"), error).toast,
+                     QStringLiteral("Saving failed. ") + said);
         }
     }
 };
