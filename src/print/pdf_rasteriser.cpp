@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 
 #include <algorithm>
 #include <cmath>
@@ -28,15 +29,20 @@ private:
     QPdfDocument _document; // last, so that it closes before its buffer goes
 };
 
-QImage renderPage(QPdfDocument &document, int page, double dpi)
+// The page's rows from `top`, `rows` of them, on white: exactly what the page rendered whole holds there. Qt PDF
+// maps a clip rectangle's width and height less one pixel onto the picture's, so the clip asked for is a pixel wider
+// and taller than the band: the page is then scaled exactly as a whole page is, and shifted by whole rows.
+QImage renderBand(QPdfDocument &document, int page, const QSize &pixels, int top, int rows)
 {
-    const QSizeF points = document.pagePointSize(page);
-    // As many pixels as the dots a printer of `dpi` puts on the page, the last one partly on it, as rasterisers
-    // count them: a page of pictures drawn one pixel a dot is then copied, never stretched. The page size comes in
-    // single precision: a thousandth of a pixel over is none.
-    const QSize pixels(std::max(1, int(std::ceil(points.width() * dpi / 72.0 - 1e-3))),
-                       std::max(1, int(std::ceil(points.height() * dpi / 72.0 - 1e-3))));
-    const QImage rendered = document.render(page, pixels);
+    QImage rendered;
+    if (top == 0 && rows == pixels.height()) {
+        rendered = document.render(page, pixels);
+    } else {
+        QPdfDocumentRenderOptions band;
+        band.setScaledSize(pixels);
+        band.setScaledClipRect(QRect(0, top, pixels.width() + 1, rows + 1));
+        rendered = document.render(page, QSize(pixels.width(), rows), band);
+    }
     if (rendered.isNull())
         throw PrintingServiceError("a PDF page cannot be rendered");
     // Pages are paper: what the PDF leaves unpainted is white, not transparent.
@@ -46,21 +52,60 @@ QImage renderPage(QPdfDocument &document, int page, double dpi)
     return picture;
 }
 
+void renderPageInBands(QPdfDocument &document, int page, double dpi, const PdfBandSink &onBand)
+{
+    const QSize pixels = pdfPagePixels(document.pagePointSize(page), dpi);
+    const int rowsPerBand = int(std::clamp<qint64>(kPdfBandPixels / pixels.width(), 1, pixels.height()));
+    for (int top = 0; top < pixels.height(); top += rowsPerBand)
+        onBand(renderBand(document, page, pixels, top, std::min(rowsPerBand, pixels.height() - top)), top, pixels);
+}
+
+QImage renderPage(QPdfDocument &document, int page, double dpi)
+{
+    const QSize pixels = pdfPagePixels(document.pagePointSize(page), dpi);
+    return renderBand(document, page, pixels, 0, pixels.height());
+}
+
+QList<int> pagesInOrder(const std::optional<QList<int>> &pages, int pageCount)
+{
+    QList<int> order = pages.value_or(QList<int>());
+    if (!pages) {
+        for (int page = 0; page < pageCount; ++page)
+            order.append(page);
+    }
+    order.removeIf([pageCount](int page) { return page < 0 || page >= pageCount; });
+    return order;
+}
+
 } // namespace
+
+QSize pdfPagePixels(const QSizeF &points, double dpi)
+{
+    // As many pixels as the dots a printer of `dpi` puts on the page, the last one partly on it: a page of pictures
+    // drawn one pixel a dot is then copied, never stretched. The page size comes in single precision: a thousandth of
+    // a pixel over is none.
+    return {std::max(1, int(std::ceil(points.width() * dpi / 72.0 - 1e-3))),
+            std::max(1, int(std::ceil(points.height() * dpi / 72.0 - 1e-3)))};
+}
+
+void rasterisePdfPagesInBands(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
+                              const PdfBandSink &onBand, const std::function<bool(int page)> &onPageDone)
+{
+    LoadedPdf loaded(pdf);
+    QPdfDocument &document = loaded.document();
+    for (const int page : pagesInOrder(pages, document.pageCount())) {
+        renderPageInBands(document, page, dpi, onBand);
+        if (!onPageDone(page))
+            return;
+    }
+}
 
 void rasterisePdfPages(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                        const PdfRasterSink &onPage)
 {
     LoadedPdf loaded(pdf);
     QPdfDocument &document = loaded.document();
-    QList<int> order = pages.value_or(QList<int>());
-    if (!pages) {
-        for (int page = 0; page < document.pageCount(); ++page)
-            order.append(page);
-    }
-    for (const int page : std::as_const(order)) {
-        if (page < 0 || page >= document.pageCount())
-            continue;
+    for (const int page : pagesInOrder(pages, document.pageCount())) {
         if (!onPage(renderPage(document, page, dpi)))
             return;
     }
@@ -95,13 +140,4 @@ QList<QSizeF> pdfPagePointSizes(const QByteArray &pdf)
     for (int page = 0; page < loaded.document().pageCount(); ++page)
         sizes.append(loaded.document().pagePointSize(page));
     return sizes;
-}
-
-PdfRasterSink shareRepeatedPictures(PdfRasterSink onPage)
-{
-    return [onPage = std::move(onPage), previous = QImage()](const QImage &picture) mutable {
-        if (previous.isNull() || picture != previous)
-            previous = picture;
-        return onPage(previous);
-    };
 }

@@ -277,6 +277,13 @@ bool spoolRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium,
            && spoolPdfJob(printer.printerName(), printer.docName(), pdf, jobOptions(printer, paper, run, runPage));
 }
 
+// Whether the page rendered at `dpi` is one band: small enough to keep whole.
+bool pageFitsOneBand(const QByteArray &pdf, int page, double dpi)
+{
+    const QSize pixels = pdfPagePixels(pdfPagePointSizes(pdf).value(page), dpi);
+    return qint64(pixels.width()) * pixels.height() <= kPdfBandPixels;
+}
+
 // One job of the printer: the run's pages, each rendered at `dpi` and laid one pixel a printer dot from the corner
 // of the medium it prints on (pictures of labels are drawn so), never finer: that only costs.
 bool printRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi, const PdfPrintJob &job,
@@ -292,23 +299,37 @@ bool printRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium,
                                      : QPointF();
     QPainter painter;
     bool failed = false;
-    const PdfRasterSink printPage = [&](const QImage &page) {
-        failed = painter.isActive() ? !printer.newPage() : !painter.begin(&printer);
-        if (failed)
-            return false;
+    const auto startPage = [&] {
+        failed = failed || (painter.isActive() ? !printer.newPage() : !painter.begin(&printer));
         // Qt's PDF engine stores pictures as JPEG unless told otherwise: its artefacts would print round the bars.
-        painter.setRenderHint(QPainter::LosslessImageRendering);
+        if (!failed)
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+        return !failed;
+    };
+    const PdfRasterSink printPage = [&](const QImage &page) {
+        if (!startPage())
+            return false;
         const QRectF onPaper = pagePictureOnDots(page.size(), dpi).translated(mediumCorner);
         painter.drawImage(QRectF(onPaper.topLeft() * devicePerPoint, onPaper.size() * devicePerPoint), page);
         return true;
     };
+    // A page larger than a band is drawn a band at a time, each band where its rows lie in the page's picture.
+    const PdfBandSink printBand = [&](const QImage &band, int top, const QSize &pixels) {
+        if ((top == 0 && !startPage()) || failed)
+            return;
+        const QRectF onPaper = pagePictureOnDots(pixels, dpi).translated(mediumCorner);
+        const double row = onPaper.height() / pixels.height();
+        const QRectF rows(onPaper.left(), onPaper.top() + top * row, onPaper.width(), band.height() * row);
+        painter.drawImage(QRectF(rows.topLeft() * devicePerPoint, rows.size() * devicePerPoint), band);
+    };
     try {
         // Repeated pages share one picture, so the spooler gets one picture for a run of copies; when the
-        // job says its pages are all the same, that picture is rendered only once.
-        if (job.identicalPages)
+        // job says its pages are all the same, that picture is rendered only once. A page larger than a band is
+        // never made whole.
+        if (job.identicalPages && pageFitsOneBand(job.pdf, run.pages.first(), dpi))
             rasteriseIdenticalPdfPages(job.pdf, dpi, printPage);
         else
-            rasterisePdfPages(job.pdf, dpi, run.pages, shareRepeatedPictures(printPage));
+            rasterisePdfPagesInBands(job.pdf, dpi, run.pages, printBand, [&](int) { return !failed; });
     } catch (const PrintingServiceError &) {
         failed = true;
     }
