@@ -60,21 +60,23 @@ start_secret_service() {
 # A cups-pdf PPD whose only medium is W × H mm without margins, given in points with DECIMALS decimals (0: whole
 # points) under the size name NAME, printed at DPI dots per inch as a label printer's driver declares, by a colour
 # or a grey device; OTHER says which other sizes the printer takes: "none", "any" (sizes of the page's own), "roll"
-# (any length at its width), or "only" (sizes of the page's own and no fixed size: W, H and NAME are unused).
+# (any length up to 3000 mm at its width, the width in the PPD's own decimals as its range's both bounds), "rollN"
+# (the same up to N mm), or "only" (sizes of the page's own and no fixed size: W, H and NAME are unused).
 write_label_ppd() {
   local name=$1 width=$2 height=$3 dpi=$4 decimals=$5 device=$6 other=$7
   awk -v name="$name" -v wmm="$width" -v hmm="$height" -v dpi="$dpi" -v decimals="$decimals" -v device="$device" \
       -v other="$other" '
     BEGIN { w = sprintf("%." decimals "f", wmm * 72 / 25.4); h = sprintf("%." decimals "f", hmm * 72 / 25.4)
             size = "\"<</PageSize[" w " " h "]/ImagingBBox null>>setpagedevice\""
-            roll = other == "roll"; custom = other != "none"; only = other == "only"
+            roll = other ~ /^roll/; custom = other != "none"; only = other == "only"
+            longest = sprintf("%.2f", (other == "roll" ? 3000 : substr(other, 5) + 0) * 72 / 25.4)
             if (only) size = "" }
     /^\*(ModelName|ShortNickName|NickName):/ { sub(/".*"/, "\"Qembra test label " name "\"") }
     device == "grey" && /^\*ColorDevice:/ { print "*ColorDevice: False"; next }
     device == "grey" && /^\*DefaultColorSpace:/ { print "*DefaultColorSpace: Gray"; next }
     /^\*VariablePaperSize:/ { print "*VariablePaperSize: " (custom ? "True" : "False"); next }
     /^\*ParamCustomPageSize Width:/ { if (roll) print "*ParamCustomPageSize Width: 1 points " w " " w; else if (custom) print; next }
-    /^\*ParamCustomPageSize Height:/ { if (roll) print "*ParamCustomPageSize Height: 2 points 28.35 8503.94"; else if (custom) print; next }
+    /^\*ParamCustomPageSize Height:/ { if (roll) print "*ParamCustomPageSize Height: 2 points 28.35 " longest; else if (custom) print; next }
     /^\*(MaxMediaWidth|MaxMediaHeight|NonUIOrderDependency|ParamCustomPageSize)/ { if (custom) print; next }
     /^\*CustomPageSize/ { inCustom = 1 }
     inCustom { if (custom) print; if (/^\*End/) inCustom = 0; next }
@@ -171,12 +173,14 @@ QembraLabel100x150 100x150mm 100 150 203 2 colour none
 QembraRoll56 56mmRoll 56 300 203 2 colour roll
 QembraStrip82x30 82x30mm 82 30 203 2 colour none
 QembraRoll56x30 56x30mmRoll 56 30 203 2 colour roll
+QembraRoll56Short 56mmRoll 56 300 203 2 colour roll500
 QembraPwg100x150 w283h425 100 150 203 0 grey none
 QembraPwg60x40 w170h113 60 40 300 3 colour any
 QembraGrey100x150 100x150mm 100 150 300 3 grey any
 QembraPoints50x30 50x30mm 50 30 203 0 colour any
 QembraFine60x40 60x40mm 60 40 360 2 colour none
 QembraFine100x150 100x150mm 100 150 600 3 grey none
+QembraFine720 60x40mm 60 40 720 2 grey none
 QembraCustom300 Custom 0 0 300 2 grey only
 QUEUES
 }

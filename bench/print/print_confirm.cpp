@@ -33,8 +33,8 @@ class PdfFilePrintingService : public QtPrintingService {
 public:
     PdfFilePrintingService(const QString &path, const QPageSize &paper) : _path(path), _paper(paper) {}
 
-    bool directPrintPdf(const PrinterRecord &, const PdfPageFormat &, const QString &jobName,
-                        const PdfLayoutCallback &onLayout) override
+    PrintOutcome directPrintPdf(const PrinterRecord &, const PdfPageFormat &, const QString &jobName,
+                                const PdfLayoutCallback &onLayout) override
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

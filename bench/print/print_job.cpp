@@ -3,8 +3,10 @@
 // printers of 300 and 600 dpi, with the process's peak memory.
 // With --job it builds one job in this process and reports its time and the process's peak memory, the
 // figure bench/whole_process.py compares:   bench_print_job --job [label.qbl] [--copies N] [--landscape]
-// [--dpi N] [--out job.pdf]; --dpi draws it for a printer that declares N dots per inch, and --out writes the
-// job as the window prints it to a file for such a printer whose paper is the label's size.
+// [--dpi N] [--out job.pdf | --spool QUEUE] [--budget]; --dpi draws it for a printer that declares N dots per inch,
+// --out writes the job as the window prints it to a file for such a printer whose paper is the label's size,
+// --spool sends it to the system's queue as the window's Print does, and --budget fails a job whose peak is past
+// the budget every job keeps (kJobPeakBudgetMiB).
 
 #include "bench_labels.h"
 #include "platform/assets.h"
@@ -12,10 +14,12 @@
 #include "platform/translations.h"
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
+#include "print/label_print_confirm.h"
 #include "print/pdf_file_print.h"
 #include "print/qt_printing_service.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -67,12 +71,48 @@ void BM_BusyLabelJob(benchmark::State &state, int dpi)
 BENCHMARK_CAPTURE(BM_BusyLabelJob, 300dpi, 300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BusyLabelJob, 600dpi, 600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a job may take at most, whatever the label: the largest label the program allows (10 columns of 999 × 999 mm)
+// printed to a file at 300 dpi, each page rendered a band at a time at the printer's dots, or spooled. With --budget
+// a job past it fails.
+constexpr double kJobPeakBudgetMiB = 768;
+
+// The job as the window prints it to a file for a printer of `dpi` whose paper is the label's size: laid onto that
+// paper, each page rendered at the printer's dots and laid one pixel a dot from the page's corner.
+bool printToFile(QtPrintingService &service, const LabelPrintJob &job, const Json &label, double dpi,
+                 const QString &out)
+{
+    PdfPageFormat paper = LabelExportCanvas::pdfPageFormatWithPrintOffset(label);
+    paper.dotsPerInch = dpi;
+    return printPdfPagesToFile(out, paper.dotsPerInch,
+                               PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job, label, paper),
+                                           job.identicalPages.has_value()));
+}
+
+// The window's road from Print to the queue: built, laid onto the queue's own paper and spooled, titled `name`.
+PrintOutcome spoolTo(QtPrintingService &service, const Json &label, const QString &name, const QString &queue,
+                     int copies, bool landscape)
+{
+    LabelPrintSettings settings;
+    settings.labelData = label;
+    settings.labelName = name;
+    settings.printers = service.listPrinters();
+    for (const PrinterRecord &printer : std::as_const(settings.printers))
+        if (printer.name == queue)
+            settings.printer = printer;
+    if (!settings.printer)
+        return PrintOutcome::failedBecause(QStringLiteral("no queue ") + queue);
+    settings.copiesText = QString::number(copies);
+    settings.landscape = landscape;
+    return confirmLabelPrint(service, settings, [] { return true; });
+}
+
 int buildOneJob(const QStringList &arguments)
 {
     QString labelPath = QStringLiteral(QEMBRA_BENCH_LABELS "/shelf_40x30.qbl");
     int copies = 999;
     std::optional<int> declaredDpi;
     QString out;
+    QString queue;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == "--copies" && i + 1 < arguments.size())
             copies = arguments[++i].toInt();
@@ -80,30 +120,44 @@ int buildOneJob(const QStringList &arguments)
             declaredDpi = arguments[++i].toInt();
         else if (arguments[i] == "--out" && i + 1 < arguments.size())
             out = arguments[++i];
+        else if (arguments[i] == "--spool" && i + 1 < arguments.size())
+            queue = arguments[++i];
         else if (!arguments[i].startsWith("--"))
             labelPath = arguments[i];
     }
+    const bool landscape = arguments.contains("--landscape");
     try {
         const Json label = readLabelFile(labelPath);
         QtPrintingService service;
         QElapsedTimer timer;
         timer.start();
-        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, arguments.contains("--landscape"), copies,
-                                                        jobDotsPerInch(declaredDpi));
-        const double ms = timer.nsecsElapsed() / 1e6;
-        // The job as the window prints it to a file: laid onto paper of the label's size, each page rendered at the
-        // printer's dots and laid one pixel a dot from the page's corner.
-        PdfPageFormat paper = LabelExportCanvas::pdfPageFormatWithPrintOffset(label);
-        paper.dotsPerInch = jobDotsPerInch(declaredDpi);
-        if (!out.isEmpty()
-            && !printPdfPagesToFile(out, paper.dotsPerInch,
-                                    PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job, label, paper),
-                                                job.identicalPages.has_value()))) {
-            std::fprintf(stderr, "[PrintJob] %s cannot be written\n", qPrintable(out));
-            return 1;
+        qint64 bytes = 0;
+        double ms = 0;
+        if (!queue.isEmpty()) {
+            const PrintOutcome spooled =
+                spoolTo(service, label, QFileInfo(labelPath).completeBaseName(), queue, copies, landscape);
+            ms = timer.nsecsElapsed() / 1e6;
+            if (!spooled.taken()) {
+                std::fprintf(stderr, "[PrintJob] %s\n", qPrintable(spooled.reason));
+                return 1;
+            }
+        } else {
+            const LabelPrintJob job =
+                buildLabelPrintJobPdf(service, label, landscape, copies, jobDotsPerInch(declaredDpi));
+            ms = timer.nsecsElapsed() / 1e6;
+            bytes = job.pdf.size();
+            if (!out.isEmpty() && !printToFile(service, job, label, jobDotsPerInch(declaredDpi), out)) {
+                std::fprintf(stderr, "[PrintJob] %s cannot be written\n", qPrintable(out));
+                return 1;
+            }
         }
-        std::printf("job: %.1f ms, %lld bytes, peak %.1f MiB\n", ms, static_cast<long long>(job.pdf.size()),
-                    peakMiB());
+        const double peak = peakMiB();
+        std::printf("job: %.1f ms, %lld bytes, peak %.1f MiB (budget %.0f MiB)\n", ms, static_cast<long long>(bytes),
+                    peak, kJobPeakBudgetMiB);
+        if (arguments.contains("--budget") && peak > kJobPeakBudgetMiB) {
+            std::fprintf(stderr, "[PrintJob] peak %.1f MiB is past the budget of %.0f MiB\n", peak, kJobPeakBudgetMiB);
+            return 2;
+        }
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "[PrintJob] %s\n", error.what());

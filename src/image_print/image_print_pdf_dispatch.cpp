@@ -85,7 +85,7 @@ void runImagePrintDispatch(PrintingService &service, const QList<PrinterRecord> 
     case PrintRoute::single: {
         bool printed = true;
         for (int copy = 0; copy < copies && printed; ++copy)
-            printed = service.directPrintPdf(*selected, firstFormat, jobName, layout);
+            printed = service.directPrintPdf(*selected, firstFormat, jobName, layout).taken();
         if (printed)
             return;
         break;

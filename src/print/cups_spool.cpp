@@ -11,6 +11,8 @@ QByteArray customMediaOption(double widthPoints, double heightPoints)
 
 #include <cups/cups.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 bool printSystemTakesOwnPdf()
@@ -18,22 +20,53 @@ bool printSystemTakesOwnPdf()
     return true;
 }
 
-bool spoolPdfJob(const QString &queue, const QString &title, const QByteArray &pdf, const PrintJobOptions &options)
+namespace {
+
+// A queue's instance ("queue/instance") is set up on this computer; the job goes to the queue itself.
+QByteArray queueName(const QString &queue)
+{
+    return queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+}
+
+QString lastCupsError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+} // namespace
+
+PrintQueueState printQueueState(const QString &queue)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queueName(queue).constData(), nullptr);
+    if (!dest)
+        return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? PrintQueueState::gone : PrintQueueState::unknown;
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    PrintQueueState answer = PrintQueueState::printing;
+    if (accepting && std::strcmp(accepting, "false") == 0)
+        answer = PrintQueueState::rejecting;
+    else if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
+        answer = PrintQueueState::paused;
+    cupsFreeDests(1, dest);
+    return answer;
+}
+
+SpooledJob spoolPdfJob(const QString &queue, const QString &title, const QByteArray &pdf, const PrintJobOptions &options)
 {
     std::vector<cups_option_t> cupsOptions;
     for (const auto &[name, value] : options)
         cupsOptions.push_back({const_cast<char *>(name.constData()), const_cast<char *>(value.constData())});
-    // A queue's instance ("queue/instance") is set up on this computer; the job goes to the queue itself.
-    const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray name = queueName(queue);
     const QByteArray titleText = title.toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), titleText.constData(), int(cupsOptions.size()),
                                   cupsOptions.data());
     if (job <= 0)
-        return false;
+        return {0, lastCupsError()};
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, titleText.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
+        const QString failure = lastCupsError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return false;
+        return {0, failure};
     }
     constexpr qsizetype chunk = 64 * 1024;
     bool written = true;
@@ -43,10 +76,16 @@ bool spoolPdfJob(const QString &queue, const QString &title, const QByteArray &p
     // Finishing also ends the request of a failed write; the job is then cancelled.
     const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
     if (!(written && finished)) {
+        const QString failure = lastCupsError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return false;
+        return {0, failure};
     }
-    return true;
+    return {job, {}};
+}
+
+void cancelSpooledJob(const QString &queue, int id)
+{
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName(queue).constData(), id, 0);
 }
 
 #else
@@ -56,9 +95,16 @@ bool printSystemTakesOwnPdf()
     return false;
 }
 
-bool spoolPdfJob(const QString &, const QString &, const QByteArray &, const PrintJobOptions &)
+PrintQueueState printQueueState(const QString &)
 {
-    return false;
+    return PrintQueueState::unknown;
 }
+
+SpooledJob spoolPdfJob(const QString &, const QString &, const QByteArray &, const PrintJobOptions &)
+{
+    return {0, QStringLiteral("no print system takes PDF jobs here")};
+}
+
+void cancelSpooledJob(const QString &, int) {}
 
 #endif

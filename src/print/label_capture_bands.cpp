@@ -18,31 +18,32 @@ namespace {
 // band's top come out a step lighter or darker than in the picture drawn whole otherwise.
 constexpr int kCaptureBandLeadRows = 8;
 
-// The ratio keeps ordinary labels within 4096 px a side; only strips of metres pass these, and they fail as
-// a picture that cannot be made instead of a wrong one.
-constexpr double kLargestCaptureSide = 32767.0;
-constexpr double kLargestCapturePixels = 8192.0 * 8192.0;
-
 // Whole pixels covering `logical` × ratio; the small allowance keeps 4096.0000001 from becoming 4097. A side that is
 // not a number counts as one past the largest.
 double capturePixels(double logical, double ratio)
 {
     const double pixels = std::ceil(logical * ratio - 1e-6);
-    return std::max(1.0, std::isnan(pixels) ? kLargestCaptureSide + 1 : pixels);
+    return std::max(1.0, std::isnan(pixels) ? kLargestLabelPictureSide + 1 : pixels);
 }
 
 } // namespace
 
-QSize labelPictureSize(const Json &labelData, double ratio)
+QSizeF labelPictureSizeUnbounded(const Json &labelData, double ratio)
 {
     const QSizeF rotated = LabelExportCanvas::sizeLogical(labelData);
-    const double width = capturePixels(rotated.width(), ratio);
-    const double height = capturePixels(rotated.height(), ratio);
-    if (!(width <= kLargestCaptureSide && height <= kLargestCaptureSide))
-        throw LabelPictureRefused(LabelPictureRefused::Reason::sideTooLong, width, height, qint64(kLargestCaptureSide));
-    if (width * height > kLargestCapturePixels)
+    return {capturePixels(rotated.width(), ratio), capturePixels(rotated.height(), ratio)};
+}
+
+QSize labelPictureSize(const Json &labelData, double ratio)
+{
+    const QSizeF pixels = labelPictureSizeUnbounded(labelData, ratio);
+    const double width = pixels.width();
+    const double height = pixels.height();
+    if (!(width <= kLargestLabelPictureSide && height <= kLargestLabelPictureSide))
+        throw LabelPictureRefused(LabelPictureRefused::Reason::sideTooLong, width, height, qint64(kLargestLabelPictureSide));
+    if (width * height > kLargestLabelPicturePixels)
         throw LabelPictureRefused(LabelPictureRefused::Reason::tooManyPixels, width, height,
-                                  qint64(kLargestCapturePixels / (1024 * 1024)));
+                                  qint64(kLargestLabelPicturePixels / (1024 * 1024)));
     return {int(width), int(height)};
 }
 
@@ -65,8 +66,8 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
     QPainter painter(&whole);
     placeStrip(painter);
     _pictures = loadLabelPicturesForCapture(paths, _canvas.picturesDrawn(painter));
-    keepLargePictureMemoryForReuse();
     refusePicturesTooLargeToHold(labelData, _pictures);
+    keepLargePictureMemoryForReuse();
 }
 
 void LabelCaptureBands::placeStrip(QPainter &painter) const

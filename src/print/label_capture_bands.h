@@ -21,9 +21,17 @@ struct CaptureBandSink {
     std::function<void()> prepare = {};
 };
 
+// The most a label's picture may have: a side, and pixels in all. The ratio keeps ordinary labels within 4096 px a
+// side; only strips of metres pass these, and they fail as a picture that cannot be made instead of a wrong one.
+inline constexpr double kLargestLabelPictureSide = 32767.0;
+inline constexpr double kLargestLabelPicturePixels = 8192.0 * 8192.0;
+
 // The size in pixels of the label's picture at `ratio` pixels per export pixel; raises LabelExportError for
 // one too large to make.
 QSize labelPictureSize(const Json &labelData, double ratio);
+// The same without the bounds, in whole pixels however many (a side that is not a number counts as one past the
+// largest).
+QSizeF labelPictureSizeUnbounded(const Json &labelData, double ratio);
 
 // The geometry of a label's picture drawn in bands of rows: which rows each band holds, and how one band is
 // drawn so that its pixels are what the whole picture would hold there. The constructor loads the label's

@@ -186,6 +186,11 @@ QByteArray turnForLandscape(PrintingService &service, LabelJobPages &pages, cons
 
 } // namespace
 
+bool labelDrawnOnePixelADot(const Json &labelData, double dpi)
+{
+    return sameResolution(pictureDpiFor(labelData, dpi), dpi);
+}
+
 LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies,
                                     double dpi)
 {

@@ -39,6 +39,10 @@ inline constexpr double kPrintRasterDpi = 288.0;
 // inch of paper.
 inline constexpr double kLabelPrintDpi = kJobDotsPerInchUndeclared;
 
+// Whether the label's picture can be drawn one pixel a dot of a printer of `dpi` at the label's own size (else a
+// job draws it at a whole division of that, each pixel a square of dots). Raises what reading the label raises.
+bool labelDrawnOnePixelADot(const Json &labelData, double dpi);
+
 // The label drawn once at `dpi`, one pixel a printer dot with its codes on whole dots, and laid on one page
 // per copy (copies clamped to 1..999), turned a quarter clockwise for landscape. Raises what drawing the label
 // raises. As when pages had to be rendered to be copied or turned, a service that cannot render pages gets a
@@ -55,3 +59,4 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
 // dot. The print offsets move the label by their own length at any scale. Never raises.
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
                                           const PdfPageFormat &paper);
+

@@ -1,10 +1,14 @@
 #include "print/label_print_confirm.h"
 
 #include "model/map_readers.h"
+#include "print/label_capture_bands.h"
 #include "print/label_export_canvas.h"
+#include "print/label_export_error.h"
 #include "print/label_on_paper.h"
 #include "print/label_pdf_copies.h"
 #include "print/print_log.h"
+#include "print/print_outcome_texts.h"
+#include "print/roll_cut.h"
 #include "services/label_file_name.h"
 
 #include <algorithm>
@@ -134,14 +138,58 @@ bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optiona
                                   (paper ? labelPaperCut(printData, settings.landscape, *paper) : jobPage).printableArea());
 }
 
-bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
-                       const std::function<bool()> &stillOpen)
+namespace {
+
+// The name the label's sentences give it: the one it was opened under, else its own, else "label".
+QString labelShownName(const LabelPrintSettings &settings)
+{
+    if (!settings.labelName.trimmed().isEmpty())
+        return settings.labelName.trimmed();
+    const QString own = readText(settings.labelData, "name").trimmed();
+    return own.isEmpty() ? QStringLiteral("label") : own;
+}
+
+} // namespace
+
+std::optional<QString> labelPrintRefusal(const LabelPrintSettings &settings, const PdfPageFormat &paper)
+{
+    if (!paper.takesCustomSizes || !settings.printer)
+        return std::nullopt;
+    const Json printData = labelPrintData(settings);
+    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
+    const QSizeF jobPage = settings.landscape ? expanded.transposed().size() : expanded.size();
+    // The paper the label goes on (a roll cut at its length); the job's own page where that page passes through, or
+    // where the printer has no paper of a size of its own (custom sizes only).
+    const PdfPageFormat cut = labelPaperCut(printData, settings.landscape, paper);
+    const QRectF area = cut.printableArea();
+    const bool ownSize = !area.isValid() || samePageSize(jobPage, area.size());
+    const QSizeF page = ownSize ? jobPage : cut.size();
+    const QSizeF labelMm(LabelExportCanvas::totalStripWidthMm(printData), LabelExportCanvas::totalHeightMm(printData));
+    const QString printer = settings.printer->name;
+    if (!samePageSize(page, paper.size()) && !customMediumFor(paper, page, kSamePageSizePt))
+        return labelDoesNotFitSentence(labelShownName(settings), labelMm, printer, paper.customSizes->largest);
+    const double dpi = paper.dotsPerInch > 0 ? paper.dotsPerInch : kLabelPrintDpi;
+    if (ownSize && !labelDrawnOnePixelADot(printData, dpi))
+        return labelTooManyDotsSentence(labelShownName(settings), labelMm, printer, dpi,
+                                        labelPictureSizeUnbounded(printData, dpi / 25.4 / LabelExportCanvas::kPixelsPerMm));
+    return std::nullopt;
+}
+
+PrintOutcome confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
+                               const std::function<bool()> &stillOpen)
 {
     const int copies = parsePrintCopies(settings.copiesText);
     const QString fileName = labelPrintFileName(settings.labelName);
     const Json printData = labelPrintData(settings);
     if (!stillOpen())
-        return false;
+        return PrintOutcome::cancelled();
+    // A label the chosen printer cannot take is refused before anything is drawn.
+    if (const std::optional<PdfPageFormat> paper = labelPrintPaper(service, settings)) {
+        if (const std::optional<QString> refusal = labelPrintRefusal(settings, *paper)) {
+            logConfirm(QStringLiteral("refused ") + *refusal);
+            return PrintOutcome::failedBecause(*refusal);
+        }
+    }
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
     const PdfPageFormat format = labelPrintPageFormat(printData, settings.landscape);
     // Drawn for the chosen printer's dots; the paper it goes on gets it drawn anew where they differ (a printer
@@ -150,7 +198,7 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
                                                                               : kLabelPrintDpi;
     const LabelPrintJob job = buildLabelPrintJobPdf(service, printData, settings.landscape, copies, dpi);
     if (!stillOpen())
-        return false;
+        return PrintOutcome::cancelled();
     const PrintingCapabilities capabilities = service.capabilities();
     logConfirm(
         QStringLiteral("printer=%1 landscape=%2 mergedOk=%3 copies=%4 expandedFmt w=%5 h=%6 format w=%7 h=%8 "
@@ -160,11 +208,14 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
                  logReal(format.width), logReal(format.height), QString::number(job.pdf.size()))
             .arg(logBool(capabilities.canShare), logBool(capabilities.directPrint), logBool(capabilities.canRaster)));
 
-    const PdfLayoutCallback onPaper = [&service, job, printData](const PdfPageFormat &paper) {
+    // A paper chosen in the system print dialog is judged as the chosen printer's is.
+    const PdfLayoutCallback onPaper = [&service, job, printData, settings](const PdfPageFormat &paper) {
         const QMarginsF &m = paper.margins;
         logConfirm(QStringLiteral("onLayout paper w=%1 h=%2 mLTRB=%3,%4,%5,%6 labelFinalLen=%7")
                        .arg(logReal(paper.width), logReal(paper.height), logReal(m.left()), logReal(m.top()),
                             logReal(m.right()), logReal(m.bottom()), QString::number(job.pdf.size())));
+        if (const std::optional<QString> refusal = labelPrintRefusal(settings, paper))
+            throw LabelExportError(refusal->toStdString());
         return PdfPrintJob(composeLabelPdfOntoSystemPaper(service, job, printData, paper),
                            job.identicalPages.has_value());
     };
@@ -183,19 +234,26 @@ bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &setti
     }
 
     if (!stillOpen())
-        return false;
+        return PrintOutcome::cancelled();
     // The single label, turned for landscape as far as the service allows.
     const LabelPrintJob single = buildLabelPrintJobPdf(service, printData, settings.landscape, 1, dpi);
     if (!stillOpen())
-        return false;
+        return PrintOutcome::cancelled();
     logConfirm(routeLine + QString::number(single.pdf.size()));
     const PdfLayoutCallback onPaperSingle = [&service, single, printData](const PdfPageFormat &paper) {
         logConfirm(QStringLiteral("onLayoutSingle paper w=%1 h=%2 singleLen=%3")
                        .arg(logReal(paper.width), logReal(paper.height), QString::number(single.pdf.size())));
         return composeLabelPdfOntoSystemPaper(service, single, printData, paper);
     };
-    bool allPrinted = true;
-    for (int copy = 0; copy < copies; ++copy)
-        allPrinted = service.directPrintPdf(*settings.printer, format, fileName, onPaperSingle) && allPrinted;
-    return allPrinted;
+    // Every copy is tried; the first that did not print says why.
+    PrintOutcome outcome = PrintOutcome::succeeded();
+    for (int copy = 0; copy < copies; ++copy) {
+        const PrintOutcome printed = service.directPrintPdf(*settings.printer, format, fileName, onPaperSingle);
+        const bool worse = printed.taken() ? printed.state == PrintOutcome::State::held
+                                                 && outcome.state == PrintOutcome::State::done
+                                           : outcome.taken();
+        if (worse)
+            outcome = printed;
+    }
+    return outcome;
 }

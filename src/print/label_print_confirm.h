@@ -46,8 +46,15 @@ std::optional<PdfPageFormat> labelPrintPaper(PrintingService &service, const Lab
 // raises.
 bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optional<PdfPageFormat> &paper);
 
-// Builds the job and sends it by its route, logging each decision. True when the service reported
-// success; false when it did not, or when `stillOpen` turns false between the long steps. Raises what
-// building the label picture raises.
-bool confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
-                       const std::function<bool()> &stillOpen);
+// Why the job of these settings cannot go out on `paper`, a printer's paper that takes sizes of their own where the
+// label prints at its own size (a roll, a printer of custom sizes only): no size the printer takes holds the label's
+// page, or the printer's dots across the label are past the most a picture may hold. A sentence in the user's
+// language naming the label, its size and the printer's limit; none where the label fits (any paper of fixed size
+// takes it, as large as fits). Raises what reading the label raises.
+std::optional<QString> labelPrintRefusal(const LabelPrintSettings &settings, const PdfPageFormat &paper);
+
+// Builds the job and sends it by its route, logging each decision. What the service reported; not done, saying
+// why, for a label the chosen printer cannot take (checked before anything is drawn); not done and silent when
+// `stillOpen` turns false between the long steps. Raises what building the label picture raises.
+PrintOutcome confirmLabelPrint(PrintingService &service, const LabelPrintSettings &settings,
+                               const std::function<bool()> &stillOpen);

@@ -6,7 +6,10 @@
 #include "model/label_guard.h"
 #include "model/map_readers.h"
 #include "platform/timer_scheduler.h"
+#include "platform/toast.h"
 #include "platform/translations.h"
+#include "print/label_export_error.h"
+#include "print/print_log.h"
 #include "print/label_print_preview_view.h"
 #include "print/open_printer_settings_io.h"
 #include "print/print_work_in_background.h"
@@ -25,6 +28,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A sentence of why a print failed stays long enough to be read.
+constexpr std::chrono::milliseconds kPrintFailureToastTime{6000};
+
+} // namespace
 
 LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, const Json &labelData,
                                                  const QString &labelName, std::shared_ptr<PrintingService> service,
@@ -62,6 +72,8 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     _previewSide = new LabelPrintPreviewSide(_labelData, _labelName, this);
     body->addWidget(_previewSide, 1);
     layout->addLayout(body, 1);
+    // What a print says lies over the preview, clear of the settings' fields.
+    Toast::placeOver(_previewSide);
 
     // Tab goes down the settings, then the preview's zoom, and ends on Print.
     setTabOrder(zoomResetButton(), confirmButton());
@@ -262,22 +274,41 @@ void LabelPrintPreviewDialog::_dismissPrinterListHint()
 
 // One confirmation at a time: the button stays disabled, turning, until the printing service has the job or
 // failed, so a double click prints once. The job is built and sent on a worker: the dialog keeps answering, and
-// one closed meanwhile leaves the job to finish or stop at its next step.
+// one closed meanwhile leaves the job to finish or stop at its next step. A print that fails says why over the
+// preview and stays open with its settings; a job a paused printer holds closes the preview and says so over the
+// window.
 void LabelPrintPreviewDialog::_onConfirmPrint()
 {
     if (_confirming)
         return;
     _showConfirming(true);
     const LabelPrintSettings settings = _printSettings();
-    runPrintWorkInBackground<bool>(
+    runPrintWorkInBackground<PrintOutcome>(
         _service, this,
         [settings, shown = _shown](PrintingService &service) {
-            return confirmLabelPrint(service, settings, [shown] { return shown->load(); });
+            try {
+                return confirmLabelPrint(service, settings, [shown] { return shown->load(); });
+            } catch (const std::exception &error) {
+                const LabelFailureMessage failure = labelFailureMessage(QStringLiteral("print_failed"), error);
+                printNoticeLine(QStringLiteral("[LabelPrintConfirm] the job was not built: ") + failure.console);
+                return PrintOutcome::failedBecause(failure.toast);
+            }
         },
-        [this](std::optional<bool> printed) {
+        [this](std::optional<PrintOutcome> outcome) {
             _showConfirming(false);
-            if (printed.value_or(false) && isVisible())
-                accept();
+            const PrintOutcome printed = outcome.value_or(PrintOutcome::failedBecause(trKey(QStringLiteral("print_failed"))));
+            if (!printed.reason.isEmpty())
+                printNoticeLine(QStringLiteral("[LabelPrintConfirm] ") + printed.reason);
+            if (!printed.taken()) {
+                if (!printed.reason.isEmpty() && isVisible())
+                    Toast::showOver(this, printed.reason, kPrintFailureToastTime);
+                return;
+            }
+            if (!isVisible())
+                return;
+            if (!printed.reason.isEmpty() && parentWidget())
+                Toast::showOver(parentWidget(), printed.reason, kPrintFailureToastTime);
+            accept();
         });
 }
 

@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -65,9 +68,10 @@ std::optional<int> printerDeclaredDotsPerInch(const QString &printerName)
 
 namespace {
 
-// The size of the PPD's default page, as the spooler's filters lay pages on it: CUPS names a driver's size by the
-// nearest standard one (283 × 425 points as 100 × 150 mm), which may be most of a point off.
-std::optional<QSizeF> ppdDefaultPagePoints(http_t *http, const QString &printerName)
+// Runs `read` on the printer's PPD, marked with its defaults; none where the printer has no PPD.
+template <class Result>
+std::optional<Result> fromPpd(http_t *http, const QString &printerName,
+                              const std::function<std::optional<Result>(ppd_file_t *)> &read)
 {
     // CUPS keeps its PPD interface for drivers that have one, marked as going.
 #pragma GCC diagnostic push
@@ -75,18 +79,41 @@ std::optional<QSizeF> ppdDefaultPagePoints(http_t *http, const QString &printerN
     const char *copy = cupsGetPPD2(http, printerName.toUtf8().constData());
     if (!copy)
         return std::nullopt;
-    std::optional<QSizeF> points;
+    std::optional<Result> result;
     if (ppd_file_t *ppd = ppdOpenFile(copy)) {
         ppdMarkDefaults(ppd);
-        const ppd_size_t *size = ppdPageSize(ppd, nullptr);
-        // A printer of custom sizes only has no medium of its own.
-        if (size && size->width > 0 && size->length > 0 && std::strcmp(size->name, "Custom") != 0)
-            points = QSizeF(size->width, size->length);
+        result = read(ppd);
         ppdClose(ppd);
     }
 #pragma GCC diagnostic pop
     unlink(copy);
-    return points;
+    return result;
+}
+
+// The size of the PPD's default page, as the spooler's filters lay pages on it: CUPS names a driver's size by the
+// nearest standard one (283 × 425 points as 100 × 150 mm), which may be most of a point off.
+std::optional<QSizeF> ppdDefaultPagePoints(http_t *http, const QString &printerName)
+{
+    return fromPpd<QSizeF>(http, printerName, [](ppd_file_t *ppd) -> std::optional<QSizeF> {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        const ppd_size_t *size = ppdPageSize(ppd, nullptr);
+#pragma GCC diagnostic pop
+        // A printer of custom sizes only has no medium of its own.
+        if (size && size->width > 0 && size->length > 0 && std::strcmp(size->name, "Custom") != 0)
+            return QSizeF(size->width, size->length);
+        return std::nullopt;
+    });
+}
+
+// A length the PPD reader holds in single precision, as the driver wrote it: the shortest decimal that reads back as
+// the same single-precision number.
+double asDriverWrites(float value)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text - 1, value);
+    *written.ptr = '\0';
+    return std::strtod(text, nullptr);
 }
 
 } // namespace
@@ -105,5 +132,18 @@ std::optional<QSizeF> printerDeclaredMediumPoints(const QString &printerName)
     // Hundredths of a millimetre.
     constexpr double pointsPerHundredth = 72.0 / 2540.0;
     return QSizeF(size.width * pointsPerHundredth, size.length * pointsPerHundredth);
+}
+
+std::optional<PageSizeRange> printerDeclaredCustomSizes(const QString &printerName)
+{
+    const std::optional<Dest> found = findDest(printerName);
+    if (!found)
+        return std::nullopt;
+    return fromPpd<PageSizeRange>(found->http.get(), printerName, [](ppd_file_t *ppd) -> std::optional<PageSizeRange> {
+        if (!ppd->variable_sizes || ppd->custom_max[0] <= 0 || ppd->custom_max[1] <= 0)
+            return std::nullopt;
+        return PageSizeRange{QSizeF(asDriverWrites(ppd->custom_min[0]), asDriverWrites(ppd->custom_min[1])),
+                             QSizeF(asDriverWrites(ppd->custom_max[0]), asDriverWrites(ppd->custom_max[1]))};
+    });
 }
 #endif

@@ -21,4 +21,9 @@ std::optional<QSizeF> printerDeclaredMediumPoints(const QString &)
     return std::nullopt;
 }
 
+std::optional<PageSizeRange> printerDeclaredCustomSizes(const QString &)
+{
+    return std::nullopt;
+}
+
 #endif

@@ -40,6 +40,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What became of a print or share: done, or handed to a queue that holds it (a paused printer), or not done. A job
+// not done or held says why in a sentence in the user's language, which the screen shows and the console keeps; a
+// job the user cancelled (a dialog closed) says nothing.
+struct PrintOutcome {
+    enum class State { done, held, notDone };
+    State state = State::notDone;
+    QString reason;
+
+    static PrintOutcome succeeded() { return {State::done, {}}; }
+    static PrintOutcome heldBecause(QString why) { return {State::held, std::move(why)}; }
+    static PrintOutcome failedBecause(QString why) { return {State::notDone, std::move(why)}; }
+    static PrintOutcome cancelled() { return {}; }
+    // The printing system has the job (held or not).
+    bool taken() const { return state != State::notDone; }
+    explicit operator bool() const { return taken(); }
+};
+
 // A PDF to print. identicalPages says that all its pages are known to be one and the same picture (a run
 // of copies): the printer then renders the first page once and repeats it.
 struct PdfPrintJob {
@@ -72,13 +89,13 @@ public:
     virtual void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                               const PdfRasterSink &onPage) = 0;
     // Lets the user keep the PDF under the suggested file name.
-    virtual bool sharePdf(const QByteArray &pdf, const QString &fileName) = 0;
+    virtual PrintOutcome sharePdf(const QByteArray &pdf, const QString &fileName) = 0;
     // The system print dialog, starting on a page of `format`; prints what `onLayout` returns for the paper
     // chosen: the page set in the dialog, else a printer's own paper (as a direct print takes it) or, printing to a
     // file, `format`.
-    virtual bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) = 0;
+    virtual PrintOutcome layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) = 0;
     // Prints without a dialog on the printer's own paper and settings; `format` is only a suggestion.
-    virtual bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
+    virtual PrintOutcome directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                                 const PdfLayoutCallback &onLayout) = 0;
     // The paper a direct print to the printer goes on; none for a printer the service does not know.
     virtual std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) = 0;

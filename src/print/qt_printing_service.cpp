@@ -1,11 +1,14 @@
 #include "print/qt_printing_service.h"
 
+#include "platform/translations.h"
 #include "platform/ui_thread_call.h"
 #include "print/cups_spool.h"
 #include "print/label_export_error.h"
 #include "print/pdf_file_print.h"
 #include "print/pdf_rasteriser.h"
+#include "print/print_outcome_texts.h"
 #include "print/printer_resolution.h"
+#include "print/roll_cut.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,10 +19,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -67,6 +72,36 @@ bool pagePropertiesConfirmed(const QPrintDialog &dialog)
                        [](const QDialog *page) { return page->result() == QDialog::Accepted; });
 }
 
+// What the layout gives for the paper, printed by `print`; a layout that refuses the paper (a label no page of it
+// holds) prints nothing and says why.
+PrintOutcome printLaidOut(const PdfLayoutCallback &onLayout, const PdfPageFormat &paper,
+                          const std::function<PrintOutcome(const PdfPrintJob &)> &print)
+{
+    PdfPrintJob job;
+    try {
+        job = onLayout(paper);
+    } catch (const std::exception &refused) {
+        return PrintOutcome::failedBecause(QString::fromUtf8(refused.what()));
+    }
+    return print(job);
+}
+
+// Prints on the printer's queue as the print system finds it: a queue gone or refusing jobs gets nothing, a paused
+// one holds the job.
+PrintOutcome printOnQueue(QPrinter &printer, const PdfLayoutCallback &onLayout)
+{
+    const QString name = printer.printerName();
+    const PrintQueueState state = printQueueState(name);
+    if (state == PrintQueueState::gone)
+        return PrintOutcome::failedBecause(printerGoneSentence(name));
+    if (state == PrintQueueState::rejecting)
+        return PrintOutcome::failedBecause(printerRejectingSentence(name));
+    const PrintOutcome printed = printOnPrinterPaper(printer, onLayout);
+    if (printed.taken() && state == PrintQueueState::paused)
+        return PrintOutcome::heldBecause(printerPausedSentence(name));
+    return printed;
+}
+
 } // namespace
 
 QtPrintingService::QtPrintingService(QWidget *dialogParent) : _dialogParent(dialogParent) {}
@@ -101,7 +136,7 @@ void QtPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, const st
     rasterisePdfPages(pdf, dpi, pages, onPage);
 }
 
-bool QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
+PrintOutcome QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = callOnUiThread([this, &folder, &fileName] {
@@ -109,13 +144,15 @@ bool QtPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
                                             QStringLiteral("PDF (*.pdf)"));
     });
     if (path.isEmpty())
-        return false;
+        return PrintOutcome::cancelled();
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit())
+        return PrintOutcome::succeeded();
+    return PrintOutcome::failedBecause(file.errorString());
 }
 
-bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
-                                  const PdfLayoutCallback &onLayout)
+PrintOutcome QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
+                                          const PdfLayoutCallback &onLayout)
 {
     // Held while this worker calls into the printer support (the printer goes under it too), let go while the
     // window's thread shows the dialog, which may take the user minutes.
@@ -135,30 +172,35 @@ bool QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jo
     });
     lock.lock();
     if (!paperChosen)
-        return false;
+        return PrintOutcome::cancelled();
     // A file gets the suggested page unless the user set the page in the dialog's properties (Qt's dialog leaves the
     // locale's paper on it whatever page it was given), and is written here: Qt's writer gives whole points.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         PdfPageFormat paper = *paperChosen ? printerPaper(printer) : format;
         // No printer declares its dots for a file.
         paper.dotsPerInch = jobDotsPerInch(std::nullopt);
-        return printPdfPagesToFile(printer.outputFileName(), paper.dotsPerInch, onLayout(paper));
+        const QString path = printer.outputFileName();
+        return printLaidOut(onLayout, paper, [&](const PdfPrintJob &job) {
+            return printPdfPagesToFile(path, paper.dotsPerInch, job)
+                       ? PrintOutcome::succeeded()
+                       : PrintOutcome::failedBecause(printFileNotWrittenSentence(path));
+        });
     }
     // A printer chosen there prints on its own paper, as a direct print does.
     if (!*paperChosen)
         takePrintersOwnPaper(printer, QPrinterInfo::printerInfo(printer.printerName()));
-    return printOnPrinterPaper(printer, onLayout);
+    return printOnQueue(printer, onLayout);
 }
 
-bool QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &, const QString &jobName,
-                                       const PdfLayoutCallback &onLayout)
+PrintOutcome QtPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &,
+                                               const QString &jobName, const PdfLayoutCallback &onLayout)
 {
     const std::lock_guard lock(printSystemLock);
     const std::unique_ptr<QPrinter> device = onOwnPaper(printer);
     if (!device)
-        return false;
+        return PrintOutcome::failedBecause(printerGoneSentence(printer.name));
     device->setDocName(jobName);
-    return printOnPrinterPaper(*device, onLayout);
+    return printOnQueue(*device, onLayout);
 }
 
 std::optional<PdfPageFormat> QtPrintingService::directPrintPaper(const PrinterRecord &printer)
@@ -177,9 +219,13 @@ PdfPageFormat printerPaper(const QPrinter &printer)
     if (medium && std::abs(medium->width() - paper.width()) < kSamePaperPt
         && std::abs(medium->height() - paper.height()) < kSamePaperPt)
         paper = *medium;
-    return {paper.width(), paper.height(), layout.margins(QPageLayout::Point),
+    const bool takesCustomSizes = QPrinterInfo::printerInfo(printer.printerName()).supportsCustomPageSizes();
+    return {paper.width(),
+            paper.height(),
+            layout.margins(QPageLayout::Point),
             printerJobDotsPerInch(printer.printerName()),
-            QPrinterInfo::printerInfo(printer.printerName()).supportsCustomPageSizes()};
+            takesCustomSizes,
+            takesCustomSizes ? printerDeclaredCustomSizes(printer.printerName()) : std::nullopt};
 }
 
 namespace {
@@ -229,15 +275,15 @@ QString numberedJobName(const QString &name, int number, int count)
 }
 
 // The options Qt's print engine gives a job of the printer (those the print dialog set among them), with the
-// medium of the run: the paper's name, or a page of the run's own size.
-PrintJobOptions jobOptions(QPrinter &printer, const QPageLayout &paper, const PageRun &run, const QSizeF &runPage)
+// medium of the run: the paper's name, or a medium of the run's own.
+PrintJobOptions jobOptions(QPrinter &printer, const QPageLayout &paper, const PageRun &run, const QSizeF &medium)
 {
     PrintJobOptions options;
     if (run.layout.isEquivalentTo(paper)) {
         options.emplace_back("media", paper.pageSize().key().toUtf8());
     } else {
         // The page size too: the printing system would otherwise name the medium's size in whole points.
-        const QByteArray own = customMediaOption(runPage.width(), runPage.height());
+        const QByteArray own = customMediaOption(medium.width(), medium.height());
         options.emplace_back("media", own);
         options.emplace_back("PageSize", own);
     }
@@ -260,21 +306,30 @@ PrintJobOptions jobOptions(QPrinter &printer, const QPageLayout &paper, const Pa
     return options;
 }
 
-// One job of the printer where the printing system takes the program's own PDF: each page the medium's exact size
-// (the paper's, or the page's own as a medium of its own), its picture one pixel a dot from the corner.
-bool spoolRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi, const PdfPrintJob &job,
-              const PageRun &run, const QSizeF &runPage)
+// The medium a run's pages go out on: the paper where the run prints on it, else a medium of the pages' own size
+// within the sizes the printer takes; none where the printer takes no size that holds them.
+std::optional<QSizeF> runMedium(const QPageLayout &paperLayout, const PdfPageFormat &paper, const PageRun &run,
+                                const QSizeF &runPage)
+{
+    if (run.layout.isEquivalentTo(paperLayout))
+        return paper.size();
+    return customMediumFor(paper, runPage, kSamePaperPt);
+}
+
+// One job of the printer where the printing system takes the program's own PDF: each page the medium's exact size,
+// its picture one pixel a dot from the corner.
+SpooledJob spoolRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium, double dpi,
+                    const PdfPrintJob &job, const PageRun &run)
 {
     QByteArray pdf;
     try {
-        pdf = pdfPagesOnDots(dpi, job, run.pages, run.layout.isEquivalentTo(paper) ? medium : runPage);
-    } catch (const PrintingServiceError &) {
-        return false;
-    } catch (const LabelExportError &) {
-        return false;
+        pdf = pdfPagesOnDots(dpi, job, run.pages, medium);
+    } catch (const std::exception &error) {
+        return {0, QString::fromUtf8(error.what())};
     }
-    return !pdf.isEmpty()
-           && spoolPdfJob(printer.printerName(), printer.docName(), pdf, jobOptions(printer, paper, run, runPage));
+    if (pdf.isEmpty())
+        return {0, trKey(QStringLiteral("print_failed"))};
+    return spoolPdfJob(printer.printerName(), printer.docName(), pdf, jobOptions(printer, paper, run, medium));
 }
 
 // Whether the page rendered at `dpi` is one band: small enough to keep whole.
@@ -341,37 +396,60 @@ bool printRun(QPrinter &printer, const QPageLayout &paper, const QSizeF &medium,
     return painter.end() && !failed && printer.printerState() != QPrinter::Error;
 }
 
-bool printPdfPages(QPrinter &printer, const PdfPageFormat &paper, const PdfPrintJob &job)
+PrintOutcome printPdfPages(QPrinter &printer, const PdfPageFormat &paper, const PdfPrintJob &job)
 {
+    const QString queue = printer.printerName();
+    const auto notPrinted = [&queue](const QString &why) {
+        return PrintOutcome::failedBecause(printJobNotTakenSentence(queue, why));
+    };
     printer.setFullPage(true);
     QList<QSizeF> sizes;
     try {
         sizes = pdfPagePointSizes(job.pdf);
-    } catch (const PrintingServiceError &) {
-        return false;
+    } catch (const PrintingServiceError &error) {
+        return notPrinted(QString::fromUtf8(error.what()));
     }
     const QPageLayout paperLayout = printer.pageLayout();
     const QList<PageRun> runs = pageRuns(printer, paperLayout, sizes);
     if (runs.isEmpty())
-        return false;
+        return notPrinted(trKey(QStringLiteral("print_failed")));
+    // Each run goes out on a medium the printer takes, or nothing goes out.
+    QList<QSizeF> media;
+    for (const PageRun &run : runs) {
+        const QSizeF runPage = sizes[run.pages.first()];
+        const std::optional<QSizeF> medium = runMedium(paperLayout, paper, run, runPage);
+        if (!medium)
+            return PrintOutcome::failedBecause(pageDoesNotFitSentence(queue, runPage, paper.customSizes->largest));
+        media.append(*medium);
+    }
     const QString name = printer.docName();
-    bool printed = true;
-    for (int run = 0; run < runs.size() && printed; ++run) {
+    const auto restoreName = qScopeGuard([&] { printer.setDocName(name); });
+    const bool spooled = printSystemTakesOwnPdf() && printer.outputFormat() == QPrinter::NativeFormat;
+    QList<int> taken;
+    for (int run = 0; run < runs.size(); ++run) {
         if (runs.size() > 1)
             printer.setDocName(numberedJobName(name, run + 1, int(runs.size())));
-        printed = printSystemTakesOwnPdf() && printer.outputFormat() == QPrinter::NativeFormat
-                      ? spoolRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run],
-                                 sizes[runs[run].pages.first()])
-                      : printRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run]);
+        if (!spooled) {
+            if (!printRun(printer, paperLayout, paper.size(), paper.dotsPerInch, job, runs[run]))
+                return notPrinted(trKey(QStringLiteral("print_failed")));
+            continue;
+        }
+        const SpooledJob handedOver = spoolRun(printer, paperLayout, media[run], paper.dotsPerInch, job, runs[run]);
+        if (handedOver.id <= 0) {
+            // Nothing half printed: the runs handed over before go as well.
+            for (const int id : std::as_const(taken))
+                cancelSpooledJob(queue, id);
+            return notPrinted(handedOver.failure);
+        }
+        taken.append(handedOver.id);
     }
-    printer.setDocName(name);
-    return printed;
+    return PrintOutcome::succeeded();
 }
 
 } // namespace
 
-bool printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout)
+PrintOutcome printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout)
 {
     const PdfPageFormat paper = printerPaper(printer);
-    return printPdfPages(printer, paper, onLayout(paper));
+    return printLaidOut(onLayout, paper, [&](const PdfPrintJob &job) { return printPdfPages(printer, paper, job); });
 }

@@ -18,9 +18,10 @@ public:
     QList<PrinterRecord> listPrinters() override;
     void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                       const PdfRasterSink &onPage) override;
-    bool sharePdf(const QByteArray &pdf, const QString &fileName) override;
-    bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
-    bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
+    PrintOutcome sharePdf(const QByteArray &pdf, const QString &fileName) override;
+    PrintOutcome layoutPdf(const PdfPageFormat &format, const QString &jobName,
+                           const PdfLayoutCallback &onLayout) override;
+    PrintOutcome directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
     std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
 
@@ -33,5 +34,7 @@ PdfPageFormat printerPaper(const QPrinter &printer);
 // Lays the job out on the printer's paper (printerPaper, read once) and prints the PDF's pages, rasterised at
 // the paper's dots per inch, each on a page of its own size where the printer takes it (else on the paper, from
 // its top-left corner); pages of another size than the one before start a job of their own, and several jobs
-// carry the printer's document name numbered ("photo (2 of 3).pdf"). False when a job could not be printed whole.
-bool printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout);
+// carry the printer's document name numbered ("photo (2 of 3).pdf"). A page that no medium of the printer holds
+// prints nothing, and a job the print system did not take whole takes the jobs handed over before it out again: the
+// outcome says why.
+PrintOutcome printOnPrinterPaper(QPrinter &printer, const PdfLayoutCallback &onLayout);

@@ -57,7 +57,7 @@ void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, c
     rasterisePdfPages(pdf, dpi, pages, onPage);
 }
 
-bool RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
+PrintOutcome RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
     Call call = callOf(QStringLiteral("sharePdf"));
     call.pdf = pdf;
@@ -66,7 +66,7 @@ bool RecordingPrintingService::sharePdf(const QByteArray &pdf, const QString &fi
     return nextOutcome();
 }
 
-bool RecordingPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
+PrintOutcome RecordingPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
                                          const PdfLayoutCallback &onLayout)
 {
     Call call = callOf(QStringLiteral("layoutPdf"));
@@ -75,7 +75,7 @@ bool RecordingPrintingService::layoutPdf(const PdfPageFormat &format, const QStr
     return print(call, onLayout);
 }
 
-bool RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format,
+PrintOutcome RecordingPrintingService::directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format,
                                               const QString &jobName, const PdfLayoutCallback &onLayout)
 {
     Call call = callOf(QStringLiteral("directPrintPdf"));
@@ -93,15 +93,20 @@ std::optional<PdfPageFormat> RecordingPrintingService::directPrintPaper(const Pr
     return paper;
 }
 
-bool RecordingPrintingService::nextOutcome()
+PrintOutcome RecordingPrintingService::nextOutcome()
 {
-    return outcomes.isEmpty() ? true : outcomes.takeFirst();
+    return outcomes.isEmpty() || outcomes.takeFirst() ? PrintOutcome::succeeded() : PrintOutcome::cancelled();
 }
 
-bool RecordingPrintingService::print(Call call, const PdfLayoutCallback &onLayout)
+PrintOutcome RecordingPrintingService::print(Call call, const PdfLayoutCallback &onLayout)
 {
     call.paper = paper.value_or(call.format);
-    call.pdf = onLayout(*call.paper).pdf;
+    try {
+        call.pdf = onLayout(*call.paper).pdf;
+    } catch (const std::exception &refused) {
+        record(call);
+        return PrintOutcome::failedBecause(QString::fromUtf8(refused.what()));
+    }
     record(call);
     return nextOutcome();
 }

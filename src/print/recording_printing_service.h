@@ -28,11 +28,13 @@ public:
     bool failListing = false;
     // The paper the layout callbacks are run with (none: the suggested format) and direct prints report.
     std::optional<PdfPageFormat> paper;
-    // Outcomes of the next prints and shares, in order; success once they run out.
+    // Outcomes of the next prints and shares, in order (false: not done, as a cancelled dialog, saying nothing);
+    // success once they run out.
     QList<bool> outcomes;
     QList<Call> calls; // written under a lock: printers are listed and jobs sent on worker threads
     // Runs inside listPrinters, on the thread that lists (a test holds a slow printing system there).
     std::function<void()> whileListing;
+
 
     QList<Call> callsOf(const QString &operation) const;
 
@@ -40,15 +42,16 @@ public:
     QList<PrinterRecord> listPrinters() override;
     void rasterisePdf(const QByteArray &pdf, double dpi, const std::optional<QList<int>> &pages,
                       const PdfRasterSink &onPage) override;
-    bool sharePdf(const QByteArray &pdf, const QString &fileName) override;
-    bool layoutPdf(const PdfPageFormat &format, const QString &jobName, const PdfLayoutCallback &onLayout) override;
-    bool directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
+    PrintOutcome sharePdf(const QByteArray &pdf, const QString &fileName) override;
+    PrintOutcome layoutPdf(const PdfPageFormat &format, const QString &jobName,
+                           const PdfLayoutCallback &onLayout) override;
+    PrintOutcome directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
     std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
 
 private:
     void record(Call call);
-    bool nextOutcome();
-    bool print(Call call, const PdfLayoutCallback &onLayout);
+    PrintOutcome nextOutcome();
+    PrintOutcome print(Call call, const PdfLayoutCallback &onLayout);
     mutable QMutex _callsLock;
 };

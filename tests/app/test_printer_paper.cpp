@@ -8,6 +8,7 @@
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "editor/qb_label_page.h"
@@ -488,6 +489,105 @@ private Q_SLOTS:
                 const QString fault = printedCodeFault(page, region, code, landscape, blank);
                 QVERIFY2(fault.isEmpty(), qPrintable(where + ": " + fault));
             }
+        }
+    }
+
+    // A label on the any-length roll goes out on the roll's width exactly as its PPD writes it (158.74 points), never a
+    // hair over, which Ghostscript's filter would take for a page to turn: through both of CUPS's raster filters with
+    // the queue's PPD and the job's medium, every page is the roll's width and the label's length, and every code of
+    // every column and copy reads where the label puts it, upright.
+    void rollLabelsLieUprightThroughBothRasterFilters_data()
+    {
+        QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("one copy") << QSizeF(56, 30) << 1 << 1 << false;
+        QTest::newRow("three copies") << QSizeF(56, 30) << 1 << 3 << false;
+        QTest::newRow("two columns") << QSizeF(27, 30) << 2 << 1 << false;
+        QTest::newRow("landscape") << QSizeF(56, 30) << 1 << 1 << true;
+    }
+
+    void rollLabelsLieUprightThroughBothRasterFilters()
+    {
+        QFETCH(QSizeF, labelMm);
+        QFETCH(int, columns);
+        QFETCH(int, copies);
+        QFETCH(bool, landscape);
+        const QString name = QStringLiteral("roll-raster-") + QString(QTest::currentDataTag()).replace(' ', '-');
+        const QString job = printFromTheMainWindow(labelOf(labelMm, columns), name, {"QembraRoll56", landscape, copies});
+        QVERIFY2(!job.isEmpty(), "no job file");
+        QFile::remove(job);
+        const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
+        QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
+        QPdfDocument spooledDocument;
+        QCOMPARE(spooledDocument.load(spooled), QPdfDocument::Error::None);
+        QCOMPARE(spooledDocument.pageCount(), copies);
+        const QSizeF pagePt = spooledDocument.pagePointSize(0);
+        QVERIFY2(std::abs(pagePt.width() - 158.74) <= 1e-4 && std::abs(pagePt.height() - labelMm.height() * kPt) <= 1e-3,
+                 qPrintable(QStringLiteral("page %1 × %2 pt").arg(pagePt.width(), 0, 'f', 5).arg(pagePt.height(), 0, 'f', 5)));
+        const QString options = spooledJobMediaOptions(spooled);
+        QVERIFY2(options.contains(QStringLiteral("Custom.158.74x")), qPrintable(options));
+        const QString ppd = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("ppd/QembraRoll56.ppd"));
+        for (const QString &filter : {QStringLiteral("gstoraster"), QStringLiteral("pdftoraster")}) {
+            const QList<QImage> pages = cupsRasterPages(spooled, ppd, filter, options);
+            QVERIFY2(pages.size() == copies, qPrintable(filter + QStringLiteral(": %1 pages").arg(pages.size())));
+            for (int copy = 0; copy < copies; ++copy) {
+                const QImage &page = pages[copy];
+                page.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + "-" + filter + ".png"));
+                const double dotsPerMm = page.dotsPerMeterX() / 1000.0;
+                // The roll's width across, the label's length down: the page lies as it is fed.
+                QVERIFY2(std::abs(page.width() - 56 * dotsPerMm) <= 2 && std::abs(page.height() - labelMm.height() * dotsPerMm) <= 2,
+                         qPrintable(filter + QStringLiteral(": a raster of %1 × %2 dots").arg(page.width()).arg(page.height())));
+                for (int column = 0; column < columns; ++column)
+                    for (const Code &code : codesOf(labelMm)) {
+                        const QRectF mm = code.mm.translated(column * (labelMm.width() + 2), 0);
+                        const QRectF around = mm.adjusted(-2, -2, 2, 2);
+                        const QRect region =
+                            QRectF(around.topLeft() * dotsPerMm, around.size() * dotsPerMm).toAlignedRect() & page.rect();
+                        QCOMPARE(readSymbol(page, region).text, code.text);
+                        // Upright: the code's ink is centred in its box as the label draws it, a barcode's wider
+                        // than tall.
+                        const QRectF inked = darkBoxMm(page, dotsPerMm, mm);
+                        const QPointF off = centre(inked) - centre(mm);
+                        QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1
+                                     && (QByteArray(code.type) != "barcode" || inked.width() > inked.height()),
+                                 qPrintable(filter + ": " + code.text + " inked at " + text(inked) + ", drawn at "
+                                            + text(mm)));
+                    }
+            }
+        }
+    }
+
+    // A 720 dpi printer gets its pictures at its own resolution (a whole division of four would leave a 20 mm Code 128
+    // fewer pixels than modules): the job's picture has the printer's dots, and every code of the label is its
+    // encoder's modules on them through Ghostscript's filter.
+    void aFinePrinterGetsItsOwnResolution()
+    {
+        const QSizeF labelMm(60, 40);
+        const QList<LabelCode> codes = {{"code128", QStringLiteral("QB-720-20MM-1234567890"), QRectF(3, 3, 20, 10)},
+                                        {"qr_code", QStringLiteral("Qembra 720"), QRectF(30, 5, 20, 20)}};
+        const QString job = printFromTheMainWindow(labelOfCodes(labelMm, codes), QStringLiteral("fine-720"),
+                                                   {"QembraFine720", false, 1});
+        QVERIFY2(!job.isEmpty(), "no job file");
+        QFile::remove(job);
+        const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
+        QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
+        // The spooled page's picture is the medium at 720 dots an inch.
+        const QString listed = QString::fromLocal8Bit(runTool("pdfimages", {"-list", spooled}).output);
+        const QRegularExpressionMatch image =
+            QRegularExpression(QStringLiteral(R"(\n\s*1\s+\d+\s+image\s+(\d+)\s+(\d+))")).match(listed);
+        QVERIFY2(image.hasMatch(), qPrintable(listed));
+        QCOMPARE(image.captured(1).toInt(), qCeil(60 / 25.4 * 720 - 1e-3));
+        QCOMPARE(image.captured(2).toInt(), qCeil(40 / 25.4 * 720 - 1e-3));
+        const QString ppd = QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("ppd/QembraFine720.ppd"));
+        const QList<QImage> pages = cupsRasterPages(spooled, ppd, QStringLiteral("gstoraster"), spooledJobMediaOptions(spooled));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(qRound(pages.first().dotsPerMeterX() * 0.0254), 720);
+        for (const LabelCode &code : codes) {
+            const QRect region = codeRegionOnPage(code.mm, labelMm, false, 720) & pages.first().rect();
+            const QString fault = printedCodeFault(pages.first(), region, code, false);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::fromLatin1(code.symbology) + ": " + fault));
         }
     }
 

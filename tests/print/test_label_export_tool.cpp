@@ -3,7 +3,9 @@
 // without a crash.
 
 #include "support/hostile_label_files.h"
+#include "support/pictures.h"
 #include "support/printed_codes.h"
+#include "support/test_cups.h"
 #include "support/test_main.h"
 
 #include "model/label_json.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,6 +174,88 @@ private Q_SLOTS:
             const QString fault = printedCodeFault(page, region, code, false);
             QVERIFY2(fault.isEmpty(), qPrintable(QString::fromLatin1(code.symbology) + ": " + fault));
         }
+    }
+
+    // The largest label the program allows, ten columns of 999 × 999 mm, printed for a 300 dpi printer to a file (each
+    // page rendered at the printer's dots a band at a time) and spooled to a queue as the window's Print does: the
+    // job keeps within the memory budget the tool states, where it once took 10.6 GiB for the file.
+    void theLargestLabelPrintsWithinTheBudget_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("to a file") << "--out";
+        QTest::newRow("spooled") << "--spool";
+    }
+
+    void theLargestLabelPrintsWithinTheBudget()
+    {
+        QFETCH(QString, road);
+        if (road == "--spool" && !useTestCups())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        const QSizeF labelMm(999, 999);
+        const QList<LabelCode> codes = {{"code128", QStringLiteral("LARGEST-999"), QRectF(10, 10, 200, 60)},
+                                        {"qr_code", QStringLiteral("Qembra largest"), QRectF(10, 100, 100, 100)}};
+        const QString name = QStringLiteral("largest-%1").arg(QCoreApplication::applicationPid());
+        const QString path = _folder.filePath(name + QStringLiteral(".qbl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(labelOfCodes(labelMm, codes, 10).dump()));
+        file.close();
+        const QString out = _folder.filePath(name + QStringLiteral(".pdf"));
+        QProcess tool;
+        tool.start(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                   {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                    QStringLiteral("--dpi"), QStringLiteral("300"), road, road == "--out" ? out : QStringLiteral("QembraPdf"),
+                    QStringLiteral("--budget")});
+        QVERIFY(tool.waitForFinished(600'000));
+        const QString said = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, qPrintable(said));
+        qInfo().noquote() << said.trimmed();
+        if (road == "--out") {
+            QPdfDocument document;
+            QCOMPARE(document.load(out), QPdfDocument::Error::None);
+            QVERIFY(std::abs(document.pagePointSize(0).width() - 10008 / 25.4 * 72) < 0.01);
+            QFile::remove(out);
+        } else {
+            const QString printed = printedJobFile(name, 1, 300'000);
+            QVERIFY2(!printed.isEmpty(), "no job file");
+            QFile::remove(printed);
+        }
+    }
+
+    // A picture too large to hold is said by the tools as the window says it, and nothing is written.
+    void theToolsSayAPictureTooLargeToHold()
+    {
+        const QString picture = _folder.filePath(QStringLiteral("huge.png"));
+        QFile png(picture);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(pngTakingMegabytes(600, Qt::red));
+        png.close();
+        Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[
+            {"type":"image","id":"p","x":0,"y":0,"width":300,"height":300}]})");
+        label["elements"][0]["imagePath"] = picture.toStdString();
+        const QString path = _folder.filePath(QStringLiteral("huge.qbl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(label.dump()));
+        file.close();
+        const QString sentence = QStringLiteral("The label cannot be drawn with the picture of element 1 (huge.png): it "
+                                                "is too large to hold (4096 × 38400 pixels, 600 MB, where a picture "
+                                                "may take at most 512 MB).");
+        const QString png2 = _folder.filePath(QStringLiteral("huge-out.png"));
+        const Run exported = exportTo(path, png2);
+        QCOMPARE(exported.exitCode, 1);
+        QVERIFY2(exported.errors.contains(sentence), qPrintable(exported.errors));
+        QVERIFY(!QFile::exists(png2));
+        const QString pdf = _folder.filePath(QStringLiteral("huge-out.pdf"));
+        QProcess tool;
+        tool.start(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                   {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"), QStringLiteral("--out"),
+                    pdf});
+        QVERIFY(tool.waitForFinished(120'000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.contains(sentence), qPrintable(said));
+        QVERIFY(!QFile::exists(pdf));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 
 #include "platform/timer_scheduler.h"
+#include "platform/translations.h"
 #include "print/label_print_confirm.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/qb_printer_list_hint.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<PrinterRecord>)
@@ -41,6 +43,11 @@ QStringList confirmLines(const ConsoleCapture &console)
 class TestLabelPrintConfirm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+    }
+
     void copies_data()
     {
         QTest::addColumn<QString>("text");
@@ -259,6 +266,85 @@ private Q_SLOTS:
         if (operation == "layoutPdf" || operationCount == 1)
             QVERIFY(lines.filter(QRegularExpression(paperLine + "mLTRB=0\\.0,0\\.0,0\\.0,0\\.0 labelFinalLen=#")).size()
                     == (operation == "sharePdf" ? 0 : 1));
+    }
+
+    // A label no size of the printer holds is refused before anything is drawn or sent, with a sentence naming the
+    // label, its size and the printer's limit; a roll takes a label a hair wider than its width as the roll, and
+    // paper of a fixed size takes any label, as large as fits.
+    void aLabelThePrinterCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QString>("paper"); // "roll", "custom" or "a4"
+        QTest::addColumn<QString>("said");
+        const QString roll56 = QStringLiteral("Roll 56");
+        QTest::newRow("999 mm on a roll of at most 500 mm")
+            << R"({"width":56,"height":999})" << false << "roll"
+            << R"(The label "Box A" (56 × 999 mm) does not fit the printer Roll 56, which takes pages of at most )"
+               R"(56 × 500 mm: nothing was printed.)";
+        QTest::newRow("999 mm landscape on that roll")
+            << R"({"width":999,"height":56})" << true << "roll"
+            << R"(The label "Box A" (999 × 56 mm) does not fit the printer Roll 56, which takes pages of at most )"
+               R"(56 × 500 mm: nothing was printed.)";
+        QTest::newRow("500 mm on that roll") << R"({"width":56,"height":500})" << false << "roll" << "";
+        QTest::newRow("the roll's width to a hair") << R"({"width":56.0001,"height":30})" << false << "roll" << "";
+        QTest::newRow("ten columns of 999 mm, custom sizes only at 300 dpi")
+            << R"({"width":999,"height":999,"columns":10,"columnSpacing":2})" << false << "custom"
+            << R"(The label "Box A" (10008 × 999 mm) has too many dots for the printer Roll 56 at 300 dpi: its )"
+               R"(picture would be 118205 × 11800 dots, and a picture may have at most 32767 dots a side and 64 )"
+               R"(megapixels. Nothing was printed.)";
+        QTest::newRow("999 mm on A4") << R"({"width":56,"height":999})" << false << "a4" << "";
+    }
+
+    void aLabelThePrinterCannotHoldIsRefused()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, landscape);
+        QFETCH(QString, paper);
+        QFETCH(QString, said);
+        const PrinterRecord roll{QStringLiteral("Roll 56"), QStringLiteral("Roll 56")};
+        RecordingPrintingService service;
+        service.printers = {roll};
+        if (paper == "roll")
+            service.paper = PdfPageFormat{158.74, 850.39, {}, 203, true,
+                                          PageSizeRange{QSizeF(158.74, 28.35), QSizeF(158.74, 1417.32)}};
+        else if (paper == "custom")
+            // A printer of custom sizes only has no paper of its own.
+            service.paper = PdfPageFormat{0, 0, {}, 300, true, PageSizeRange{QSizeF(36, 36), QSizeF(1e5, 1e5)}};
+        else
+            service.paper = PdfPageFormat{595, 842, {}, 300, false};
+        LabelPrintSettings settings;
+        settings.labelData = decodeLabelJson(label.toStdString());
+        settings.labelName = QStringLiteral("Box A");
+        settings.printers = service.printers;
+        settings.printer = roll;
+        settings.landscape = landscape;
+        QCOMPARE(labelPrintRefusal(settings, *service.paper).value_or(QString()), said);
+        if (said.isEmpty())
+            return;
+        ConsoleCapture console;
+        const PrintOutcome outcome = confirmLabelPrint(service, settings, [] { return true; });
+        QVERIFY(!outcome.taken());
+        QCOMPARE(outcome.reason, said);
+        QVERIFY(service.callsOf("directPrintPdf").isEmpty());
+        QVERIFY(service.callsOf("rasterisePdf").isEmpty());
+        QCOMPARE(confirmLines(console), QStringList{"[LabelPrintConfirm] refused " + said});
+    }
+
+    // The refusal is said in the user's language.
+    void aRefusalIsSaidInTheUsersLanguage()
+    {
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "zh");
+        const auto english = qScopeGuard(
+            [] { Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en"); });
+        LabelPrintSettings settings;
+        settings.labelData = decodeLabelJson(R"({"width":56,"height":999})");
+        settings.labelName = QStringLiteral("Box A");
+        settings.printer = PrinterRecord{QStringLiteral("Roll 56"), QStringLiteral("Roll 56")};
+        const PdfPageFormat roll{158.74, 850.39, {}, 203, true,
+                                 PageSizeRange{QSizeF(158.74, 28.35), QSizeF(158.74, 1417.32)}};
+        QCOMPARE(labelPrintRefusal(settings, roll).value_or(QString()),
+                 QStringLiteral("标签“Box A”（56 × 999 毫米）超出打印机 Roll 56 可接受的最大尺寸 56 × 500 毫米：未打印任何内容。"));
     }
 };
 

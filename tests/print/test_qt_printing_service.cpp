@@ -51,7 +51,7 @@ private Q_SLOTS:
                 for (int page = 0; page < 2; ++page)
                     writer.addPage({paper.width, paper.height, {}}).fillRect(QRectF(0, 0, 100, 100), Qt::black);
                 return writer.finish();
-            });
+            }).taken();
         QVERIFY(printed);
         QVERIFY(paperSeen);
         QVERIFY(paperSeen->width > 500 && paperSeen->height > 700); // the queue's own default paper (A4 or Letter)
@@ -99,7 +99,7 @@ private Q_SLOTS:
                 PdfDocumentWriter writer;
                 writer.addPage({paper.width, paper.height, {}}).fillRect(QRectF(0, 0, 20, 20), Qt::black);
                 return writer.finish();
-            });
+            }).taken();
         QVERIFY(printed);
         QVERIFY(paperSeen);
         // Qt keeps a printer's papers in whole points.
