@@ -3,6 +3,8 @@
 // With --stall [--printer NAME]: 999 copies of the busy label printed from the print preview to a printer of the
 // system (default its default printer), as a user presses Print; prints the longest time the window's thread left
 // a 10 ms timer waiting until the job was handed over, and how long that took:   longest stall N ms, job M ms
+// With --preview-stall label.qbl: the label's print preview opened, until its pages show; prints the longest stall of
+// the window's thread meanwhile and how long that took:   longest stall N ms, preview M ms
 
 #include "bench_labels.h"
 #include "platform/drawing_threads.h"
@@ -101,13 +103,42 @@ int printFromThePreview()
     return closed ? 0 : 1;
 }
 
+// The preview of the label opened as Ctrl+P opens it, from its opening until its pages show: the longest time the
+// window's thread left a 10 ms timer waiting meanwhile, and how long the preview took.
+int openThePreview(const QString &labelPath)
+{
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    const Json label = readLabelFile(labelPath);
+    settleEvents(500);
+    bool closed = false;
+    WindowStall stall;
+    QElapsedTimer built;
+    built.start();
+    LabelPrintService::openPrintPreview(&window, label, QFileInfo(labelPath).completeBaseName(),
+                                        [&](std::optional<LabelFailureMessage>) { closed = true; });
+    LabelPrintPreviewDialog *dialog = nullptr;
+    waitForEvents([&] { return closed || ((dialog = window.findChild<LabelPrintPreviewDialog *>()) && !dialog->previewLoading()); },
+                  600000);
+    const qint64 previewMs = built.elapsed();
+    stall.stop();
+    std::printf("longest stall %lld ms, preview %lld ms (%s%s)\n", static_cast<long long>(stall.longestMs()),
+                static_cast<long long>(previewMs), qPrintable(QFileInfo(labelPath).fileName()),
+                closed ? ", not shown" : "");
+    return closed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     bool stall = false;
+    QString previewOf;
     for (int i = 1; i < argc; ++i) {
         stall = stall || std::strcmp(argv[i], "--stall") == 0;
+        if (std::strcmp(argv[i], "--preview-stall") == 0 && i + 1 < argc)
+            previewOf = QString::fromLocal8Bit(argv[i + 1]);
         // The print system takes its default printer from LPDEST: the preview then chooses it as a user's would.
         if (std::strcmp(argv[i], "--printer") == 0 && i + 1 < argc)
             qputenv("LPDEST", argv[i + 1]);
@@ -116,5 +147,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false")); // one log line per copy otherwise
+    if (!previewOf.isEmpty())
+        return openThePreview(previewOf);
     return stall ? printFromThePreview() : runBenchmarks(argc, argv);
 }

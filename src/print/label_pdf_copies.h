@@ -6,6 +6,8 @@
 #include "print/printing_service.h"
 
 #include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
 
 #include <memory>
 #include <optional>
@@ -60,3 +62,14 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,
                                           const PdfPageFormat &paper);
 
+// Where the label strip lies on the paper its job is laid onto, as composeLabelPdfOntoSystemPaper lays it (a landscape
+// job turned where it lies turned, the print offsets moving it by their length, as large as fits where the paper is
+// not the label's size): the paper (a roll cut at the label's length) and the strip's box on it in points from the
+// paper's top-left corner, and whether it lies turned. None where the job's pages pass through as they are (the
+// paper's printable area is the job's page). Raises what reading the label raises.
+struct LabelStripOnPaper {
+    QSizeF paper;
+    QRectF strip;
+    bool turned = false;
+};
+std::optional<LabelStripOnPaper> labelStripOnPaper(const Json &labelData, bool landscape, const PdfPageFormat &paper);

@@ -138,6 +138,14 @@ bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optiona
                                   (paper ? labelPaperCut(printData, settings.landscape, *paper) : jobPage).printableArea());
 }
 
+std::optional<LabelStripOnPaper> labelPrintStripOnPaper(const LabelPrintSettings &settings,
+                                                        const std::optional<PdfPageFormat> &paper)
+{
+    if (!paper)
+        return std::nullopt;
+    return labelStripOnPaper(labelPrintData(settings), settings.landscape, *paper);
+}
+
 namespace {
 
 // The name the label's sentences give it: the one it was opened under, else its own, else "label".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/label_pdf_copies.h"
 #include "print/print_route.h"
 #include "print/printing_service.h"
 
@@ -52,6 +53,11 @@ bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optiona
 // language naming the label, its size and the printer's limit; none where the label fits (any paper of fixed size
 // takes it, as large as fits). Raises what reading the label raises.
 std::optional<QString> labelPrintRefusal(const LabelPrintSettings &settings, const PdfPageFormat &paper);
+
+// Where the job's label lies on `paper` (none: the job's own page, as through the system print dialog) where that paper
+// is not the label's own page: the paper and the label strip's box on it. Raises what reading the label raises.
+std::optional<LabelStripOnPaper> labelPrintStripOnPaper(const LabelPrintSettings &settings,
+                                                        const std::optional<PdfPageFormat> &paper);
 
 // Builds the job and sends it by its route, logging each decision. What the service reported; not done, saying
 // why, for a label the chosen printer cannot take (checked before anything is drawn); not done and silent when

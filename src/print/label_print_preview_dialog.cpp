@@ -10,7 +10,9 @@
 #include "platform/translations.h"
 #include "print/label_export_error.h"
 #include "print/print_log.h"
+#include "print/label_pdf_capture.h"
 #include "print/label_print_preview_view.h"
+#include "print/pdf_rasteriser.h"
 #include "print/open_printer_settings_io.h"
 #include "print/print_work_in_background.h"
 #include "print/printer_list_top_hint.h"
@@ -36,11 +38,10 @@ constexpr std::chrono::milliseconds kPrintFailureToastTime{6000};
 
 } // namespace
 
-LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, const Json &labelData,
-                                                 const QString &labelName, std::shared_ptr<PrintingService> service,
-                                                 QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), _pdfBytes(pdfBytes), _labelData(labelData),
-      _labelName(labelName), _service(std::move(service))
+LabelPrintPreviewDialog::LabelPrintPreviewDialog(const Json &labelData, const QString &labelName,
+                                                 std::shared_ptr<PrintingService> service, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), _labelData(labelData), _labelName(labelName),
+      _service(std::move(service))
 {
     setObjectName(QStringLiteral("label_print_preview"));
     setWindowTitle(labelName);
@@ -81,10 +82,11 @@ LabelPrintPreviewDialog::LabelPrintPreviewDialog(const QByteArray &pdfBytes, con
     for (QLineEdit *offset : {hOffsetInput(), vOffsetInput()})
         connect(offset, &QLineEdit::textChanged, this, &LabelPrintPreviewDialog::_syncPreview);
     _syncPrinterField();
+    previewView()->setLoading(true);
     _syncPreview();
     programTimers().schedule(0, this, [this] {
         _loadPrinters();
-        _renderPreviewPages();
+        _buildPreview();
     });
 }
 
@@ -188,19 +190,73 @@ void LabelPrintPreviewDialog::_loadPaper()
         });
 }
 
-void LabelPrintPreviewDialog::_renderPreviewPages()
-{
+namespace {
+
+// The preview as a worker builds it: the label's PDF without its offsets and its pages rendered, or what to say of
+// why it cannot be.
+struct BuiltPreview {
+    QByteArray pdf;
     QList<QImage> pages;
-    try {
-        _service->rasterisePdf(_pdfBytes, previewDpiForLabelData(_labelData), std::nullopt,
-                               [&pages](const QImage &page) {
-                                   pages.append(page);
-                                   return true;
-                               });
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "[LabelPrintPreview] the preview pages cannot be rendered:" << error.what();
-    }
-    previewView()->setPages(pages);
+    std::optional<LabelFailureMessage> failure;
+};
+
+// The preview's pages are no larger than a view shows them, however long the strip.
+constexpr double kLongestPreviewPagePixels = 4096;
+
+double previewRasterDpi(const Json &labelData, const QByteArray &pdf)
+{
+    double longestPoints = 0;
+    for (const QSizeF &page : pdfPagePointSizes(pdf))
+        longestPoints = std::max({longestPoints, page.width(), page.height()});
+    const double dpi = previewDpiForLabelData(labelData);
+    return longestPoints > 0 ? std::min(dpi, kLongestPreviewPagePixels * 72 / longestPoints) : dpi;
+}
+
+} // namespace
+
+// Built on a worker, so that the window paints and answers however long the label takes; a dialog closed meanwhile
+// drops the result.
+void LabelPrintPreviewDialog::_buildPreview()
+{
+    _previewLoading = true;
+    previewView()->setLoading(true);
+    runPrintWorkInBackground<BuiltPreview>(
+        _service, this,
+        [labelData = _labelData](PrintingService &service) {
+            BuiltPreview built;
+            try {
+                Json previewData = labelData;
+                previewData["hOffset"] = 0.0;
+                previewData["vOffset"] = 0.0;
+                built.pdf = buildLabelPdfBytes(previewData);
+            } catch (const std::exception &error) {
+                built.failure = labelFailureMessage(QStringLiteral("print_failed"), error);
+                return built;
+            }
+            try {
+                service.rasterisePdf(built.pdf, previewRasterDpi(labelData, built.pdf), std::nullopt,
+                                     [&built](const QImage &page) {
+                                         built.pages.append(page);
+                                         return true;
+                                     });
+            } catch (const std::exception &error) {
+                qWarning().noquote() << "[LabelPrintPreview] the preview pages cannot be rendered:" << error.what();
+            }
+            return built;
+        },
+        [this](std::optional<BuiltPreview> built) {
+            _previewLoading = false;
+            previewView()->setLoading(false);
+            if (built && built->failure) {
+                if (onPreviewFailed)
+                    onPreviewFailed(*built->failure);
+                return;
+            }
+            if (built) {
+                _pdfBytes = built->pdf;
+                previewView()->setPages(built->pages);
+            }
+        });
 }
 
 void LabelPrintPreviewDialog::_syncPrinterField()
@@ -254,6 +310,14 @@ void LabelPrintPreviewDialog::_syncPreview()
             guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("orientation"),
                              [this] { return labelPrintLiesTurned(_printSettings(), _paper); }))
         previewView()->setTurned(*turned);
+    // On paper of another size the paper shows, with the label where the job lays it.
+    if (const std::optional<std::optional<LabelStripOnPaper>> onPaper =
+            guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("paper"),
+                             [this] { return labelPrintStripOnPaper(_printSettings(), _paper); })) {
+        previewView()->setPaper(*onPaper ? std::optional(PreviewPaper{(*onPaper)->paper, (*onPaper)->strip,
+                                                                      (*onPaper)->turned})
+                                         : std::nullopt);
+    }
     if (_pageLayout != 1) {
         previewView()->setCustomLabel(std::nullopt);
         return;

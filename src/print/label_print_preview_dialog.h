@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/label_export_error.h"
 #include "print/label_print_confirm.h"
 #include "print/label_print_preview_side.h"
 #include "print/label_print_settings_panel.h"
@@ -11,6 +12,7 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,18 +25,28 @@ class QSlider;
 class QVBoxLayout;
 
 // Where every label print starts: the label as it will be printed, the printer and print settings, and
-// the confirmation that builds and sends the job. Closes itself after a successful print. Printers are
-// loaded and the preview pages rendered after the first frame. The dialog keeps the choices and the printers; its
-// two sides show them.
+// the confirmation that builds and sends the job. Closes itself after a successful print. After the first frame the
+// printers are listed and the preview (the label's PDF without its offsets, and its pages) is built, both on
+// workers: the window paints and answers meanwhile, a spinner turning in the preview's place, and closing the
+// dialog ends the build (its result is dropped). The dialog keeps the choices and the printers; its two sides show
+// them.
 class LabelPrintPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr qreal cornerRadius = 10;
 
     // The dialog shares `service` with the work it hands to workers, which may end after the dialog.
-    LabelPrintPreviewDialog(const QByteArray &pdfBytes, const Json &labelData, const QString &labelName,
-                            std::shared_ptr<PrintingService> service, QWidget *parent = nullptr);
+    LabelPrintPreviewDialog(const Json &labelData, const QString &labelName, std::shared_ptr<PrintingService> service,
+                            QWidget *parent = nullptr);
     ~LabelPrintPreviewDialog() override;
+
+    // Told when the preview cannot be built (a label the capture refuses), with what to say; the dialog stays open
+    // unless its owner closes it.
+    std::function<void(const LabelFailureMessage &failure)> onPreviewFailed;
+    // The preview's PDF and pages are being built.
+    bool previewLoading() const { return _previewLoading; }
+    // The preview's PDF, once built.
+    const QByteArray &previewPdf() const { return _pdfBytes; }
 
     const QList<PrinterRecord> &printers() const { return _printers; }
     // The printers are being listed (on a worker thread); the printer field shows its spinner meanwhile.
@@ -74,7 +86,7 @@ private:
 
     void _loadPrinters();
     void _loadPaper();
-    void _renderPreviewPages();
+    void _buildPreview();
     void _syncPrinterField();
     void _syncHintBar();
     void _syncPreview();
@@ -85,7 +97,8 @@ private:
     // The settings as they stand, for the job and for the preview.
     LabelPrintSettings _printSettings() const;
 
-    const QByteArray _pdfBytes;
+    QByteArray _pdfBytes;
+    bool _previewLoading = true;
     const Json _labelData;
     const QString _labelName;
     const std::shared_ptr<PrintingService> _service;

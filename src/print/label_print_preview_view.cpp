@@ -1,16 +1,24 @@
 #include "print/label_print_preview_view.h"
 
 #include "elements/label_image_content.h"
+#include "forms/busy_spinner.h"
 #include "elements/label_picture_store.h"
 #include "model/label_guard.h"
 #include "print/label_export_canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr int kSpinnerSize = 48;
+
+} // namespace
 
 double previewDpiForLabelData(const Json &labelData)
 {
@@ -47,6 +55,30 @@ LabelPrintPreviewView::LabelPrintPreviewView(QWidget *parent) : QWidget(parent)
     setMinimumSize(120, 120);
     setCursor(Qt::OpenHandCursor);
     connect(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled, this, qOverload<>(&QWidget::update));
+    _spinner = new BusySpinner(kSpinnerSize, 4, this);
+    _spinner->setObjectName(QStringLiteral("label_preview_loading"));
+    _spinner->hide();
+}
+
+void LabelPrintPreviewView::setLoading(bool loading)
+{
+    _loading = loading;
+    _spinner->setVisible(loading);
+    update();
+}
+
+void LabelPrintPreviewView::setPaper(const std::optional<PreviewPaper> &paper)
+{
+    if (_paper == paper)
+        return;
+    _paper = paper;
+    update();
+}
+
+void LabelPrintPreviewView::resizeEvent(QResizeEvent *event)
+{
+    _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
+    QWidget::resizeEvent(event);
 }
 
 void LabelPrintPreviewView::setPages(const QList<QImage> &pages)
@@ -77,15 +109,19 @@ void LabelPrintPreviewView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xE4, 0xE9, 0xF0));
-    if (width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0 || _loading)
         return;
-    // A turned label is fitted into the turned box, so it stays whole on screen.
-    const double w = 0.88 * (_turned ? height() : width());
-    const double h = 0.88 * (_turned ? width() : height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(_transform);
     painter.translate(width() / 2.0, height() / 2.0);
+    if (_paper) {
+        _paintOnPaper(painter, *_paper, 0.88 * width(), 0.88 * height());
+        return;
+    }
+    // A turned label is fitted into the turned box, so it stays whole on screen.
+    const double w = 0.88 * (_turned ? height() : width());
+    const double h = 0.88 * (_turned ? width() : height());
     if (_turned)
         painter.rotate(90); // the printed page carries the label's top along its right edge
     if (_customLabel)
@@ -130,6 +166,57 @@ void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, doubl
     // A picture still decoding shows once it has settled: the preview never waits for a worker.
     const LabelPicturesDrawnWhenReady picturesInBackground;
     LabelExportCanvas(*_customLabel).paint(painter);
+}
+
+void LabelPrintPreviewView::_paintOnPaper(QPainter &painter, const PreviewPaper &paper, double w, double h) const
+{
+    if (paper.paper.isEmpty())
+        return;
+    const double fit = std::min(w / paper.paper.width(), h / paper.paper.height());
+    painter.scale(fit, fit);
+    painter.translate(-paper.paper.width() / 2, -paper.paper.height() / 2);
+    // The paper: white, with a thin edge against the ground.
+    const QRectF sheet(QPointF(), paper.paper);
+    painter.fillRect(sheet, Qt::white);
+    painter.save();
+    painter.setPen(QPen(QColor(0xC0, 0xC6, 0xCF), 1 / fit));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(sheet);
+    painter.restore();
+    painter.setClipRect(sheet);
+    if (!paper.turned) {
+        _paintLabelInto(painter, paper.strip);
+        return;
+    }
+    // Turned a quarter clockwise: the label's top edge runs along the box's right edge.
+    painter.translate(paper.strip.center());
+    painter.rotate(90);
+    const QSizeF upright = paper.strip.size().transposed();
+    _paintLabelInto(painter, QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright));
+}
+
+void LabelPrintPreviewView::_paintLabelInto(QPainter &painter, const QRectF &box) const
+{
+    if (box.isEmpty())
+        return;
+    if (!_customLabel) {
+        if (!_pages.isEmpty())
+            painter.drawImage(box, _pages.first());
+        return;
+    }
+    const std::optional<QSizeF> read = guardedLabelStep(
+        QStringLiteral("LabelPrintPreview"), QStringLiteral("custom layout"),
+        [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
+        LabelProblemRepeat::onceUntilAnother);
+    if (!read || read->width() <= 0 || read->height() <= 0)
+        return;
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / read->width(), box.height() / read->height());
+    painter.setClipRect(QRectF(QPointF(), *read), Qt::IntersectClip);
+    const LabelPicturesDrawnWhenReady picturesInBackground;
+    LabelExportCanvas(*_customLabel).paint(painter);
+    painter.restore();
 }
 
 void LabelPrintPreviewView::mousePressEvent(QMouseEvent *event)

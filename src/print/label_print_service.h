@@ -21,9 +21,10 @@ public:
     // (250, 250, 250). Raises LabelExportError("png") for bytes that are not a picture.
     static QByteArray pngBytesToJpeg(const QByteArray &png);
 
-    // Builds the preview PDF (both offsets 0) behind a busy overlay over the window of `context`, then
-    // opens the print preview dialog. `done` runs when the dialog closes, or with the failure when the
-    // preview could not be built. The system's printing service is used unless one is given.
+    // Opens the print preview dialog over the window of `context`, which builds the preview PDF (both offsets 0) on
+    // a worker. `done` runs when the dialog closes, or with the failure when the preview could not be built: at once,
+    // without a dialog, for a label whose own keys cannot be read, else when the build fails (the dialog then
+    // closes). The system's printing service is used unless one is given.
     static void openPrintPreview(QWidget *context, const Json &labelData, const QString &name,
                                  std::function<void(std::optional<LabelFailureMessage> failure)> done,
                                  std::shared_ptr<PrintingService> service = nullptr);

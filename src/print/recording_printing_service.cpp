@@ -54,6 +54,8 @@ void RecordingPrintingService::rasterisePdf(const QByteArray &pdf, double dpi, c
     call.dpi = dpi;
     call.pages = pages;
     record(call);
+    if (whileRasterising)
+        whileRasterising();
     rasterisePdfPages(pdf, dpi, pages, onPage);
 }
 

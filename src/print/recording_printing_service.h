@@ -34,6 +34,9 @@ public:
     QList<Call> calls; // written under a lock: printers are listed and jobs sent on worker threads
     // Runs inside listPrinters, on the thread that lists (a test holds a slow printing system there).
     std::function<void()> whileListing;
+    // Runs inside rasterisePdf before the pages are rendered, on the thread that renders (a test holds a slow
+    // preview there).
+    std::function<void()> whileRasterising;
 
 
     QList<Call> callsOf(const QString &operation) const;

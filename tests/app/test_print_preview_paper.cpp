@@ -76,6 +76,46 @@ private Q_SLOTS:
                  lie);
         QFile::remove(job);
     }
+
+    // On A4 the preview shows the sheet, with the 40 × 30 mm label from its top-left corner as wide as the sheet, as
+    // the job prints it 5.25 times larger; on paper of the label's own size the label alone.
+    void previewShowsThePaperWithTheLabelWhereItPrints_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<double>("sheetAspect"); // height ÷ width of what is white
+        QTest::newRow("A4") << "QembraPdf" << 842.0 / 595.0;
+        QTest::newRow("the label's size") << "QembraLabel40x30" << 30.0 / 40.0;
+    }
+
+    void previewShowsThePaperWithTheLabelWhereItPrints()
+    {
+        QFETCH(QString, queue);
+        QFETCH(double, sheetAspect);
+        const QString title = QStringLiteral("sheet-%1-%2").arg(QCoreApplication::applicationPid()).arg(queue);
+        LabelPrintPreviewDialog *dialog = openPrintPreviewOf(*_window, labelWithRedTopBand(), title);
+        QVERIFY(dialog);
+        pickFromDropdown(dialog->printerDropdown(), queue);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->paperLoading(), 30'000);
+        const QImage preview = dialog->previewView()->grab().toImage();
+        screenshot(*dialog, title);
+        // The sheet is white where the label's red marks do not cover it.
+        const QRect sheet =
+            boundingBoxOf(preview, [](QColor colour) { return colour == QColor(Qt::white) || isRed(colour); });
+        const QRect label = boundingBoxOf(preview, isRed);
+        QVERIFY(!sheet.isEmpty() && !label.isEmpty());
+        QVERIFY2(std::abs(double(sheet.height()) / sheet.width() - sheetAspect) < 0.03,
+                 qPrintable(QStringLiteral("white %1 × %2 px").arg(sheet.width()).arg(sheet.height())));
+        // The label's band runs along the sheet's top edge from its left edge to its right one; its marks (the band and
+        // the square under it) are 275 editor pixels high on a label 600 wide.
+        QVERIFY2(std::abs(label.left() - sheet.left()) <= 2 && std::abs(label.right() - sheet.right()) <= 2
+                     && std::abs(label.top() - sheet.top()) <= 2,
+                 qPrintable(QStringLiteral("label marks at (%1, %2) %3 × %4, sheet at (%5, %6) %7 × %8")
+                                .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
+                                .arg(sheet.x()).arg(sheet.y()).arg(sheet.width()).arg(sheet.height())));
+        QVERIFY(std::abs(double(label.height()) / label.width() - 275.0 / 600) < 0.03);
+        dialog->reject();
+        QTRY_VERIFY(!_window->findChild<LabelPrintPreviewDialog *>());
+    }
 };
 
 QEMBRA_TEST_MAIN(TestPrintPreviewPaper)

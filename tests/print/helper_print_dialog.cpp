@@ -1,7 +1,6 @@
 #include "helper_print_dialog.h"
 
 #include "platform/timer_scheduler.h"
-#include "print/label_pdf_capture.h"
 #include "print/label_print_preview_dialog.h"
 
 #include <QCoreApplication>
@@ -22,11 +21,7 @@ PrinterRecord printerNamed(const QString &name, bool isDefault, const QString &m
 std::unique_ptr<LabelPrintPreviewDialog> newPreviewDialog(std::shared_ptr<PrintingService> service,
                                                           const Json &labelData, const QString &name)
 {
-    Json previewData = labelData;
-    previewData["hOffset"] = 0.0;
-    previewData["vOffset"] = 0.0;
-    return std::make_unique<LabelPrintPreviewDialog>(buildLabelPdfBytes(previewData), labelData, name,
-                                                     std::move(service));
+    return std::make_unique<LabelPrintPreviewDialog>(labelData, name, std::move(service));
 }
 
 std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(std::shared_ptr<PrintingService> service,
@@ -38,8 +33,8 @@ std::unique_ptr<LabelPrintPreviewDialog> shownPreviewDialog(std::shared_ptr<Prin
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         return nullptr;
     timers.advance(0);
-    // The printers are listed on a worker thread.
-    if (!QTest::qWaitFor([&] { return !dialog->printersLoading(); }))
+    // The printers are listed and the preview built on worker threads.
+    if (!QTest::qWaitFor([&] { return !dialog->printersLoading() && !dialog->previewLoading(); }))
         return nullptr;
     return dialog;
 }

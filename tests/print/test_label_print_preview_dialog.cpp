@@ -7,7 +7,6 @@
 
 #include "forms/busy_spinner.h"
 #include "forms/fade_dropdown.h"
-#include "platform/loading_overlay.h"
 #include "platform/timer_scheduler.h"
 #include "platform/toast.h"
 #include "print/label_print_preview_dialog.h"
@@ -20,7 +19,9 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QSlider>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -340,7 +341,10 @@ private Q_SLOTS:
         QVERIFY(!dialog->isVisible());
     }
 
-    void openPrintPreviewBuildsThePreviewFirst()
+    // The preview opens at once and its PDF and pages are built on a worker, a spinner turning in the preview's
+    // place: the window's thread runs meanwhile, and Escape closes the preview before the build ends. A label whose
+    // keys cannot be read opens none and reaches the caller.
+    void openPrintPreviewBuildsThePreviewOnAWorker()
     {
         QWidget window;
         window.resize(900, 640);
@@ -348,33 +352,58 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto service = std::make_shared<RecordingPrintingService>();
         service->printers = {printerNamed("Office Laser")};
+        QSemaphore rendering;
+        QSemaphore letGo;
+        service->whileRasterising = [&] {
+            rendering.release();
+            letGo.acquire();
+        };
         std::optional<std::optional<LabelFailureMessage>> outcome;
         const auto done = [&outcome](std::optional<LabelFailureMessage> failure) { outcome = failure; };
 
-        // A map whose elements are not a list cannot be built: no dialog, the failure reaches the caller.
+        // A map whose elements are not a list cannot be built: no preview opens, the failure reaches the caller.
         Json broken = labelWithRedTopBand();
         broken["elements"] = "not a list";
         LabelPrintService::openPrintPreview(&window, broken, "Broken", done, service);
-        _timers.advance(0);
         QVERIFY(outcome && *outcome);
         QVERIFY(!window.findChild<LabelPrintPreviewDialog *>());
-        QTRY_VERIFY(!window.findChild<LoadingOverlay *>());
 
         outcome.reset();
         Json label = labelWithRedTopBand();
         label["hOffset"] = 3.0;
         LabelPrintService::openPrintPreview(&window, label, "Box A", done, service);
-        QVERIFY(window.findChild<LoadingOverlay *>()); // the spinner shows while the PDF is built
-        _timers.advance(0);
         auto *dialog = window.findChild<LabelPrintPreviewDialog *>();
-        QVERIFY(dialog && dialog->isVisible());
-        QTRY_VERIFY(!window.findChild<LoadingOverlay *>());
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        _timers.advance(0);
+        QVERIFY(dialog->previewLoading());
+        QVERIFY(dialog->previewView()->loadingSpinner()->isVisible());
+        // The worker renders the pages while the window's thread goes on (the capture's pictures are loaded there):
+        // a timer of its own fires meanwhile.
+        const auto letGoAnyway = qScopeGuard([&] { letGo.release(); });
+        QTRY_VERIFY_WITH_TIMEOUT(rendering.available() > 0, 30'000);
+        bool answered = false;
+        QTimer::singleShot(0, &window, [&answered] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(dialog->previewLoading());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(outcome && !*outcome);
+        QTRY_VERIFY(!window.findChild<LabelPrintPreviewDialog *>());
+
+        // Left to finish, the preview shows the label's own page, built without the offsets.
+        outcome.reset();
+        service->whileRasterising = {};
+        LabelPrintService::openPrintPreview(&window, label, "Box A", done, service);
+        dialog = window.findChild<LabelPrintPreviewDialog *>();
+        QVERIFY(dialog);
+        _timers.advance(0);
+        QTRY_VERIFY(!dialog->previewLoading());
+        QVERIFY(!dialog->previewView()->loadingSpinner()->isVisible());
         QTRY_COMPARE(dialog->printers().size(), 1); // listed on a worker thread
-        // The preview is built without the offsets: a page of the label's own size.
         const QList<RecordingPrintingService::Call> rendered = service->callsOf("rasterisePdf");
-        QCOMPARE(rendered.size(), 1);
-        QCOMPARE(rendered.first().dpi, 288.0);
-        QVERIFY(sameWholePoints(pdfPageSizes(rendered.first().pdf).first(), QSizeF(40 * kPt, 30 * kPt)));
+        QCOMPARE(rendered.size(), 2);
+        QCOMPARE(rendered.last().dpi, 288.0);
+        QVERIFY(sameWholePoints(pdfPageSizes(rendered.last().pdf).first(), QSizeF(40 * kPt, 30 * kPt)));
         QVERIFY(!outcome);
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QVERIFY(outcome && !*outcome);

@@ -21,7 +21,7 @@ LabelPrintPreviewDialog *openPrintPreviewOf(QBDesktopHomePage &window, const Jso
     const bool shown = QTest::qWaitFor(
         [&] {
             return (dialog = window.findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible()
-                   && !dialog->printersLoading();
+                   && !dialog->printersLoading() && !dialog->previewLoading();
         },
         30'000);
     return shown ? dialog : nullptr;
