@@ -87,7 +87,7 @@ ImagePrintLeftPanel::Handlers ImagePrintHomeContent::_leftHandlers()
             },
             [this] {
                 if (_selectedPrinter && !QbPrinterListHint::isLayoutOnly(_selectedPrinter))
-                    openPrinterPrintingPreferences(_selectedPrinter->name, this);
+                    openPrinterPrintingPreferences(_service, *_selectedPrinter, this);
             },
             [this](ImagePrintLeftPanel::NumberBox box, const QString &text) { _commitNumber(box, text); },
             [this](ImagePrintLeftPanel::NumberBox box, int step) { _stepNumber(box, step); },

@@ -138,7 +138,7 @@ LabelPrintSettingsPanel::Handlers LabelPrintPreviewDialog::_settingsHandlers()
     return {[this](const QString &name) { _choosePrinterNamed(name); },
             [this] {
                 if (_selectedPrinter && !QbPrinterListHint::isLayoutOnly(_selectedPrinter))
-                    openPrinterPrintingPreferences(_selectedPrinter->name, this);
+                    openPrinterPrintingPreferences(_service, *_selectedPrinter, this);
             },
             [this](int orientation) {
                 _orientation = orientation;

@@ -2,9 +2,12 @@
 
 #include "platform/toast.h"
 #include "platform/translations.h"
+#include "print/print_work_in_background.h"
+#include "print/printing_service.h"
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
 
 #ifdef QEMBRA_HAS_CUPS
@@ -50,11 +53,87 @@ QUrl cupsPrinterPageUrl(const QString &queueName)
 #endif
 }
 
-void openPrinterPrintingPreferences(const QString &printerName, QWidget *over)
+#ifdef QEMBRA_HAS_CUPS
+namespace {
+
+// A connection of its own to the server at `host`:`port`, given up after a few seconds.
+constexpr int kAnswerWithinMs = 5000;
+
+std::optional<QUrl> askMoreInfo(const char *host, int port, const char *printerUri)
+{
+    std::unique_ptr<http_t, void (*)(http_t *)> http(
+        httpConnect2(host, port, nullptr, AF_UNSPEC, cupsEncryption(), 1, kAnswerWithinMs, nullptr), httpClose);
+    if (!http)
+        return std::nullopt;
+    httpSetTimeout(http.get(), kAnswerWithinMs / 1000.0, nullptr, nullptr);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-more-info");
+    std::unique_ptr<ipp_t, void (*)(ipp_t *)> response(cupsDoRequest(http.get(), request, "/"), ippDelete);
+    if (!response)
+        return std::nullopt;
+    ipp_attribute_t *page = ippFindAttribute(response.get(), "printer-more-info", IPP_TAG_URI);
+    const char *text = page ? ippGetString(page, 0, nullptr) : nullptr;
+    if (!text)
+        return std::nullopt;
+    const QUrl url(QString::fromUtf8(text), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+std::optional<QUrl> cupsPrinterMoreInfo(const QString &queueName)
+{
+    const QByteArray queue = queueName.section(QLatin1Char('/'), 0, 0).toUtf8();
+    // The server names the page after the address it was asked at: asked over the network, where a browser reaches
+    // it too. A server reached through its local socket is asked on this computer at its port (ippPort, IPP_PORT);
+    // asked through the socket it names the page on "localhost" without a port.
+    const QString server = QString::fromUtf8(cupsServer());
+    const bool local = server.startsWith(QLatin1Char('/'));
+    QString host = local ? QStringLiteral("localhost") : server.section(QLatin1Char(':'), 0, 0);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.toUtf8().constData(), ippPort(),
+                     "/printers/%s", queue.constData());
+    if (std::optional<QUrl> page = askMoreInfo(host.toUtf8().constData(), ippPort(), uri))
+        return page;
+    // The socket's answer serves only where it names a port.
+    if (std::optional<QUrl> page = askMoreInfo(cupsServer(), ippPort(), uri); page && page->port() > 0)
+        return page;
+    return std::nullopt;
+}
+#else
+std::optional<QUrl> cupsPrinterMoreInfo(const QString &)
+{
+    return std::nullopt;
+}
+#endif
+
+namespace {
+
+void openPage(const QUrl &page, QWidget *over)
+{
+    if (!QDesktopServices::openUrl(page)) {
+        qInfo().noquote() << "[printerPreferences] the printer page did not open";
+        if (over)
+            Toast::showOver(over, trKey(QStringLiteral("printer_settings_not_opened"),
+                                        {{QStringLiteral("address"), page.toString()}}));
+    }
+}
+
+} // namespace
+
+void openPrinterPrintingPreferences(std::shared_ptr<PrintingService> service, const PrinterRecord &printer,
+                                    QWidget *over)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(service);
     Q_UNUSED(over);
-    const std::optional<PrinterPreferencesCommand> command = windowsPrinterPreferencesCommand(printerName);
+    const std::optional<PrinterPreferencesCommand> command = windowsPrinterPreferencesCommand(printer.name);
     if (!command) {
         qWarning().noquote() << "[printerPreferences] refused a printer name rundll32 cannot take";
         return;
@@ -62,11 +141,13 @@ void openPrinterPrintingPreferences(const QString &printerName, QWidget *over)
     if (!QProcess::startDetached(command->program, command->arguments))
         qWarning().noquote() << "[printerPreferences] rundll32 did not start";
 #else
-    const QUrl page = cupsPrinterPageUrl(printerName);
-    if (!QDesktopServices::openUrl(page)) {
-        qInfo().noquote() << "[printerPreferences] the printer page did not open";
-        Toast::showOver(over, trKey(QStringLiteral("printer_settings_not_opened"),
-                                    {{QStringLiteral("address"), page.toString()}}));
-    }
+    // The print system is asked on a worker, under its lock; the page opens on the window's thread.
+    const QPointer<QWidget> shownOver = over;
+    runPrintWorkInBackground<std::optional<QUrl>>(
+        std::move(service), over,
+        [printer](PrintingService &printing) { return printing.printerSettingsPage(printer); },
+        [shownOver, name = printer.name](std::optional<std::optional<QUrl>> page) {
+            openPage(page.value_or(std::nullopt).value_or(cupsPrinterPageUrl(name)), shownOver);
+        });
 #endif
 }

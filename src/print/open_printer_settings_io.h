@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -23,6 +24,16 @@ QUrl cupsPrinterPageUrl(const QString &queueName, const QString &server, int por
 // The same on the server the program prints to.
 QUrl cupsPrinterPageUrl(const QString &queueName);
 
-// Opens the preferences without waiting; when no browser opens the print system's page, a toast over the window
-// of `over` says so, in the user's language, with the page's address.
-void openPrinterPrintingPreferences(const QString &printerName, QWidget *over);
+// The queue's own page as the CUPS server printed to gives it ("printer-more-info"), asked over the network (a server
+// reached through its local socket at this computer's IPP port), so that the page names the server and port a
+// browser reaches it at; none where the server gives none. Calls into libcups: under the print-system lock.
+std::optional<QUrl> cupsPrinterMoreInfo(const QString &queueName);
+
+class PrintingService;
+struct PrinterRecord;
+
+// Opens the preferences without waiting: on Windows rundll32; elsewhere the printer's own page as the printing
+// service gives it (asked on a worker), else the queue's page on the server printed to. When no browser opens the
+// page, a toast over the window of `over` says so, in the user's language, with the page's address.
+void openPrinterPrintingPreferences(std::shared_ptr<PrintingService> service, const PrinterRecord &printer,
+                                    QWidget *over);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -99,4 +100,6 @@ public:
                                 const PdfLayoutCallback &onLayout) = 0;
     // The paper a direct print to the printer goes on; none for a printer the service does not know.
     virtual std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) = 0;
+    // The printer's own page of settings as the print system gives it; none where it gives none.
+    virtual std::optional<QUrl> printerSettingsPage(const PrinterRecord &printer) = 0;
 };

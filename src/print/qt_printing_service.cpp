@@ -4,6 +4,7 @@
 #include "platform/ui_thread_call.h"
 #include "print/cups_spool.h"
 #include "print/label_export_error.h"
+#include "print/open_printer_settings_io.h"
 #include "print/pdf_file_print.h"
 #include "print/pdf_rasteriser.h"
 #include "print/print_outcome_texts.h"
@@ -154,15 +155,15 @@ PrintOutcome QtPrintingService::sharePdf(const QByteArray &pdf, const QString &f
 PrintOutcome QtPrintingService::layoutPdf(const PdfPageFormat &format, const QString &jobName,
                                           const PdfLayoutCallback &onLayout)
 {
-    // Held while this worker calls into the printer support (the printer goes under it too), let go while the
-    // window's thread shows the dialog, which may take the user minutes.
-    std::unique_lock lock(printSystemLock);
+    // Held for the whole print, the dialog included: Qt's print dialog calls libcups on the window's thread, and no
+    // worker may call it meanwhile (other print work waits until the dialog is answered). The window's thread never
+    // takes the lock, so it shows the dialog while this worker holds it.
+    const std::lock_guard lock(printSystemLock);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
     const QPageLayout suggested(QPageSize(format.size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
                                 QPageLayout::Portrait, format.margins, QPageLayout::Point);
     printer.setPageLayout(suggested);
-    lock.unlock();
     // Whether the user set the page in the dialog's properties; none when the dialog was cancelled.
     const std::optional<bool> paperChosen = callOnUiThread([this, &printer]() -> std::optional<bool> {
         QPrintDialog dialog(&printer, _dialogParent);
@@ -170,7 +171,6 @@ PrintOutcome QtPrintingService::layoutPdf(const PdfPageFormat &format, const QSt
             return std::nullopt;
         return pagePropertiesConfirmed(dialog);
     });
-    lock.lock();
     if (!paperChosen)
         return PrintOutcome::cancelled();
     // A file gets the suggested page unless the user set the page in the dialog's properties (Qt's dialog leaves the
@@ -208,6 +208,12 @@ std::optional<PdfPageFormat> QtPrintingService::directPrintPaper(const PrinterRe
     const std::lock_guard lock(printSystemLock);
     const std::unique_ptr<QPrinter> device = onOwnPaper(printer);
     return device ? std::optional(printerPaper(*device)) : std::nullopt;
+}
+
+std::optional<QUrl> QtPrintingService::printerSettingsPage(const PrinterRecord &printer)
+{
+    const std::lock_guard lock(printSystemLock);
+    return cupsPrinterMoreInfo(printer.url);
 }
 
 PdfPageFormat printerPaper(const QPrinter &printer)

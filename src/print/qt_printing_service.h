@@ -24,6 +24,7 @@ public:
     PrintOutcome directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
     std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
+    std::optional<QUrl> printerSettingsPage(const PrinterRecord &printer) override;
 
 private:
     QPointer<QWidget> _dialogParent;

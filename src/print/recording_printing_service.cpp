@@ -95,6 +95,14 @@ std::optional<PdfPageFormat> RecordingPrintingService::directPrintPaper(const Pr
     return paper;
 }
 
+std::optional<QUrl> RecordingPrintingService::printerSettingsPage(const PrinterRecord &printer)
+{
+    Call call = callOf(QStringLiteral("printerSettingsPage"));
+    call.printer = printer;
+    record(call);
+    return settingsPage;
+}
+
 PrintOutcome RecordingPrintingService::nextOutcome()
 {
     return outcomes.isEmpty() || outcomes.takeFirst() ? PrintOutcome::succeeded() : PrintOutcome::cancelled();

@@ -13,7 +13,7 @@ class RecordingPrintingService : public PrintingService {
 public:
     struct Call {
         QString operation; // "capabilities", "listPrinters", "rasterisePdf", "sharePdf", "layoutPdf", "directPrintPdf",
-                           // "directPrintPaper"
+                           // "directPrintPaper", "printerSettingsPage"
         std::optional<PrinterRecord> printer;
         PdfPageFormat format;
         QString name;                       // file or job name
@@ -37,7 +37,8 @@ public:
     // Runs inside rasterisePdf before the pages are rendered, on the thread that renders (a test holds a slow
     // preview there).
     std::function<void()> whileRasterising;
-
+    // What printerSettingsPage answers.
+    std::optional<QUrl> settingsPage;
 
     QList<Call> callsOf(const QString &operation) const;
 
@@ -51,6 +52,7 @@ public:
     PrintOutcome directPrintPdf(const PrinterRecord &printer, const PdfPageFormat &format, const QString &jobName,
                         const PdfLayoutCallback &onLayout) override;
     std::optional<PdfPageFormat> directPrintPaper(const PrinterRecord &printer) override;
+    std::optional<QUrl> printerSettingsPage(const PrinterRecord &printer) override;
 
 private:
     void record(Call call);

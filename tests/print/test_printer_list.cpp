@@ -259,18 +259,34 @@ private Q_SLOTS:
         }
     }
 
+    // The printer's own page as the print system gives it; where it gives none, the queue's page on the server
+    // printed to. The print system is asked on a worker.
+    void preferencesElsewhereOpenTheQueuePage_data()
+    {
+        QTest::addColumn<QUrl>("given");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("the printer's own page") << QUrl(QStringLiteral("http://printhost.example:8631/printers/L1"))
+                                                << "http://printhost.example:8631/printers/L1";
+        QTest::newRow("none given") << QUrl() << "http://localhost:631/printers/Label%20%231%2F..%2Fx%3Fy";
+    }
+
     void preferencesElsewhereOpenTheQueuePage()
     {
+        QFETCH(QUrl, given);
+        QFETCH(QString, opened);
         FakeTimerScheduler timers;
         ScopedProgramTimers scoped(timers);
         const auto service = std::make_shared<RecordingPrintingService>();
         service->printers = {printerNamed("Label #1/../x?y", true)};
+        if (!given.isEmpty())
+            service->settingsPage = given;
         auto dialog = shownPreviewDialog(service, timers, labelWithRedTopBand());
         QVERIFY(dialog);
         QTest::mouseClick(dialog->printerSettingsLink(), Qt::LeftButton);
-        QCOMPARE(_urls.opened.size(), 1);
-        QCOMPARE(_urls.opened.first().toString(QUrl::FullyEncoded),
-                 QStringLiteral("http://localhost:631/printers/Label%20%231%2F..%2Fx%3Fy"));
+        QTRY_COMPARE(_urls.opened.size(), 1);
+        QCOMPARE(_urls.opened.first().toString(QUrl::FullyEncoded), opened);
+        QCOMPARE(service->callsOf("printerSettingsPage").size(), 1);
+        QCOMPARE(service->callsOf("printerSettingsPage").first().printer->name, QStringLiteral("Label #1/../x?y"));
     }
 
     void theQueuePageIsOnTheServerPrintedTo_data()
@@ -317,9 +333,9 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &_urls, "openNowhere");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method.*openNowhere"));
         QTest::mouseClick(dialog->printerSettingsLink(), Qt::LeftButton);
+        Toast *toast = nullptr;
+        QTRY_VERIFY((toast = dialog->findChild<Toast *>()));
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &_urls, "open");
-        auto *toast = dialog->findChild<Toast *>();
-        QVERIFY(toast);
         QCOMPARE(toast->text(), trKey(QStringLiteral("printer_settings_not_opened"),
                                       {{QStringLiteral("address"), cupsPrinterPageUrl(QStringLiteral("Q1")).toString()}}));
         QVERIFY(toast->text().contains(QStringLiteral("/printers/Q1")));

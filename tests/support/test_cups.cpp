@@ -1,7 +1,9 @@
 #include "test_cups.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QPdfDocument>
 #include <QTest>
 
@@ -19,6 +21,17 @@ bool useTestCups()
         return false;
     qputenv("CUPS_SERVER", socket.toLocal8Bit());
     return true;
+}
+
+int testCupsPort()
+{
+    QFile configuration(QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath("etc/cupsd.conf"));
+    if (!configuration.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpressionMatch listen =
+        QRegularExpression(QStringLiteral("^Listen 127\\.0\\.0\\.1:(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(configuration.readAll()));
+    return listen.hasMatch() ? listen.captured(1).toInt() : 0;
 }
 
 QString printedJobsFolder()

@@ -6,6 +6,9 @@
 // job as a PDF into printedJobsFolder()); false when that daemon is not running, and the printing test then skips.
 bool useTestCups();
 
+// The loopback port the private daemon also listens on, where a browser reaches its pages; 0 when it says none.
+int testCupsPort();
+
 // Where cups-pdf writes the jobs: "PDF" in the job owner's home as the password file gives it, whatever HOME says.
 QString printedJobsFolder();
 
