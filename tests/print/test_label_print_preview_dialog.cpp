@@ -389,10 +389,11 @@ private Q_SLOTS:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(outcome && !*outcome);
         QTRY_VERIFY(!window.findChild<LabelPrintPreviewDialog *>());
+        // The worker goes on to its end, its result dropped; every later render goes straight through.
+        letGo.release(1000);
 
         // Left to finish, the preview shows the label's own page, built without the offsets.
         outcome.reset();
-        service->whileRasterising = {};
         LabelPrintService::openPrintPreview(&window, label, "Box A", done, service);
         dialog = window.findChild<LabelPrintPreviewDialog *>();
         QVERIFY(dialog);
