@@ -90,7 +90,7 @@ class TestPrintFailuresInWindow : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(shownToast(dialog), sentence, 60'000);
         QVERIFY(dialog->isVisible());
         QTRY_VERIFY(dialog->confirmButton()->isEnabled());
-        QVERIFY(spooledJobFile(title).isEmpty());
+        QVERIFY(spooledJobFile(title, 0).isEmpty());
         QCOMPARE(completedJobs(queue, title), 0);
         dialog->reject();
         QTRY_VERIFY(!_windowHasPreview());

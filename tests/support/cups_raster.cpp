@@ -58,7 +58,7 @@ QImage pageOf(cups_raster_t *raster, const cups_page_header2_t &header)
 
 } // namespace
 
-QString spooledJobFile(const QString &title)
+QString spooledJobFile(const QString &title, int waitMs)
 {
     const QDir spool(QDir(qEnvironmentVariable("QEMBRA_CUPS_DIR")).filePath(QStringLiteral("spool")));
     QString found;
@@ -76,7 +76,7 @@ QString spooledJobFile(const QString &title)
             }
             return false;
         },
-        60'000);
+        waitMs);
     return seen ? found : QString();
 }
 

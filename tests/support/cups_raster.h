@@ -7,8 +7,9 @@
 #include <QString>
 
 // The PDF the job whose title begins with `title` was spooled as, kept in the test CUPS daemon's spool (its
-// PreserveJobFiles): what a queue's driver gets. Empty when there is none.
-QString spooledJobFile(const QString &title);
+// PreserveJobFiles): what a queue's driver gets. Empty when none is there within `waitMs` (0: looked for once, where
+// a print already ended without one).
+QString spooledJobFile(const QString &title, int waitMs = 60'000);
 
 // The options of the job whose document the spool keeps as `document` that choose its medium ("media" and
 // "PageSize"), as the spooler hands them to its filters: "media=100x150mm"; empty when the job names none.
