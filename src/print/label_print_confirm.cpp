@@ -192,7 +192,8 @@ PrintOutcome confirmLabelPrint(PrintingService &service, const LabelPrintSetting
     if (!stillOpen())
         return PrintOutcome::cancelled();
     // A label the chosen printer cannot take is refused before anything is drawn.
-    if (const std::optional<PdfPageFormat> paper = labelPrintPaper(service, settings)) {
+    const std::optional<PdfPageFormat> paper = settings.paper ? settings.paper : labelPrintPaper(service, settings);
+    if (paper) {
         if (const std::optional<QString> refusal = labelPrintRefusal(settings, *paper)) {
             logConfirm(QStringLiteral("refused ") + *refusal);
             return PrintOutcome::failedBecause(*refusal);

@@ -23,6 +23,9 @@ struct LabelPrintSettings {
     bool landscape = false;
     bool customLayout = false;
     double customElementScale = 1.0;
+    // The chosen printer's paper as the preview read it, where it did: a print judges the label against it at once
+    // instead of asking the print system again (and the print system then has only the job to wait for).
+    std::optional<PdfPageFormat> paper;
 };
 
 // A whole number (optional sign, hexadecimal after "0x") clamped to 1..999; 1 when unreadable.

@@ -389,6 +389,8 @@ LabelPrintSettings LabelPrintPreviewDialog::_printSettings() const
     settings.landscape = _orientation == 1;
     settings.customLayout = _pageLayout == 1;
     settings.customElementScale = _customElementScale;
+    if (!_paperLoading)
+        settings.paper = _paper;
     return settings;
 }
 
