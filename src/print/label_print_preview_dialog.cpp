@@ -396,9 +396,15 @@ LabelPrintSettings LabelPrintPreviewDialog::_printSettings() const
 
 void LabelPrintPreviewDialog::_showConfirming(bool confirming)
 {
+    QPushButton *button = _settings->confirmButton();
+    if (confirming)
+        _confirmHadFocus = button->hasFocus();
     _confirming = confirming;
-    _settings->confirmButton()->setEnabled(!confirming);
-    showButtonBusy(_settings->confirmButton(), confirming, trKey(QStringLiteral("print_confirm")), Qt::white);
+    button->setEnabled(!confirming);
+    showButtonBusy(button, confirming, trKey(QStringLiteral("print_confirm")), Qt::white);
+    // A print that did not go out leaves the user where they pressed it: Enter tries again, never closes.
+    if (!confirming && _confirmHadFocus && isVisible())
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void LabelPrintPreviewDialog::showEvent(QShowEvent *event)

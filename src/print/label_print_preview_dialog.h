@@ -114,6 +114,8 @@ private:
     double _customElementScale = 1.0;
     bool _showPrinterListHint = false;
     bool _confirming = false;
+    // Print had the focus when pressed: disabling it moves the focus on, and it comes back with the button.
+    bool _confirmHadFocus = false;
     // Whether the dialog is shown, for a print job on a worker to stop at its next step once it is not.
     std::shared_ptr<std::atomic_bool> _shown = std::make_shared<std::atomic_bool>(false);
 

@@ -82,14 +82,15 @@ class TestPrintFailuresInWindow : public QObject {
         return dialog;
     }
 
-    // The preview said `sentence` over itself and stayed open, ready to print again, and no job of `title` reached
-    // the queue.
+    // The preview said `sentence` over itself and stayed open, ready to print again with the focus on Print, and no
+    // job of `title` reached the queue.
     static void saidAndPrintedNothing(LabelPrintPreviewDialog *dialog, const QString &sentence, const QString &queue,
                                       const QString &title)
     {
         QTRY_COMPARE_WITH_TIMEOUT(shownToast(dialog), sentence, 60'000);
         QVERIFY(dialog->isVisible());
         QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+        QVERIFY(dialog->confirmButton()->hasFocus());
         QVERIFY(spooledJobFile(title, 0).isEmpty());
         QCOMPARE(completedJobs(queue, title), 0);
         dialog->reject();
