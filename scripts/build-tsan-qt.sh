@@ -79,7 +79,7 @@ options=(-G Ninja --log-level=WARNING
   -DFEATURE_xml=OFF -DFEATURE_concurrent=ON -DFEATURE_network=ON
   -DFEATURE_mimetype_database=OFF -DFEATURE_glib=ON -DFEATURE_icu=ON -DFEATURE_pcre2=ON -DFEATURE_system_pcre2=ON
   -DFEATURE_doubleconversion=ON -DFEATURE_system_doubleconversion=ON -DFEATURE_system_zlib=ON
-  -DFEATURE_system_libb2=ON -DFEATURE_rpath=OFF -DFEATURE_relocatable=OFF
+  -DFEATURE_system_libb2=ON -DFEATURE_rpath=OFF -DFEATURE_relocatable=OFF -DCMAKE_SKIP_BUILD_RPATH=ON
   -DFEATURE_ssl=ON -DFEATURE_libproxy=ON -DFEATURE_system_proxies=ON -DFEATURE_sctp=ON
   -DCMAKE_INSTALL_PREFIX=/usr -DINSTALL_LIBDIR=lib/x86_64-linux-gnu -DINSTALL_ARCHDATADIR=lib/x86_64-linux-gnu/qt6
   -DINSTALL_DATADIR=share/qt6 -DINSTALL_SYSCONFDIR=/etc/xdg -DINSTALL_BINDIR=lib/qt6/bin
