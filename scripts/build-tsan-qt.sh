@@ -3,10 +3,12 @@
 # (see the README). Debian's Qt waits on futexes the sanitizer does not see, so every hand-off through a thread
 # pool, a future or a posted event reads as a race; these three libraries, built from the very source of the
 # installed packages with Debian's options, load in place of Debian's (LD_LIBRARY_PATH) under its other Qt
-# libraries. It installs nothing but dpkg-dev where missing and upgrades nothing: the development packages they
-# build with are unpacked into the folder. Qt's source and build stay in the folder given (default build-tsan-qt/, outside the sources); the
-# last line printed is the folder of the libraries, to give as QEMBRA_TSAN_QT_DIR. It builds with 4 jobs, or as
-# many as CMAKE_BUILD_PARALLEL_LEVEL says.
+# libraries. It runs scripts/install-deps.sh with dpkg-dev, which installs whatever of the project's packages and
+# dpkg-dev is missing (on a machine set up for the project, at most dpkg-dev); the development packages the three
+# build with are not installed (they would upgrade installed libraries) but unpacked into the folder, for the build
+# only: the libraries built load the machine's own. Qt's source and build stay in the folder given (default
+# build-tsan-qt/, outside the sources); the last line printed is the folder of the libraries, to give as
+# QEMBRA_TSAN_QT_DIR. It builds with 4 jobs, or as many as CMAKE_BUILD_PARALLEL_LEVEL says.
 #   scripts/build-tsan-qt.sh [folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,14 +17,14 @@ version=$(dpkg-query -W -f='${Version}' libqt6core6)
 source_dir=$out/src/qt6-base-${version%-*}
 build=$out/build
 
-# dpkg-source unpacks Debian's source (installed only when missing).
+# What the project builds with, and dpkg-source to unpack Debian's source: each installed only when missing.
 "$root/scripts/install-deps.sh" dpkg-dev
 
 # What QtCore and QtNetwork link on Debian, to build them the same way. A list changed since the last run is unpacked
 # anew. The machine's packages are left as they are: installing
 # these would upgrade installed libraries (glib, util-linux, mount...) to the archive's newer versions, so the
 # packages apt would install or upgrade for them are downloaded and unpacked into a folder of this build's own,
-# searched before the system's. The libraries built here then run with the machine's own (same upstream versions).
+# searched before the system's. The libraries built here run with the machine's own (same upstream versions).
 dev_packages=(libglib2.0-dev libdouble-conversion-dev libb2-dev libpcre2-dev libicu-dev libzstd-dev zlib1g-dev
   libssl-dev libbrotli-dev libkrb5-dev libproxy-dev libsctp-dev)
 sysroot=$out/sysroot
@@ -99,6 +101,16 @@ for header in corelib/qtcore-config.h corelib/global/qconfig.h network/qtnetwork
   if ! diff <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$installed/$module/$(basename $header)") \
     <(grep -v -e _dbus -e QT_NO_DBUS -e QT_NO_WIDGETS -e '^$' "$build/src/$header") >&2; then
     echo "$header differs from Debian's: the library would not fit its other Qt libraries" >&2
+    exit 1
+  fi
+done
+
+# They carry no run path: every library they link loads from the machine, as for Debian's (each comes with a package
+# Debian's QtCore or QtNetwork depends on); the downloaded packages serve the build only.
+for library in "$build"/lib/x86_64-linux-gnu/libQt6{Core,Concurrent,Network}.so.6; do
+  if readelf -d "$library" | grep -qE '\((RUNPATH|RPATH)\)' || ldd "$library" | grep -q 'not found'; then
+    ldd "$library" >&2
+    echo "$library does not load the machine's own libraries alone" >&2
     exit 1
   fi
 done
