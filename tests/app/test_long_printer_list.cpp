@@ -3,6 +3,7 @@
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 #include "support/window_keys.h"
 
 #include "app/qb_desktop_home_page.h"
@@ -15,7 +16,6 @@
 #include "print/label_print_preview_dialog.h"
 
 #include <QAbstractButton>
-#include <QProcess>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -72,8 +72,9 @@ private Q_SLOTS:
         if (!useTestCups())
             QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
         for (int number = 1; number <= addedQueues; ++number) {
-            QCOMPARE(QProcess::execute("lpadmin", {"-p", addedQueue(number), "-E", "-v", "cups-pdf:/", "-P",
-                                                   "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"}),
+            QCOMPARE(runTool("lpadmin", {"-p", addedQueue(number), "-E", "-v", "cups-pdf:/", "-P",
+                                         "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"})
+                         .exitCode,
                      0);
         }
         loadEnglishTranslations();
@@ -93,7 +94,7 @@ private Q_SLOTS:
         if (!useTestCups())
             return;
         for (int number = 1; number <= addedQueues; ++number)
-            QProcess::execute("lpadmin", {"-x", addedQueue(number)});
+            runTool("lpadmin", {"-x", addedQueue(number)});
     }
 
     void cleanup()

@@ -18,12 +18,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -183,7 +184,7 @@ private Q_SLOTS:
         if (QByteArray(QTest::currentDataTag()) == "a folder") {
             QVERIFY(QDir().mkpath(bad));
         } else if (QByteArray(QTest::currentDataTag()) == "a pipe") {
-            QCOMPARE(QProcess::execute("mkfifo", {bad}), 0);
+            QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
         } else {
             writeLabelFile(folder.path(), "bad.qbl", content);
             if (QByteArray(QTest::currentDataTag()) == "unreadable") {

@@ -2,10 +2,10 @@
 #include "app/single_instance_handler.h"
 
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,19 +20,12 @@ private:
     // Starts this program as a later start with the given arguments; gives its exit code.
     static int runLaterStart(const QString &instanceFolder, const QStringList &arguments)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(laterStartVariable), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QEMBRA_INSTANCE_DIR"), instanceFolder);
-        process.setProcessEnvironment(environment);
-        process.start(QCoreApplication::applicationFilePath(), arguments);
-        // The first instance lives in this process: keep its event loop turning while the child writes.
-        QDeadlineTimer deadline(10000);
-        while (!process.waitForFinished(10) && !deadline.hasExpired())
-            QCoreApplication::processEvents();
-        return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit
-                   ? process.exitCode()
-                   : -1;
+        // The first instance lives in this process: its events are delivered while the child writes.
+        return runTool(QCoreApplication::applicationFilePath(), arguments,
+                       {QString::fromLatin1(laterStartVariable) + QStringLiteral("=1"),
+                        QStringLiteral("QEMBRA_INSTANCE_DIR=") + instanceFolder},
+                       {.limitMs = 10'000, .deliveringEvents = true})
+            .exitCode;
     }
 
     // Writes raw bytes as one connection and waits until the receiver has closed it or read it all.

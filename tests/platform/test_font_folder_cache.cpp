@@ -2,12 +2,12 @@
 #include "platform/font_folder_cache.h"
 
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,10 +41,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 void cacheFolder(const QString &folder)
 {
-    QProcess cache;
-    cache.start(QStringLiteral("fc-cache"), {QStringLiteral("-f"), folder});
-    QVERIFY(cache.waitForFinished(30000));
-    QCOMPARE(cache.exitCode(), 0);
+    QCOMPARE(runTool(QStringLiteral("fc-cache"), {QStringLiteral("-f"), folder}).exitCode, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/printed_codes.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include "model/label_json.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,31 +42,23 @@ private:
     // `assets`: the folder the tool reads its fonts from, when not the build's own.
     Run exportTo(const QString &label, const QString &out, const QString &assets = {})
     {
-        QProcess tool;
-        if (!assets.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("QEMBRA_ASSETS"), assets);
-            tool.setProcessEnvironment(environment);
-        }
-        tool.start(QStringLiteral(QEMBRA_EXPORT_TOOL),
-                   {label, QStringLiteral("--out"), out, QStringLiteral("--repeat"), QStringLiteral("1")});
-        if (!tool.waitForFinished(120'000)) {
-            tool.kill();
-            tool.waitForFinished();
-            return {};
-        }
-        return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-                QString::fromUtf8(tool.readAllStandardError())};
+        const QStringList environment =
+            assets.isEmpty() ? QStringList() : QStringList{QStringLiteral("QEMBRA_ASSETS=") + assets};
+        // A label that freezes the tool fails its own row.
+        const ToolRun tool = runTool(
+            QStringLiteral(QEMBRA_EXPORT_TOOL),
+            {label, QStringLiteral("--out"), out, QStringLiteral("--repeat"), QStringLiteral("1")}, environment,
+            {.limitMs = 120'000});
+        return {tool.exitCode, QString::fromUtf8(tool.errors)};
     }
 
 private Q_SLOTS:
     // The labels that once froze the window or the export tool, at full size, and the benchmarks' labels.
     void initTestCase()
     {
-        QProcess writer;
-        writer.start(QStringLiteral(QEMBRA_OPEN_LABEL_TOOL), {QStringLiteral("--make-hostile"), hostileFolder()});
-        QVERIFY(writer.waitForFinished(300'000));
-        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(runTool(QStringLiteral(QEMBRA_OPEN_LABEL_TOOL), {QStringLiteral("--make-hostile"), hostileFolder()})
+                     .exitCode,
+                 0);
         for (const QString &name : QDir(QStringLiteral(QEMBRA_BENCH_LABELS)).entryList({QStringLiteral("*.qbl")}))
             QVERIFY(QFile::copy(QDir(QStringLiteral(QEMBRA_BENCH_LABELS)).filePath(name),
                                 QDir(hostileFolder()).filePath(name)));
@@ -155,12 +147,11 @@ private Q_SLOTS:
         file.write(QByteArray::fromStdString(label.dump()));
         file.close();
         const QString out = _folder.filePath(QStringLiteral("offsets-%1.pdf").arg(dpi));
-        QProcess tool;
-        tool.start(QStringLiteral(QEMBRA_PRINT_JOB_TOOL), {QStringLiteral("--job"), path, QStringLiteral("--copies"),
-                                                            QStringLiteral("1"), QStringLiteral("--dpi"),
-                                                            QString::number(dpi), QStringLiteral("--out"), out});
-        QVERIFY(tool.waitForFinished(120'000));
-        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                         {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                          QStringLiteral("--dpi"), QString::number(dpi), QStringLiteral("--out"), out})
+                     .exitCode,
+                 0);
         const QImage seen = renderedWithPoppler(out, 1, dpi);
         QVERIFY(!seen.isNull());
         const QImage page = thresholded(seen);
@@ -201,14 +192,12 @@ private Q_SLOTS:
         file.write(QByteArray::fromStdString(labelOfCodes(labelMm, codes, 10).dump()));
         file.close();
         const QString out = _folder.filePath(name + QStringLiteral(".pdf"));
-        QProcess tool;
-        tool.start(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
-                   {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
-                    QStringLiteral("--dpi"), QStringLiteral("300"), road, road == "--out" ? out : QStringLiteral("QembraPdf"),
-                    QStringLiteral("--budget")});
-        QVERIFY(tool.waitForFinished(600'000));
-        const QString said = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, qPrintable(said));
+        const ToolRun tool = runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                                     {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                                      QStringLiteral("--dpi"), QStringLiteral("300"), road,
+                                      road == "--out" ? out : QStringLiteral("QembraPdf"), QStringLiteral("--budget")});
+        const QString said = QString::fromUtf8(tool.output + tool.errors);
+        QVERIFY2(tool.succeeded(), qPrintable(said));
         qInfo().noquote() << said.trimmed();
         if (road == "--out") {
             QPdfDocument document;
@@ -247,13 +236,12 @@ private Q_SLOTS:
         QVERIFY2(exported.errors.contains(sentence), qPrintable(exported.errors));
         QVERIFY(!QFile::exists(png2));
         const QString pdf = _folder.filePath(QStringLiteral("huge-out.pdf"));
-        QProcess tool;
-        tool.start(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
-                   {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"), QStringLiteral("--out"),
-                    pdf});
-        QVERIFY(tool.waitForFinished(120'000));
-        QCOMPARE(tool.exitCode(), 1);
-        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        const ToolRun tool = runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                                     {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                                      QStringLiteral("--out"), pdf},
+                                     {}, {.limitMs = 120'000});
+        QCOMPARE(tool.exitCode, 1);
+        const QString said = QString::fromUtf8(tool.errors);
         QVERIFY2(said.contains(sentence), qPrintable(said));
         QVERIFY(!QFile::exists(pdf));
     }

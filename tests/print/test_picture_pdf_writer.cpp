@@ -4,10 +4,10 @@
 #include "print/label_export_error.h"
 #include "support/painting.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,17 +117,13 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pdfOf(picture(QColor(0, 0, 0, 0))));
         file.close();
-        QProcess info;
-        info.start(pdfinfo, {path});
-        QVERIFY(info.waitForFinished());
-        QCOMPARE(info.exitCode(), 0);
-        QCOMPARE(info.readAllStandardError(), QByteArray());
-        QVERIFY(info.readAllStandardOutput().simplified().contains("Page size: 200 x 100 pts"));
-        QProcess images;
-        images.start(pdfimages, {"-list", path});
-        QVERIFY(images.waitForFinished());
-        QCOMPARE(images.readAllStandardError(), QByteArray());
-        const QList<QByteArray> lines = images.readAllStandardOutput().trimmed().split('\n');
+        const ToolRun info = runTool(pdfinfo, {path});
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.errors, QByteArray());
+        QVERIFY(info.output.simplified().contains("Page size: 200 x 100 pts"));
+        const ToolRun images = runTool(pdfimages, {"-list", path});
+        QCOMPARE(images.errors, QByteArray());
+        const QList<QByteArray> lines = images.output.trimmed().split('\n');
         QCOMPARE(lines.size(), 4); // two heading lines, the picture and its soft mask
         QVERIFY(lines[2].simplified().startsWith("1 0 image 200 100 gray 1 8"));
         QVERIFY(lines[3].simplified().startsWith("1 1 smask 200 100 gray 1 8"));

@@ -2,11 +2,11 @@
 #include "support/caught.h"
 #include "support/console_capture.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include "services/cloud_auth_storage.h"
 #include "services/keychain_token_protector.h"
 
-#include <QProcess>
 #include <QtTest>
 
 static const QString secret = QStringLiteral("tok-5f1e2d3c4b5a");
@@ -55,12 +55,12 @@ private:
     // thread runs no event loop; none when it holds none.
     static std::optional<QString> storedOutside(const QString &service)
     {
-        QProcess lookup;
-        lookup.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"), service,
-                                                     QStringLiteral("user"), QString::fromLatin1(cloudAuthTokenKey)});
-        if (!lookup.waitForFinished(5000) || lookup.exitCode() != 0)
+        const ToolRun lookup =
+            runTool(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"), service,
+                                                    QStringLiteral("user"), QString::fromLatin1(cloudAuthTokenKey)});
+        if (!lookup.succeeded())
             return std::nullopt;
-        return QString::fromUtf8(lookup.readAllStandardOutput());
+        return QString::fromUtf8(lookup.output);
     }
 
     // Persist, restore and clear through a store that keeps nothing: the token lives in memory only.

@@ -1,10 +1,17 @@
 #include "tool_run.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -42,13 +49,43 @@ private:
     posix_spawn_file_actions_t _actions;
 };
 
+// Waits as `wait` says for `child` to end; false when it still runs at the limit.
+bool waitForEnd(pid_t child, const ToolWait &wait)
+{
+    if (wait.limitMs <= 0 && !wait.deliveringEvents)
+        return true; // waitpid waits
+    // The child's process descriptor reads as ready once it has ended; without one the run fails rather than hang.
+    // (Debian 12's sys/pidfd.h declares pidfd_open without C linkage.)
+    const int pidfd = int(syscall(SYS_pidfd_open, child, 0));
+    if (pidfd == -1)
+        return false;
+    pollfd ended{pidfd, POLLIN, 0};
+    if (wait.deliveringEvents) {
+        QEventLoop loop;
+        QSocketNotifier notifier(pidfd, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        if (wait.limitMs > 0)
+            QTimer::singleShot(wait.limitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    } else {
+        const QDeadlineTimer deadline(wait.limitMs);
+        while (poll(&ended, 1, int(deadline.remainingTime())) == -1 && errno == EINTR) {
+        }
+    }
+    const bool end = poll(&ended, 1, 0) == 1;
+    close(pidfd);
+    return end;
+}
+
 } // namespace
 
-ToolRun runTool(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment)
+ToolRun runTool(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment,
+                const ToolWait &wait)
 {
-    // The output goes to a file rather than a pipe: nothing has to read it while the tool runs.
+    // The outputs go to files rather than pipes: nothing has to read them while the tool runs.
     QTemporaryFile output;
-    if (!output.open())
+    QTemporaryFile errors;
+    if (!output.open() || !errors.open())
         return {};
 
     QList<QByteArray> argumentTexts{program.toLocal8Bit()};
@@ -66,13 +103,15 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QStr
     SpawnFileActions actions;
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(actions.get(), output.handle(), STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(actions.get(), errors.handle(), STDERR_FILENO);
 
     pid_t child = 0;
     if (posix_spawnp(&child, argumentTexts.first().constData(), actions.get(), nullptr, argv.pointers(),
                      envp.pointers())
         != 0)
         return {};
+    if (!waitForEnd(child, wait))
+        kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) == -1) {
         if (errno != EINTR)
@@ -84,5 +123,7 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QStr
         run.exitCode = WEXITSTATUS(status);
     output.seek(0);
     run.output = output.readAll();
+    errors.seek(0);
+    run.errors = errors.readAll();
     return run;
 }
