@@ -20,7 +20,8 @@ struct PoolRule {
 };
 
 // What starts work on a pool of Qt's choosing (QtConcurrent without a pool, a continuation launched on Qt's pool),
-// or on Qt's global pool by name. The leaving path waits for Qt's pool with the others.
+// on Qt's global pool by name, or on a thread of the standard library's (std::async). The leaving path waits for
+// Qt's pool with the others.
 const QList<PoolRule> &poolRules()
 {
     static const QList<PoolRule> rules{
@@ -29,6 +30,7 @@ const QList<PoolRule> &poolRules()
         {QRegularExpression(QStringLiteral("\\bglobalInstance\\s*\\(")),
          {QStringLiteral("platform/work_pools.cpp"), QStringLiteral("platform/drawing_threads.cpp")}},
         {QRegularExpression(QStringLiteral("\\bLaunch::Async\\b")), {}},
+        {QRegularExpression(QStringLiteral("\\bstd::async\\b")), {}},
     };
     return rules;
 }
@@ -90,6 +92,9 @@ private Q_SLOTS:
         QTest::newRow("a continuation on Qt's pool")
             << "model/a.cpp" << QByteArray("future.then(QtFuture::Launch::Async, next);\n")
             << QStringList{"model/a.cpp:1: future.then(QtFuture::Launch::Async, next);"};
+        QTest::newRow("a thread of the standard library's")
+            << "services/a.cpp" << QByteArray("auto done = std::async(std::launch::async, [&] { save(); });\n")
+            << QStringList{"services/a.cpp:1: auto done = std::async(std::launch::async, [&] { save(); });"};
         QTest::newRow("the pools' own files")
             << "platform/work_pools.h"
             << QByteArray("return QtConcurrent::run(&pool, std::move(work));\nQThreadPool::globalInstance();\n")
