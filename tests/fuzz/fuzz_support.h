@@ -1,16 +1,32 @@
 #pragma once
 
+#include "platform/assets.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QNetworkProxy>
 
+#include <cstdio>
+#include <cstdlib>
+
 // The painters need a GUI application (fonts, pictures); one off-screen application serves every input. It
-// is never destroyed: libFuzzer leaves through exit(), after Qt's own globals are gone.
+// is never destroyed: libFuzzer leaves through exit(), after Qt's own globals are gone. The assets are those of
+// the harness's build folder unless QEMBRA_ASSETS names others; without the label fonts there the harness does not
+// start, since the texts would be drawn in whatever faces the machine has.
 inline void startFuzzApplication()
 {
     static QApplication *application = nullptr;
     if (application)
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
+        qputenv("QEMBRA_ASSETS", QEMBRA_FUZZ_ASSETS);
+    const QString defaultFont = assetPath(QStringLiteral("fonts/DejaVuSans.ttf"));
+    if (!QFileInfo::exists(defaultFont)) {
+        std::fprintf(stderr, "%s is missing: build the harness with its assets, or name them in QEMBRA_ASSETS\n",
+                     qPrintable(defaultFont));
+        std::exit(1);
+    }
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
