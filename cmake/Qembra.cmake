@@ -57,7 +57,7 @@ set(QEMBRA_POOL_TESTS
   editor_test_label_file_commands
   app_test_start_up app_test_large_table_in_window app_test_print_preview_paper app_test_printers_while_cups_waits
   app_test_printer_paper app_test_system_print_dialog app_test_label_tab_editing app_test_label_pictures_in_window
-  app_test_pictures_while_panned)
+  app_test_pictures_while_panned app_test_print_failures_in_window app_test_printer_settings_page)
 add_custom_target(qembra_pool_tests)
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
