@@ -149,7 +149,7 @@ void LabelPrintPreviewView::_paintPages(QPainter &painter, double w, double h) c
     }
 }
 
-void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, double h) const
+std::optional<QSizeF> LabelPrintPreviewView::_customLabelSize() const
 {
     // A label the geometry cannot read shows nothing.
     const std::optional<QSizeF> read = guardedLabelStep(
@@ -157,15 +157,17 @@ void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, doubl
         [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
         LabelProblemRepeat::onceUntilAnother);
     if (!read || read->width() <= 0 || read->height() <= 0)
+        return std::nullopt;
+    return read;
+}
+
+void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, double h) const
+{
+    const std::optional<QSizeF> strip = _customLabelSize();
+    if (!strip)
         return;
-    const QSizeF strip = *read;
-    const double fit = std::min(w / strip.width(), h / strip.height());
-    painter.scale(fit, fit);
-    painter.translate(-strip.width() / 2, -strip.height() / 2);
-    painter.setClipRect(QRectF(QPointF(), strip));
-    // A picture still decoding shows once it has settled: the preview never waits for a worker.
-    const LabelPicturesDrawnWhenReady picturesInBackground;
-    LabelExportCanvas(*_customLabel).paint(painter);
+    const QSizeF shown = *strip * std::min(w / strip->width(), h / strip->height());
+    _paintLabelInto(painter, QRectF(QPointF(-shown.width() / 2, -shown.height() / 2), shown));
 }
 
 void LabelPrintPreviewView::_paintOnPaper(QPainter &painter, const PreviewPaper &paper, double w, double h) const
@@ -204,16 +206,14 @@ void LabelPrintPreviewView::_paintLabelInto(QPainter &painter, const QRectF &box
             painter.drawImage(box, _pages.first());
         return;
     }
-    const std::optional<QSizeF> read = guardedLabelStep(
-        QStringLiteral("LabelPrintPreview"), QStringLiteral("custom layout"),
-        [this] { return LabelExportCanvas::sizeLogicalUnrotated(*_customLabel); },
-        LabelProblemRepeat::onceUntilAnother);
-    if (!read || read->width() <= 0 || read->height() <= 0)
+    const std::optional<QSizeF> read = _customLabelSize();
+    if (!read)
         return;
     painter.save();
     painter.translate(box.topLeft());
     painter.scale(box.width() / read->width(), box.height() / read->height());
     painter.setClipRect(QRectF(QPointF(), *read), Qt::IntersectClip);
+    // A picture still decoding shows once it has settled: the preview never waits for a worker.
     const LabelPicturesDrawnWhenReady picturesInBackground;
     LabelExportCanvas(*_customLabel).paint(painter);
     painter.restore();

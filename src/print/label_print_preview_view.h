@@ -69,6 +69,8 @@ protected:
 
 private:
     void _paintPages(QPainter &painter, double w, double h) const;
+    // The custom label's own size; none where it cannot be read or is empty.
+    std::optional<QSizeF> _customLabelSize() const;
     void _paintCustomLabel(QPainter &painter, double w, double h) const;
     // The paper fitted into w × h about the painter's origin, with the label where it prints.
     void _paintOnPaper(QPainter &painter, const PreviewPaper &paper, double w, double h) const;
