@@ -16,25 +16,7 @@ namespace {
 QStringList processStartsOutsideRunTool(const QString &testsDir)
 {
     static const QRegularExpression qprocess(QStringLiteral("\\bQProcess\\b"));
-    QStringList found;
-    const QDir root(testsDir);
-    QDirIterator files(testsDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        const QString name = root.relativeFilePath(file.fileName());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            found << name + QStringLiteral(" cannot be read");
-            continue;
-        }
-        const QStringList lines =
-            withoutComments(QString::fromUtf8(file.readAll()), LiteralTexts::blank).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (lines[i].contains(qprocess))
-                found << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(lines[i].trimmed());
-    }
-    found.sort();
-    return found;
+    return sourceLinesWhere(testsDir, [](const QString &, const QString &line) { return line.contains(qprocess); });
 }
 
 } // namespace

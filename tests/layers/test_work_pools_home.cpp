@@ -5,12 +5,11 @@
 #include "support/source_fixture.h"
 #include "support/test_main.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,25 +37,11 @@ const QList<PoolRule> &poolRules()
 // Every line under `srcDir` that starts work outside its home, as "folder/file:line: code".
 QStringList workOutsideItsPools(const QString &srcDir)
 {
-    QStringList found;
-    const QDir root(srcDir);
-    QDirIterator files(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        const QString name = root.relativeFilePath(file.fileName());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            found << name + QStringLiteral(" cannot be read");
-            continue;
-        }
-        const QStringList lines = withoutComments(QString::fromUtf8(file.readAll()), LiteralTexts::blank).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            for (const PoolRule &rule : poolRules())
-                if (!rule.homes.contains(name) && rule.code.match(lines[i]).hasMatch())
-                    found << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(lines[i].trimmed());
-    }
-    found.sort();
-    return found;
+    return sourceLinesWhere(srcDir, [](const QString &file, const QString &line) {
+        return std::any_of(poolRules().cbegin(), poolRules().cend(), [&](const PoolRule &rule) {
+            return !rule.homes.contains(file) && rule.code.match(line).hasMatch();
+        });
+    });
 }
 
 } // namespace

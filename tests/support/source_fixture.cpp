@@ -1,6 +1,7 @@
 #include "support/source_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,4 +84,28 @@ QString withoutComments(QString text, LiteralTexts literals)
         }
     }
     return text;
+}
+
+QStringList sourceLinesWhere(const QString &root,
+                             const std::function<bool(const QString &file, const QString &line)> &flags)
+{
+    QStringList found;
+    const QDir dir(root);
+    QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        const QString name = dir.relativeFilePath(file.fileName());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            found << name + QStringLiteral(" cannot be read");
+            continue;
+        }
+        const QStringList lines =
+            withoutComments(QString::fromUtf8(file.readAll()), LiteralTexts::blank).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (flags(name, lines[i]))
+                found << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(lines[i].trimmed());
+    }
+    found.sort();
+    return found;
 }

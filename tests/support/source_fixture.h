@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // Writes `text` as the file `path` below `root`, making its folders; false when it cannot. Guard tests of the
 // source tree run their checks on such small trees.
@@ -13,3 +16,8 @@ enum class LiteralTexts { keep, blank };
 // C++ source `text` with its comments blanked out, line breaks kept; the literals' texts kept or blanked (their
 // quotes stay), so that a comment or a message naming a call is no use of it.
 QString withoutComments(QString text, LiteralTexts literals = LiteralTexts::keep);
+
+// Every line of the C++ files under `root` (comments and literal texts blanked) that `flags` takes, given the file's
+// path below `root`, as "folder/file:line: code", sorted; a file that cannot be read is listed as such.
+QStringList sourceLinesWhere(const QString &root,
+                             const std::function<bool(const QString &file, const QString &line)> &flags);
