@@ -145,6 +145,18 @@ QList<LabelFileTile *> CloudWindowUser::recentTiles(const QString &title) const
     return found;
 }
 
+void CloudWindowUser::openRecent()
+{
+    QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
+    QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
+    QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+}
+
+void CloudWindowUser::clickRecentTile(const QString &title)
+{
+    QTest::mouseClick(recentTiles(title).first(), Qt::LeftButton, {}, QPoint(40, 40));
+}
+
 void CloudWindowUser::openMyCloud()
 {
     QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);

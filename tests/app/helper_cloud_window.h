@@ -68,6 +68,10 @@ protected:
     RecentFilesContent *recentFiles() const;
     // The tiles of the recent files with this title, once the list has read the cloud.
     QList<LabelFileTile *> recentTiles(const QString &title) const;
+    // Home, then "Recent", its list read.
+    void openRecent();
+    // A click on the first recent tile with this title, as a user opens it.
+    void clickRecentTile(const QString &title);
     void openMyCloud();
     // The name editor of the cloud browser, once it has the keyboard.
     QLineEdit *focusedFolderEditor() const;

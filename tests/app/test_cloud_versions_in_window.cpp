@@ -57,11 +57,9 @@ private:
     // Opens the recent entry with this title, as a click on its tile does.
     void openFromRecent(const QString &title)
     {
-        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
-        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
-        QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+        openRecent();
         QTRY_COMPARE(recentTiles(title).size(), 1);
-        QTest::mouseClick(recentTiles(title).first(), Qt::LeftButton, {}, QPoint(40, 40));
+        clickRecentTile(title);
         QTRY_VERIFY(selectedLabelPage(*_window));
     }
 

@@ -113,11 +113,9 @@ private Q_SLOTS:
         writeLabelFile(_cloud->services.labelFolder(), QStringLiteral("Shelf copy.qbl"),
                        QByteArray::fromStdString(copy.dump()));
 
-        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
-        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
-        QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+        openRecent();
         QTRY_COMPARE(recentTiles(QStringLiteral("Shelf copy")).size(), 1);
-        QTest::mouseClick(recentTiles(QStringLiteral("Shelf copy")).first(), Qt::LeftButton, {}, QPoint(40, 40));
+        clickRecentTile(QStringLiteral("Shelf copy"));
         QTRY_COMPARE(askedQuestion(*_window), trKey(QStringLiteral("unsaved_changes_reopen_question"),
                                                     {{QStringLiteral("title"), QStringLiteral("Shelf")}}));
         QVERIFY(answerDialog(*_window, answer));
@@ -671,16 +669,14 @@ private Q_SLOTS:
         QTRY_COMPARE(shapeX(_cloud->labels[0].payload), 67.5);
         QTRY_COMPARE(shownToast(_window.get()), trKey(QStringLiteral("save_success")));
 
-        QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
-        QTest::mouseClick(_window->findChild<QBHomePage *>()->menuEntry(0), Qt::LeftButton);
-        QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
+        openRecent();
         QCOMPARE(recentTiles(QStringLiteral("Shelf")).size(), 1);
         QCOMPARE(recentTiles(QStringLiteral("Shelf (1)")).size(), 1);
         QString openedTab;
         for (int time = 0; time < 2; ++time) {
             QTest::mouseClick(_window->topBar()->homeTile(), Qt::LeftButton);
             QTRY_VERIFY(!recentTiles(QStringLiteral("Shelf (1)")).isEmpty());
-            QTest::mouseClick(recentTiles(QStringLiteral("Shelf (1)")).first(), Qt::LeftButton, {}, QPoint(40, 40));
+            clickRecentTile(QStringLiteral("Shelf (1)"));
             QTRY_VERIFY(selectedLabelPage(*_window));
             QVERIFY(askedQuestion(*_window).isEmpty());
             QCOMPARE(tabCount(), 3);
@@ -765,8 +761,7 @@ private Q_SLOTS:
                     restart();
                     QTRY_VERIFY(recentFiles() && !recentFiles()->isLoading());
                     QTRY_COMPARE(recentTiles(QStringLiteral("Shelf")).size(), 1);
-                    QTest::mouseClick(recentTiles(QStringLiteral("Shelf")).first(), Qt::LeftButton, {},
-                                      QPoint(40, 40));
+                    clickRecentTile(QStringLiteral("Shelf"));
                     QTRY_VERIFY(selectedLabelPage(*_window));
                     QCOMPARE(*selectedTab().filePath, filePath);
                 }
