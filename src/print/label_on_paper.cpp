@@ -33,3 +33,12 @@ PdfPageFormat labelPaperCut(const Json &labelData, bool turned, const PdfPageFor
         return paperCutAt(paper, expanded.height());
     return paper;
 }
+
+LabelPageOnPaper labelPageOnPaper(const Json &labelData, bool landscape, const PdfPageFormat &paper)
+{
+    const PdfPageFormat cut = labelPaperCut(labelData, landscape, paper);
+    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
+    const QSizeF jobPage = landscape ? expanded.transposed().size() : expanded.size();
+    const QRectF area = cut.printableArea();
+    return {cut, jobPage, !area.isValid() || samePageSize(jobPage, area.size())};
+}

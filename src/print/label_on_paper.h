@@ -21,3 +21,13 @@ bool labelLiesTurnedOnPaper(const Json &labelData, bool turned, const QRectF &pr
 // the turned page's length where the turned strip is as wide; on any other paper that paper. Raises what reading the
 // label's geometry raises.
 PdfPageFormat labelPaperCut(const Json &labelData, bool turned, const PdfPageFormat &paper);
+
+// The paper a label's job goes on (labelPaperCut), the job's page (the label with its print offsets, turned for
+// landscape), and whether that page passes through onto the paper as it is: the paper's printable area is its size,
+// or the paper leaves no printable area. Raises what reading the label's geometry raises.
+struct LabelPageOnPaper {
+    PdfPageFormat paper;
+    QSizeF jobPage;
+    bool passesThrough = false;
+};
+LabelPageOnPaper labelPageOnPaper(const Json &labelData, bool landscape, const PdfPageFormat &paper);

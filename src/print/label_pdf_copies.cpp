@@ -229,20 +229,17 @@ LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelD
 
 std::optional<LabelStripOnPaper> labelStripOnPaper(const Json &labelData, bool landscape, const PdfPageFormat &reported)
 {
-    const PdfPageFormat paper = labelPaperCut(labelData, landscape, reported);
-    const QRectF area = paper.printableArea();
-    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(labelData);
-    const QSizeF jobPage = landscape ? expanded.transposed().size() : expanded.size();
-    if (!area.isValid() || samePageSize(jobPage, area.size()))
+    const LabelPageOnPaper onPaper = labelPageOnPaper(labelData, landscape, reported);
+    if (onPaper.passesThrough)
         return std::nullopt;
     LabelJobPages pages;
     pages.labelData = labelData;
     pages.turned = landscape;
-    const LabelOnPaper placed = placeLabelOnPaper(pages, area);
+    const LabelOnPaper placed = placeLabelOnPaper(pages, onPaper.paper.printableArea());
     // The strip's box through the mapping that lays the label's picture: a picture of the strip's own proportions.
     const QSize picture = labelCaptureSize(labelData);
-    return LabelStripOnPaper{paper.size(), placed.pictureToPaper(picture).mapRect(QRectF(QPointF(), QSizeF(picture))),
-                             placed.turned};
+    return LabelStripOnPaper{onPaper.paper.size(),
+                             placed.pictureToPaper(picture).mapRect(QRectF(QPointF(), QSizeF(picture))), placed.turned};
 }
 
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,

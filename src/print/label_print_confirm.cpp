@@ -164,14 +164,11 @@ std::optional<QString> labelPrintRefusal(const LabelPrintSettings &settings, con
     if (!paper.takesCustomSizes || !settings.printer)
         return std::nullopt;
     const Json printData = labelPrintData(settings);
-    const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
-    const QSizeF jobPage = settings.landscape ? expanded.transposed().size() : expanded.size();
     // The paper the label goes on (a roll cut at its length); the job's own page where that page passes through, or
     // where the printer has no paper of a size of its own (custom sizes only).
-    const PdfPageFormat cut = labelPaperCut(printData, settings.landscape, paper);
-    const QRectF area = cut.printableArea();
-    const bool ownSize = !area.isValid() || samePageSize(jobPage, area.size());
-    const QSizeF page = ownSize ? jobPage : cut.size();
+    const LabelPageOnPaper onPaper = labelPageOnPaper(printData, settings.landscape, paper);
+    const bool ownSize = onPaper.passesThrough;
+    const QSizeF page = ownSize ? onPaper.jobPage : onPaper.paper.size();
     const QSizeF labelMm(LabelExportCanvas::totalStripWidthMm(printData), LabelExportCanvas::totalHeightMm(printData));
     const QString printer = settings.printer->name;
     if (!samePageSize(page, paper.size()) && !customMediumFor(paper, page, kSamePageSizePt))
