@@ -140,8 +140,7 @@ void QBLabelPageState::_commitLabelData(Json labelData)
         // unless it ends a change stored while it was being made.
         const std::shared_ptr<const Json> stored = _storedLabelData();
         const bool alreadyStored = sameLabelJson(*label, *stored);
-        const bool endsLiveChange = std::exchange(_changeUnderWay, false);
-        _beforeLiveChange.reset();
+        const bool endsLiveChange = std::exchange(_beforeLiveChange, nullptr) != nullptr;
         if (alreadyStored && !endsLiveChange)
             return;
         // Cells of a table chosen or let go (an edit in place ended on the next cell, a table left for a text) are
@@ -172,7 +171,7 @@ void QBLabelPageState::_applyLabelDataLive(const Json &labelData)
             return;
         // The history holds the state before the change as its shown step, for the commit that ends it.
         _bootstrappedHistory(_canvasStateNotifier.value());
-        if (!std::exchange(_changeUnderWay, true)) {
+        if (!_beforeLiveChange) {
             _beforeLiveChange = _storedLabelData();
             _changesBeforeLiveChange = labelTabChangesProvider(_pageId).changes;
         }
@@ -182,13 +181,10 @@ void QBLabelPageState::_applyLabelDataLive(const Json &labelData)
 
 void QBLabelPageState::_takeBackLiveChange()
 {
-    if (!_changeUnderWay || !_storesAllowed())
+    if (!_beforeLiveChange || !_storesAllowed())
         return;
     guardedPageStep("change taken back", [&] {
-        _changeUnderWay = false;
         const std::shared_ptr<const Json> before = std::exchange(_beforeLiveChange, nullptr);
-        if (!before)
-            return;
         _store(before, StoreKind::takenBack);
         // The bars and the panel show the value that came back at once: the field that was left shows it.
         _syncToolbarSelectionAfterData(*before);
@@ -215,7 +211,6 @@ void QBLabelPageState::_applyUndoSnapshot(const LabelEditSnapshot &snapshot)
 {
     // A later apply during the block is carried out and restarts it: the block ends 450 ms after the latest.
     _isApplyingUndo = true;
-    _changeUnderWay = false;
     _beforeLiveChange.reset();
     _undoApplyTimer.start(undoBlockMs, [this] {
         _isApplyingUndo = false;

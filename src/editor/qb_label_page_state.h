@@ -138,8 +138,7 @@ private:
     SingleShotTimer _undoApplyTimer{this};
     bool _isApplyingUndo = false;
     // A change stored live waits for the commit that ends it, or goes back to the label as it was before it (and
-    // the tab's count of changes then).
-    bool _changeUnderWay = false;
+    // the tab's count of changes then): the label before it is held while it is under way, and only then.
     std::shared_ptr<const Json> _beforeLiveChange;
     quint64 _changesBeforeLiveChange = 0;
     LabelUndoApplierHolder *_undoApplierHolder = nullptr;
