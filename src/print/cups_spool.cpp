@@ -7,6 +7,11 @@ QByteArray customMediaOption(double widthPoints, double heightPoints)
     return "Custom." + pointsText(widthPoints, 4) + "x" + pointsText(heightPoints, 4);
 }
 
+QByteArray cupsQueueName(const QString &queue)
+{
+    return queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+}
+
 #ifdef QEMBRA_HAS_CUPS
 
 #include <cups/cups.h>
@@ -22,12 +27,6 @@ bool printSystemTakesOwnPdf()
 
 namespace {
 
-// A queue's instance ("queue/instance") is set up on this computer; the job goes to the queue itself.
-QByteArray queueName(const QString &queue)
-{
-    return queue.section(QLatin1Char('/'), 0, 0).toUtf8();
-}
-
 QString lastCupsError()
 {
     return QString::fromUtf8(cupsLastErrorString());
@@ -37,7 +36,7 @@ QString lastCupsError()
 
 PrintQueueState printQueueState(const QString &queue)
 {
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queueName(queue).constData(), nullptr);
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, cupsQueueName(queue).constData(), nullptr);
     if (!dest)
         return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? PrintQueueState::gone : PrintQueueState::unknown;
     const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
@@ -56,7 +55,7 @@ SpooledJob spoolPdfJob(const QString &queue, const QString &title, const QByteAr
     std::vector<cups_option_t> cupsOptions;
     for (const auto &[name, value] : options)
         cupsOptions.push_back({const_cast<char *>(name.constData()), const_cast<char *>(value.constData())});
-    const QByteArray name = queueName(queue);
+    const QByteArray name = cupsQueueName(queue);
     const QByteArray titleText = title.toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), titleText.constData(), int(cupsOptions.size()),
                                   cupsOptions.data());
@@ -85,7 +84,7 @@ SpooledJob spoolPdfJob(const QString &queue, const QString &title, const QByteAr
 
 void cancelSpooledJob(const QString &queue, int id)
 {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName(queue).constData(), id, 0);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, cupsQueueName(queue).constData(), id, 0);
 }
 
 #else

@@ -13,6 +13,10 @@ using PrintJobOptions = QList<std::pair<QByteArray, QByteArray>>;
 // gets each page at the exact size of its medium, where Qt's print engine would write it in whole points.
 bool printSystemTakesOwnPdf();
 
+// The print system's name of a queue: a queue's instance ("queue/instance") is set up on this computer, and the print
+// system knows the queue itself.
+QByteArray cupsQueueName(const QString &queue);
+
 // What the print system says of a queue a job is about to go to: it takes jobs and prints them, takes them and holds
 // them (the printer is paused), refuses them, or no longer knows the queue; unknown where it does not answer (the
 // job is then tried all the same) or there is no such print system here.

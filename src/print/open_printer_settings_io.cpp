@@ -2,6 +2,7 @@
 
 #include "platform/toast.h"
 #include "platform/translations.h"
+#include "print/cups_spool.h"
 #include "print/print_work_in_background.h"
 #include "print/printing_service.h"
 
@@ -24,19 +25,34 @@ std::optional<PrinterPreferencesCommand> windowsPrinterPreferencesCommand(const 
         {QStringLiteral("printui.dll,PrintUIEntry"), QStringLiteral("/e"), QStringLiteral("/n"), printerName}};
 }
 
+namespace {
+
+// Whether CUPS's server name (none, a local socket's path, a host or an address) is this computer's local socket.
+bool isLocalSocket(const QString &server)
+{
+    return server.isEmpty() || server.startsWith(QLatin1Char('/'));
+}
+
+// The host of a server name that is not a local socket, as QUrl and libcups take it: an IPv6 address comes in
+// brackets, which both add themselves. CUPS keeps the server's port apart.
+QString serverHost(const QString &server)
+{
+    if (server.startsWith(QLatin1Char('[')) && server.endsWith(QLatin1Char(']')))
+        return server.mid(1, server.size() - 2);
+    return server;
+}
+
+} // namespace
+
 QUrl cupsPrinterPageUrl(const QString &queueName, const QString &server, int port)
 {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    if (server.isEmpty() || server.startsWith(QLatin1Char('/'))) {
+    if (isLocalSocket(server)) {
         url.setHost(QStringLiteral("localhost"));
         url.setPort(631);
     } else {
-        // An IPv6 address comes in brackets, which QUrl adds itself.
-        QString host = server;
-        if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-            host = host.mid(1, host.size() - 2);
-        url.setHost(host);
+        url.setHost(serverHost(server));
         url.setPort(port > 0 ? port : 631);
     }
     url.setPath(QStringLiteral("/printers/") + QString::fromLatin1(QUrl::toPercentEncoding(queueName)),
@@ -87,15 +103,12 @@ std::optional<QUrl> askMoreInfo(const char *host, int port, const char *printerU
 
 std::optional<QUrl> cupsPrinterMoreInfo(const QString &queueName)
 {
-    const QByteArray queue = queueName.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray queue = cupsQueueName(queueName);
     // The server names the page after the address it was asked at: asked over the network, where a browser reaches
     // it too. A server reached through its local socket is asked on this computer at its port (ippPort, IPP_PORT);
     // asked through the socket it names the page on "localhost" without a port.
     const QString server = QString::fromUtf8(cupsServer());
-    const bool local = server.startsWith(QLatin1Char('/'));
-    QString host = local ? QStringLiteral("localhost") : server.section(QLatin1Char(':'), 0, 0);
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
+    const QString host = isLocalSocket(server) ? QStringLiteral("localhost") : serverHost(server);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.toUtf8().constData(), ippPort(),
                      "/printers/%s", queue.constData());
