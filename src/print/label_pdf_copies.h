@@ -3,11 +3,10 @@
 #include "model/label_json.h"
 #include "print/picture_pdf_writer.h"
 #include "print/printer_resolution.h"
+#include "print/label_strip_on_paper.h"
 #include "print/printing_service.h"
 
 #include <QByteArray>
-#include <QRectF>
-#include <QSizeF>
 
 #include <memory>
 #include <optional>
@@ -64,12 +63,6 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
 
 // Where the label strip lies on the paper its job is laid onto, as composeLabelPdfOntoSystemPaper lays it (a landscape
 // job turned where it lies turned, the print offsets moving it by their length, as large as fits where the paper is
-// not the label's size): the paper (a roll cut at the label's length) and the strip's box on it in points from the
-// paper's top-left corner, and whether it lies turned. None where the job's pages pass through as they are (the
-// paper's printable area is the job's page). Raises what reading the label raises.
-struct LabelStripOnPaper {
-    QSizeF paper;
-    QRectF strip;
-    bool turned = false;
-};
+// not the label's size). None where the job's pages pass through as they are (the paper's printable area is the job's
+// page). Raises what reading the label raises.
 std::optional<LabelStripOnPaper> labelStripOnPaper(const Json &labelData, bool landscape, const PdfPageFormat &paper);

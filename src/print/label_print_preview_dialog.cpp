@@ -218,7 +218,6 @@ double previewRasterDpi(const Json &labelData, const QByteArray &pdf)
 // drops the result.
 void LabelPrintPreviewDialog::_buildPreview()
 {
-    _previewLoading = true;
     previewView()->setLoading(true);
     runPrintWorkInBackground<BuiltPreview>(
         _service, this,
@@ -245,7 +244,6 @@ void LabelPrintPreviewDialog::_buildPreview()
             return built;
         },
         [this](std::optional<BuiltPreview> built) {
-            _previewLoading = false;
             previewView()->setLoading(false);
             if (built && built->failure) {
                 if (onPreviewFailed)
@@ -257,6 +255,11 @@ void LabelPrintPreviewDialog::_buildPreview()
                 previewView()->setPages(built->pages);
             }
         });
+}
+
+bool LabelPrintPreviewDialog::previewLoading() const
+{
+    return previewView()->loading();
 }
 
 void LabelPrintPreviewDialog::_syncPrinterField()
@@ -314,9 +317,7 @@ void LabelPrintPreviewDialog::_syncPreview()
     if (const std::optional<std::optional<LabelStripOnPaper>> onPaper =
             guardedLabelStep(QStringLiteral("LabelPrintPreview"), QStringLiteral("paper"),
                              [this] { return labelPrintStripOnPaper(_printSettings(), _paper); })) {
-        previewView()->setPaper(*onPaper ? std::optional(PreviewPaper{(*onPaper)->paper, (*onPaper)->strip,
-                                                                      (*onPaper)->turned})
-                                         : std::nullopt);
+        previewView()->setPaper(*onPaper);
     }
     if (_pageLayout != 1) {
         previewView()->setCustomLabel(std::nullopt);

@@ -44,7 +44,7 @@ public:
     // unless its owner closes it.
     std::function<void(const LabelFailureMessage &failure)> onPreviewFailed;
     // The preview's PDF and pages are being built.
-    bool previewLoading() const { return _previewLoading; }
+    bool previewLoading() const;
     // The preview's PDF, once built.
     const QByteArray &previewPdf() const { return _pdfBytes; }
 
@@ -98,7 +98,6 @@ private:
     LabelPrintSettings _printSettings() const;
 
     QByteArray _pdfBytes;
-    bool _previewLoading = true;
     const Json _labelData;
     const QString _labelName;
     const std::shared_ptr<PrintingService> _service;

@@ -67,7 +67,7 @@ void LabelPrintPreviewView::setLoading(bool loading)
     update();
 }
 
-void LabelPrintPreviewView::setPaper(const std::optional<PreviewPaper> &paper)
+void LabelPrintPreviewView::setPaper(const std::optional<LabelStripOnPaper> &paper)
 {
     if (_paper == paper)
         return;
@@ -170,7 +170,7 @@ void LabelPrintPreviewView::_paintCustomLabel(QPainter &painter, double w, doubl
     _paintLabelInto(painter, QRectF(QPointF(-shown.width() / 2, -shown.height() / 2), shown));
 }
 
-void LabelPrintPreviewView::_paintOnPaper(QPainter &painter, const PreviewPaper &paper, double w, double h) const
+void LabelPrintPreviewView::_paintOnPaper(QPainter &painter, const LabelStripOnPaper &paper, double w, double h) const
 {
     if (paper.paper.isEmpty())
         return;

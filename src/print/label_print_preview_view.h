@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/label_json.h"
+#include "print/label_strip_on_paper.h"
 
 #include <QImage>
 #include <QList>
@@ -25,16 +26,6 @@ double previewScale(const QTransform &transform);
 // that its scale becomes `factor` times the current one, within the limits.
 QTransform previewZoomed(const QTransform &transform, double factor);
 
-// Where the label lies on a paper of another size than its own, as the job lays it there: the paper's size and the
-// label strip's box on it, in points from the paper's top-left corner, and whether it lies turned a quarter
-// clockwise (its top edge along the box's right edge).
-struct PreviewPaper {
-    QSizeF paper;
-    QRectF strip;
-    bool turned = false;
-    bool operator==(const PreviewPaper &) const = default;
-};
-
 // The print preview's viewport on a blue-grey ground: the label's rendered PDF pages (adaptive layout)
 // or the live label at a content scale (custom layout), fitted into 88 % of the viewport, turned a
 // quarter clockwise where the job lies so on the paper, then panned and zoomed by the user. On paper of another
@@ -50,8 +41,8 @@ public:
     void setCustomLabel(const std::optional<Json> &labelData);
     void setTurned(bool turned);
     // The paper the label lies on, or none where the paper is the label's own page.
-    void setPaper(const std::optional<PreviewPaper> &paper);
-    const std::optional<PreviewPaper> &paper() const { return _paper; }
+    void setPaper(const std::optional<LabelStripOnPaper> &paper);
+    const std::optional<LabelStripOnPaper> &paper() const { return _paper; }
     // The pages are being built: a spinner stands in their place.
     void setLoading(bool loading);
     bool loading() const { return _loading; }
@@ -73,14 +64,14 @@ private:
     std::optional<QSizeF> _customLabelSize() const;
     void _paintCustomLabel(QPainter &painter, double w, double h) const;
     // The paper fitted into w × h about the painter's origin, with the label where it prints.
-    void _paintOnPaper(QPainter &painter, const PreviewPaper &paper, double w, double h) const;
+    void _paintOnPaper(QPainter &painter, const LabelStripOnPaper &paper, double w, double h) const;
     // The label (its first page, or the custom layout's live label) filling `box`, upright.
     void _paintLabelInto(QPainter &painter, const QRectF &box) const;
 
     QList<QImage> _pages;
     std::optional<Json> _customLabel;
     bool _turned = false;
-    std::optional<PreviewPaper> _paper;
+    std::optional<LabelStripOnPaper> _paper;
     bool _loading = false;
     QWidget *_spinner = nullptr;
     QTransform _transform;
