@@ -8,6 +8,7 @@
 #include "editor/selected_label_commands.h"
 #include "home/new_dialog_label.h"
 #include "model/home_provider.h"
+#include "model/tab_titles.h"
 #include "platform/trace_log.h"
 
 #include <QHBoxLayout>
@@ -100,7 +101,7 @@ void TopBar::_followTabs()
             connect(chip, &TopBarItem::closeRequested, this, [this, id] { closeLabelTabAsking(this, id); });
             chip->show();
         }
-        chip->setTab(tab.title, tab.closable, tab.id == selectedId);
+        chip->setTab(shownTabTitle(tab, tabs.value()), tab.closable, tab.id == selectedId);
         kept.insert(tab.id, chip);
         _chipOrder.append(tab.id);
     }

@@ -70,15 +70,32 @@ QString deleteQuestion(const RecentLabelFile &file)
     return trKey(QStringLiteral("home_recent_delete_confirm"));
 }
 
-// The question before every entry is deleted: whether cloud labels go too.
+// The question before every entry is deleted, with how many of what go: the files on this computer, the cloud labels
+// of theirs that go with them, and the labels that exist only in the cloud, which are kept nowhere else.
 QString deleteAllQuestion(const QList<RecentLabelFile> &files)
 {
-    const bool cloudLabelsGo = std::any_of(files.begin(), files.end(), [](const RecentLabelFile &file) {
+    int localFiles = 0;
+    int theirCloudLabels = 0;
+    int cloudOnly = 0;
+    for (const RecentLabelFile &file : files) {
+        if (isCloudLabelPath(file.filePath)) {
+            ++cloudOnly;
+            continue;
+        }
+        ++localFiles;
         const std::optional<QString> cloudLabel = deletedCloudLabel(file);
-        return cloudLabel && !cloudLabel->isEmpty();
-    });
-    return trKey(cloudLabelsGo ? QStringLiteral("home_recent_delete_all_confirm_with_cloud")
-                               : QStringLiteral("home_recent_delete_all_confirm"));
+        if (cloudLabel && !cloudLabel->isEmpty())
+            ++theirCloudLabels;
+    }
+    QString question = trKey(QStringLiteral("home_recent_delete_all_counts"),
+                             {{QStringLiteral("files"), localFiles},
+                              {QStringLiteral("linked"), theirCloudLabels},
+                              {QStringLiteral("cloudOnly"), cloudOnly}});
+    if (cloudOnly > 0)
+        question += QLatin1Char('\n')
+                    + trKey(QStringLiteral("home_recent_delete_all_cloud_only_warning"),
+                            {{QStringLiteral("cloudOnly"), cloudOnly}});
+    return question;
 }
 
 } // namespace
@@ -123,6 +140,13 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     progressColumn->addWidget(_progressBar);
     progressColumn->addWidget(_progressText);
 
+    // Said beside the local files when the cloud's part of the list failed or could not be read whole.
+    _cloudFailure = pixelText(QString(), 12, QColor(brand::alertRed));
+    _cloudFailure->setObjectName(QStringLiteral("recentFilesCloudFailure"));
+    _cloudFailure->setWordWrap(true);
+    _cloudFailure->setContentsMargins(contentMargin, 4, contentMargin, 0);
+    _cloudFailure->hide();
+
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("recentFilesScroll"));
     _scroll->setWidgetResizable(true);
@@ -141,6 +165,7 @@ RecentFilesContent::RecentFilesContent(RecentFilesActions actions, QWidget *pare
     column->setSpacing(0);
     column->addWidget(_topBar);
     column->addWidget(_progressLine);
+    column->addWidget(_cloudFailure);
     column->addWidget(_scroll, 1);
 
     _help = new LabelFilesQaFloatButton(this);
@@ -170,6 +195,8 @@ void RecentFilesContent::load(std::function<void()> done)
                 _files = update.files;
                 _loading = !update.finished;
                 _showProgress(update);
+                _cloudFailure->setText(update.cloudFailure.value_or(QString()));
+                _cloudFailure->setVisible(update.cloudFailure.has_value());
                 _showState();
             }
             if (update.finished && done)

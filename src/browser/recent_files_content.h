@@ -51,6 +51,8 @@ public:
     // The progress line shown while the cloud labels are read.
     QWidget *progressLine() const { return _progressLine; }
     QLabel *progressText() const { return _progressText; }
+    // The sentence of a cloud part that failed or could not be read whole, hidden while there is none.
+    QLabel *cloudFailure() const { return _cloudFailure; }
     ViewMode viewMode() const { return _mode; }
     const QList<RecentLabelFile> &files() const { return _files; }
     // The entries that match the search text, in list order.
@@ -87,6 +89,7 @@ private:
     QWidget *_progressLine;
     QProgressBar *_progressBar;
     QLabel *_progressText;
+    QLabel *_cloudFailure;
     // The tiles shown, with the entry each shows: a tile whose entry is unchanged is kept through a rebuild.
     QList<std::pair<RecentLabelFile, QPointer<LabelFileTile>>> _shownTiles;
     QLabel *_emptyMessage = nullptr;

@@ -6,13 +6,17 @@
 #include "model/label_save_running.h"
 #include "platform/translations.h"
 #include "services/label_cloud_save_service.h"
+#include "services/label_file_format.h"
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
 #include "services/picture_address_swap.h"
+#include "services/recent_label_files.h"
 #include "services/service_errors.h"
 #include "services/service_texts.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -41,6 +45,27 @@ void uploadCopyPictures(const QPointer<QWidget> &view, const QString &tabId, con
     }
 }
 
+// Writes the copy as a new file of the label folder, named only now so that a file that appeared during the upload is
+// not replaced either; nothing when it is written, else why not, in the user's language.
+std::optional<QString> writeLocalCopy(const QString &title, const Json &copy)
+{
+    const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
+    if (!folder)
+        return trKey(QStringLiteral("label_folder_not_made"),
+                     {{QStringLiteral("folder"), QDir::toNativeSeparators(LabelSaveService::getSaveDir())}});
+    const std::optional<QString> path = LabelSaveService::labelFileTarget(*folder, title, std::nullopt);
+    if (!path)
+        return trKey(QStringLiteral("label_file_no_free_name"), {{QStringLiteral("title"), title}});
+    QString error;
+    LabelFileBookkeeping bookkeeping;
+    bookkeeping.sources = 0;
+    // The copy is a label of its own, named as its file: "Tag (1)", never read back as "Tag".
+    bookkeeping.labelTitle = labelTitleToKeep(*path, QFileInfo(*path).completeBaseName());
+    if (!LabelSaveService::writeLabelFile(*path, copy, bookkeeping, &error))
+        return error.isEmpty() ? trKey(QStringLiteral("save_failed")) : error;
+    return std::nullopt;
+}
+
 void openLoginAfterRefusal(const QPointer<QWidget> &view)
 {
     toastAfterNextFrame(view, localizedCloudError(QString(ServiceError::cloudUnauthorized)));
@@ -59,13 +84,12 @@ void saveSelectedLabelToLocal(QWidget *context)
     const QString title = labelTitleOf(*tab);
     // A picture that cannot be uploaded keeps its local path: the copy on this computer needs no cloud.
     uploadCopyPictures(view, tab->id, labelWorkingCopy(*tab), [view, title](const Json &copy, bool allUploaded) {
-        // Named only now, so that a file that appeared during the upload is not replaced either.
-        const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
-        const std::optional<QString> path =
-            folder ? LabelSaveService::labelFileTarget(*folder, title, std::nullopt) : std::nullopt;
-        QString error;
-        if (!path || !LabelSaveService::writeLabelFile(*path, copy, {std::nullopt, std::nullopt, 0}, &error)) {
-            qWarning().noquote() << "[LabelCopy] local copy not written:" << error;
+        const std::optional<QString> failure = writeLocalCopy(title, copy);
+        if (failure) {
+            qWarning().noquote() << "[LabelCopy] local copy not written:" << *failure;
+            if (isShown(view))
+                toastAfterNextFrame(view, trKey(QStringLiteral("save_local_copy_failed"),
+                                                {{QStringLiteral("reason"), *failure}}));
             return;
         }
         if (!isShown(view))
@@ -89,8 +113,29 @@ void tellCloudCopyFailure(const QPointer<QWidget> &view, const std::optional<QSt
     toastAfterNextFrame(view, text.isEmpty() ? trKey(QStringLiteral("save_failed")) : text);
 }
 
+// The file the tab shows now; nothing once it is closed or while it shows none.
+std::optional<QString> tabFile(const QString &tabId)
+{
+    const std::optional<PageItemModel> tab = homePageViewModelProvider().read()->labelTab(tabId);
+    return tab ? tab->filePath : std::nullopt;
+}
+
+// The tab's last cloud copy sent without an answer, kept for the tab and in the file it shows, where it shows one: a
+// closed tab or a restart forgets it no more than the tab's own saves forget theirs.
+void keepCloudCopyMark(const QString &tabId, const std::optional<QString> &file,
+                       const std::optional<UnconfirmedCloudSave> &mark)
+{
+    labelSaveRunningProvider(tabId).cloudCopyUnconfirmed = mark;
+    if (!file || file->trimmed().isEmpty() || isCloudLabelPath(*file))
+        return;
+    QString error;
+    if (!writeCloudCopyMark(file->trimmed(), mark, &error))
+        qInfo().noquote() << "[LabelCopy] the cloud copy's mark is not in" << *file << ":" << error;
+}
+
 // Uploads the copy's pictures and sends it as the cloud label `name`: a new one, or the one with `id` at `version`.
-// A send whose answer never came is remembered for the tab, so that the next cloud copy looks for it first.
+// What is sent is marked before it goes, and the mark stays while its answer is unknown, so that the next cloud copy
+// looks for it first.
 void sendCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const Json &working, const QString &name,
                    std::optional<QString> id, std::optional<qint64> version)
 {
@@ -101,15 +146,16 @@ void sendCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const Js
                 toastAfterNextFrame(view, trKey(QStringLiteral("save_failed")));
             return;
         }
+        const std::optional<QString> file = tabFile(tabId);
+        const std::optional<UnconfirmedCloudSave> before = labelSaveRunningProvider(tabId).cloudCopyUnconfirmed;
+        const UnconfirmedCloudSave sent{name, cloudLabelDigest(copy), id, version};
+        keepCloudCopyMark(tabId, file, sent);
         LabelCloudSaveService::save(
             copy, name, id, version, qApp,
-            [view, tabId, sent = UnconfirmedCloudSave{name, cloudLabelDigest(copy), id, version}](
-                const ServiceResult<LabelCloudSaveResult> &saved) {
-                std::optional<UnconfirmedCloudSave> &lost = labelSaveRunningProvider(tabId).cloudCopyUnconfirmed;
-                if (saved.answerLost)
-                    lost = sent;
-                else if (saved.succeeded())
-                    lost.reset();
+            [view, tabId, file, before, sent](const ServiceResult<LabelCloudSaveResult> &saved) {
+                // A refusal made nothing: what was unknown before stays so.
+                keepCloudCopyMark(tabId, file,
+                                  saved.answerLost ? std::optional(sent) : saved.succeeded() ? std::nullopt : before);
                 if (!saved.value)
                     return tellCloudCopyFailure(view, saved.error);
                 if (!isShown(view))
@@ -121,8 +167,9 @@ void sendCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const Js
     });
 }
 
-// A new cloud label of the copy, titled so that no label of the first page of the list has its title.
-void createCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const QString &title, const Json &working)
+// The title of a new cloud label: the label's, with the first number in parentheses that no label of the first page
+// of the list has. Logged out, the login message and dialog, and nothing more.
+void withFreeCloudTitle(const QPointer<QWidget> &view, const QString &title, std::function<void(QString)> then)
 {
     LabelCloudSaveService::list(100, {}, qApp, [=](const ServiceResult<LabelCloudListResult> &listed) {
         if (listed.error == QString(ServiceError::cloudUnauthorized)) {
@@ -139,7 +186,29 @@ void createCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const 
                        return titles.contains(candidate);
                    }).value_or(title);
         }
+        then(name);
+    });
+}
+
+// A new cloud label of the copy, titled so that no label of the first page of the list has its title.
+void createCloudCopy(const QPointer<QWidget> &view, const QString &tabId, const QString &title, const Json &working)
+{
+    withFreeCloudTitle(view, title, [=](const QString &name) {
         sendCloudCopy(view, tabId, working, name, std::nullopt, std::nullopt);
+    });
+}
+
+// A label kept on this computer only becomes a cloud label of its own: the new label, titled as a copy is, is the
+// file's, and the label's saves update it from then on.
+void makeCloudLabelOfKeptLocal(const QPointer<QWidget> &view, const PageItemModel &tab, const QString &title)
+{
+    withFreeCloudTitle(view, title, [view, tabId = tab.id, tabTitle = tab.title](const QString &name) {
+        if (!view)
+            return;
+        LabelSaveRunningHolder &saving = labelSaveRunningProvider(tabId);
+        saving.keptLocal = false;
+        saving.labelTitle = name == tabTitle ? std::nullopt : std::optional(name);
+        saveLabelTab(view, tabId);
     });
 }
 
@@ -153,6 +222,8 @@ void saveSelectedLabelToCloud(QWidget *context)
     const QPointer<QWidget> view = context;
     const QString title = labelTitleOf(*tab);
     const QString tabId = tab->id;
+    if (labelSaveRunningProvider(tabId).keptLocal)
+        return makeCloudLabelOfKeptLocal(view, *tab, title);
     const Json working = labelWorkingCopy(*tab);
     const std::optional<UnconfirmedCloudSave> lost = labelSaveRunningProvider(tabId).cloudCopyUnconfirmed;
     if (!lost)
@@ -164,7 +235,10 @@ void saveSelectedLabelToCloud(QWidget *context)
             return tellCloudCopyFailure(view, found.error);
         if (const std::optional<CloudLabelItem> &made = found.value->saved)
             return sendCloudCopy(view, tabId, working, lost->title, made->id, made->version);
-        labelSaveRunningProvider(tabId).cloudCopyUnconfirmed.reset();
+        // An update that did not reach its copy leaves that copy as it was, at the version it was sent with.
+        if (lost->id && !found.value->labelDeleted)
+            return sendCloudCopy(view, tabId, working, lost->title, lost->id, lost->version);
+        keepCloudCopyMark(tabId, tabFile(tabId), std::nullopt);
         createCloudCopy(view, tabId, title, working);
     });
 }

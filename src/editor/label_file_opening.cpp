@@ -21,18 +21,19 @@ constexpr std::chrono::milliseconds kSidesHeldToastTime{6000};
 
 void openAsTab(OpenedLabelFile file, const QString &path)
 {
-    // The cloud state the file keeps is the tab's: unknown after a save whose answer was lost, behind the cloud, or
-    // kept on this computer only, also before a restart; and so is the label's own title where the file's name is
-    // another.
+    // The cloud state the file keeps is the tab's: unknown after a save or a cloud copy whose answer was lost, behind
+    // the cloud, or kept on this computer only, also before a restart; and so is the label's own title where the
+    // file's name is another.
     openLabelFileTab(std::move(file.data), file.title, path, file.cloudId, file.cloudVersion, file.cloudBehind,
                      [unconfirmed = file.cloudUnconfirmed, keptLocal = file.keptLocal, behind = file.cloudBehind,
-                      labelTitle = file.labelTitle] {
+                      labelTitle = file.labelTitle, copyUnconfirmed = file.cloudCopyUnconfirmed] {
                          if (const std::optional<PageItemModel> tab = selectedLabelTab()) {
                              LabelSaveRunningHolder &saving = labelSaveRunningProvider(tab->id);
                              saving.cloudUnconfirmed = unconfirmed;
                              saving.keptLocal = keptLocal;
                              saving.cloudBehind = behind;
                              saving.labelTitle = labelTitle;
+                             saving.cloudCopyUnconfirmed = copyUnconfirmed;
                          }
                      });
 }

@@ -116,7 +116,8 @@ void runLabelTabSave(const QPointer<QWidget> &window, const QString &tabId, cons
             saving.cloudUnconfirmed,
             std::exchange(saving.overwriteCloud, false),
             otherTabFiles(tabId),
-            saving.keptLocal};
+            saving.keptLocal,
+            [tabId] { return labelSaveRunningProvider(tabId).cloudCopyUnconfirmed; }};
         // A save that runs long (a slow upload or cloud) shows that it works; the window stays drawn, and its
         // closing buttons close once the save is done, as closing waits for it.
         auto busy = std::make_shared<DelayedLoadingOverlay>(window, OverlayClosing::live);

@@ -6,13 +6,14 @@
 #include "forms/popup_layer.h"
 #include "forms/popup_list.h"
 #include "platform/assets.h"
+#include "platform/brand_palette.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor destructiveColour(0xFFE53935);
+const QColor destructiveColour(brand::alertRed);
 
 // Places a card by the anchor rule now and whenever the card or the window changes size.
 class AnchorPlacement : public QObject {

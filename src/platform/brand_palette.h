@@ -14,6 +14,7 @@ inline constexpr QRgb text = 0xFF2F3133;
 inline constexpr QRgb textSecondary = 0xFF8A8F99;
 inline constexpr QRgb iconGrey = 0xFF424C55;  // icons and field captions
 inline constexpr QRgb mutedGrey = 0xFF9E9E9E; // disabled text, units and hint icons
+inline constexpr QRgb alertRed = 0xFFE53935;  // destructive entries, and failures said in place
 
 // Lines and grounds.
 inline constexpr QRgb lineGrey = 0xFFE6EBF0;   // dividers and thin field borders

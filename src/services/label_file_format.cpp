@@ -7,8 +7,11 @@
 #include "platform/translations.h"
 #include "services/service_answer_readers.h"
 
+#include "services/atomic_file_write.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -19,10 +22,15 @@ LabelFileRead notALabel(const QString &why, const QString &reasonKey = QStringLi
     return LabelFileRead::failure(reasonKey, QStringLiteral("not a label file: %1").arg(why));
 }
 
-// The unknown cloud state a file keeps; nothing when it has none or it cannot be read (the file is no less a label).
-std::optional<UnconfirmedCloudSave> readUnconfirmed(const Json &map)
+// The keys a file keeps after the label's own, read into OpenedLabelFile and never left in its map.
+constexpr const char *bookkeepingKeys[] = {"_cloudId",   "_cloudVersion", "_sources",    "_cloudUnconfirmed",
+                                           "_cloudBehind", "_keptLocal",  "_labelTitle", "_cloudCopyUnconfirmed"};
+
+// An unknown cloud state a file keeps under `key`; nothing when it has none or it cannot be read (the file is no less
+// a label).
+std::optional<UnconfirmedCloudSave> readUnconfirmed(const Json &map, const char *key)
 {
-    const Json *kept = findMapValue(map, "_cloudUnconfirmed");
+    const Json *kept = findMapValue(map, key);
     if (!kept || !kept->is_object())
         return std::nullopt;
     const std::optional<QString> title = readServiceText(*kept, "title");
@@ -46,6 +54,39 @@ Json unconfirmedJson(const UnconfirmedCloudSave &save)
     if (save.version)
         kept["version"] = *save.version;
     return kept;
+}
+
+void putUnconfirmed(Json &content, const char *key, const std::optional<UnconfirmedCloudSave> &save)
+{
+    if (save)
+        content[key] = unconfirmedJson(*save);
+    else
+        content.erase(key);
+}
+
+// "Twin (2)" → "Twin": the name a numbered file's number was added to; nothing for a name without one.
+std::optional<QString> unnumberedName(const QString &fileTitle)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.+) \\(\\d+\\)$"));
+    const QRegularExpressionMatch match = numbered.match(fileTitle);
+    return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
+}
+
+// The label's own title as a file gives it, when it is not the file's name. A numbered file that keeps none was
+// written before titles were kept ("Twin (2)", when "Twin.qbl" held another version): its label's name, or the file's
+// name without its number, never the " (n)" a save added.
+std::optional<QString> fileLabelTitle(const QString &fileTitle, const std::optional<QString> &kept, const Json &map)
+{
+    QString title = kept.value_or(QString());
+    if (!kept) {
+        const std::optional<QString> unnumbered = unnumberedName(fileTitle);
+        if (!unnumbered)
+            return std::nullopt;
+        title = labelName(map).trimmed();
+        if (title.isEmpty())
+            title = *unnumbered;
+    }
+    return title == fileTitle ? std::nullopt : std::optional(title);
 }
 
 QString sidesHeldNotice(const QString &file, const std::vector<LabelSideHeld> &held)
@@ -84,16 +125,17 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     }
     file.cloudVersion = readServiceInteger(map, "_cloudVersion");
     file.sources = readServiceInteger(map, "_sources");
-    file.cloudUnconfirmed = readUnconfirmed(map);
+    file.cloudUnconfirmed = readUnconfirmed(map, "_cloudUnconfirmed");
+    file.cloudCopyUnconfirmed = readUnconfirmed(map, "_cloudCopyUnconfirmed");
     const Json *behind = findMapValue(map, "_cloudBehind");
     file.cloudBehind = behind && *behind == true;
     const Json *keptLocal = findMapValue(map, "_keptLocal");
     file.keptLocal = keptLocal && *keptLocal == true;
+    std::optional<QString> keptTitle;
     if (const Json *title = findMapValue(map, "_labelTitle");
         title && title->is_string() && !title->get_ref<const std::string &>().empty())
-        file.labelTitle = toQString(title->get_ref<const std::string &>());
-    for (const char *key :
-         {"_cloudId", "_cloudVersion", "_sources", "_cloudUnconfirmed", "_cloudBehind", "_keptLocal", "_labelTitle"})
+        keptTitle = toQString(title->get_ref<const std::string &>());
+    for (const char *key : bookkeepingKeys)
         map.erase(key);
     // Counted before any element is read.
     if (const std::optional<QString> why = labelElementsPastLimit(map))
@@ -107,6 +149,7 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
     file.data = std::move(map);
     file.title = QFileInfo(filePath).completeBaseName();
+    file.labelTitle = fileLabelTitle(file.title, keptTitle, file.data);
     file.filePath = filePath;
     return LabelFileRead::success(std::move(file));
 }
@@ -128,10 +171,8 @@ QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeep
     if (bookkeeping.cloudVersion)
         content["_cloudVersion"] = *bookkeeping.cloudVersion;
     content["_sources"] = bookkeeping.sources;
-    if (bookkeeping.cloudUnconfirmed)
-        content["_cloudUnconfirmed"] = unconfirmedJson(*bookkeeping.cloudUnconfirmed);
-    else
-        content.erase("_cloudUnconfirmed");
+    putUnconfirmed(content, "_cloudUnconfirmed", bookkeeping.cloudUnconfirmed);
+    putUnconfirmed(content, "_cloudCopyUnconfirmed", bookkeeping.cloudCopyUnconfirmed);
     if (bookkeeping.labelTitle && !bookkeeping.labelTitle->isEmpty())
         content["_labelTitle"] = toStdString(*bookkeeping.labelTitle);
     else
@@ -184,4 +225,34 @@ LabelFileRead readLabelFileAt(const QString &path)
     if (content.size() > labelTextMaxBytes)
         return LabelFileRead::failure(QStringLiteral("label_file_too_large"), tooLarge(path));
     return decodeLabelFile(content, path);
+}
+
+std::optional<QString> labelTitleToKeep(const QString &filePath, const QString &title)
+{
+    const QString fileTitle = QFileInfo(filePath).completeBaseName();
+    return fileTitle != title || unnumberedName(fileTitle) ? std::optional(title) : std::nullopt;
+}
+
+bool writeCloudCopyMark(const QString &path, const std::optional<UnconfirmedCloudSave> &mark, QString *error)
+{
+    // Only the mark changes: the label and its other keys stay as the file holds them, whatever this tab shows.
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > labelTextMaxBytes || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    try {
+        Json map = decodeLabelJson(std::string_view(content.constData(), std::size_t(content.size())));
+        if (!map.is_object())
+            throw LabelJsonError("a label file holds a label map");
+        putUnconfirmed(map, "_cloudCopyUnconfirmed", mark);
+        return writeFileAtomically(path, QByteArray::fromStdString(encodeLabelJson(map)), error);
+    } catch (const LabelError &failure) {
+        if (error)
+            *error = QString::fromUtf8(failure.what());
+        return false;
+    }
 }

@@ -24,6 +24,9 @@ struct LabelFileBookkeeping {
     // The label's own title, written when the file's name is another (a numbered file, a title no file name can
     // hold): the title its saves give the cloud label, never the file's " (n)".
     std::optional<QString> labelTitle = {};
+    // The file menu's last cloud copy of this label, sent without an answer: the next copy looks for it first, also
+    // after the tab was closed or the program started again.
+    std::optional<UnconfirmedCloudSave> cloudCopyUnconfirmed = {};
 };
 
 // A label file as read: the map without its bookkeeping keys, and those keys read leniently.
@@ -37,7 +40,10 @@ struct OpenedLabelFile {
     std::optional<UnconfirmedCloudSave> cloudUnconfirmed;
     bool cloudBehind = false;
     bool keptLocal = false;
-    std::optional<QString> labelTitle; // the label's own title when the file's name is another
+    // The label's own title when the file's name is another: the one the file keeps, else, for a numbered file that
+    // keeps none ("Twin (2)", written before titles were kept), the label's name, or the file's name without its number.
+    std::optional<QString> labelTitle;
+    std::optional<UnconfirmedCloudSave> cloudCopyUnconfirmed;
     // The sentence that tells the user once that a side past the largest label was read at the largest, in the
     // user's language; empty when both sides were within.
     QString sidesHeldNotice;
@@ -46,8 +52,9 @@ struct OpenedLabelFile {
 // The file content: the map as compact UTF-8 JSON in its own key order (non-ASCII as it is, reals
 // with a fraction), with `_cloudId`, `_cloudVersion` and `_sources` set after it, `_cloudUnconfirmed`
 // ({"title", "digest", and "id" and "version" for an update}) while the cloud state is unknown, `_cloudBehind`
-// (true) while the cloud lacks the file's edits, `_keptLocal` (true) for a label kept on this computer only, and
-// `_labelTitle` when the label's title is not the file's name. Raises
+// (true) while the cloud lacks the file's edits, `_keptLocal` (true) for a label kept on this computer only,
+// `_labelTitle` when the label's title is not the file's name, and `_cloudCopyUnconfirmed` (as `_cloudUnconfirmed`)
+// while the file menu's last cloud copy is unanswered. Raises
 // LabelJsonError for a map that is not an object or holds a number that is not finite.
 QByteArray encodeLabelFile(const Json &map, const LabelFileBookkeeping &bookkeeping);
 
@@ -68,7 +75,7 @@ struct LabelFileRead {
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
 // service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
 // read is no unknown state; `_cloudBehind` and `_keptLocal` count only when they are true, `_labelTitle` only when it
-// is a text that is not empty. None of the seven stays in the map. A side past the largest label is read at the
+// is a text that is not empty. None of the eight stays in the map. A side past the largest label is read at the
 // largest, and the file says so in `sidesHeldNotice`.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
@@ -76,3 +83,12 @@ LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath
 // export tool): only a regular file (a FIFO or a device could block the reader for ever), refused past
 // labelTextMaxBytes before it is read, then decodeLabelFile.
 LabelFileRead readLabelFileAt(const QString &path);
+
+// The title a label file at `filePath` keeps for its label titled `title` (`_labelTitle`): kept where the file's name is
+// another, and wherever the file's name is numbered, so that a label named "Tag (1)" is never read as "Tag".
+std::optional<QString> labelTitleToKeep(const QString &filePath, const QString &title);
+
+// Sets (or, given nothing, removes) the mark of the file menu's unanswered cloud copy in the label file at `path`,
+// leaving every other byte's meaning as it is; false, with why in `error`, when the file cannot be read as JSON or
+// written.
+bool writeCloudCopyMark(const QString &path, const std::optional<UnconfirmedCloudSave> &mark, QString *error);

@@ -15,8 +15,12 @@ QString labelSaveOutcomeToast(const LabelSaveOutcome &outcome, const QString &fa
     }
     if (outcome.keptLocal && outcome.localSaved)
         return trKey(QStringLiteral("save_success_local_only"));
-    if (!outcome.cloudAttempted)
-        return outcome.localSaved ? successText : failureText;
+    if (!outcome.cloudAttempted) {
+        const QString reason = outcome.localError.value_or(QString()).trimmed();
+        if (outcome.localSaved || reason.isEmpty())
+            return outcome.localSaved ? successText : failureText;
+        return trKey(QStringLiteral("save_failed_with_reason"), {{QStringLiteral("reason"), reason}});
+    }
     const QString cloudReason = localizedCloudError(outcome.cloudError).trimmed();
     if (outcome.localSaved && outcome.cloudSaved)
         return successText;

@@ -33,6 +33,8 @@ struct LabelSaveRequest {
     // The user chose to keep this label on this computer only: it is written to its file alone, nothing is uploaded
     // or sent, until the user saves it to the cloud on purpose.
     bool keptLocal = false;
+    // The file menu's unanswered cloud copy of this label as it stands at each write: the file keeps it.
+    std::function<std::optional<UnconfirmedCloudSave>()> cloudCopyMark = {};
 };
 
 // How a combined save went.
@@ -63,7 +65,7 @@ struct LabelSaveOutcome {
     bool cloudBehind = false;
 };
 
-// Nothing when the label could not be saved at all (no file name, an unexpected failure).
+// Nothing when the label could not be saved at all for a failure nobody expected.
 using LabelSaveDone = std::function<void(std::optional<LabelSaveOutcome>)>;
 
 // The toast after a save; the callers pass the translations of "save_failed" and "save_success".

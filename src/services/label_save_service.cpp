@@ -6,9 +6,7 @@
 #include "services/label_cloud_save_service.h"
 #include "services/label_file_name.h"
 #include "services/label_file_reservations.h"
-#include "services/picture_address_swap.h"
-#include "services/service_answer_readers.h"
-#include "services/service_errors.h"
+#include "services/label_save_sequence.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,11 +14,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtDebug>
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 
 // How many numbered names a label saved under its title may try.
 static constexpr int maxNumberedLabelFiles = 9999;
@@ -131,250 +126,30 @@ static bool namesLocalFile(const std::optional<QString> &path)
            && !trimmed.startsWith(QLatin1String("cloud://"));
 }
 
-// Writes the file with the cloud link the outcome names, and the label's title where the file's name is another, and
-// tells how it went.
-static void writeForOutcome(LabelSaveOutcome &outcome, const Json &label, const QString &title,
-                            std::optional<qint64> fileVersion)
+std::optional<QString> LabelSaveService::saveTarget(const LabelSaveRequest &request, QString *whyNot)
 {
-    QString error;
-    const bool linked = outcome.cloudId && !outcome.cloudId->isEmpty();
-    LabelFileBookkeeping bookkeeping;
-    bookkeeping.cloudId = outcome.cloudId;
-    bookkeeping.cloudVersion = fileVersion;
-    bookkeeping.cloudUnconfirmed = outcome.cloudUnconfirmed;
-    bookkeeping.cloudBehind = outcome.cloudBehind = linked && !outcome.cloudSaved;
-    bookkeeping.keptLocal = outcome.keptLocal;
-    if (QFileInfo(outcome.filePath).completeBaseName() != title)
-        bookkeeping.labelTitle = title;
-    outcome.localSaved = LabelSaveService::writeLabelFile(outcome.filePath, label, bookkeeping, &error);
-    if (!outcome.localSaved)
-        outcome.localError = error;
-}
-
-static bool hasCloudId(const LabelSaveRequest &request)
-{
-    return request.cloudId && !request.cloudId->isEmpty();
-}
-
-// The cloud link a label keeps when its cloud part did not succeed: the id it had, and its version with it.
-static std::optional<qint64> keptCloudVersion(const LabelSaveRequest &request)
-{
-    return hasCloudId(request) ? request.cloudVersion : std::nullopt;
-}
-
-// How the cloud part of a save went, and what the service may hold without having said so.
-struct CloudPart {
-    ServiceResult<LabelCloudSaveResult> result;
-    std::optional<UnconfirmedCloudSave> unconfirmed;
-    bool labelDeleted = false; // the linked cloud label is gone: nothing was sent
-};
-
-// Writes the file after the cloud part and tells how both went.
-static LabelSaveOutcome writeAfterCloudSave(const QString &target, const Json &label, const LabelSaveRequest &request,
-                                            const CloudPart &cloud)
-{
-    LabelSaveOutcome outcome;
-    outcome.filePath = target;
-    outcome.cloudUnconfirmed = cloud.unconfirmed;
-    outcome.cloudAnswerLost = cloud.result.answerLost;
-    std::optional<qint64> fileVersion;
-    if (cloud.labelDeleted) {
-        // A link to a label that is gone leads nowhere: the file keeps the label, without it, on this computer only
-        // until the user chooses to make it a new cloud label.
-        outcome.cloudLabelDeleted = true;
-        outcome.keptLocal = true;
-        outcome.cloudError = cloud.result.error;
-    } else if (cloud.result.succeeded()) {
-        outcome.cloudSaved = true;
-        outcome.cloudId = cloud.result.value->id;
-        outcome.cloudVersion = fileVersion = cloud.result.value->version;
-    } else {
-        outcome.cloudError = cloud.result.error;
-        outcome.cloudConflict = cloud.result.versionConflict;
-        outcome.cloudId = request.cloudId;
-        fileVersion = keptCloudVersion(request);
-    }
-    writeForOutcome(outcome, label, request.title, fileVersion);
-    return outcome;
-}
-
-// The cloud part of a label whose linked cloud label is gone: nothing was saved there.
-static CloudPart cloudLabelGone()
-{
-    return {ServiceResult<LabelCloudSaveResult>::failure(QString()), std::nullopt, true};
-}
-
-// Whether a failed cloud part may mean that the linked label is gone: the service got a request about it and refused
-// it, for no conflict and no login.
-static bool mayMeanLabelGone(const LabelSaveRequest &request, const CloudPart &failed)
-{
-    const ServiceResult<LabelCloudSaveResult> &result = failed.result;
-    return hasCloudId(request) && result.refused && !result.versionConflict
-           && result.error != QString(ServiceError::cloudUnauthorized);
-}
-
-// Sends the label to the cloud. A label whose earlier save went unanswered is first looked for in the service: when
-// the service holds what was sent, the save goes on from the version it made, so that a lost answer never makes a
-// second label nor leaves the tab a version behind. A label saved over the cloud copy is sent with the version the
-// service holds now. A refusal of a linked label is checked: the label may have been deleted elsewhere.
-static void saveToCloud(const std::shared_ptr<LabelSaveRequest> &request, const Json &label, QObject *context,
-                        std::function<void(const CloudPart &)> done)
-{
-    const auto failedOrGone = [request, context, done](const CloudPart &failed) {
-        if (!mayMeanLabelGone(*request, failed))
-            return done(failed);
-        LabelCloudSaveService::isLabelGone(*request->cloudId, context,
-                                           [failed, done](bool gone) { done(gone ? cloudLabelGone() : failed); });
-    };
-    const auto send = [request, label, context, done, failedOrGone] {
-        LabelCloudSaveService::save(
-            label, request->title, request->cloudId, request->cloudVersion, context,
-            [request, label, done, failedOrGone](const ServiceResult<LabelCloudSaveResult> &result) {
-                if (result.succeeded())
-                    return done({result, std::nullopt});
-                std::optional<UnconfirmedCloudSave> unconfirmed;
-                if (result.answerLost) {
-                    const bool updates = hasCloudId(*request);
-                    unconfirmed = UnconfirmedCloudSave{request->title, cloudLabelDigest(label),
-                                                       updates ? request->cloudId : std::nullopt,
-                                                       updates ? request->cloudVersion : std::nullopt};
-                }
-                failedOrGone({result, unconfirmed});
-            });
-    };
-    // Without the service's word the label is not sent again: it may be there already.
-    const auto failed = [request](const auto &lookup) {
-        return CloudPart{ServiceResult<LabelCloudSaveResult>::failureOf(lookup), request->cloudUnconfirmed};
-    };
-    if (request->overwriteCloud && hasCloudId(*request)) {
-        return LabelCloudSaveService::getInfo(*request->cloudId, context,
-                                              [request, send, failed, failedOrGone](const ServiceResult<Json> &info) {
-                                                  if (!info.succeeded())
-                                                      return failedOrGone(failed(info));
-                                                  request->cloudVersion = readServiceInteger(*info.value, "version");
-                                                  send();
-                                              });
-    }
-    if (!request->cloudUnconfirmed)
-        return send();
-    LabelCloudSaveService::findUnconfirmed(
-        *request->cloudUnconfirmed, context,
-        [request, send, failed, done](const ServiceResult<UnconfirmedLookup> &found) {
-            if (!found.succeeded())
-                return done(failed(found));
-            if (found.value->labelDeleted)
-                return done(cloudLabelGone());
-            if (const std::optional<CloudLabelItem> &saved = found.value->saved) {
-                request->cloudId = saved->id;
-                request->cloudVersion = saved->version;
-            }
-            send();
-        });
-}
-
-// Writes the file of a label whose pictures could not all be uploaded: they keep their local paths, so the
-// label stays whole on this computer, and the cloud, which could not show them, is left as it was.
-static LabelSaveOutcome writeWithoutUpload(const QString &target, const Json &label, const LabelSaveRequest &request)
-{
-    LabelSaveOutcome outcome;
-    outcome.filePath = target;
-    outcome.picturesUploaded = false;
-    outcome.cloudAttempted = false;
-    outcome.cloudId = request.cloudId;
-    outcome.cloudUnconfirmed = request.cloudUnconfirmed;
-    writeForOutcome(outcome, label, request.title, keptCloudVersion(request));
-    return outcome;
-}
-
-// Writes the file of a label kept on this computer only: its pictures keep their paths, the cloud hears nothing.
-static LabelSaveOutcome writeKeptLocal(const QString &target, const LabelSaveRequest &request)
-{
-    LabelSaveOutcome outcome;
-    outcome.filePath = target;
-    outcome.cloudAttempted = false;
-    outcome.keptLocal = true;
-    writeForOutcome(outcome, request.labelData, request.title, std::nullopt);
-    return outcome;
-}
-
-// Computes one step of the save; an unexpected failure gives nothing, so that the caller always hears
-// back (and only once).
-template <typename Compute>
-static auto guarded(Compute compute) -> decltype(compute())
-{
-    try {
-        return compute();
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "[LabelSaveService] save failed:" << error.what();
-        return std::nullopt;
-    }
-}
-
-// The file the combined save writes, held for it: the label's own local path, else a file named after its title. A
-// file another tab holds, or another save in flight, is never written: that tab's or that save's label would be lost.
-static std::optional<std::pair<QString, LabelFileHold>> heldSaveTarget(const LabelSaveRequest &request)
-{
-    const std::optional<QString> folder = LabelSaveService::ensureSaveDir();
-    std::optional<QString> target;
     if (namesLocalFile(request.filePath)) {
         const QString own = request.filePath->trimmed();
         if (!heldByOtherTab(own, request.otherTabFiles) && !labelFileHeld(own))
-            target = own;
+            return own;
     }
-    if (!target && folder)
-        target = LabelSaveService::labelFileTarget(*folder, request.title, request.cloudId, request.cloudVersion,
-                                                   request.otherTabFiles);
-    if (!target)
+    const std::optional<QString> folder = ensureSaveDir();
+    if (!folder) {
+        if (whyNot)
+            *whyNot = trKey(QStringLiteral("label_folder_not_made"),
+                            {{QStringLiteral("folder"), QDir::toNativeSeparators(getSaveDir())}});
         return std::nullopt;
-    return std::pair{*target, holdLabelFile(*target)};
+    }
+    const std::optional<QString> target =
+        labelFileTarget(*folder, request.title, request.cloudId, request.cloudVersion, request.otherTabFiles);
+    if (!target && whyNot)
+        *whyNot = trKey(QStringLiteral("label_file_no_free_name"), {{QStringLiteral("title"), request.title}});
+    return target;
 }
 
-// Writes the label's file at once, in the held target, and lets go of the file before the caller hears: a save the
-// caller starts then may write it again.
-template <typename Write>
-static void writeHeldNow(const LabelSaveRequest &request, Write write, const LabelSaveDone &done)
+void LabelSaveService::save(const LabelSaveRequest &request, QObject *context, LabelSaveDone done)
 {
-    std::optional<LabelSaveOutcome> outcome;
-    {
-        const auto target = guarded([&] { return heldSaveTarget(request); });
-        if (target)
-            outcome = guarded([&]() -> std::optional<LabelSaveOutcome> { return write(target->first); });
-    }
-    done(std::move(outcome));
-}
-
-void LabelSaveService::save(const LabelSaveRequest &given, QObject *context, LabelSaveDone done)
-{
-    auto request = std::make_shared<LabelSaveRequest>(given);
-    if (request->keptLocal) {
-        // Answered later all the same, so callers see one order of events.
-        return QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [request, done] {
-            writeHeldNow(*request, [&](const QString &target) { return writeKeptLocal(target, *request); }, done);
-        });
-    }
-    applyHuboOssUrlsToLabelPayload(request->labelData, context, [request, context, done](const PictureSwap &swap) {
-        if (request->picturesUploaded && !swap.addresses.isEmpty())
-            request->picturesUploaded(swap.addresses);
-        if (!swap.complete) {
-            // Not logged in, no service, a failed request: the label is saved on this computer all the same.
-            return writeHeldNow(
-                *request, [&](const QString &target) { return writeWithoutUpload(target, swap.label, *request); },
-                done);
-        }
-        auto target = guarded([&] { return heldSaveTarget(*request); });
-        if (!target)
-            return done(std::nullopt);
-        // The file stays held while the cloud is asked, and is let go before the caller hears.
-        auto hold = std::make_shared<LabelFileHold>(std::move(target->second));
-        saveToCloud(request, swap.label, context,
-                    [request, done, hold, path = target->first, label = swap.label](const CloudPart &cloud) {
-                        std::optional<LabelSaveOutcome> outcome = guarded([&]() -> std::optional<LabelSaveOutcome> {
-                            return writeAfterCloudSave(path, label, *request, cloud);
-                        });
-                        hold->reset();
-                        done(std::move(outcome));
-                    });
-    });
+    runLabelSave(request, context, std::move(done));
 }
 
 std::optional<QString> LabelSaveService::renameFile(const QString &oldPath, const QString &newTitle)

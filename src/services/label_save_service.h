@@ -14,7 +14,7 @@
 #include <optional>
 
 // The label files: the label folder, reading, writing, renaming and deleting ".qbl" files, the
-// combined save (pictures uploaded, then the cloud, then the file) and the recent files of the folder
+// combined save (the file, the pictures, the cloud, the file again) and the recent files of the folder
 // and the cloud. Label files are small (at most labelTextMaxBytes) and read whole on the UI thread.
 class LabelSaveService {
 public:
@@ -42,14 +42,14 @@ public:
                                                   std::optional<qint64> ownCloudVersion = {},
                                                   const QStringList &otherTabFiles = {});
 
-    // Uploads the label's local pictures, saves it to the cloud and writes its file with `_sources` 1:
-    // to the request's file path, or, for a label without a local path or whose path another tab or another save in
-    // flight holds, to labelFileTarget in the label folder. The file is held from then until it is written. A failed
-    // cloud save still writes the file; a refusal because the linked label is gone writes it kept on this computer
-    // only. When a picture cannot be uploaded, the file is written without the cloud save, the pictures not uploaded
-    // keeping their local paths. A label kept on this computer only is written to its file alone. `done` gets
-    // nothing when no file name can be found. A picture reference of the wrong kind raises LabelDataTypeError before
-    // anything is sent.
+    // The file the combined save of `request` writes: its own local path, unless another tab or a save in flight holds
+    // that file, else labelFileTarget in the label folder; nothing when the folder cannot be made or no name is free,
+    // and then `whyNot` (when given) says which, in the user's language.
+    static std::optional<QString> saveTarget(const LabelSaveRequest &request, QString *whyNot = nullptr);
+
+    // The combined save (runLabelSave): the file with the edit first, then the pictures, the cloud and the file again,
+    // all with `_sources` 1. A failed cloud save leaves the file holding the label; a refusal because the linked label
+    // is gone writes it kept on this computer only; a label kept on this computer only is written to its file alone.
     static void save(const LabelSaveRequest &request, QObject *context, LabelSaveDone done);
 
     // Moves the file to the title's file in the label folder and gives the new path; the old path

@@ -76,6 +76,11 @@ void applyHuboOssUrlsToLabelPayload(Json label, QObject *context, std::function<
     uploadNext(run);
 }
 
+void requireUploadablePictureReferences(const Json &label)
+{
+    pathsToUpload(label);
+}
+
 bool applyImageElementAddresses(Json &label, const PictureAddressTable &addresses)
 {
     bool changed = false;

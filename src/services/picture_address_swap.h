@@ -23,6 +23,9 @@ struct PictureSwap {
 // addresses go. A reference of the wrong JSON kind raises LabelDataTypeError before any upload.
 void applyHuboOssUrlsToLabelPayload(Json label, QObject *context, std::function<void(const PictureSwap &)> done);
 
+// Raises LabelDataTypeError, as the upload would, when a picture reference of the label is of the wrong JSON kind.
+void requireUploadablePictureReferences(const Json &label);
+
 // Writes the table's addresses into the image elements of `label` whose `imagePath` is a path of the
 // table; true when any changed. Entries of the wrong kind are left as they are.
 bool applyImageElementAddresses(Json &label, const PictureAddressTable &addresses);

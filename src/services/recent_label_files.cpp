@@ -6,6 +6,7 @@
 #include "services/cloud_auth_storage.h"
 #include "services/label_cloud_save_service.h"
 #include "services/label_save_service.h"
+#include "services/service_texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,9 +62,10 @@ static bool madeByUnconfirmedCreate(const RecentLabelFile &cloudEntry, const QLi
     });
 }
 
-// The newest version each cloud label has in a local file that holds nothing the cloud lacks (0 for a file without
-// one).
-static QHash<QString, qint64> newestLocalVersions(const QList<RecentLabelFile> &local)
+// The file that stands for each cloud label in the list: the last listed of those holding the label's newest local
+// version and nothing the cloud lacks. A file holding edits its cloud label lacks, or an older version of it (the
+// version kept beside the one saved over the cloud copy), stands for nothing while another file does.
+static QHash<QString, QString> filesStandingForCloudLabels(const QList<RecentLabelFile> &local)
 {
     QHash<QString, qint64> newest;
     for (const RecentLabelFile &entry : local) {
@@ -72,43 +74,39 @@ static QHash<QString, qint64> newestLocalVersions(const QList<RecentLabelFile> &
             version = std::max(version, entry.cloudVersion.value_or(0));
         }
     }
-    return newest;
+    QHash<QString, QString> standing;
+    for (const RecentLabelFile &entry : local) {
+        if (entry.cloudId && !entry.cloudId->isEmpty() && !entry.cloudBehind
+            && entry.cloudVersion.value_or(0) == newest.value(*entry.cloudId))
+            standing.insert(*entry.cloudId, entry.filePath);
+    }
+    return standing;
 }
 
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud)
 {
     QList<RecentLabelFile> merged;
-    QHash<QString, qsizetype> indexOfKey;
-    const auto put = [&](const QString &key, const RecentLabelFile &entry) {
-        if (const auto it = indexOfKey.constFind(key); it != indexOfKey.constEnd()) {
-            merged[*it] = entry;
-            return;
-        }
-        indexOfKey.insert(key, merged.size());
-        merged << entry;
-    };
     QList<UnconfirmedCloudSave> unconfirmedCreates;
-    QSet<QString> localCloudIds;
-    const QHash<QString, qint64> newestVersions = newestLocalVersions(local);
-    for (const RecentLabelFile &entry : local) {
+    QSet<QString> listedCloudIds;
+    const QHash<QString, QString> standing = filesStandingForCloudLabels(local);
+    // Every file is a row of its own, also two copies of one version of a label.
+    for (RecentLabelFile entry : local) {
         const bool linked = entry.cloudId && !entry.cloudId->isEmpty();
-        if (linked)
-            localCloudIds.insert(*entry.cloudId);
-        const bool standsForCloudLabel =
-            linked && !entry.cloudBehind && entry.cloudVersion.value_or(0) == newestVersions.value(*entry.cloudId);
-        put(standsForCloudLabel ? *entry.cloudId : QStringLiteral("local://") + entry.filePath, entry);
+        if (linked) {
+            listedCloudIds.insert(*entry.cloudId);
+            const auto stands = standing.constFind(*entry.cloudId);
+            entry.cloudLabelElsewhere = stands != standing.constEnd() && *stands != entry.filePath;
+        }
         if (!linked && entry.cloudUnconfirmed && !entry.cloudUnconfirmed->id)
-            unconfirmedCreates << *entry.cloudUnconfirmed;
-    }
-    for (RecentLabelFile &entry : merged) {
-        const auto standing = entry.cloudId ? indexOfKey.constFind(*entry.cloudId) : indexOfKey.constEnd();
-        entry.cloudLabelElsewhere = standing != indexOfKey.constEnd() && merged[*standing].filePath != entry.filePath;
+            unconfirmedCreates << entry.cloudUnconfirmed.value();
+        merged << entry;
     }
     for (const RecentLabelFile &entry : cloud) {
         const QString id = entry.cloudId.value_or(QString());
-        if (!localCloudIds.contains(id) && !indexOfKey.contains(id)
-            && !madeByUnconfirmedCreate(entry, unconfirmedCreates))
-            put(id, entry);
+        if (!listedCloudIds.contains(id) && !madeByUnconfirmedCreate(entry, unconfirmedCreates)) {
+            listedCloudIds.insert(id);
+            merged << entry;
+        }
     }
     std::stable_sort(merged.begin(), merged.end(),
                      [](const RecentLabelFile &a, const RecentLabelFile &b) { return a.modified > b.modified; });
@@ -127,9 +125,23 @@ struct RecentFetch {
     qsizetype next = 0;
     QHash<QString, qint64> cloudSources;
     QHash<QString, RecentLabelFile> cloudRead; // by cloud id
+    // Why cloud labels are missing: the list's failure, or how many of its rows could not be read.
+    std::optional<QString> listError;
+    int unreadableRows = 0;
     QObject *context = nullptr;
     std::function<void(const RecentFilesUpdate &)> update;
 };
+
+// What the user is told of a cloud part that failed or that could not be read whole; nothing when it was read whole.
+std::optional<QString> cloudFailure(const RecentFetch &fetch)
+{
+    if (fetch.listError)
+        return trKey(QStringLiteral("home_recent_cloud_failed"),
+                     {{QStringLiteral("msg"), localizedCloudError(fetch.listError).trimmed()}});
+    if (fetch.unreadableRows > 0)
+        return trKey(QStringLiteral("home_recent_cloud_rows_unreadable"), {{QStringLiteral("n"), fetch.unreadableRows}});
+    return std::nullopt;
+}
 
 QDateTime cloudModified(const QString &updatedAt)
 {
@@ -180,6 +192,7 @@ void tellProgress(const RecentFetch &fetch)
     update.cloudRead = int(fetch.next);
     update.cloudTotal = fetch.rows ? int(fetch.rows->size()) : 0;
     update.finished = finished;
+    update.cloudFailure = cloudFailure(fetch);
     fetch.update(update);
 }
 
@@ -193,6 +206,8 @@ void readNextCloudRow(const std::shared_ptr<RecentFetch> &fetch)
         if (const std::optional<RecentLabelFile> entry =
                 label.succeeded() ? cloudEntry(row, *label.value) : std::nullopt)
             fetch->cloudRead.insert(row.id, *entry);
+        else
+            ++fetch->unreadableRows;
         ++fetch->next;
         readNextCloudRow(fetch);
     });
@@ -216,10 +231,15 @@ void LabelSaveService::listRecentFiles(QObject *context, std::function<void(cons
     CloudAuthStorage::whenRestored(context, [fetch] {
         LabelCloudListQuery firstPage;
         firstPage.skipUnreadableRows = true;
+        // Without a login there are only local files; a failure with one is said beside them.
+        const bool loggedIn = CloudAuthStorage::isLoggedIn();
         LabelCloudSaveService::list(maxRecentLabelFiles, firstPage, fetch->context,
-                                    [fetch](const ServiceResult<LabelCloudListResult> &page) {
-                                        // Not logged in, or any other failure: only local files.
+                                    [fetch, loggedIn](const ServiceResult<LabelCloudListResult> &page) {
                                         fetch->rows = page.succeeded() ? page.value->rows : QList<CloudLabelItem>();
+                                        if (!page.succeeded() && loggedIn)
+                                            fetch->listError = page.error.value_or(QString());
+                                        if (page.succeeded())
+                                            fetch->unreadableRows = int(page.value->skippedRows);
                                         for (const CloudLabelItem &row : *fetch->rows) {
                                             if (row.sources)
                                                 fetch->cloudSources.insert(row.id, *row.sources);

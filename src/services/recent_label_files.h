@@ -42,15 +42,16 @@ struct RecentFilesUpdate {
     int cloudRead = 0;  // cloud labels read so far
     int cloudTotal = 0; // cloud labels to read; 0 until the service listed them
     bool finished = false;
+    // What the user is told of cloud labels that could not be listed or read, in the user's language; nothing while
+    // every one was read, or without a login.
+    std::optional<QString> cloudFailure;
 };
 
-// One list without doubles: local entries keyed by their cloud id, else by their path (a later entry
-// replaces an earlier one of the same key). Only the files holding their label's newest local version stand for the
-// cloud label: a file holding edits its cloud label lacks, or an older version of it (the version kept beside the
-// one saved over the cloud copy), is keyed by its path, so that another file of that label hides it not. Then the
-// cloud entries whose id no local file carries and that are not the label a local file's unanswered create made (its
-// title and label); newest first, at most 50. A linked file keyed by its path while another file stands for its
-// label is marked cloudLabelElsewhere.
+// One list: every local file, each a row of its own, then the cloud entries whose id no local file carries and that are
+// not the label a local file's unanswered create made (its title and label); newest first, at most 50. One file
+// stands for each cloud label (the last listed of those holding its newest local version and nothing the cloud
+// lacks); the other files of that label are marked cloudLabelElsewhere, so that deleting one of them leaves the cloud
+// label.
 QList<RecentLabelFile> mergeRecentLabelFiles(const QList<RecentLabelFile> &local, const QList<RecentLabelFile> &cloud);
 
 // Whether a recent entry's trimmed path is a cloud label's ("cloud://" in any case).

@@ -771,7 +771,7 @@ private Q_SLOTS:
                 QVERIFY(LabelSaveService::openByPath(filePath)->keptLocal);
             }
             QCOMPARE(saves().size(), sent);
-            // The user's own choice of the cloud makes one new cloud label; Ctrl+S still keeps the label here.
+            // The user's own choice of the cloud makes one new cloud label, the file's own: Ctrl+S updates it.
             delete _window->findChild<Toast *>();
             QVERIFY(chooseFileMenuEntry(selectedLabelPage(*_window)->editBar(), QStringLiteral("label_save_as"),
                                         QStringLiteral("label_save_to_cloud")));
@@ -780,8 +780,14 @@ private Q_SLOTS:
             QVERIFY(!Json::parse(saves().last().body.toStdString()).contains("id"));
             QCOMPARE(_cloud->labels.size(), 1);
             QCOMPARE(shapeX(_cloud->labels[0].payload), *selectedShapeX());
-            saveWithKeys(QStringLiteral("save_success_local_only"));
-            QCOMPARE(saves().size(), sent + 1);
+            QVERIFY(!LabelSaveService::openByPath(filePath)->keptLocal);
+            QCOMPARE(LabelSaveService::openByPath(filePath)->cloudId, std::optional<QString>(_cloud->labels[0].id));
+            nudgeRight();
+            saveWithKeys(QStringLiteral("save_success"));
+            QCOMPARE(saves().size(), sent + 2);
+            QCOMPARE(_cloud->labels.size(), 1);
+            QCOMPARE(_cloud->labels[0].version, 2);
+            QCOMPARE(shapeX(_cloud->labels[0].payload), *selectedShapeX());
         }
         const std::optional<OpenedLabelFile> file = LabelSaveService::openByPath(filePath);
         QVERIFY(!file->cloudUnconfirmed);

@@ -46,7 +46,7 @@ private Q_SLOTS:
             {"cloud label deleted",
              {"cloud_deleted_title", "cloud_deleted_question", {"cloud_deleted_save_new", "cloud_deleted_keep_local"}}},
             {"delete all recent files",
-             {"home_recent_menu_delete_record", "home_recent_delete_all_confirm", {"ok", "cancel"}}},
+             {"home_recent_menu_delete_record", "home_recent_delete_all_counts", {"ok", "cancel"}}},
         };
         for (const char *language : {"en", "zh"}) {
             for (const auto &[name, texts] : dialogs)

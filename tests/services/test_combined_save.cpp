@@ -7,6 +7,7 @@
 #include "platform/translations.h"
 #include "services/cloud_auth_storage.h"
 #include "services/label_save_service.h"
+#include "services/service_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -406,6 +407,81 @@ private Q_SLOTS:
         QCOMPARE(readJson(outcome->filePath)["elements"][0]["imagePath"], Json("https://oss/pic.png"));
     }
 
+    // The edit is in the file before the cloud hears of it, marked as of unknown outcome by exactly what goes out: a
+    // program that dies while the service holds its answer leaves the file holding what the user saved, and its next
+    // save looks for what was sent. The answer then completes the file.
+    void theFileHoldsTheEditBeforeTheCloudHearsOfIt_data()
+    {
+        QTest::addColumn<std::optional<QString>>("cloudId");
+        QTest::addColumn<bool>("withPicture");
+        QTest::newRow("a new label") << std::optional<QString>() << false;
+        QTest::newRow("a cloud label") << std::optional<QString>("c1") << false;
+        QTest::newRow("a cloud label with a picture to upload") << std::optional<QString>("c1") << true;
+    }
+
+    void theFileHoldsTheEditBeforeTheCloudHearsOfIt()
+    {
+        QFETCH(std::optional<QString>, cloudId);
+        QFETCH(bool, withPicture);
+        bool answered = false;
+        _server->answerWith([&answered](const RecordedRequest &request) {
+            if (request.rawPath.startsWith("/api/apis/app/oss/upload"))
+                return ScriptedAnswer::json("{\"code\":200,\"data\":\"https://oss/pic.png\"}");
+            ScriptedAnswer answer = ScriptedAnswer::json(R"({"code":200,"data":{"id":"c1","version":4}})");
+            answer.heldUntil = [&answered] { return answered; };
+            return answer;
+        });
+        Json label = Json::parse(R"({"v":2,"elements":[]})");
+        if (withPicture) {
+            QImage image(2, 2, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            const QString picture = _appData.filePath("pic.png");
+            QVERIFY(image.save(picture));
+            label["elements"].push_back(Json{{"type", "image"}, {"imagePath", toStdString(picture)}});
+        }
+        QVERIFY(QDir().mkpath(_folder));
+        const QString path = QDir(_folder).filePath("Shelf.qbl");
+        Caught<std::optional<LabelSaveOutcome>> saved;
+        LabelSaveService::save({"Shelf", label, cloudId, path, 3, {}}, this, saved.callback());
+        QTRY_COMPARE(_server->requestsTo("/app/flutter/label/save").size(), 1);
+
+        const Json sent = Json::parse(_server->requestsTo("/app/flutter/label/save").first().body.toStdString());
+        const std::optional<OpenedLabelFile> meanwhile = LabelSaveService::openByPath(path);
+        QVERIFY(meanwhile);
+        QCOMPARE(meanwhile->data, sent["payload"]);
+        QCOMPARE(meanwhile->cloudUnconfirmed,
+                 std::optional(UnconfirmedCloudSave{"Shelf", cloudLabelDigest(sent["payload"]), cloudId,
+                                                    cloudId ? std::optional<qint64>(3) : std::nullopt}));
+        QCOMPARE(meanwhile->cloudId, cloudId);
+        QCOMPARE(meanwhile->cloudVersion, cloudId ? std::optional<qint64>(3) : std::nullopt);
+
+        answered = true;
+        _server->releaseHeld();
+        QVERIFY(saved.wait());
+        const std::optional<OpenedLabelFile> after = LabelSaveService::openByPath(path);
+        QVERIFY(!after->cloudUnconfirmed && !after->cloudBehind);
+        QCOMPARE(after->cloudId, std::optional<QString>("c1"));
+        QCOMPARE(after->cloudVersion, std::optional<qint64>(4));
+        QCOMPARE(after->data, sent["payload"]);
+    }
+
+    // A label with no file to go to is neither written nor sent (the edit would be in the cloud alone), and the toast
+    // says why.
+    void aLabelWithoutAFileToGoToIsNotSent()
+    {
+        answerSaves(false);
+        // A "folder" that is a regular file cannot hold the label folder, even for root.
+        writeRaw(_appData.filePath("blocker"), "x");
+        qputenv("APPDATA", _appData.filePath("blocker").toUtf8());
+        const auto outcome = save({"Shelf", Json::parse(R"({"w":1})"), "c1", std::nullopt, 3, {}});
+        qputenv("APPDATA", _appData.path().toUtf8());
+        QVERIFY(outcome && !outcome->localSaved && !outcome->cloudAttempted);
+        QVERIFY(_server->requests().isEmpty());
+        QCOMPARE(labelSaveOutcomeToast(*outcome, "bad", "ok"),
+                 "Saving failed: the label folder " + QDir::toNativeSeparators(_appData.filePath("blocker/label"))
+                     + " cannot be made");
+    }
+
     // A picture that cannot be uploaded keeps its local path in the file; the cloud, which could not show it,
     // is not asked, and the label keeps the cloud link it had, marked as ahead of its cloud label.
     void aFailedUploadStillWritesTheFile()
@@ -489,31 +565,54 @@ private Q_SLOTS:
         QCOMPARE(linked->sources, std::optional<qint64>(4));
     }
 
+    // A cloud part that fails or cannot be read whole drops only what cannot be read, and is said beside the local
+    // files; without a login there is nothing to say.
     void badCloudDataDropsOnlyItsRow_data()
     {
         QTest::addColumn<ScriptedAnswer>("list");
         QTest::addColumn<QByteArray>("infoOfC2");
+        QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QStringList>("cloudPaths");
+        QTest::addColumn<std::optional<QString>>("said");
         const QByteArray rows = R"({"code":200,"rows":[{"id":"c1"},{"id":2},{"id":"c2"},7]})";
         const QByteArray good = R"({"code":200,"data":{"payload":{}}})";
+        const auto unreadable = [](int n) {
+            return std::optional(trKey(QStringLiteral("home_recent_cloud_rows_unreadable"), {{QStringLiteral("n"), n}}));
+        };
+        const auto failed = [](const char *key) {
+            return std::optional(trKey(QStringLiteral("home_recent_cloud_failed"),
+                                       {{QStringLiteral("msg"), trKey(QString::fromLatin1(key))}}));
+        };
         QTest::newRow("rows of the wrong kind")
-            << ScriptedAnswer::json(rows) << good << QStringList({"cloud://c1", "cloud://c2"});
+            << ScriptedAnswer::json(rows) << good << true << QStringList({"cloud://c1", "cloud://c2"}) << unreadable(2);
         QTest::newRow("a payload of the wrong kind")
-            << ScriptedAnswer::json(rows) << QByteArray(R"({"code":200,"data":{"payload":[1]}})")
-            << QStringList({"cloud://c1"});
+            << ScriptedAnswer::json(rows) << QByteArray(R"({"code":200,"data":{"payload":[1]}})") << true
+            << QStringList({"cloud://c1"}) << unreadable(3);
         QTest::newRow("a failing getInfo")
-            << ScriptedAnswer::json(rows) << QByteArray(R"({"code":500})") << QStringList({"cloud://c1"});
-        QTest::newRow("a failing list") << ScriptedAnswer::json(R"({"code":401})") << good << QStringList();
-        QTest::newRow("rows not a list") << ScriptedAnswer::json(R"({"code":200,"rows":"c1"})") << good
-                                         << QStringList();
-        QTest::newRow("a list that is no JSON") << ScriptedAnswer{200, "rows", "text/html"} << good << QStringList();
+            << ScriptedAnswer::json(rows) << QByteArray(R"({"code":500})") << true << QStringList({"cloud://c1"})
+            << unreadable(3);
+        QTest::newRow("a failing list") << ScriptedAnswer::json(R"({"code":500,"msg":"down"})", 500) << good << true
+                                        << QStringList()
+                                        << std::optional(trKey(QStringLiteral("home_recent_cloud_failed"),
+                                                               {{QStringLiteral("msg"), QStringLiteral("down")}}));
+        QTest::newRow("a list with data null")
+            << ScriptedAnswer::json(R"({"code":200,"msg":"ok","data":null})") << good << true << QStringList()
+            << failed("service_error_unreadable_answer");
+        QTest::newRow("rows not a list") << ScriptedAnswer::json(R"({"code":200,"rows":"c1"})") << good << true
+                                         << QStringList() << failed("service_error_unreadable_answer");
+        QTest::newRow("a list that is no JSON") << ScriptedAnswer{200, "rows", "text/html"} << good << true
+                                                << QStringList() << failed("service_error_unreadable_answer");
+        QTest::newRow("logged out") << ScriptedAnswer::json(R"({"code":401})") << good << false << QStringList()
+                                    << std::optional<QString>();
     }
 
     void badCloudDataDropsOnlyItsRow()
     {
         QFETCH(ScriptedAnswer, list);
         QFETCH(QByteArray, infoOfC2);
+        QFETCH(bool, loggedIn);
         QFETCH(QStringList, cloudPaths);
+        QFETCH(std::optional<QString>, said);
         QVERIFY(QDir().mkpath(_folder));
         for (int i = 0; i < 3; ++i)
             writeRaw(QDir(_folder).filePath(QStringLiteral("local%1.qbl").arg(i)), i == 1 ? "{" : "{}");
@@ -523,13 +622,23 @@ private Q_SLOTS:
             return ScriptedAnswer::json(request.rawPath.endsWith("/c2") ? infoOfC2
                                                                         : R"({"code":200,"data":{"payload":{}}})");
         });
+        if (!loggedIn)
+            CloudAuthStorage::clear();
+        const RecentFilesUpdate update = awaitCallback<RecentFilesUpdate>([&](auto done) {
+            LabelSaveService::listRecentFiles(this, [done](const RecentFilesUpdate &shown) {
+                if (shown.finished)
+                    done(shown);
+            });
+        });
+        CloudAuthStorage::persist(QStringLiteral("tok"));
         QStringList local;
         QStringList cloud;
-        for (const RecentLabelFile &file : recentFiles())
+        for (const RecentLabelFile &file : update.files)
             (file.filePath.startsWith("cloud://") ? cloud : local) << file.filePath;
         QCOMPARE(local.size(), 3);
         cloud.sort();
         QCOMPARE(cloud, cloudPaths);
+        QCOMPARE(update.cloudFailure, said);
     }
 
     void recentFilesKeepTheNewestFifty()

@@ -1,6 +1,7 @@
 
 #include "model/label_limits.h"
 #include "platform/translations.h"
+#include "services/label_file_format.h"
 #include "services/label_file_name.h"
 #include "services/label_save_service.h"
 #include "support/hostile_label_files.h"
@@ -138,32 +139,67 @@ private Q_SLOTS:
 
     // The label's own title travels with a file whose name is another; only a text that is not empty counts, and it
     // never stays in the map.
+    // The label's own title where the file's name is another: the one the file keeps; for a numbered file that keeps
+    // none (written before titles were kept), the label's name, else the file's name without its number, never the
+    // " (n)" a save added. Written back as a writer keeps it, it reads the same.
     void theLabelTitleTravelsWithTheFile_data()
     {
-        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("members"); // after the width
         QTest::addColumn<std::optional<QString>>("title");
-        QTest::newRow("a title") << QByteArray(R"("Twin")") << std::optional<QString>("Twin");
-        QTest::newRow("empty") << QByteArray(R"("")") << std::optional<QString>();
-        QTest::newRow("a number") << QByteArray("7") << std::optional<QString>();
+        const auto title = [](const char *text) { return std::optional<QString>(QString::fromUtf8(text)); };
+        QTest::newRow("kept") << "Twin (1)" << QByteArray(R"(,"_labelTitle":"Twin")") << title("Twin");
+        QTest::newRow("kept, the file's own") << "Tag (1)" << QByteArray(R"x(,"name":"Tag","_labelTitle":"Tag (1)")x")
+                                              << std::optional<QString>();
+        QTest::newRow("kept empty, numbered") << "Twin (1)" << QByteArray(R"(,"_labelTitle":"")") << title("Twin");
+        QTest::newRow("kept a number, numbered") << "Twin (1)" << QByteArray(R"(,"_labelTitle":7)") << title("Twin");
+        QTest::newRow("numbered, the label's name") << "Twin (2)" << QByteArray(R"(,"name":"Twin")") << title("Twin");
+        QTest::newRow("numbered, another name") << "Twin (2)" << QByteArray(R"(,"name":"Parcel")") << title("Parcel");
+        QTest::newRow("numbered, named so") << "Batch (3)" << QByteArray(R"x(,"name":"Batch (3)")x")
+                                            << std::optional<QString>();
+        QTest::newRow("not numbered") << "Shelf" << QByteArray(R"(,"name":"Parcel")") << std::optional<QString>();
     }
 
     void theLabelTitleTravelsWithTheFile()
     {
-        QFETCH(QByteArray, kept);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, members);
         QFETCH(std::optional<QString>, title);
-        const QString path = QDir(_folder).filePath("Twin (1).qbl");
-        writeRaw(path, R"({"width":40,"_cloudId":"c1","_labelTitle":)" + kept + "}");
+        const QString path = QDir(_folder).filePath(fileName + ".qbl");
+        writeRaw(path, R"({"width":40,"_cloudId":"c1")" + members + "}");
         const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
         QVERIFY(opened);
         QCOMPARE(opened->labelTitle, title);
-        QCOMPARE(opened->title, QStringLiteral("Twin (1)"));
-        QCOMPARE(opened->data, Json::parse(R"({"width":40})"));
+        QCOMPARE(opened->title, fileName);
+        QVERIFY(!opened->data.contains("_labelTitle"));
         LabelFileBookkeeping bookkeeping{"c1", 2, 1};
-        bookkeeping.labelTitle = QStringLiteral("Twin");
+        bookkeeping.labelTitle = labelTitleToKeep(path, title.value_or(fileName));
         QString error;
         QVERIFY(LabelSaveService::writeLabelFile(path, opened->data, bookkeeping, &error));
-        QCOMPARE(readAll(path),
-                 QByteArray(R"({"width":40,"_cloudId":"c1","_cloudVersion":2,"_sources":1,"_labelTitle":"Twin"})"));
+        QCOMPARE(LabelSaveService::openByPath(path)->labelTitle, title);
+    }
+
+    // The file menu's unanswered cloud copy is marked in the label's file and read back; setting and removing the
+    // mark leaves the rest of the file as it was, and a file that holds no label map is not touched.
+    void theCloudCopyMarkTravelsWithTheFile()
+    {
+        const QString path = QDir(_folder).filePath("Shelf.qbl");
+        const QByteArray content = R"({"width":40.0,"name":"标签","_cloudId":"c1","_cloudVersion":2,"_sources":1})";
+        writeRaw(path, content);
+        const UnconfirmedCloudSave copy{"Shelf (1)", "ab12", {}, {}};
+        QString error;
+        QVERIFY(writeCloudCopyMark(path, copy, &error));
+        const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
+        QCOMPARE(opened->cloudCopyUnconfirmed, std::optional(copy));
+        QCOMPARE(opened->cloudId, std::optional<QString>("c1"));
+        QCOMPARE(opened->data, Json::parse(R"({"width":40.0,"name":"标签"})"));
+        QVERIFY(writeCloudCopyMark(path, std::nullopt, &error));
+        QCOMPARE(readAll(path), content);
+
+        writeRaw(path, "[1]");
+        QVERIFY(!writeCloudCopyMark(path, copy, &error));
+        QCOMPARE(readAll(path), QByteArray("[1]"));
+        QVERIFY(!writeCloudCopyMark(QDir(_folder).filePath("none.qbl"), copy, &error));
     }
 
     // The unknown cloud state of a label's last save is kept in its file and read back; a file whose record of it
@@ -538,12 +574,14 @@ private Q_SLOTS:
         QStringList titles;
         for (const RecentLabelFile &file : files)
             titles << file.title;
-        // Newest first; "linked-2" replaced "linked-1" (same cloud id, listed later).
-        QCOMPARE(titles, QStringList({"plain", "broken", "A", "linked-2"}));
+        // Newest first; every file a row of its own, two of one cloud label too, the one listed last standing for it.
+        QCOMPARE(titles, QStringList({"plain", "linked-1", "broken", "A", "linked-2"}));
         QCOMPARE(files[0].sources, std::optional<qint64>(4));
-        QVERIFY(!files[1].data);
-        QCOMPARE(files[2].data->dump(), std::string(R"({"w":1})"));
-        QVERIFY(!files[3].sources);
+        QCOMPARE(files[1].sources, std::optional<qint64>(2));
+        QVERIFY(files[1].cloudLabelElsewhere && !files[4].cloudLabelElsewhere);
+        QVERIFY(!files[2].data);
+        QCOMPARE(files[3].data->dump(), std::string(R"({"w":1})"));
+        QVERIFY(!files[4].sources);
     }
 
     void recentFilesKeepTheNewestFifty()

@@ -221,10 +221,10 @@ void TestHttpServer::_answer(QTcpSocket *socket, const RecordedRequest &request)
         _held.append({answer.heldUntil, sendInTime});
     else
         sendInTime();
-    _releaseHeld();
+    releaseHeld();
 }
 
-void TestHttpServer::_releaseHeld()
+void TestHttpServer::releaseHeld()
 {
     for (qsizetype i = 0; i < _held.size();) {
         if (!_held[i].first()) {

@@ -85,11 +85,12 @@ public:
     // A port on 127.0.0.1 where nothing listens.
     static quint16 closedPort();
 
+    // Sends the held answers whose condition holds now (as every new request does).
+    void releaseHeld();
+
 private:
     void _accept();
     void _answer(class QTcpSocket *socket, const RecordedRequest &request);
-    // Sends the held answers whose condition holds now.
-    void _releaseHeld();
 
     QTcpServer _server;
     QList<RecordedRequest> _requests;

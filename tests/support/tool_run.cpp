@@ -66,6 +66,15 @@ bool waitForEnd(pid_t child, const ToolWait &wait)
         QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
         if (wait.limitMs > 0)
             QTimer::singleShot(wait.limitMs, &loop, &QEventLoop::quit);
+        // Asked every 10 ms while the loop delivers the events that change it.
+        QTimer killCheck;
+        if (wait.killWhen) {
+            QObject::connect(&killCheck, &QTimer::timeout, &loop, [&] {
+                if (wait.killWhen())
+                    loop.quit();
+            });
+            killCheck.start(10);
+        }
         loop.exec();
     } else {
         const QDeadlineTimer deadline(wait.limitMs);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What a tool that the tests run (pdfinfo, pdftoppm, lpstat, a CUPS filter, a program of the build) gave.
 struct ToolRun {
     // It ran and exited by itself with this code (-1 otherwise).
@@ -20,6 +22,9 @@ struct ToolWait {
     int limitMs = 0;
     // The calling thread delivers its events meanwhile: for a tool that talks to an object of the test's own.
     bool deliveringEvents = false;
+    // With events delivered: the tool is killed (SIGKILL, exit code -1) as soon as this holds, as a program is killed
+    // in the middle of its work.
+    std::function<bool()> killWhen = {};
 };
 
 // Runs `program` (a path, or a name looked up on PATH) with `arguments` until it ends, in the test's environment
