@@ -109,10 +109,7 @@ Json completeAiLabelPayload(const Json &payload)
     label["elements"] = completedElements(payload);
     requireReadableLabelKeys(label);
     // The service's sizes are held to the range every label keeps, as the new-label dialog holds typed ones.
-    holdLabelSidesToLargest(label);
-    for (const char *side : {"width", "height"})
-        if (label[side].get<double>() < smallestLabelSideMm)
-            label[side] = smallestLabelSideMm;
+    holdLabelSidesWithinRange(label);
     if (const std::optional<QString> why = labelElementsPastLimit(label))
         throw LabelError(why->toStdString());
     return label;

@@ -12,24 +12,21 @@
 
 // The smallest label the program makes: the new-label dialog and the settings take 10 mm and up. The side
 // readers of model/label_map.h draw a smaller, negative or missing area at this bound, so that every view,
-// export and print of a label has its area; opening a file refuses such a side instead, with the reason.
+// export and print of a label has its area, and opening a file reads such a side so.
 inline constexpr double smallestLabelSideMm = 10;
 
 // The largest label side, wherever a label comes from (the forms, a file, the cloud, the AI, the tools): the side
 // readers of model/label_map.h draw a larger stored side at this bound, and opening a file reads it so.
 inline constexpr double largestLabelSideMm = 999;
 
-// Why the stored sides cannot make a label ("label width 0 mm is below the smallest label, 10 mm"), or none.
-// A key of the wrong kind raises LabelDataTypeError.
-std::optional<QString> labelSideBelowSmallest(const Json &label);
-
-// A stored side past the largest (a number that is not finite included), brought to the largest in the map: the
-// side's key and its stored value, for the one sentence that tells the user. None where both sides are within.
+// A stored side below the smallest (zero and negative sides included) or past the largest (a number that is not
+// finite included), brought to that bound in the map: the side's key and its stored value, for the one sentence that
+// tells the user. None where both sides are within or not stored.
 struct LabelSideHeld {
     const char *key;
     double stored;
 };
-std::vector<LabelSideHeld> holdLabelSidesToLargest(Json &label);
+std::vector<LabelSideHeld> holdLabelSidesWithinRange(Json &label);
 
 // The most a label text may hold, a label file or clipboard text alike: a label of thousands of elements is a
 // few megabytes, and anything larger is refused before it is read whole.

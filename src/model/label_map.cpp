@@ -26,18 +26,7 @@ double labelHeightMm(const Json &label)
     return labelSideMm(label, "height", 30);
 }
 
-std::optional<QString> labelSideBelowSmallest(const Json &label)
-{
-    for (const auto &[key, fallback] : {std::pair("width", 40.0), std::pair("height", 30.0)}) {
-        const double side = readNumber(label, key, fallback);
-        if (!(side >= smallestLabelSideMm))
-            return QStringLiteral("label %1 %2 mm is below the smallest label, %3 mm")
-                .arg(QLatin1String(key), QString::number(side), QString::number(smallestLabelSideMm));
-    }
-    return std::nullopt;
-}
-
-std::vector<LabelSideHeld> holdLabelSidesToLargest(Json &label)
+std::vector<LabelSideHeld> holdLabelSidesWithinRange(Json &label)
 {
     std::vector<LabelSideHeld> held;
     for (const char *key : {"width", "height"}) {
@@ -45,9 +34,9 @@ std::vector<LabelSideHeld> holdLabelSidesToLargest(Json &label)
         if (!stored || !stored->is_number())
             continue;
         const double side = stored->get<double>();
-        if (side > largestLabelSideMm) {
+        if (!(side >= smallestLabelSideMm && side <= largestLabelSideMm)) {
             held.push_back({key, side});
-            writeNumber(label, key, largestLabelSideMm);
+            writeNumber(label, key, side > largestLabelSideMm ? largestLabelSideMm : smallestLabelSideMm);
         }
     }
     return held;

@@ -89,7 +89,8 @@ std::optional<QString> fileLabelTitle(const QString &fileTitle, const std::optio
     return title == fileTitle ? std::nullopt : std::optional(title);
 }
 
-QString sidesHeldNotice(const QString &file, const std::vector<LabelSideHeld> &held)
+// The one sentence naming the sides held within the range and the size the label opens at, `label` as held.
+QString sidesHeldNotice(const QString &file, const Json &label, const std::vector<LabelSideHeld> &held)
 {
     if (held.empty())
         return {};
@@ -99,9 +100,13 @@ QString sidesHeldNotice(const QString &file, const std::vector<LabelSideHeld> &h
                                                                 : QStringLiteral("label_file_side_height"),
                            {{QStringLiteral("mm"), QString::number(side.stored, 'g', 6)}}));
     const QString both = sides.join(trKey(QStringLiteral("label_file_sides_and")));
+    const QString opensAt = QString::number(labelWidthMm(label), 'g', 6) + QStringLiteral(" × ")
+                            + QString::number(labelHeightMm(label), 'g', 6);
     return trKey(QStringLiteral("label_file_sides_held"), {{QStringLiteral("file"), file},
                                                            {QStringLiteral("sides"), both},
-                                                           {QStringLiteral("largest"), largestLabelSideMm}});
+                                                           {QStringLiteral("smallest"), smallestLabelSideMm},
+                                                           {QStringLiteral("largest"), largestLabelSideMm},
+                                                           {QStringLiteral("size"), opensAt}});
 }
 
 LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
@@ -140,11 +145,10 @@ LabelFileRead readLabelFile(const QByteArray &content, const QString &filePath)
     // Counted before any element is read.
     if (const std::optional<QString> why = labelElementsPastLimit(map))
         return notALabel(*why, QStringLiteral("label_file_too_many_elements"));
-    // A label whose own keys cannot be read, or that has no area, would open as a blank tab.
+    // A label whose own keys cannot be read would open as a blank tab.
     requireReadableLabelKeys(map);
-    if (const std::optional<QString> why = labelSideBelowSmallest(map))
-        return notALabel(*why);
-    file.sidesHeldNotice = sidesHeldNotice(QFileInfo(filePath).fileName(), holdLabelSidesToLargest(map));
+    const std::vector<LabelSideHeld> held = holdLabelSidesWithinRange(map);
+    file.sidesHeldNotice = sidesHeldNotice(QFileInfo(filePath).fileName(), map, held);
     // Pictures named relative to the file are found beside it, wherever the program was started.
     resolveLabelPicturePaths(map, QFileInfo(filePath).absolutePath());
     file.data = std::move(map);

@@ -44,8 +44,8 @@ struct OpenedLabelFile {
     // keeps none ("Twin (2)", written before titles were kept), the label's name, or the file's name without its number.
     std::optional<QString> labelTitle;
     std::optional<UnconfirmedCloudSave> cloudCopyUnconfirmed;
-    // The sentence that tells the user once that a side past the largest label was read at the largest, in the
-    // user's language; empty when both sides were within.
+    // The sentence that tells the user once that a side below the smallest label or past the largest was read at
+    // that bound, in the user's language; empty when both sides were within.
     QString sidesHeldNotice;
 };
 
@@ -71,12 +71,12 @@ struct LabelFileRead {
 
 // Reads file content; refuses, with the reason, content past labelTextMaxBytes, bad UTF-8, bad JSON, nesting
 // past the JSON depth limit, a number that is not finite, a top level that is not an object, a label key of
-// the wrong kind (an "elements" that is not a list), a side below the smallest label, more elements than a
+// the wrong kind (an "elements" that is not a list), more elements than a
 // label holds, or a `_cloudId` that is not text. `_cloudVersion` and `_sources` follow the integer reading of
 // service answers (a text of digits gives its number, other text nothing); a `_cloudUnconfirmed` that cannot be
 // read is no unknown state; `_cloudBehind` and `_keptLocal` count only when they are true, `_labelTitle` only when it
-// is a text that is not empty. None of the eight stays in the map. A side past the largest label is read at the
-// largest, and the file says so in `sidesHeldNotice`.
+// is a text that is not empty. None of the eight stays in the map. A side below the smallest label or past the
+// largest is read at that bound, and the file says so in `sidesHeldNotice`.
 LabelFileRead decodeLabelFile(const QByteArray &content, const QString &filePath);
 
 // The one reader of label files at a path, for every road that opens one (the window, the recent files, the

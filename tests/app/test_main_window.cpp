@@ -202,6 +202,35 @@ private Q_SLOTS:
         QCOMPARE(shownToast(&window), QStringLiteral("Cannot open “bad.qbl”: ") + reason);
     }
 
+    // A label side below the smallest label or past the largest opens at that bound, and the window says so once.
+    void aSideOutsideTheRangeOpensAtItsBound_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSizeF>("opensMm");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("5 mm high") << QByteArray(R"({"width":40.0,"height":5.0})") << QSizeF(40, 10)
+                                   << QStringLiteral("“side.qbl” holds a label of height 5 mm; a label is 10 to 999 mm a "
+                                                     "side, so it opens at 40 × 10 mm.");
+        QTest::newRow("2000 mm wide") << QByteArray(R"({"width":2000.0,"height":30.0})") << QSizeF(999, 30)
+                                      << QStringLiteral("“side.qbl” holds a label of width 2000 mm; a label is 10 to "
+                                                        "999 mm a side, so it opens at 999 × 30 mm.");
+    }
+
+    void aSideOutsideTheRangeOpensAtItsBound()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QSizeF, opensMm);
+        QFETCH(QString, told);
+        QTemporaryDir folder;
+        const QString path = writeLabelFile(folder.path(), "side.qbl", content);
+        QBDesktopHomePage window;
+        QVERIFY(openLabelFiles(window, {path}));
+        QCOMPARE(tabCount(), 2);
+        QCOMPARE((*selectedTab().data)["width"], Json(opensMm.width()));
+        QCOMPARE((*selectedTab().data)["height"], Json(opensMm.height()));
+        QCOMPARE(shownToast(&window), told);
+    }
+
     void craftedFilesLeaveTheWindowAnswering_data() { addHostileLabelFileRows(); }
 
     void craftedFilesLeaveTheWindowAnswering()
@@ -214,7 +243,7 @@ private Q_SLOTS:
         expectHostileConsoleLine(file);
         QVERIFY(handOverLabelFiles(*window, {crafted}));
         QCOMPARE(tabCount(), file.opens ? 2 : 1);
-        // A file that does not open is named in a toast, and so is one that opens at the largest label.
+        // A file that does not open is named in a toast, and so is one that opens with a side held to its bound.
         QCOMPARE(shownToast(window.get()).isEmpty(), file.opens && !file.sidesHeld);
         // What opened is drawn; the window then takes the next hand-over.
         QVERIFY(!window->grab().isNull());

@@ -97,9 +97,9 @@ private Q_SLOTS:
         QCOMPARE(labelHeightMm(map), height);
     }
 
-    // A stored side past the largest label is brought to it in the map, and named once for the user; a side within,
-    // or one not stored, stays as it is.
-    void sidesPastTheLargestAreHeld_data()
+    // A stored side below the smallest label or past the largest is brought to that bound in the map, and named once
+    // for the user; a side within, or one not stored, stays as it is.
+    void sidesOutsideTheRangeAreHeld_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("held");
@@ -108,37 +108,24 @@ private Q_SLOTS:
         QTest::newRow("width") << R"({"width":2000,"height":30})" << "width 2000" << R"({"width":999.0,"height":30})";
         QTest::newRow("both") << R"({"width":1e308,"height":1000})" << "width 1e+308, height 1000"
                               << R"({"width":999.0,"height":999.0})";
+        QTest::newRow("height 5") << R"({"width":40,"height":5})" << "height 5" << R"({"width":40,"height":10.0})";
+        QTest::newRow("width 0, height -3.5") << R"({"width":0,"height":-3.5})" << "width 0, height -3.5"
+                                              << R"({"width":10.0,"height":10.0})";
+        QTest::newRow("below and past") << R"({"width":9.99,"height":1e6})" << "width 9.99, height 1e+06"
+                                        << R"({"width":10.0,"height":999.0})";
         QTest::newRow("none stored") << R"({"name":"x"})" << "" << R"({"name":"x"})";
     }
-    void sidesPastTheLargestAreHeld()
+    void sidesOutsideTheRangeAreHeld()
     {
         QFETCH(QString, label);
         QFETCH(QString, held);
         QFETCH(QString, after);
         Json map = jsonFrom(label);
         QStringList named;
-        for (const LabelSideHeld &side : holdLabelSidesToLargest(map))
+        for (const LabelSideHeld &side : holdLabelSidesWithinRange(map))
             named.append(QStringLiteral("%1 %2").arg(QLatin1String(side.key)).arg(side.stored));
         QCOMPARE(named.join(QStringLiteral(", ")), held);
         QCOMPARE(map, jsonFrom(after));
-    }
-
-    void sidesBelowTheSmallestLabelAreNamed_data()
-    {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("defaults") << "{}" << QString();
-        QTest::newRow("the smallest label") << R"({"width":10,"height":10.0})" << QString();
-        QTest::newRow("width 0") << R"({"width":0})"
-                                 << "label width 0 mm is below the smallest label, 10 mm";
-        QTest::newRow("height -3.5") << R"({"height":-3.5})"
-                                     << "label height -3.5 mm is below the smallest label, 10 mm";
-    }
-    void sidesBelowTheSmallestLabelAreNamed()
-    {
-        QFETCH(QString, label);
-        QFETCH(QString, reason);
-        QCOMPARE(labelSideBelowSmallest(jsonFrom(label)).value_or(QString()), reason);
     }
 
     void anEmptyBackgroundPicturePathIsNoPicture()

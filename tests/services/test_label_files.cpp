@@ -270,9 +270,9 @@ private Q_SLOTS:
         const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
         QCOMPARE(opened.has_value(), file.opens);
         if (opened) {
-            // As stored, but a side past the largest label, which opens at the largest.
+            // As stored, but a side outside the range of labels, which opens at its bound.
             Json expected = decodeLabelJson(file.content.toStdString());
-            holdLabelSidesToLargest(expected);
+            holdLabelSidesWithinRange(expected);
             QCOMPARE(opened->data, expected);
         }
         // The one open routine tells why it refuses.
@@ -354,30 +354,37 @@ private Q_SLOTS:
         QVERIFY(!opened->data.contains("_cloudVersion") && !opened->data.contains("_sources"));
     }
 
-    // A file holding a label side past the largest opens at the largest, and says so once; one within says nothing.
-    void sidesPastTheLargestOpenAtTheLargest_data()
+    // A file holding a label side past the largest, or below the smallest, opens at that bound and says so once; one
+    // within says nothing.
+    void sidesOutsideTheRangeOpenAtTheirBound_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
         QTest::addColumn<QString>("told");
         QTest::newRow("2000 mm wide") << QByteArray(R"({"width":2000,"height":30})") << 999.0 << 30.0
-                                      << QStringLiteral("“long.qbl” holds a label of width 2000 mm; a label may be at "
-                                                        "most 999 mm a side, so it opens at 999 mm there.");
+                                      << QStringLiteral("“side.qbl” holds a label of width 2000 mm; a label is 10 to "
+                                                        "999 mm a side, so it opens at 999 × 30 mm.");
         QTest::newRow("both past") << QByteArray(R"({"width":1e308,"height":1000.5})") << 999.0 << 999.0
-                                   << QStringLiteral("“long.qbl” holds a label of width 1e+308 mm and height 1000.5 "
-                                                     "mm; a label may be at most 999 mm a side, so it opens at 999 mm "
-                                                     "there.");
+                                   << QStringLiteral("“side.qbl” holds a label of width 1e+308 mm and height 1000.5 "
+                                                     "mm; a label is 10 to 999 mm a side, so it opens at 999 × 999 "
+                                                     "mm.");
+        QTest::newRow("5 mm high") << QByteArray(R"({"width":40,"height":5})") << 40.0 << 10.0
+                                   << QStringLiteral("“side.qbl” holds a label of height 5 mm; a label is 10 to 999 "
+                                                     "mm a side, so it opens at 40 × 10 mm.");
+        QTest::newRow("no width") << QByteArray(R"({"width":0,"height":2000})") << 10.0 << 999.0
+                                  << QStringLiteral("“side.qbl” holds a label of width 0 mm and height 2000 mm; a "
+                                                    "label is 10 to 999 mm a side, so it opens at 10 × 999 mm.");
         QTest::newRow("within") << QByteArray(R"({"width":999,"height":10})") << 999.0 << 10.0 << QString();
     }
 
-    void sidesPastTheLargestOpenAtTheLargest()
+    void sidesOutsideTheRangeOpenAtTheirBound()
     {
         QFETCH(QByteArray, content);
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(QString, told);
-        const QString path = QDir(_folder).filePath("long.qbl");
+        const QString path = QDir(_folder).filePath("side.qbl");
         writeRaw(path, content);
         const std::optional<OpenedLabelFile> opened = LabelSaveService::openByPath(path);
         QVERIFY(opened);

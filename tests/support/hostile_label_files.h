@@ -27,7 +27,7 @@ struct HostileLabelFile {
     // The console line that drawing the label writes, once in a program (a code's refusal of its data): a
     // regular expression, or none.
     const char *consoleLine = nullptr;
-    // The file opens with a side past the largest label, held to it, which the window says once.
+    // The file opens with a side outside the range of labels, held to its bound, which the window says once.
     bool sidesHeld = false;
 };
 
