@@ -16,6 +16,7 @@
 #include "elements/label_picture_store.h"
 #include "model/home_provider.h"
 #include "model/label_json.h"
+#include "platform/assets.h"
 #include "platform/drawing_threads.h"
 
 #include <QApplication>
@@ -187,11 +188,18 @@ Json hostileElement(const char *type, const Json &keys)
     return element;
 }
 
+// A 100 × 150 mm label of the element list.
 Json labelOf(Json elements)
 {
     Json label = decodeLabelJson(R"({"width":100.0,"height":150.0})");
     label["elements"] = std::move(elements);
     return label;
+}
+
+// A label of the one element: its list is an array of it (a braced Json of one Json would be a copy of it).
+Json labelOfOne(Json element)
+{
+    return labelOf(Json::array({std::move(element)}));
 }
 
 // The labels that once froze the window or the export tool, at full size, and a FIFO nobody writes to that the
@@ -246,18 +254,18 @@ int writeHostileLabels(const QString &folder)
     }
     const std::pair<const char *, Json> labels[] = {
         {"svg_naming_a_fifo.qbl",
-         labelOf({picture("data:image/svg+xml;base64," + QByteArray::fromStdString(svg).toBase64().toStdString())})},
-        {"svg_file_naming_a_fifo.qbl", labelOf({picture("beside.svg")})},
+         labelOfOne(picture("data:image/svg+xml;base64," + QByteArray::fromStdString(svg).toBase64().toStdString()))},
+        {"svg_file_naming_a_fifo.qbl", labelOfOne(picture("beside.svg"))},
         {"list_of_a_million_elements.qbl", labelOf(std::move(list))},
         {"aztec_of_200_kb.qbl",
-         labelOf({hostileElement(
-             "qrcode", {{"qrCodeType", "aztec"}, {"content", std::string(200'000, 'A')}, {"textPosition", "none"}})})},
-        {"reversed_text_of_1_mb.qbl", labelOf({hostileElement("text", {{"textReversed", true}, {"content", text}})})},
+         labelOfOne(hostileElement(
+             "qrcode", {{"qrCodeType", "aztec"}, {"content", std::string(200'000, 'A')}, {"textPosition", "none"}}))},
+        {"reversed_text_of_1_mb.qbl", labelOfOne(hostileElement("text", {{"textReversed", true}, {"content", text}}))},
         {"negative_spacing_text_of_1_mb.qbl",
-         labelOf({hostileElement("text", {{"fontSize", 14.0}, {"lineSpacing", -13.9999}, {"content", text}})})},
-        {"negative_spacing_table.qbl", labelOf({table})},
+         labelOfOne(hostileElement("text", {{"fontSize", 14.0}, {"lineSpacing", -13.9999}, {"content", text}}))},
+        {"negative_spacing_table.qbl", labelOfOne(table)},
         {"spread_caption_of_300_kb.qbl",
-         labelOf({hostileElement("barcode", {{"textAlign", 3}, {"content", std::string(300'000, 'x')}})})},
+         labelOfOne(hostileElement("barcode", {{"textAlign", 3}, {"content", std::string(300'000, 'x')}}))},
         {"pictures_160_of_1_mp.qbl", labelOf(std::move(pictures))},
     };
     for (const auto &[name, label] : labels)
@@ -288,9 +296,8 @@ int main(int argc, char **argv)
                              " | --make-text out.qbl | --make-hostile folder\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
-        qputenv("QEMBRA_ASSETS",
-                QDir(QCoreApplication::applicationDirPath() + "/../../assets").absolutePath().toUtf8());
+    if (const std::optional<QString> missing = assetsNotFound())
+        std::fprintf(stderr, "%s\n", qPrintable(*missing));
     // A private instance folder, so that a running Qembra does not take this start over.
     QTemporaryDir instanceFolder;
     const QString label = QFileInfo(arguments[1]).absoluteFilePath();

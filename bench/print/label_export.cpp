@@ -6,11 +6,10 @@
 // floor under the whole-process time of a first export.
 
 #include "bench_labels.h"
+#include "bench_support.h"
 #include "model/label_fonts.h"
 #include "model/map_readers.h"
-#include "platform/assets.h"
 #include "platform/drawing_threads.h"
-#include "platform/translations.h"
 #include "print/label_export_error.h"
 #include "print/label_export_files.h"
 
@@ -107,8 +106,8 @@ int main(int argc, char **argv)
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
     const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
-    // A refused picture is said in the user's language, as the program says it.
-    Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
+    // A refused picture or label is said in the user's language, as the program says it.
+    loadProgramTexts();
     // The program sets its interface fonts before its window shows, so no export there pays for the font
     // system's start; neither does this one.
     interfaceFontFamilies();

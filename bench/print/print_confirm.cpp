@@ -7,6 +7,7 @@
 // the window's thread meanwhile and how long that took:   longest stall N ms, preview M ms
 
 #include "bench_labels.h"
+#include "bench_support.h"
 #include "platform/drawing_threads.h"
 #include "window_stall.h"
 #include "print/label_print_preview_dialog.h"
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
     useOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
     const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
+    loadProgramTexts();
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false")); // one log line per copy otherwise
     if (!previewOf.isEmpty())
         return openThePreview(previewOf);

@@ -9,9 +9,8 @@
 // the budget every job keeps (kJobPeakBudgetMiB).
 
 #include "bench_labels.h"
-#include "platform/assets.h"
+#include "bench_support.h"
 #include "platform/drawing_threads.h"
-#include "platform/translations.h"
 #include "print/label_export_canvas.h"
 #include "print/label_pdf_copies.h"
 #include "print/label_print_confirm.h"
@@ -137,10 +136,11 @@ int buildOneJob(const QStringList &arguments)
             const PrintOutcome spooled =
                 spoolTo(service, label, QFileInfo(labelPath).completeBaseName(), queue, copies, landscape);
             ms = timer.nsecsElapsed() / 1e6;
-            if (!spooled.taken()) {
+            // A job not printed, or one the queue holds, is said as the window says it.
+            if (!spooled.reason.isEmpty())
                 std::fprintf(stderr, "[PrintJob] %s\n", qPrintable(spooled.reason));
+            if (!spooled.taken())
                 return 1;
-            }
         } else {
             const LabelPrintJob job =
                 buildLabelPrintJobPdf(service, label, landscape, copies, jobDotsPerInch(declaredDpi));
@@ -172,8 +172,8 @@ int main(int argc, char **argv)
     useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
     const DrawingThreadsEndBeforeApplication drawingThreadsEnd;
-    // A refused picture is said in the user's language, as the program says it.
-    Translations::instance().load(assetPath(QStringLiteral("translations")), systemTranslationLanguage());
+    // A refused picture or label is said in the user's language, as the program says it.
+    loadProgramTexts();
     if (QCoreApplication::arguments().contains("--job")) {
         // The pipeline's console lines stay out of the job's report; what the program would warn of is said.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {

@@ -6,17 +6,48 @@
 #include <QHash>
 #include <QImageReader>
 
+namespace {
+
+bool holdsAssets(const QString &folder)
+{
+    return QFileInfo(folder + QStringLiteral("/translations")).isDir();
+}
+
+// The nearest "assets" holding the translations beside the executable or above it, else "assets" beside it.
+QString assetsBesideOrAboveExecutable()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    QDir folder(exeDir);
+    do {
+        const QString candidate = folder.filePath(QStringLiteral("assets"));
+        if (holdsAssets(candidate))
+            return QDir(candidate).absolutePath();
+    } while (folder.cdUp());
+    return QDir(exeDir + QStringLiteral("/assets")).absolutePath();
+}
+
+} // namespace
+
 QString assetsRoot()
 {
     const QString fromEnvironment = qEnvironmentVariable("QEMBRA_ASSETS");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {exeDir + QStringLiteral("/assets"), exeDir + QStringLiteral("/../assets")}) {
-        if (QFileInfo(candidate).isDir())
-            return QDir(candidate).absolutePath();
-    }
-    return QDir(exeDir + QStringLiteral("/assets")).absolutePath();
+    // Looked for once: the executable stays where it is.
+    static const QString found = assetsBesideOrAboveExecutable();
+    return found;
+}
+
+std::optional<QString> assetsNotFound()
+{
+    const QString root = assetsRoot();
+    if (holdsAssets(root))
+        return std::nullopt;
+    return qEnvironmentVariableIsEmpty("QEMBRA_ASSETS")
+               ? QStringLiteral("No assets (translations, fonts) were found beside %1 or in a folder above it: set "
+                                "QEMBRA_ASSETS to the build's assets folder.")
+                     .arg(QCoreApplication::applicationDirPath())
+               : QStringLiteral("No assets (translations, fonts) are in %1, which QEMBRA_ASSETS names.").arg(root);
 }
 
 QString assetPath(const QString &relativePath)
