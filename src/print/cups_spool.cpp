@@ -82,6 +82,21 @@ SpooledJob spoolPdfJob(const QString &queue, const QString &title, const QByteAr
     return {job, {}};
 }
 
+bool spooledJobHeld(int id)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t *state = response ? ippFindAttribute(response, "job-state", IPP_TAG_ENUM) : nullptr;
+    const bool held = state && ippGetInteger(state, 0) == IPP_JSTATE_HELD;
+    ippDelete(response);
+    return held;
+}
+
 void cancelSpooledJob(const QString &queue, int id)
 {
     cupsCancelJob2(CUPS_HTTP_DEFAULT, cupsQueueName(queue).constData(), id, 0);
@@ -102,6 +117,11 @@ PrintQueueState printQueueState(const QString &)
 SpooledJob spoolPdfJob(const QString &, const QString &, const QByteArray &, const PrintJobOptions &)
 {
     return {0, QStringLiteral("no print system takes PDF jobs here")};
+}
+
+bool spooledJobHeld(int)
+{
+    return false;
 }
 
 void cancelSpooledJob(const QString &, int) {}

@@ -31,6 +31,10 @@ struct SpooledJob {
 };
 // Hands the PDF to the queue as one job of that title with the options. Fails where printSystemTakesOwnPdf is false.
 SpooledJob spoolPdfJob(const QString &queue, const QString &title, const QByteArray &pdf, const PrintJobOptions &options);
+// Whether the print system holds a job it took (pending-held: a hold asked for it, by the queue's defaults or by an
+// operator), so that it waits in the queue until released; false where it goes on towards the printer or the print
+// system does not answer.
+bool spooledJobHeld(int id);
 // Takes a job handed over before out of the queue (a later part of the same print failed).
 void cancelSpooledJob(const QString &queue, int id);
 

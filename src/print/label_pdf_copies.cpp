@@ -108,8 +108,8 @@ void drawPagesAt(LabelJobPages &pages, double dpi)
 }
 
 // How the label lies on the paper: at its own size where the paper's printable area is the label's size
-// (or, for a landscape job, the label's unturned size: it is then printed upright), else as large as fits;
-// always at its print offsets from the printable area's top-left corner, which never scale.
+// (or, for a landscape job, the label's unturned size: it is then printed upright) or a roll cut at its length,
+// else as large as fits; always at its print offsets from the printable area's top-left corner, which never scale.
 struct LabelOnPaper {
     Json labelData;
     bool turned = false;
@@ -125,12 +125,12 @@ struct LabelOnPaper {
     }
 };
 
-LabelOnPaper placeLabelOnPaper(const LabelJobPages &pages, const QRectF &area)
+LabelOnPaper placeLabelOnPaper(const LabelJobPages &pages, const QRectF &area, bool cutAtLabel)
 {
     const bool turned = labelLiesTurnedOnPaper(pages.labelData, pages.turned, area);
     const PdfPageFormat label = LabelExportCanvas::pdfPageFormat(pages.labelData);
     const QSizeF onPaper = turned ? label.transposed().size() : label.size();
-    if (samePageSize(onPaper, area.size()))
+    if (cutAtLabel || samePageSize(onPaper, area.size()))
         return {pages.labelData, turned, 1, area.topLeft()};
     const double fit = std::min(area.width() / onPaper.width(), area.height() / onPaper.height());
     return {pages.labelData, turned, fit, area.topLeft()};
@@ -235,7 +235,7 @@ std::optional<LabelStripOnPaper> labelStripOnPaper(const Json &labelData, bool l
     LabelJobPages pages;
     pages.labelData = labelData;
     pages.turned = landscape;
-    const LabelOnPaper placed = placeLabelOnPaper(pages, onPaper.paper.printableArea());
+    const LabelOnPaper placed = placeLabelOnPaper(pages, onPaper.paper.printableArea(), onPaper.cutAtLabel);
     // The strip's box through the mapping that lays the label's picture: a picture of the strip's own proportions.
     const QSize picture = labelCaptureSize(labelData);
     return LabelStripOnPaper{onPaper.paper.size(),
@@ -248,7 +248,8 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
     const QByteArray &pdf = job.pdf;
     try {
         // A roll cut at any length gives each page the label's own length.
-        const PdfPageFormat paper = labelPaperCut(labelData, job.pages && job.pages->turned, reported);
+        const LabelPaperCut cut = labelPaperCut(labelData, job.pages && job.pages->turned, reported);
+        const PdfPageFormat &paper = cut.paper;
         const bool rasters = canRaster(service);
         printLogLine(
             QStringLiteral("[composeLabel] enter labelLen=%1 canRaster=%2").arg(length(pdf), logBool(rasters)));
@@ -293,7 +294,7 @@ QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelP
         }
 
         const LabelJobPages &pages = *job.pages;
-        const LabelOnPaper placed = placeLabelOnPaper(pages, area);
+        const LabelOnPaper placed = placeLabelOnPaper(pages, area, cut.cutAtLabel);
         // Each pixel one dot of the paper at the size the label prints: drawn anew where the job's is not.
         const double needed = ratioForDpi(dpi * placed.scale);
         const PdfPicture picture =

@@ -51,11 +51,10 @@ bool labelDrawnOnePixelADot(const Json &labelData, double dpi);
 LabelPrintJob buildLabelPrintJobPdf(PrintingService &service, const Json &labelData, bool landscape, int copies,
                                     double dpi = kLabelPrintDpi);
 
-// Every page of the job laid onto the paper (on a roll cut at any length as wide as the label, the roll cut at the
-// label's length, labelPaperCut): the job's PDF itself when the printable area matches its pages
-// within 1.5 points (or when anything fails); else the label from the printable area's top-left corner at its
-// own size where the area is the label's size (a landscape job on paper of the label's unturned size prints
-// upright), otherwise as large as fits. The label is drawn anew wherever its picture's pixels would not be
+// Every page of the job laid onto the paper (a roll cut at the label's length, labelPaperCut): the job's PDF itself
+// when the printable area matches its pages within 1.5 points (or when anything fails); else the label from the
+// printable area's top-left corner at its own size where the area is the label's size (a landscape job on paper of
+// the label's unturned size prints upright) or the roll is cut at its length, otherwise as large as fits. The label is drawn anew wherever its picture's pixels would not be
 // the paper's dots (the paper's printer prints other dots, or the label is scaled), and its corner lies on a
 // dot. The print offsets move the label by their own length at any scale. Never raises.
 QByteArray composeLabelPdfOntoSystemPaper(PrintingService &service, const LabelPrintJob &job, const Json &labelData,

@@ -135,7 +135,7 @@ bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optiona
     const PdfPageFormat expanded = LabelExportCanvas::pdfPageFormatWithPrintOffset(printData);
     const PdfPageFormat jobPage = settings.landscape ? expanded.transposed() : expanded;
     return labelLiesTurnedOnPaper(printData, settings.landscape,
-                                  (paper ? labelPaperCut(printData, settings.landscape, *paper) : jobPage).printableArea());
+                                  (paper ? labelPaperCut(printData, settings.landscape, *paper).paper : jobPage).printableArea());
 }
 
 std::optional<LabelStripOnPaper> labelPrintStripOnPaper(const LabelPrintSettings &settings,
@@ -171,10 +171,14 @@ std::optional<QString> labelPrintRefusal(const LabelPrintSettings &settings, con
     const QSizeF page = ownSize ? onPaper.jobPage : onPaper.paper.size();
     const QSizeF labelMm(LabelExportCanvas::totalStripWidthMm(printData), LabelExportCanvas::totalHeightMm(printData));
     const QString printer = settings.printer->name;
+    if (const std::optional<double> across = labelWidthPastRoll(printData, settings.landscape, paper))
+        return labelWiderThanRollSentence(labelShownName(settings), *across / kPointsPerMm, printer,
+                                          paper.width / kPointsPerMm);
     if (!samePageSize(page, paper.size()) && !customMediumFor(paper, page, kSamePageSizePt))
         return labelDoesNotFitSentence(labelShownName(settings), labelMm, printer, paper.customSizes->largest);
     const double dpi = paper.dotsPerInch > 0 ? paper.dotsPerInch : kLabelPrintDpi;
-    if (ownSize && !labelDrawnOnePixelADot(printData, dpi))
+    // Drawn at its own size (on a roll cut at its length too), the label's picture is one pixel a printer dot.
+    if ((ownSize || onPaper.cutAtLabel) && !labelDrawnOnePixelADot(printData, dpi))
         return labelTooManyDotsSentence(labelShownName(settings), labelMm, printer, dpi,
                                         labelPictureSizeUnbounded(printData, dpi / 25.4 / LabelExportCanvas::kPixelsPerMm));
     return std::nullopt;

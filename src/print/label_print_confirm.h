@@ -51,8 +51,9 @@ std::optional<PdfPageFormat> labelPrintPaper(PrintingService &service, const Lab
 bool labelPrintLiesTurned(const LabelPrintSettings &settings, const std::optional<PdfPageFormat> &paper);
 
 // Why the job of these settings cannot go out on `paper`, a printer's paper that takes sizes of their own where the
-// label prints at its own size (a roll, a printer of custom sizes only): no size the printer takes holds the label's
-// page, or the printer's dots across the label are past the most a picture may hold. A sentence in the user's
+// label prints at its own size (a roll, a printer of custom sizes only): the label is wider than the roll, no size
+// the printer takes holds the label's page, or the printer's dots across the label are past the most a picture may
+// hold. A sentence in the user's
 // language naming the label, its size and the printer's limit; none where the label fits (any paper of fixed size
 // takes it, as large as fits). Raises what reading the label raises.
 std::optional<QString> labelPrintRefusal(const LabelPrintSettings &settings, const PdfPageFormat &paper);

@@ -41,6 +41,11 @@ QString printerPausedSentence(const QString &printer)
     return trKey(QStringLiteral("print_held_printer_paused"), {{QStringLiteral("printer"), printer}});
 }
 
+QString printJobHeldSentence(const QString &printer)
+{
+    return trKey(QStringLiteral("print_held_by_print_system"), {{QStringLiteral("printer"), printer}});
+}
+
 QString printJobNotTakenSentence(const QString &printer, const QString &why)
 {
     return trKey(QStringLiteral("print_failed_not_taken"),
@@ -67,6 +72,14 @@ QString labelDoesNotFitSentence(const QString &label, const QSizeF &labelMm, con
                   {QStringLiteral("size"), sizeMm(labelMm)},
                   {QStringLiteral("printer"), printer},
                   {QStringLiteral("largest"), sizeOfPoints(largestPoints)}});
+}
+
+QString labelWiderThanRollSentence(const QString &label, double widthMm, const QString &printer, double rollMm)
+{
+    return trKey(QStringLiteral("print_label_wider_than_roll"), {{QStringLiteral("label"), label},
+                                                                 {QStringLiteral("width"), millimetres(widthMm)},
+                                                                 {QStringLiteral("printer"), printer},
+                                                                 {QStringLiteral("roll"), millimetres(rollMm)}});
 }
 
 QString labelTooManyDotsSentence(const QString &label, const QSizeF &labelMm, const QString &printer, double dpi,

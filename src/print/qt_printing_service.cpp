@@ -87,8 +87,8 @@ PrintOutcome printLaidOut(const PdfLayoutCallback &onLayout, const PdfPageFormat
     return print(job);
 }
 
-// Prints on the printer's queue as the print system finds it: a queue gone or refusing jobs gets nothing, a paused
-// one holds the job.
+// Prints on the printer's queue as the print system finds it: a queue gone or refusing jobs gets nothing; a job the
+// print system holds, or a paused printer holds once it has the job, waits and says so.
 PrintOutcome printOnQueue(QPrinter &printer, const PdfLayoutCallback &onLayout)
 {
     const QString name = printer.printerName();
@@ -98,7 +98,7 @@ PrintOutcome printOnQueue(QPrinter &printer, const PdfLayoutCallback &onLayout)
     if (state == PrintQueueState::rejecting)
         return PrintOutcome::failedBecause(printerRejectingSentence(name));
     const PrintOutcome printed = printOnPrinterPaper(printer, onLayout);
-    if (printed.taken() && state == PrintQueueState::paused)
+    if (printed.state == PrintOutcome::State::done && printQueueState(name) == PrintQueueState::paused)
         return PrintOutcome::heldBecause(printerPausedSentence(name));
     return printed;
 }
@@ -449,6 +449,9 @@ PrintOutcome printPdfPages(QPrinter &printer, const PdfPageFormat &paper, const 
         }
         taken.append(handedOver.id);
     }
+    // What became of the job is the print system's word on it, asked once it has every part.
+    if (std::any_of(taken.begin(), taken.end(), spooledJobHeld))
+        return PrintOutcome::heldBecause(printJobHeldSentence(queue));
     return PrintOutcome::succeeded();
 }
 

@@ -51,8 +51,9 @@ bool runCupsTool(const QString &tool, const QStringList &arguments)
 } // namespace
 
 // A print that cannot go out says so in the preview, in the user's language, and prints nothing: a label longer than
-// the roll's driver takes, a queue that refuses jobs, a printer removed since the preview listed it, a picture too
-// large to hold; a paused printer holds the job and the preview says that before it closes. Each is printed from
+// the roll's driver takes or wider than the roll, a queue that refuses jobs, a printer removed since the preview listed
+// it, a picture too large to hold; a paused printer or a queue's hold keeps the job and the window says that as the
+// preview closes. Each is printed from
 // the main window through Ctrl+P, the preview and its Print button, on the private CUPS daemon's queues. Skipped
 // when the daemon is not running (scripts/test-services.sh start).
 class TestPrintFailuresInWindow : public QObject {
@@ -115,18 +116,36 @@ private Q_SLOTS:
         QVERIFY(_window);
     }
 
-    // The roll's driver takes pages of at most 500 mm: a label of 999 mm is refused before anything is drawn.
-    void aLabelLongerThanTheRollTakesIsRefused()
+    // A label no page of the roll holds is refused before anything is drawn: one longer than its driver takes (at
+    // most 500 mm), a strip of two 56 mm columns wider than the 56 mm roll, which would print scaled.
+    void aLabelTheRollCannotTakeIsRefused_data()
     {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("sentence"); // %1: the label's title
+        QTest::newRow("longer than the roll takes")
+            << "QembraRoll56Short" << QSizeF(56, 999) << 1
+            << "The label \"%1\" (56 × 999 mm) does not fit the printer QembraRoll56Short, which takes pages of at most "
+               "56 × 500 mm: nothing was printed.";
+        QTest::newRow("two columns wider than the roll")
+            << "QembraRoll56" << QSizeF(56, 30) << 2
+            << "The label \"%1\" is 114 mm wide, wider than the 56 mm roll of the printer QembraRoll56: nothing was "
+               "printed.";
+    }
+
+    void aLabelTheRollCannotTakeIsRefused()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QSizeF, labelMm);
+        QFETCH(int, columns);
+        QFETCH(QString, sentence);
         const QString title = jobTitle();
-        LabelPrintPreviewDialog *dialog = pressPrint(labelOfSize(56, 999), title, QStringLiteral("QembraRoll56Short"));
+        Json label = labelOfSize(labelMm.width(), labelMm.height());
+        label["columns"] = columns;
+        LabelPrintPreviewDialog *dialog = pressPrint(label, title, queue);
         QVERIFY(dialog);
-        saidAndPrintedNothing(dialog,
-                              QStringLiteral("The label \"%1\" (56 × 999 mm) does not fit the printer "
-                                             "QembraRoll56Short, which takes pages of at most 56 × 500 mm: nothing "
-                                             "was printed.")
-                                  .arg(title),
-                              QStringLiteral("QembraRoll56Short"), title);
+        saidAndPrintedNothing(dialog, sentence.arg(title), queue, title);
     }
 
     void aQueueThatRefusesJobsIsSaid()
@@ -180,6 +199,26 @@ private Q_SLOTS:
         resume.dismiss();
         QVERIFY(runCupsTool(QStringLiteral("cupsenable"), {queue}));
         QVERIFY2(!printedJobFile(title, 1).isEmpty(), "the held job did not print once the printer was resumed");
+    }
+
+    // A queue whose jobs wait (its default hold, indefinite) takes the job and holds it: the preview closes, the window
+    // says the job waits, and it stays held in the queue.
+    void aHeldJobIsSaidAndLeftHeld()
+    {
+        const QString queue = QStringLiteral("QembraHeld%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(runCupsTool(QStringLiteral("lpadmin"), {"-p", queue, "-E", "-v", "cups-pdf:/", "-P",
+                                                         "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
+                                                         "job-hold-until-default=indefinite"}));
+        const auto removeQueue = qScopeGuard([&] { runCupsTool(QStringLiteral("lpadmin"), {"-x", queue}); });
+        const QString title = jobTitle();
+        LabelPrintPreviewDialog *dialog = pressPrint(labelOfSize(40, 30), title, queue);
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!_windowHasPreview(), 60'000);
+        QCOMPARE(shownToast(_window.get()),
+                 QStringLiteral("The print system holds the job for %1: it waits in the queue until it is released.")
+                     .arg(queue));
+        QCOMPARE(heldJobs(queue, title), 1);
+        QCOMPARE(completedJobs(queue, title), 0);
     }
 
     // A picture past the memory kept for pictures is never printed as a broken mark: the print says which element

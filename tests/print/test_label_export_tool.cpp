@@ -10,6 +10,7 @@
 #include "support/tool_run.h"
 
 #include "model/label_json.h"
+#include "services/label_file_format.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,24 +65,37 @@ private Q_SLOTS:
                                 QDir(hostileFolder()).filePath(name)));
     }
 
-    // The fonts named through a link to their folder are read from their files, not from fontconfig's cache of
-    // the folder, and the threads that drew with them then hold faces of their own. Every label ends in a file or
-    // a refusal, never in a crash on leaving.
-    void anExportLeavesCleanlyWhateverPathNamesTheAssets_data()
+    // Each crafted label is one the program opens, so that its shape is measured and drawn, not the file's refusal:
+    // all but the million elements, which the program refuses for their count. The fonts named through a link to their
+    // folder are read from their files, not from fontconfig's cache of the folder, and the threads that drew with
+    // them then hold faces of their own. Every label ends in a file or in the sentence of why it cannot be drawn (a
+    // picture past the memory kept for pictures), never in the file's refusal or a crash on leaving.
+    void everyCraftedLabelOpensAndExportsWhateverPathNamesTheAssets_data()
     {
         QTest::addColumn<QString>("label");
         for (const QString &name : QDir(hostileFolder()).entryList({QStringLiteral("*.qbl")}))
             QTest::newRow(qPrintable(name)) << QDir(hostileFolder()).filePath(name);
     }
 
-    void anExportLeavesCleanlyWhateverPathNamesTheAssets()
+    void everyCraftedLabelOpensAndExportsWhateverPathNamesTheAssets()
     {
         QFETCH(QString, label);
+        const bool refusedForItsCount = QFileInfo(label).fileName() == QLatin1String("list_of_a_million_elements.qbl");
+        const LabelFileRead read = readLabelFileAt(label);
+        QVERIFY2(read.value.has_value() != refusedForItsCount, qPrintable(read.error.value_or(QString())));
         const QString link = _folder.filePath(QStringLiteral("assets"));
         QVERIFY(QFileInfo(link).isSymLink() || QFile::link(qEnvironmentVariable("QEMBRA_ASSETS"), link));
         const QString out = _folder.filePath(QFileInfo(label).baseName() + QStringLiteral(".png"));
         const Run run = exportTo(label, out, link);
-        QVERIFY2(run.exitCode == 0 || (run.exitCode == 1 && run.errors.contains(QLatin1String("[LabelExport]"))),
+        if (refusedForItsCount) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errors.contains(QLatin1String("more than the 10000 a label may hold")), qPrintable(run.errors));
+            QVERIFY(!QFile::exists(out));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0
+                     || (run.exitCode == 1 && run.errors.contains(QLatin1String("[LabelExport]"))
+                         && !run.errors.contains(QLatin1String("not a label file"))),
                  qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.errors)));
         QCOMPARE(run.exitCode == 0, !QImage(out).isNull());
     }
@@ -209,6 +223,70 @@ private Q_SLOTS:
             QVERIFY2(!printed.isEmpty(), "no job file");
             QFile::remove(printed);
         }
+    }
+
+    // Started without QEMBRA_ASSETS, as the README shows them, the tools find the assets where the build put them and
+    // say what they say in the window's sentences: a side read at its bound, a label wider than the roll.
+    void theToolsSpeakTheWindowsSentencesWithoutBeingToldTheAssets()
+    {
+        const QString path = _folder.filePath(QStringLiteral("narrow.qbl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"width":56,"height":5,"columns":2,"columnSpacing":2,"elements":[]})");
+        file.close();
+        const QStringList unnamed{QStringLiteral("QEMBRA_ASSETS=")};
+        const QString held = QStringLiteral("“narrow.qbl” holds a label of height 5 mm; a label is 10 to 999 mm a side, "
+                                            "so it opens at 56 × 10 mm.");
+        const ToolRun exported = runTool(QStringLiteral(QEMBRA_EXPORT_TOOL),
+                                         {path, QStringLiteral("--out"), _folder.filePath(QStringLiteral("narrow.png")),
+                                          QStringLiteral("--repeat"), QStringLiteral("1")},
+                                         unnamed);
+        const QString exportSaid = QString::fromUtf8(exported.output + exported.errors);
+        QVERIFY2(exported.succeeded() && exportSaid.contains(held), qPrintable(exportSaid));
+        QVERIFY2(!exportSaid.contains(QLatin1String("font"), Qt::CaseInsensitive), qPrintable(exportSaid));
+        if (!useTestCups())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        const ToolRun spooled = runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                                        {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                                         QStringLiteral("--spool"), QStringLiteral("QembraRoll56")},
+                                        unnamed);
+        const QString spoolSaid = QString::fromUtf8(spooled.output + spooled.errors);
+        QCOMPARE(spooled.exitCode, 1);
+        QVERIFY2(spoolSaid.contains(held)
+                     && spoolSaid.contains(QStringLiteral("The label \"narrow\" is 114 mm wide, wider than the 56 mm "
+                                                          "roll of the printer QembraRoll56: nothing was printed.")),
+                 qPrintable(spoolSaid));
+        QVERIFY2(!spoolSaid.contains(QLatin1String("font"), Qt::CaseInsensitive), qPrintable(spoolSaid));
+    }
+
+    // A queue whose jobs wait (its default hold, indefinite) keeps the tool's job held, and the tool says so as the
+    // window does.
+    void theJobToolSaysAHeldJob()
+    {
+        if (!useTestCups())
+            QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
+        const QString queue = QStringLiteral("QembraHeldTool%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(runTool(QStringLiteral("lpadmin"), {"-p", queue, "-E", "-v", "cups-pdf:/", "-P",
+                                                    "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
+                                                    "job-hold-until-default=indefinite"})
+                    .succeeded());
+        const auto removeQueue = qScopeGuard([&] { runTool(QStringLiteral("lpadmin"), {"-x", queue}); });
+        const QString name = QStringLiteral("held-%1").arg(QCoreApplication::applicationPid());
+        const QString path = _folder.filePath(name + QStringLiteral(".qbl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"width":40,"height":30,"elements":[]})");
+        file.close();
+        const ToolRun tool = runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                                     {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                                      QStringLiteral("--spool"), queue});
+        const QString said = QString::fromUtf8(tool.output + tool.errors);
+        QVERIFY2(tool.succeeded(), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("The print system holds the job for %1: it waits in the queue until it is "
+                                              "released.")
+                                   .arg(queue)),
+                 qPrintable(said));
+        QCOMPARE(heldJobs(queue, name), 1);
     }
 
     // A picture too large to hold is said by the tools as the window says it, and nothing is written.

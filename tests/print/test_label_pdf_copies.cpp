@@ -5,6 +5,7 @@
 #include "model/map_readers.h"
 #include "print/recording_printing_service.h"
 
+#include "support/red_band_label.h"
 #include "support/test_main.h"
 
 #include <QLoggingCategory>
@@ -398,6 +399,45 @@ private Q_SLOTS:
         QVERIFY(darkShare(page, QRect(48, 4, 10, 72)) > 0.95);
         QVERIFY(darkShare(page, QRect(0, 0, 44, 80)) < 0.01);
         QVERIFY(firstPictureSize(composed).width() >= 80 / 25.4 * 300);
+    }
+
+    // On a roll of any length every page is as long as the label in the orientation printed, whatever its width (the
+    // driver's default length is 300 mm), the label at its own size from the roll's corner: its bar stays 6 mm deep.
+    void aRollIsCutAtTheLabelsLength_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QSizeF>("pageMm");
+        QTest::newRow("30 x 56, narrower than the roll") << R"({"width":30,"height":56})" << false << QSizeF(56, 56);
+        QTest::newRow("56 x 30 landscape, as wide as the roll")
+            << R"({"width":56,"height":30})" << true << QSizeF(56, 30);
+        QTest::newRow("20 x 20") << R"({"width":20,"height":20})" << false << QSizeF(56, 20);
+        QTest::newRow("30 x 40 landscape, turned") << R"({"width":30,"height":40})" << true << QSizeF(56, 30);
+        QTest::newRow("20 x 20 moved down 3 mm") << R"({"width":20,"height":20,"vOffset":3})" << false
+                                                 << QSizeF(56, 23);
+    }
+
+    void aRollIsCutAtTheLabelsLength()
+    {
+        QFETCH(QString, map);
+        QFETCH(bool, landscape);
+        QFETCH(QSizeF, pageMm);
+        const PdfPageFormat roll{158.74, 300 * kPt, {}, 203, true,
+                                 PageSizeRange{QSizeF(158.74, 28.35), QSizeF(158.74, 3000 * kPt)}};
+        const Json label = withKeys(labelWithTopBar(), map.toUtf8().constData());
+        RecordingPrintingService service;
+        const LabelPrintJob job = buildLabelPrintJobPdf(service, label, landscape, 2, 203);
+        const QByteArray composed = composeLabelPdfOntoSystemPaper(service, job, label, roll);
+        const QList<QSizeF> sizes = pdfPageSizes(composed);
+        QCOMPARE(sizes.size(), 2);
+        for (const QSizeF &page : sizes)
+            QVERIFY2(sameSizeMm(page, pageMm), qPrintable(QStringLiteral("page %1 × %2 mm")
+                                                              .arg(page.width() / kPt).arg(page.height() / kPt)));
+        constexpr double pxPerMm = 10;
+        const QRect bar =
+            boundingBoxOf(renderPdfPage(composed, 1, pxPerMm * 25.4), [](QColor c) { return c.lightness() < 128; });
+        QVERIFY2(qAbs(std::min(bar.width(), bar.height()) - 6 * pxPerMm) <= 2,
+                 qPrintable(QStringLiteral("bar %1 × %2 px").arg(bar.width()).arg(bar.height())));
     }
 
     void composeWithoutRasterisingIsAPassthrough()

@@ -269,8 +269,9 @@ private Q_SLOTS:
     }
 
     // A label no size of the printer holds is refused before anything is drawn or sent, with a sentence naming the
-    // label, its size and the printer's limit; a roll takes a label a hair wider than its width as the roll, and
-    // paper of a fixed size takes any label, as large as fits.
+    // label, its size and the printer's limit (a label wider than the roll, its width and the roll's); a roll takes
+    // a label a hair wider than its width as the roll, and any narrower one, and paper of a fixed size takes any
+    // label, as large as fits.
     void aLabelThePrinterCannotHoldIsRefused_data()
     {
         QTest::addColumn<QString>("label");
@@ -286,6 +287,14 @@ private Q_SLOTS:
             << R"({"width":999,"height":56})" << true << "roll"
             << R"(The label "Box A" (999 × 56 mm) does not fit the printer Roll 56, which takes pages of at most )"
                R"(56 × 500 mm: nothing was printed.)";
+        QTest::newRow("two 56 mm columns on that roll")
+            << R"({"width":56,"height":30,"columns":2,"columnSpacing":2})" << false << "roll"
+            << R"(The label "Box A" is 114 mm wide, wider than the 56 mm roll of the printer Roll 56: nothing was )"
+               R"(printed.)";
+        QTest::newRow("80 mm across in landscape") << R"({"width":40,"height":80})" << true << "roll"
+                                                   << R"(The label "Box A" is 80 mm wide, wider than the 56 mm roll )"
+                                                      R"(of the printer Roll 56: nothing was printed.)";
+        QTest::newRow("narrower than the roll") << R"({"width":30,"height":56})" << false << "roll" << "";
         QTest::newRow("500 mm on that roll") << R"({"width":56,"height":500})" << false << "roll" << "";
         QTest::newRow("the roll's width to a hair") << R"({"width":56.0001,"height":30})" << false << "roll" << "";
         QTest::newRow("ten columns of 999 mm, custom sizes only at 300 dpi")

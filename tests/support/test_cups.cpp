@@ -70,3 +70,14 @@ int completedJobs(const QString &queue, const QString &title)
     cupsFreeJobs(count, jobs);
     return titled;
 }
+
+int heldJobs(const QString &queue, const QString &title)
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    const int held = int(std::count_if(jobs, jobs + std::max(count, 0), [&](const cups_job_t &job) {
+        return job.state == IPP_JSTATE_HELD && QString::fromUtf8(job.title).startsWith(title);
+    }));
+    cupsFreeJobs(count, jobs);
+    return held;
+}

@@ -19,3 +19,7 @@ QString printedJobFile(const QString &title, int pages, int timeoutMs = 120'000)
 // How many jobs whose title begins with `title` (unique to the test) the queue has completed: other tests' jobs,
 // late ones of an earlier test included, are not counted.
 int completedJobs(const QString &queue, const QString &title);
+
+// How many jobs whose title begins with `title` the queue holds (pending-held: a hold asked for them, or the queue's
+// default hold), waiting until released.
+int heldJobs(const QString &queue, const QString &title);
