@@ -286,14 +286,18 @@ void ImagePrintHomeContent::_print()
                 spinner->finish();
             if (!document || document->formats.isEmpty())
                 return _printEnded(false);
-            runPrintWorkInBackground<bool>(
+            runPrintWorkInBackground<QString>(
                 _service, this,
                 [printers, copies, jobName, document = *document, selected](PrintingService &service) {
-                    runImagePrintDispatch(service, printers, copies, jobName, document.pdf, selected,
-                                          document.formats.first());
-                    return true;
+                    return runImagePrintDispatch(service, printers, copies, jobName, document.pdf, selected,
+                                                 document.formats.first(), document.repeatsPageBefore);
                 },
-                [this](std::optional<bool> sent) { _printEnded(sent.has_value()); });
+                [this](std::optional<QString> waits) {
+                    _printEnded(waits.has_value());
+                    // A job the print system took but holds is said, as long as the label print says it.
+                    if (waits && !waits->isEmpty())
+                        Toast::showOver(this, *waits, std::chrono::seconds(6));
+                });
         });
 }
 

@@ -212,6 +212,10 @@ ImagePrintDocument buildImagePrintDocument(const QString &paperKind, const QStri
     document.formats = imagePrintPageFormats(paperKind, imagePrintPageWidthMm(paperKind, sizeId),
                                              imagePrintPageHeightMm(paperKind, sizeId), pages);
     document.pdf = buildImagePrintPdfBytes(document.formats, pages);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        document.repeatsPageBefore.append(i > 0 && pages[i].scaleEqual == pages[i - 1].scaleEqual
+                                          && document.formats[i].size() == document.formats[i - 1].size()
+                                          && pages[i].bytes == pages[i - 1].bytes);
     return document;
 }
 

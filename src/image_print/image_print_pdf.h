@@ -36,10 +36,12 @@ std::optional<QImage> rasterImageForPage(const QByteArray &picture, bool scaleEq
 // The PDF, one page per page with a non-empty picture, in the format of the same place in `formats`. Raises
 // LabelExportError("pdf") when the document cannot be built.
 QByteArray buildImagePrintPdfBytes(const QList<PdfPageFormat> &formats, const QList<ImagePrintPage> &pages);
-// The PDF of the pages on a paper kind and size, with each page's format.
+// The PDF of the pages on a paper kind and size, with each page's format, and by page whether it shows the very
+// picture of the page before it (the same file's bytes, laid the same way on a page of the same size).
 struct ImagePrintDocument {
     QByteArray pdf;
     QList<PdfPageFormat> formats;
+    QList<bool> repeatsPageBefore;
 };
 // Raises LabelExportError("pdf") when the document cannot be built.
 ImagePrintDocument buildImagePrintDocument(const QString &paperKind, const QString &sizeId,

@@ -15,12 +15,13 @@ namespace {
 // A page's picture deflated as its bands arrive, so that the page never exists whole at the printer's dots.
 class BandedPagePicture {
 public:
+    explicit BandedPagePicture(PictureDeflate deflate) : _deflate(deflate) {}
+
     void take(const QImage &band, int top, const QSize &pixels)
     {
         if (top == 0)
-            _writer = std::make_unique<PicturePdfWriter>(pixels.width(), pixels.height());
-        // Opaque rows go to the writer as three channels without a conversion there.
-        _writer->addRows(band.convertToFormat(QImage::Format_RGB888));
+            _writer = std::make_unique<PicturePdfWriter>(pixels.width(), pixels.height(), _deflate);
+        _writer->addRows(band);
     }
     PdfPicture finish()
     {
@@ -30,14 +31,9 @@ public:
     }
 
 private:
+    PictureDeflate _deflate;
     std::unique_ptr<PicturePdfWriter> _writer;
 };
-
-bool samePicture(const PdfPicture &a, const PdfPicture &b)
-{
-    return a.width == b.width && a.height == b.height && a.coloured == b.coloured && a.opaque == b.opaque
-           && a.colour == b.colour && a.alpha == b.alpha;
-}
 
 } // namespace
 
@@ -51,41 +47,34 @@ QByteArray pdfPagesOnDots(double dpi, const PdfPrintJob &job, const std::optiona
             order.append(page);
     }
     order.removeIf([&sizes](int page) { return page < 0 || page >= sizes.size(); });
+    // Only a page that does not show the picture of the page just before it is rendered; the pages after it that
+    // repeat it (a run of copies, a picture printed again) show its picture, stored once.
+    QList<int> rendered;
+    for (qsizetype at = 0; at < order.size(); ++at)
+        if (at == 0 || order[at] != order[at - 1] + 1 || !job.repeatsPreviousPage(order[at]))
+            rendered.append(order[at]);
     PicturePdfDocument document;
-    int handle = -1;
-    PdfPicture previous;
-    const auto addPage = [&](const PdfPicture &picture) {
-        // A picture the same as the one before (a run of copies) is stored once.
-        if (handle < 0 || !samePicture(picture, previous)) {
-            handle = document.addPicture(picture);
-            previous = picture;
-        }
-        const QSizeF size = medium.value_or(sizes.value(order.value(document.pageCount())));
+    qsizetype next = 0; // in `order`
+    const auto addPages = [&](const PdfPicture &picture) {
+        const int handle = document.addPicture(picture);
         const QSize pixels(picture.width, picture.height);
         const QRectF box = pagePictureOnDots(pixels, dpi);
-        document.addPage({size.width(), size.height(), {}},
-                         QTransform::fromScale(box.width() / pixels.width(), box.height() / pixels.height())
-                             * QTransform::fromTranslate(box.left(), box.top()),
-                         handle);
+        const QTransform onDots = QTransform::fromScale(box.width() / pixels.width(), box.height() / pixels.height())
+                                  * QTransform::fromTranslate(box.left(), box.top());
+        do {
+            const QSizeF size = medium.value_or(sizes.value(order[next]));
+            document.addPage({size.width(), size.height(), {}}, onDots, handle);
+            ++next;
+        } while (next < order.size() && order[next] == order[next - 1] + 1 && job.repeatsPreviousPage(order[next]));
     };
-    BandedPagePicture drawn;
-    const PdfBandSink take = [&drawn](const QImage &band, int top, const QSize &pixels) {
-        drawn.take(band, top, pixels);
-    };
-    if (job.identicalPages && !order.isEmpty()) {
-        // A job whose pages are all the same is rendered once, however many pages it has.
-        rasterisePdfPagesInBands(job.pdf, dpi, QList<int>{order.first()}, take, [&](int) {
-            const PdfPicture picture = drawn.finish();
-            for (qsizetype page = 0; page < order.size(); ++page)
-                addPage(picture);
+    BandedPagePicture drawn(job.photographs ? PictureDeflate::photograph : PictureDeflate::fastest);
+    rasterisePdfPagesInBands(
+        job.pdf, dpi, rendered,
+        [&drawn](const QImage &band, int top, const QSize &pixels) { drawn.take(band, top, pixels); },
+        [&](int) {
+            addPages(drawn.finish());
             return true;
         });
-    } else {
-        rasterisePdfPagesInBands(job.pdf, dpi, order, take, [&](int) {
-            addPage(drawn.finish());
-            return true;
-        });
-    }
     return document.pageCount() == 0 ? QByteArray() : document.finish();
 }
 

@@ -13,8 +13,9 @@
 // are deflated as they come (a page never exists whole at the printer's dots), and laid one pixel a dot
 // (pagePictureOnDots) from the corner of a page of `medium` (the medium a printer lays them on), or of its own size
 // where none is given, exact to a millionth of a point (Qt's PDF writer gives whole points, which a printing system
-// then lays off the dots of the medium it prints on). A picture the same as the one before (a run of copies) is
-// stored once, and a job whose pages are all the same is rendered once. Empty when there was no page; raises PrintingServiceError for a job that cannot be read and
+// then lays off the dots of the medium it prints on). A page that repeats the picture of the page before it (a run of
+// copies, a picture printed again: PdfPrintJob::repeatsPreviousPage) is not rendered again, and the picture is
+// stored once. Empty when there was no page; raises PrintingServiceError for a job that cannot be read and
 // LabelExportError when writing failed.
 QByteArray pdfPagesOnDots(double dpi, const PdfPrintJob &job, const std::optional<QList<int>> &pages = std::nullopt,
                           const std::optional<QSizeF> &medium = std::nullopt);

@@ -1,5 +1,7 @@
 #include "print/pdf_rasteriser.h"
 
+#include "platform/picture_memory.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
@@ -15,6 +17,8 @@ class LoadedPdf {
 public:
     explicit LoadedPdf(const QByteArray &pdf) : _bytes(pdf), _device(&_bytes)
     {
+        // Each page rendered is a picture of tens of megabytes: the next page takes the memory the last one left.
+        keepLargePictureMemoryForReuse();
         _device.open(QIODevice::ReadOnly);
         _document.load(&_device);
         if (_document.status() != QPdfDocument::Status::Ready)
@@ -28,6 +32,35 @@ private:
     QBuffer _device;
     QPdfDocument _document; // last, so that it closes before its buffer goes
 };
+
+// The rendered rows laid on white (pages are paper: what the PDF leaves unpainted is white, not transparent), in the
+// rendered picture's own memory: a second picture of a page's size would be fresh memory, slow to take here.
+QImage onWhitePaper(QImage rendered)
+{
+    const QImage::Format format = rendered.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied) {
+        QImage picture(rendered.size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).drawImage(0, 0, rendered);
+        return picture;
+    }
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
+    for (int y = 0; y < rendered.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(rendered.scanLine(y));
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb pixel = row[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255)
+                continue;
+            const auto over = [alpha, premultiplied](int channel) {
+                return premultiplied ? channel + 255 - alpha : (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+            };
+            row[x] = qRgb(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel)));
+        }
+    }
+    rendered.reinterpretAsFormat(QImage::Format_RGB32);
+    return rendered;
+}
 
 // The page's rows from `top`, `rows` of them, on white: exactly what the page rendered whole holds there. Qt PDF
 // maps a clip rectangle's width and height less one pixel onto the picture's, so the clip asked for is a pixel wider
@@ -45,11 +78,7 @@ QImage renderBand(QPdfDocument &document, int page, const QSize &pixels, int top
     }
     if (rendered.isNull())
         throw PrintingServiceError("a PDF page cannot be rendered");
-    // Pages are paper: what the PDF leaves unpainted is white, not transparent.
-    QImage picture(rendered.size(), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter(&picture).drawImage(0, 0, rendered);
-    return picture;
+    return onWhitePaper(std::move(rendered));
 }
 
 void renderPageInBands(QPdfDocument &document, int page, double dpi, const PdfBandSink &onBand)

@@ -13,7 +13,7 @@
 inline constexpr qint64 kPdfBandPixels = 16LL * 1024 * 1024;
 
 // Receives a page's rows top to bottom, a band at a time: `pixels` is the whole page's size, `top` the band's first
-// row, the band RGB32 on a white ground and valid only during the call.
+// row, the band RGB32 on a white ground.
 using PdfBandSink = std::function<void(const QImage &band, int top, const QSize &pixels)>;
 
 // The pixels a page of `points` is rendered into at `dpi`: as many as the dots a printer of `dpi` puts on it, the last

@@ -33,35 +33,56 @@ QByteArray imageDictionary(int width, int height, const char *colourSpace, qsize
     return dictionary + " /Length " + QByteArray::number(length) + " >>";
 }
 
-// Labels are flat colours and text, which the fastest level compresses nearly as well as the default one
-// at a fraction of the time.
-std::unique_ptr<ParallelZlibStream> newStream()
-{
-    return std::make_unique<ParallelZlibStream>(Z_BEST_SPEED, "pdf");
-}
-
 } // namespace
 
-PicturePdfWriter::PicturePdfWriter(int width, int height)
-    : _width(width), _height(height), _straightRow(std::max(width, 0)), _colour(newStream())
+PicturePdfWriter::PicturePdfWriter(int width, int height, PictureDeflate deflate)
+    : _width(width), _height(height), _deflate(deflate), _straightRow(std::max(width, 0)), _colour(_newStream())
 {
+}
+
+std::unique_ptr<ParallelZlibStream> PicturePdfWriter::_newStream() const
+{
+    // Level 6 is what zlib's default stands for.
+    return std::make_unique<ParallelZlibStream>(_deflate == PictureDeflate::photograph ? 6 : Z_BEST_SPEED, "pdf");
 }
 
 PicturePdfWriter::~PicturePdfWriter() = default;
 
 void PicturePdfWriter::addRows(const QImage &rows)
 {
-    const bool straightRgb = rows.format() == QImage::Format_RGB888;
-    if ((!straightRgb && rows.format() != QImage::Format_ARGB32_Premultiplied) || rows.width() != _width
-        || _rowsAdded + rows.height() > _height)
+    const QImage::Format format = rows.format();
+    if ((format != QImage::Format_RGB888 && format != QImage::Format_RGB32
+         && format != QImage::Format_ARGB32_Premultiplied)
+        || rows.width() != _width || _rowsAdded + rows.height() > _height)
         throw LabelExportError("pdf");
     for (int y = 0; y < rows.height(); ++y) {
-        if (straightRgb)
+        if (format == QImage::Format_RGB888)
             addRgbRow(rows.constScanLine(y));
+        else if (format == QImage::Format_RGB32)
+            addOpaqueRow(reinterpret_cast<const QRgb *>(rows.constScanLine(y)));
         else
             addPremultipliedRow(reinterpret_cast<const QRgb *>(rows.constScanLine(y)));
         ++_rowsAdded;
     }
+}
+
+// Opaque rows of 32 bits a pixel, packed into the channels a row at a time (the rows of a page need no copy of the
+// page in another format).
+void PicturePdfWriter::addOpaqueRow(const QRgb *pixels)
+{
+    if (!_coloured && std::any_of(pixels, pixels + _width, isColoured))
+        becomeColoured();
+    _rowBuffer.resize(qsizetype(_width) * (_coloured ? 3 : 1));
+    auto *out = reinterpret_cast<uchar *>(_rowBuffer.data());
+    for (int x = 0; x < _width; ++x) {
+        *out++ = uchar(qRed(pixels[x]));
+        if (_coloured) {
+            *out++ = uchar(qGreen(pixels[x]));
+            *out++ = uchar(qBlue(pixels[x]));
+        }
+    }
+    _colour->add(_rowBuffer.constData(), _rowBuffer.size());
+    addAlphaRow(nullptr);
 }
 
 void PicturePdfWriter::addPremultipliedRow(const QRgb *premultiplied)
@@ -122,7 +143,7 @@ void PicturePdfWriter::addAlphaRow(const uchar *alpha)
     if (!_alpha) {
         if (!alpha || std::all_of(alpha, alpha + _width, [](uchar value) { return value == 255; }))
             return;
-        _alpha = newStream();
+        _alpha = _newStream();
         const QByteArray opaqueRows(qsizetype(_width) * 64, char(255));
         for (qsizetype left = qsizetype(_width) * _rowsAdded; left > 0; left -= opaqueRows.size())
             _alpha->add(opaqueRows.constData(), std::min(left, opaqueRows.size()));
@@ -139,7 +160,7 @@ void PicturePdfWriter::addAlphaRow(const uchar *alpha)
 void PicturePdfWriter::becomeColoured()
 {
     const QByteArray grey = _colour->finish();
-    auto coloured = newStream();
+    auto coloured = _newStream();
     z_stream unzip{};
     if (inflateInit(&unzip) != Z_OK)
         throw LabelExportError("pdf");

@@ -26,19 +26,24 @@ struct PdfPicture {
     QByteArray alpha;  // deflated alpha rows; unused while the picture is opaque
 };
 
+// How a picture's rows are deflated: at the fastest level, which suits drawn labels (flat colours and text compress
+// nearly as well as at the default level in a fraction of the time), or at zlib's default level, which deflates a
+// photograph to half the bytes the fastest level leaves, at more time.
+enum class PictureDeflate { fastest, photograph };
+
 // A one-page PDF holding one picture, written as the picture's rows arrive so that the picture itself
 // never has to exist whole. Qt's PDF engine copies a picture into three channels and deflates it at its
-// default level; here the rows are deflated at the fastest level on worker threads, as one grey channel while the
-// picture holds no colour, with the alpha as a soft mask only where some pixel is not opaque.
+// default level; here the rows are deflated on worker threads, as one grey channel while the picture holds no
+// colour, with the alpha as a soft mask only where some pixel is not opaque.
 class PicturePdfWriter {
 public:
-    PicturePdfWriter(int width, int height);
+    PicturePdfWriter(int width, int height, PictureDeflate deflate = PictureDeflate::fastest);
     ~PicturePdfWriter();
     PicturePdfWriter(const PicturePdfWriter &) = delete;
     PicturePdfWriter &operator=(const PicturePdfWriter &) = delete;
 
-    // The next rows of the picture, top to bottom, as wide as the picture: ARGB32_Premultiplied, or RGB888
-    // for opaque rows (written without conversion).
+    // The next rows of the picture, top to bottom, as wide as the picture: ARGB32_Premultiplied, or RGB888 (written
+    // without conversion) or RGB32 for opaque rows.
     void addRows(const QImage &rows);
     // Takes the memory that the first rows will need, ahead of them (as long as they hold no colour).
     void prepare();
@@ -52,11 +57,14 @@ public:
 private:
     void addPremultipliedRow(const QRgb *premultiplied);
     void addRgbRow(const uchar *rgb);
+    void addOpaqueRow(const QRgb *pixels);
+    std::unique_ptr<ParallelZlibStream> _newStream() const;
     void addAlphaRow(const uchar *alpha);
     void becomeColoured();
 
     int _width;
     int _height;
+    PictureDeflate _deflate;
     int _rowsAdded = 0;
     bool _coloured = false;
     std::vector<QRgb> _straightRow;

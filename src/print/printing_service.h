@@ -59,7 +59,9 @@ struct PrintOutcome {
 };
 
 // A PDF to print. identicalPages says that all its pages are known to be one and the same picture (a run
-// of copies): the printer then renders the first page once and repeats it.
+// of copies): the printer then renders the first page once and repeats it. repeatsPageBefore says so of single
+// pages (a picture printed again): such a page shows the very picture of the page before it and is not rendered
+// again. photographs says that its pages are photographs, whose pictures are deflated at zlib's default level.
 struct PdfPrintJob {
     PdfPrintJob(QByteArray pdf = {}, bool identicalPages = false) : pdf(std::move(pdf)), identicalPages(identicalPages)
     {
@@ -67,6 +69,14 @@ struct PdfPrintJob {
 
     QByteArray pdf;
     bool identicalPages = false;
+    QList<bool> repeatsPageBefore; // by page; a page past its end repeats nothing
+    bool photographs = false;
+
+    // Whether the page shows the very picture of the page before it.
+    bool repeatsPreviousPage(int page) const
+    {
+        return page > 0 && (identicalPages || repeatsPageBefore.value(page));
+    }
 };
 
 // Gives the PDF to print once the paper is known (size and printable margins in points, and the dots per inch

@@ -236,11 +236,14 @@ private Q_SLOTS:
                                  << 1.0;
         QTest::newRow("two columns on a strip") << l40 << 2 << "QembraStrip82x30" << false << 1 << QSizeF(82, 30)
                                                 << 1.0;
-        // A roll cut at any length: every page is the label's own length; a landscape label as wide as the roll prints
-        // upright on it.
+        // A roll cut at any length (its driver starts on 300 mm): every page is the label's own length in the
+        // orientation printed, whatever its width, the label at its own size; a landscape label as wide as the roll
+        // prints upright on it.
         const QSizeF l56(56, 30);
         QTest::newRow("56x30 on the any-length roll") << l56 << 1 << "QembraRoll56" << false << 3 << l56 << 1.0;
         QTest::newRow("56x30 landscape on the any-length roll") << l56 << 1 << "QembraRoll56" << true << 1 << l56 << 1.0;
+        QTest::newRow("30x56 on the any-length roll")
+            << QSizeF(30, 56) << 1 << "QembraRoll56" << false << 2 << QSizeF(56, 56) << 1.0;
         // Printers finer than 300 dpi, each getting the picture at its own resolution.
         QTest::newRow("60x40 at 360 dpi") << QSizeF(60, 40) << 1 << "QembraFine60x40" << false << 1 << QSizeF(60, 40)
                                           << 1.0;
@@ -492,6 +495,42 @@ private Q_SLOTS:
         }
     }
 
+    // On the any-length roll (its driver starts on 300 mm) every page the driver gets is as long as the label in the
+    // orientation printed, whatever the label's width, on the roll's width as its PPD writes it: no blank roll fed.
+    void rollPagesAreAsLongAsTheLabel_data()
+    {
+        QTest::addColumn<QSizeF>("labelMm");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<double>("lengthMm");
+        QTest::newRow("30 x 56, narrower than the roll") << QSizeF(30, 56) << false << 56.0;
+        QTest::newRow("56 x 30 landscape, as wide as the roll") << QSizeF(56, 30) << true << 30.0;
+        QTest::newRow("20 x 20") << QSizeF(20, 20) << false << 20.0;
+    }
+
+    void rollPagesAreAsLongAsTheLabel()
+    {
+        QFETCH(QSizeF, labelMm);
+        QFETCH(bool, landscape);
+        QFETCH(double, lengthMm);
+        const QString name = QStringLiteral("roll-length-") + QString(QTest::currentDataTag()).replace(' ', '-').remove(',');
+        const QString job = printFromTheMainWindow(labelOf(labelMm, 1), name, {"QembraRoll56", landscape, 2});
+        QVERIFY2(!job.isEmpty(), "no job file of two pages");
+        QFile::remove(job);
+        const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
+        QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
+        QPdfDocument spooledDocument;
+        QCOMPARE(spooledDocument.load(spooled), QPdfDocument::Error::None);
+        QCOMPARE(spooledDocument.pageCount(), 2);
+        for (int page = 0; page < 2; ++page) {
+            const QSizeF pagePt = spooledDocument.pagePointSize(page);
+            QVERIFY2(std::abs(pagePt.width() - 158.74) <= 1e-4 && std::abs(pagePt.height() - lengthMm * kPt) <= 1e-3,
+                     qPrintable(QStringLiteral("page %1 × %2 pt").arg(pagePt.width(), 0, 'f', 5)
+                                    .arg(pagePt.height(), 0, 'f', 5)));
+        }
+        QVERIFY2(spooledJobMediaOptions(spooled).contains(QStringLiteral("Custom.158.74x")),
+                 qPrintable(spooledJobMediaOptions(spooled)));
+    }
+
     // A label on the any-length roll goes out on the roll's width exactly as its PPD writes it (158.74 points), never a
     // hair over, which Ghostscript's filter would take for a page to turn: through both of CUPS's raster filters with
     // the queue's PPD and the job's medium, every page is the roll's width and the label's length, and every code of
@@ -670,6 +709,22 @@ private Q_SLOTS:
         // Seen at the roll's dots: rendered finer, a page printed at 203 dpi is smoothed between them.
         const QImage last = renderedWithPoppler(job, 10, 203);
         last.save(QDir(QCoreApplication::applicationDirPath()).filePath(first + ".png"));
+        // The ten are one photo printed again: the job the roll gets holds its picture once, one pixel a dot of the
+        // roll across it (the page's whole points, the last dot partly on the roll).
+        const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
+        QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
+        const QString listed = QString::fromLocal8Bit(runTool("pdfimages", {"-list", spooled}).output);
+        // pdfimages lists each page's picture: its width, and the object that holds it.
+        static const QRegularExpression picture(
+            QStringLiteral(R"(\n\s*\d+\s+\d+\s+image\s+(\d+)\s+\d+\s+\w+\s+\d+\s+\d+\s+\w+\s+\w+\s+(\d+))"));
+        QSet<int> objects;
+        qsizetype pages = 0;
+        for (auto found = picture.globalMatch(listed); found.hasNext(); ++pages) {
+            const QRegularExpressionMatch listing = found.next();
+            QVERIFY(std::abs(listing.captured(1).toInt() - 158.74 * 203 / 72) <= 1.5);
+            objects.insert(listing.captured(2).toInt());
+        }
+        QVERIFY2(pages == 10 && objects.size() == 1, qPrintable(listed));
         // Black down to a fifth of the page, grey below, from edge to edge.
         const double pxPerMm = 203 / 25.4;
         const QRectF black = darkBoxMm(last, pxPerMm, QRectF(QPointF(), pageMm));

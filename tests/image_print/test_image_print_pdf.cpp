@@ -313,7 +313,9 @@ private Q_SLOTS:
     }
 
     // The pages laid onto the paper the printer reports: as long as the picture on a roll that takes any length
-    // and shortened on a long roll, turned when the turned page matches, else fitted at the top-left corner.
+    // and shortened on a long roll, turned when the turned page matches, else fitted at the top-left corner. A page
+    // the paper takes as it is (no margins, as wide as the paper, cut at its length or as long as the paper) goes
+    // as it was built, without being rendered and written again.
     void pagesAreComposedOntoThePaper_data()
     {
         QTest::addColumn<QSize>("pixels");
@@ -321,22 +323,25 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("paper"); // width, height, left and top margin (right and bottom the same)
         QTest::addColumn<bool>("anyLength"); // the printer takes pages of sizes of their own
         QTest::addColumn<QSizeF>("composedPt");
+        QTest::addColumn<bool>("asItIs");
         QTest::newRow("roll page shortened") << QSize(800, 1200) << "r56" << QRectF(0, 0, 158.74, 841.89) << false
-                                             << QSizeF(158.74, 238.11);
+                                             << QSizeF(158.74, 238.11) << true;
         QTest::newRow("roll page shortened, margins") << QSize(800, 1200) << "r56" << QRectF(5, 10, 168.74, 841.89)
-                                                      << false << QSizeF(168.74, 258.11);
+                                                      << false << QSizeF(168.74, 258.11) << false;
         QTest::newRow("roll page longer than a label of any length")
-            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 85.04) << true << QSizeF(158.74, 104.88);
+            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 85.04) << true << QSizeF(158.74, 104.88) << true;
         QTest::newRow("roll page on a long roll of any length")
-            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 170) << true << QSizeF(158.74, 104.88);
+            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 170) << true << QSizeF(158.74, 104.88) << true;
         QTest::newRow("roll page fitted on a label of fixed length")
-            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 85.04) << false << QSizeF(158.74, 85.04);
+            << QSize(560, 370) << "r56" << QRectF(0, 0, 158.74, 85.04) << false << QSizeF(158.74, 85.04) << false;
+        QTest::newRow("A4 on A4 in whole points") << QSize(300, 400) << "fold_a4" << QRectF(0, 0, 595, 842)
+                                                  << false << QSizeF(595.28, 841.89) << true;
         QTest::newRow("A4 turned on landscape") << QSize(300, 400) << "fold_a4" << QRectF(0, 0, 841.89, 595.28)
-                                                << false << QSizeF(841.89, 595.28);
+                                                << false << QSizeF(841.89, 595.28) << false;
         QTest::newRow("A4 fitted, not turned") << QSize(300, 400) << "fold_a4" << QRectF(5, 5, 841.89, 595.28)
-                                               << false << QSizeF(841.89, 595.28);
+                                               << false << QSizeF(841.89, 595.28) << false;
         QTest::newRow("A4 fitted on landscape paper of any size")
-            << QSize(300, 400) << "fold_a4" << QRectF(5, 5, 841.89, 595.28) << true << QSizeF(841.89, 595.28);
+            << QSize(300, 400) << "fold_a4" << QRectF(5, 5, 841.89, 595.28) << true << QSizeF(841.89, 595.28) << false;
     }
     void pagesAreComposedOntoThePaper()
     {
@@ -345,6 +350,7 @@ private Q_SLOTS:
         QFETCH(QRectF, paper);
         QFETCH(bool, anyLength);
         QFETCH(QSizeF, composedPt);
+        QFETCH(bool, asItIs);
         QImage picture(pixels, QImage::Format_RGB32);
         picture.fill(Qt::white);
         // A black band along the picture's top edge shows which way it went.
@@ -359,7 +365,8 @@ private Q_SLOTS:
         PdfPageFormat format{paper.width(), paper.height(), QMarginsF(m, t, m, t)};
         format.takesCustomSizes = anyLength;
         const QByteArray composed = composeImagePdfOntoSystemPaper(service, pdf, format);
-        QVERIFY(composed != pdf);
+        QCOMPARE(composed == pdf, asItIs);
+        QCOMPARE(service.callsOf("rasterisePdf").isEmpty(), asItIs);
         const QString out = savePdf(_folder, composed);
         const QList<QSizeF> pages = pdfinfoPageSizes(out);
         QCOMPARE(pages.size(), 1);

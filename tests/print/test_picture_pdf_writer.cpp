@@ -64,6 +64,12 @@ private Q_SLOTS:
                                         << qRgb(90, 90, 90) << rgb;
         QTest::newRow("RGB rows, colour below grey")
             << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false << qRgb(200, 30, 10) << rgb;
+        // A page rendered on white comes as 32-bit opaque rows, packed into the channels row by row.
+        const QImage::Format rgb32 = QImage::Format_RGB32;
+        QTest::newRow("RGB32 rows, grey") << QColor(90, 90, 90) << QByteArray("/DeviceGray") << false
+                                          << qRgb(90, 90, 90) << rgb32;
+        QTest::newRow("RGB32 rows, colour below grey")
+            << QColor(200, 30, 10) << QByteArray("/DeviceRGB") << false << qRgb(200, 30, 10) << rgb32;
     }
 
     void readsBackAsThePicture()
@@ -83,6 +89,33 @@ private Q_SLOTS:
             QVERIFY2(coloursClose(page.pixel(x, 25), qRgb(x, x, x)),
                      qPrintable(QString::number(page.pixel(x, 25), 16)));
         QVERIFY2(coloursClose(page.pixel(100, 75), lowerOnPaper), qPrintable(QString::number(page.pixel(100, 75), 16)));
+    }
+
+    // A page of a photograph as a sheet shows it (white above and below, the photo's rows enlarged so that each
+    // repeats) is deflated to far fewer bytes at a photograph's level than at the fastest, and inflates back to its
+    // rows.
+    void aPhotographIsDeflatedSmaller()
+    {
+        QImage photo(600, 400, QImage::Format_RGB888);
+        photo.fill(Qt::white);
+        for (int y = 100; y < 300; ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 255 / 600, (x * 97 / 600) % 256, 255 - x * 255 / 600));
+        const QByteArray rows(reinterpret_cast<const char *>(photo.constBits()), photo.sizeInBytes());
+        const auto deflated = [&](PictureDeflate deflate) {
+            PicturePdfWriter writer(photo.width(), photo.height(), deflate);
+            writer.addRows(photo);
+            const QByteArray colour = writer.finishPicture().colour;
+            // qUncompress reads the length first, then the zlib stream.
+            const qsizetype length = rows.size();
+            const QByteArray sized = QByteArray(1, char(length >> 24)) + char(length >> 16) + char(length >> 8)
+                                     + char(length) + colour;
+            return std::pair(colour.size(), qUncompress(sized) == rows);
+        };
+        const auto [fastest, fastestReadsBack] = deflated(PictureDeflate::fastest);
+        const auto [photograph, photographReadsBack] = deflated(PictureDeflate::photograph);
+        QVERIFY(fastestReadsBack && photographReadsBack);
+        QVERIFY2(photograph < fastest * 0.8, qPrintable(QStringLiteral("%1 against %2 bytes").arg(photograph).arg(fastest)));
     }
 
     // Several hundred kilobytes of grey rows are deflated in pieces before the first colour arrives and
