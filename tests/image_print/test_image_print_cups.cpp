@@ -4,6 +4,7 @@
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
+#include "support/tool_run.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "forms/fade_dropdown.h"
@@ -115,6 +116,34 @@ private Q_SLOTS:
             QFile::remove(job);
         }
         QCOMPARE(completedJobs("QembraPdf", title), 2);
+    }
+
+    // A queue whose jobs wait (its default hold, indefinite) takes the picture's job and holds it: the screen says so,
+    // and the job stays held.
+    void aHeldJobIsSaid()
+    {
+        const QString queue = QStringLiteral("QembraHeldImage%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(runTool(QStringLiteral("lpadmin"), {"-p", queue, "-E", "-v", "cups-pdf:/", "-P",
+                                                    "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
+                                                    "job-hold-until-default=indefinite"})
+                    .succeeded());
+        const auto removeQueue = qScopeGuard([&] { runTool(QStringLiteral("lpadmin"), {"-x", queue}); });
+        ImagePrintHomeContent *screen = openImagePrintScreen();
+        QVERIFY(screen);
+        pickFromDropdown(screen->printerDropdown(), queue);
+        QCOMPARE(screen->selectedPrinter()->name, queue);
+        const QString title = QStringLiteral("imageprintheld-%1").arg(QCoreApplication::applicationPid());
+        FilePickerHelper::setDialogs(
+            pickingDialogs({writePicture(_folder.path(), title + ".png", QSize(400, 600), Qt::red)}));
+        QTest::mouseClick(screen->uploadButton(), Qt::LeftButton);
+        FilePickerHelper::setDialogs(std::make_unique<NativeFileDialogs>());
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        _timers.advance(0);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            shownToast(_window.get()),
+            QStringLiteral("The print system holds the job for %1: it waits in the queue until it is released.").arg(queue),
+            60000);
+        QCOMPARE(heldJobs(queue, title), 1);
     }
 
     // A 56 mm roll whose driver takes any length but starts on 56 × 30 mm labels: each photo prints across the
