@@ -205,11 +205,9 @@ private Q_SLOTS:
     // says the job waits, and it stays held in the queue.
     void aHeldJobIsSaidAndLeftHeld()
     {
-        const QString queue = QStringLiteral("QembraHeld%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(runCupsTool(QStringLiteral("lpadmin"), {"-p", queue, "-E", "-v", "cups-pdf:/", "-P",
-                                                         "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
-                                                         "job-hold-until-default=indefinite"}));
-        const auto removeQueue = qScopeGuard([&] { runCupsTool(QStringLiteral("lpadmin"), {"-x", queue}); });
+        const HoldingTestQueue holding(QStringLiteral("QembraHeld%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(holding.added());
+        const QString &queue = holding.name;
         const QString title = jobTitle();
         LabelPrintPreviewDialog *dialog = pressPrint(labelOfSize(40, 30), title, queue);
         QVERIFY(dialog);

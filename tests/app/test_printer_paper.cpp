@@ -495,46 +495,11 @@ private Q_SLOTS:
         }
     }
 
-    // On the any-length roll (its driver starts on 300 mm) every page the driver gets is as long as the label in the
-    // orientation printed, whatever the label's width, on the roll's width as its PPD writes it: no blank roll fed.
-    void rollPagesAreAsLongAsTheLabel_data()
-    {
-        QTest::addColumn<QSizeF>("labelMm");
-        QTest::addColumn<bool>("landscape");
-        QTest::addColumn<double>("lengthMm");
-        QTest::newRow("30 x 56, narrower than the roll") << QSizeF(30, 56) << false << 56.0;
-        QTest::newRow("56 x 30 landscape, as wide as the roll") << QSizeF(56, 30) << true << 30.0;
-        QTest::newRow("20 x 20") << QSizeF(20, 20) << false << 20.0;
-    }
-
-    void rollPagesAreAsLongAsTheLabel()
-    {
-        QFETCH(QSizeF, labelMm);
-        QFETCH(bool, landscape);
-        QFETCH(double, lengthMm);
-        const QString name = QStringLiteral("roll-length-") + QString(QTest::currentDataTag()).replace(' ', '-').remove(',');
-        const QString job = printFromTheMainWindow(labelOf(labelMm, 1), name, {"QembraRoll56", landscape, 2});
-        QVERIFY2(!job.isEmpty(), "no job file of two pages");
-        QFile::remove(job);
-        const QString spooled = spooledJobFile(QFileInfo(job).fileName().section(QLatin1Char('.'), 0, 0));
-        QVERIFY2(!spooled.isEmpty(), "the job is not in the spool");
-        QPdfDocument spooledDocument;
-        QCOMPARE(spooledDocument.load(spooled), QPdfDocument::Error::None);
-        QCOMPARE(spooledDocument.pageCount(), 2);
-        for (int page = 0; page < 2; ++page) {
-            const QSizeF pagePt = spooledDocument.pagePointSize(page);
-            QVERIFY2(std::abs(pagePt.width() - 158.74) <= 1e-4 && std::abs(pagePt.height() - lengthMm * kPt) <= 1e-3,
-                     qPrintable(QStringLiteral("page %1 × %2 pt").arg(pagePt.width(), 0, 'f', 5)
-                                    .arg(pagePt.height(), 0, 'f', 5)));
-        }
-        QVERIFY2(spooledJobMediaOptions(spooled).contains(QStringLiteral("Custom.158.74x")),
-                 qPrintable(spooledJobMediaOptions(spooled)));
-    }
-
     // A label on the any-length roll goes out on the roll's width exactly as its PPD writes it (158.74 points), never a
     // hair over, which Ghostscript's filter would take for a page to turn: through both of CUPS's raster filters with
-    // the queue's PPD and the job's medium, every page is the roll's width and the label's length, and every code of
-    // every column and copy reads where the label puts it, upright.
+    // the queue's PPD and the job's medium, every page is the roll's width and the label's length, whatever the label's
+    // width (the driver starts on 300 mm: no blank roll is fed), and every code of every column and copy reads where
+    // the label puts it, upright.
     void rollLabelsLieUprightThroughBothRasterFilters_data()
     {
         QTest::addColumn<QSizeF>("labelMm");
@@ -545,6 +510,8 @@ private Q_SLOTS:
         QTest::newRow("three copies") << QSizeF(56, 30) << 1 << 3 << false;
         QTest::newRow("two columns") << QSizeF(27, 30) << 2 << 1 << false;
         QTest::newRow("landscape") << QSizeF(56, 30) << 1 << 1 << true;
+        QTest::newRow("30 x 56, narrower than the roll") << QSizeF(30, 56) << 1 << 2 << false;
+        QTest::newRow("20 x 20") << QSizeF(20, 20) << 1 << 1 << false;
     }
 
     void rollLabelsLieUprightThroughBothRasterFilters()
@@ -553,7 +520,8 @@ private Q_SLOTS:
         QFETCH(int, columns);
         QFETCH(int, copies);
         QFETCH(bool, landscape);
-        const QString name = QStringLiteral("roll-raster-") + QString(QTest::currentDataTag()).replace(' ', '-');
+        const QString name =
+            QStringLiteral("roll-raster-") + QString(QTest::currentDataTag()).replace(' ', '-').remove(QLatin1Char(','));
         const QString job = printFromTheMainWindow(labelOf(labelMm, columns), name, {"QembraRoll56", landscape, copies});
         QVERIFY2(!job.isEmpty(), "no job file");
         QFile::remove(job);
@@ -575,8 +543,11 @@ private Q_SLOTS:
                 const QImage &page = pages[copy];
                 page.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + "-" + filter + ".png"));
                 const double dotsPerMm = page.dotsPerMeterX() / 1000.0;
-                // The roll's width across, the label's length down: the page lies as it is fed.
-                QVERIFY2(std::abs(page.width() - 56 * dotsPerMm) <= 2 && std::abs(page.height() - labelMm.height() * dotsPerMm) <= 2,
+                // The roll's width across, the label's length down: the page lies as it is fed. (Poppler's filter
+                // takes a page of a size of its own in whole points, rounded down at some lengths: up to a point short.)
+                const double pointDots = dotsPerMm * 25.4 / 72;
+                QVERIFY2(std::abs(page.width() - 56 * dotsPerMm) <= pointDots + 1
+                             && std::abs(page.height() - labelMm.height() * dotsPerMm) <= pointDots + 1,
                          qPrintable(filter + QStringLiteral(": a raster of %1 × %2 dots").arg(page.width()).arg(page.height())));
                 for (int column = 0; column < columns; ++column)
                     for (const Code &code : codesOf(labelMm)) {

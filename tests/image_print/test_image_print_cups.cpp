@@ -4,7 +4,6 @@
 #include "support/settings_sandbox.h"
 #include "support/test_cups.h"
 #include "support/test_main.h"
-#include "support/tool_run.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "forms/fade_dropdown.h"
@@ -122,12 +121,9 @@ private Q_SLOTS:
     // and the job stays held.
     void aHeldJobIsSaid()
     {
-        const QString queue = QStringLiteral("QembraHeldImage%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(runTool(QStringLiteral("lpadmin"), {"-p", queue, "-E", "-v", "cups-pdf:/", "-P",
-                                                    "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
-                                                    "job-hold-until-default=indefinite"})
-                    .succeeded());
-        const auto removeQueue = qScopeGuard([&] { runTool(QStringLiteral("lpadmin"), {"-x", queue}); });
+        const HoldingTestQueue holding(QStringLiteral("QembraHeldImage%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(holding.added());
+        const QString &queue = holding.name;
         ImagePrintHomeContent *screen = openImagePrintScreen();
         QVERIFY(screen);
         pickFromDropdown(screen->printerDropdown(), queue);

@@ -265,12 +265,9 @@ private Q_SLOTS:
     {
         if (!useTestCups())
             QSKIP("the test CUPS daemon is not running (scripts/test-services.sh start)");
-        const QString queue = QStringLiteral("QembraHeldTool%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(runTool(QStringLiteral("lpadmin"), {"-p", queue, "-E", "-v", "cups-pdf:/", "-P",
-                                                    "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
-                                                    "job-hold-until-default=indefinite"})
-                    .succeeded());
-        const auto removeQueue = qScopeGuard([&] { runTool(QStringLiteral("lpadmin"), {"-x", queue}); });
+        const HoldingTestQueue holding(QStringLiteral("QembraHeldTool%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(holding.added());
+        const QString &queue = holding.name;
         const QString name = QStringLiteral("held-%1").arg(QCoreApplication::applicationPid());
         const QString path = _folder.filePath(name + QStringLiteral(".qbl"));
         QFile file(path);

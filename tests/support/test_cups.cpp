@@ -1,5 +1,7 @@
 #include "test_cups.h"
 
+#include "tool_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,4 +82,18 @@ int heldJobs(const QString &queue, const QString &title)
     }));
     cupsFreeJobs(count, jobs);
     return held;
+}
+
+HoldingTestQueue::HoldingTestQueue(QString queue) : name(std::move(queue))
+{
+    _added = runTool(QStringLiteral("lpadmin"), {"-p", name, "-E", "-v", "cups-pdf:/", "-P",
+                                                 "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd", "-o",
+                                                 "job-hold-until-default=indefinite"})
+                 .succeeded();
+}
+
+HoldingTestQueue::~HoldingTestQueue()
+{
+    if (_added)
+        runTool(QStringLiteral("lpadmin"), {"-x", name});
 }

@@ -23,3 +23,20 @@ int completedJobs(const QString &queue, const QString &title);
 // How many jobs whose title begins with `title` the queue holds (pending-held: a hold asked for them, or the queue's
 // default hold), waiting until released.
 int heldJobs(const QString &queue, const QString &title);
+
+// A cups-pdf queue (A4) added to the private daemon for one test, whose jobs wait held (its default hold,
+// indefinite); removed with its jobs when this goes.
+class HoldingTestQueue {
+public:
+    explicit HoldingTestQueue(QString name);
+    ~HoldingTestQueue();
+    HoldingTestQueue(const HoldingTestQueue &) = delete;
+    HoldingTestQueue &operator=(const HoldingTestQueue &) = delete;
+
+    // The print system took the queue.
+    bool added() const { return _added; }
+    const QString name;
+
+private:
+    bool _added = false;
+};
