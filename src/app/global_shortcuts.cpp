@@ -52,6 +52,19 @@ bool focusKeepsArrows()
     return isTextInputFocused() || qobject_cast<const PopupField *>(QApplication::focusWidget());
 }
 
+// Whether the focused control claims the key for itself, as Qt asks before any shortcut: by accepting the key's
+// shortcut override (a number field takes Escape while it is being typed in, to take the typing back).
+bool focusClaimsKey(const QKeyEvent &event)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    QKeyEvent claim(QEvent::ShortcutOverride, event.key(), event.modifiers(), event.text());
+    claim.ignore();
+    QCoreApplication::sendEvent(focused, &claim);
+    return claim.isAccepted();
+}
+
 } // namespace
 
 GlobalShortcuts::GlobalShortcuts(QWidget *window, QWidget *focusNode)
@@ -137,8 +150,10 @@ bool GlobalShortcuts::_clipboardShortcutKeyHandler(const QKeyEvent &event)
 
 bool GlobalShortcuts::_escapeSelectionKeyHandler(const QKeyEvent &event)
 {
-    // Escape over a dialog or a menu is theirs alone: it closes them and leaves the canvas as it is.
-    if (!isPress(event) || event.key() != Qt::Key_Escape || PopupLayer::openLayerOver(_window))
+    // Escape over a dialog or a menu is theirs alone: it closes them and leaves the canvas as it is; so is Escape
+    // that a focused field claims.
+    if (!isPress(event) || event.key() != Qt::Key_Escape || PopupLayer::openLayerOver(_window)
+        || focusClaimsKey(event))
         return false;
     const std::optional<PageItemModel> tab = selectedLabelTab();
     return tab && LabelPreviewEditBridge::tryClearSelection(tab->id);

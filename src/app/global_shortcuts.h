@@ -14,7 +14,7 @@ class QWidget;
 // sees every key event (auto-repeats are never acted on), and the focused widget gets the event too. While a
 // text field, spin box or in-place editor has the focus, undo and redo, the clipboard keys and the arrows are
 // the field's, and while a dropdown has it the arrows are the dropdown's; save, print and Escape still act on
-// the label.
+// the label, Escape unless the field claims it (a number field taking back what was typed).
 class GlobalShortcuts : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "editor/label_toolbar_mm_fields.h"
 
+#include "forms/form_inputs.h"
 #include "forms/form_number_input.h"
 #include "forms/form_number_readers.h"
 #include "model/selected_element_style_provider.h"
@@ -85,6 +86,8 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
         _typingPause.start(FormNumberInput::typingPauseMs, [this] { _sendAtPause(); });
     });
     connect(_input, &QLineEdit::returnPressed, this, [this] { _submitIfParsed(); });
+    takeBackOnEscape(
+        _input, [this] { return _dirty; }, [this] { _takeBackTyping(); });
     _plain = new QLabel(box);
     _plain->setFont(valueFont);
     inside->addWidget(_input, 1);
@@ -180,6 +183,15 @@ void MmSteplineField::_submitIfParsed()
     // What was stored, which the selection has handed back by now: a value beyond the element's limits shows as
     // the limit it was held to, and a value taken back the one from before.
     _dirty = false;
+    _showValue();
+}
+
+void MmSteplineField::_takeBackTyping()
+{
+    _typingPause.stop();
+    _dirty = false;
+    if (std::exchange(_sentAtPause, false) && _onTakeBack)
+        _onTakeBack();
     _showValue();
 }
 

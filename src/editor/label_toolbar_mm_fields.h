@@ -18,15 +18,16 @@ class QLineEdit;
 // up arrow over a down arrow. While editing is enabled the value is a text field: Enter or leaving it after
 // typing sends the parsed value and shows what was stored, its first digits in view; a pause in the typing sends
 // it as a change still being made, as the side panel's fields do; typing that ends with nothing readable (emptied,
-// letters) takes back what its pauses sent and shows the value again; leaving it untouched sends nothing. New
-// values from the selection replace the text, except while the user is typing in it.
+// letters) or with Escape takes back what its pauses sent and shows the value again; leaving it untouched sends
+// nothing. New values from the selection replace the text, except while the user is typing in it.
 class MmSteplineField : public QWidget {
     Q_OBJECT
 public:
     using Step = std::function<void(int direction)>;
     // `whileTyping`: sent at a pause in the typing, one undo step with the value that ends it.
     using Set = std::function<void(LabelToolbarMmField field, double millimetres, bool whileTyping)>;
-    // The typing ended with nothing readable after a pause sent a value: the label goes back to before it.
+    // The typing ended with nothing readable, or Escape, after a pause sent a value: the label goes back to before
+    // it.
     using TakeBack = std::function<void()>;
 
     MmSteplineField(const QString &captionKey, LabelToolbarMmField field, QWidget *parent = nullptr);
@@ -49,6 +50,8 @@ private:
     void _showFocus(bool focused);
     void _onFocusChange(bool focused);
     void _submitIfParsed();
+    // Escape while typing: the label as before the typing, the field keeping the focus.
+    void _takeBackTyping();
     void _sendAtPause();
     void _showValue();
 

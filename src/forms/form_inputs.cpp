@@ -1,6 +1,7 @@
 #include "forms/form_inputs.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QValidator>
@@ -29,6 +30,32 @@ private:
     std::function<void()> _call;
 };
 
+class EscapeTakeBack : public QObject {
+public:
+    EscapeTakeBack(QWidget *input, std::function<bool()> typing, std::function<void()> takeBack)
+        : QObject(input), _typing(std::move(typing)), _takeBack(std::move(takeBack))
+    {
+        input->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (!keyEvent || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape
+            || static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier || !_typing())
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            _takeBack();
+        return true;
+    }
+
+private:
+    std::function<bool()> _typing;
+    std::function<void()> _takeBack;
+};
+
 class FilterValidator : public QValidator {
 public:
     FilterValidator(std::function<QString(const QString &)> filter, QObject *parent)
@@ -55,6 +82,11 @@ private:
 QObject *onFocusLost(QWidget *input, std::function<void()> call)
 {
     return new FocusLossWatch(input, std::move(call));
+}
+
+QObject *takeBackOnEscape(QWidget *input, std::function<bool()> typing, std::function<void()> takeBack)
+{
+    return new EscapeTakeBack(input, std::move(typing), std::move(takeBack));
 }
 
 void leaveOnEnter(QLineEdit *input)

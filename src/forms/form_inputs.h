@@ -14,6 +14,11 @@ class QWidget;
 // because the owner is being torn down reports nothing.
 QObject *onFocusLost(QWidget *input, std::function<void()> call);
 
+// Escape in `input` while `typing()` holds takes back what was typed: `takeBack` runs and the key goes no further.
+// Meanwhile the field claims Escape as its own (it accepts the key's shortcut override), so that the window's
+// shortcuts leave the label alone. Deleting the returned watch stops it.
+QObject *takeBackOnEscape(QWidget *input, std::function<bool()> typing, std::function<void()> takeBack);
+
 // Enter ends the editing of a single-line field by dropping its focus, which its owner treats as leaving it.
 void leaveOnEnter(QLineEdit *input);
 

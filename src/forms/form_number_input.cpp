@@ -37,6 +37,7 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
     _arrows = FormStepArrows::stacked(arrows, look, this, [this](int direction) {
         // A step commits the typed text it starts from.
         _typingPause.stop();
+        _typing = false;
         if (direction > 0)
             onIncrement ? onIncrement() : _step(+1);
         else
@@ -63,6 +64,7 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
                 onChanged();
             return;
         }
+        _typing = true;
         onTyping();
         if (_typingPauseMs > 0)
             _typingPause.start(_typingPauseMs, [this] {
@@ -80,6 +82,13 @@ FormNumberInput::FormNumberInput(const Options &options, QWidget *parent)
         _input->clearFocus();
     });
     _focusWatch = onFocusLost(_input, [this] { _commit(); });
+    takeBackOnEscape(
+        _input, [this] { return _typing && onTypingTakenBack; },
+        [this] {
+            _typingPause.stop();
+            _typing = false;
+            onTypingTakenBack();
+        });
     _input->installEventFilter(this);
 }
 
@@ -140,6 +149,7 @@ bool FormNumberInput::eventFilter(QObject *watched, QEvent *event)
 void FormNumberInput::_commit()
 {
     _typingPause.stop();
+    _typing = false;
     if (focusLossRule)
         _input->setText(focusLossRule(_input->text()));
     if (onChanged)

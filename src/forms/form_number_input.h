@@ -50,6 +50,9 @@ public:
     // field or Enter still commits it.
     void commitAfterTypingPause(int ms) { _typingPauseMs = ms; }
     std::function<void()> onTypingPause;
+    // With `onTyping`, Escape while typing calls this instead of any commit: the owner takes back what the
+    // typing's pauses applied and shows its value again; the field keeps the focus.
+    std::function<void()> onTypingTakenBack;
     // The pause after which typed numbers apply, in the forms and the top bar alike.
     static constexpr int typingPauseMs = 800;
     // When set, the arrows call these instead of stepping within the minimum and maximum.
@@ -75,5 +78,7 @@ private:
     bool _disabled = false;
     QObject *_focusWatch;
     int _typingPauseMs = 0;
+    // Typed since the field was last committed.
+    bool _typing = false;
     SingleShotTimer _typingPause{this};
 };

@@ -160,6 +160,7 @@ std::array<QWidget *, 5> TableLabelSettingsForm::_buildNumberGroups()
             input->onTypingPause = [this, field] { _onNumberTextChanged(field, true); };
             input->commitAfterTypingPause(FormNumberInput::typingPauseMs);
         }
+        input->onTypingTakenBack = [this, field] { _takeBackTyping(field); };
         _numberFields[field] = input;
         groups[field] = new LabelFormFieldGroup(trKey(QLatin1String(captions[field])), input);
     }
@@ -275,6 +276,14 @@ void TableLabelSettingsForm::_onNumberTextChanged(NumberField field, bool whileT
                 * _pixelsPerMillimetre;
     }
     _reports.onLayoutChanged(change);
+}
+
+void TableLabelSettingsForm::_takeBackTyping(NumberField field)
+{
+    _typed[field] = false;
+    if (std::exchange(_sentAtPause[field], false) && _reports.onLayoutTypingTakenBack)
+        _reports.onLayoutTypingTakenBack();
+    _showStored(field);
 }
 
 void TableLabelSettingsForm::_onCellContentChanged()

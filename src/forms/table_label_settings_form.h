@@ -62,7 +62,7 @@ public:
         LabelAlignRow::OnTextAlignChanged onTextAlignChanged;
         LabelStyleRow::OnChanged onStyleChanged;
         std::function<void(const LayoutChange &change)> onLayoutChanged;
-        // A size or border typed with pauses ended with nothing readable: what the pauses sent goes back.
+        // A size or border typed with pauses ended with nothing readable, or Escape: what the pauses sent goes back.
         std::function<void()> onLayoutTypingTakenBack;
         // The whole new text of every selected cell.
         std::function<void(const QString &text)> onCellTextChanged;
@@ -101,6 +101,8 @@ private:
     // Enter, leaving the field or a typing pause: reports what was typed, if anything.
     void _onNumberCommitted(NumberField field);
     void _onNumberTextChanged(NumberField field, bool whileTyping = false);
+    // Escape while typing: what the pauses sent goes back, and the field shows the value again.
+    void _takeBackTyping(NumberField field);
     void _onCellContentChanged();
     void _step(NumberField field, int direction);
     void _fitCellTextHeight();

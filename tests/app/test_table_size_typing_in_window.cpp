@@ -33,8 +33,9 @@ const QByteArray labelFile = R"({"width":60.0,"height":40.0,"elements":[
 
 enum class TypingEnd { pause, tab, enter };
 // How an edit of a number field ends: Enter after quick typing; a pause, which shows the value, then Enter; a pause,
-// then the field emptied and left; a pause, then letters typed over the value and the field left.
-enum class Ending { enter, pauseThenEnter, pauseThenEmptied, pauseThenLetters };
+// then the field emptied and left; a pause, then letters typed over the value and the field left; a pause, then
+// Escape.
+enum class Ending { enter, pauseThenEnter, pauseThenEmptied, pauseThenLetters, pauseThenEscape };
 
 // The number fields of the table form and of the top bar, by the names the test gives them.
 const QStringList fieldNames{"border", "rows", "columns", "cell width", "cell height", "X", "Y", "W", "H"};
@@ -162,6 +163,8 @@ private Q_SLOTS:
         const double perMm = labelPixelsPerMillimetre(stored());
         if (name == QLatin1String("cell width"))
             return element["width"].get<double>() / 2 / perMm;
+        if (name == QLatin1String("cell height"))
+            return element["height"].get<double>() / 2 / perMm;
         const std::map<QString, const char *> keys{{QStringLiteral("X"), "x"},
                                                    {QStringLiteral("Y"), "y"},
                                                    {QStringLiteral("W"), "width"},
@@ -215,9 +218,10 @@ private Q_SLOTS:
         const std::pair<Ending, const char *> endings[] = {{Ending::enter, "Enter"},
                                                            {Ending::pauseThenEnter, "a pause, Enter"},
                                                            {Ending::pauseThenEmptied, "a pause, emptied, left"},
-                                                           {Ending::pauseThenLetters, "a pause, letters, left"}};
+                                                           {Ending::pauseThenLetters, "a pause, letters, left"},
+                                                           {Ending::pauseThenEscape, "a pause, Escape"}};
         for (const char *language : {"en", "zh"}) {
-            for (const char *name : {"X", "Y", "W", "H", "cell width", "border"}) {
+            for (const char *name : {"X", "Y", "W", "H", "cell width", "cell height", "border"}) {
                 for (const auto &[ending, text] : endings)
                     QTest::addRow("%s, %s, %s", language, name, text) << language << name << ending;
             }
@@ -226,8 +230,10 @@ private Q_SLOTS:
 
     // "13" typed over a field's value: ended by Enter, with or without a pause on the way, the label takes 13 as one
     // undo step, which one Ctrl+Z takes back whole. A pause shows "7" on the label; when the field is then emptied,
-    // or holds letters only, and is left by Tab, the label is as before the edit, with no step and nothing unsaved,
-    // and the field shows the value again.
+    // or holds letters only, and is left by Tab, or when Escape is pressed in it, the label is as before the edit,
+    // with no step and nothing unsaved, and the field shows the value again. Escape leaves the field and the
+    // selection as they were, and the history whole: one Ctrl+Z takes back the step before the edit, and a redo
+    // brings it again.
     void everyEditIsOneStepOrNone()
     {
         QFETCH(QString, language);
@@ -239,13 +245,21 @@ private Q_SLOTS:
         openTab();
         clickElement(0);
         QTRY_VERIFY(form());
+        const Json opened = stored();
+        FakeTimerScheduler timers;
+        ScopedProgramTimers scoped(timers);
+        QLineEdit *input = sizeInput(name);
+        if (ending == Ending::pauseThenEscape) {
+            // A step before the edit, which Escape must leave in the history.
+            QVERIFY(selectAllIn(input));
+            typeAtWindow("9");
+            keyAtWindow(Qt::Key_Return);
+            QTRY_COMPARE(storedValue(name), 9.0);
+        }
         const Json before = stored();
         const double value = storedValue(name);
         const int steps = undoSteps();
         const bool unsavedBefore = labelTabChangesProvider(page().pageId()).unsaved();
-        FakeTimerScheduler timers;
-        ScopedProgramTimers scoped(timers);
-        QLineEdit *input = sizeInput(name);
         QVERIFY(selectAllIn(input));
         if (ending == Ending::enter) {
             typeAtWindow("13");
@@ -259,12 +273,14 @@ private Q_SLOTS:
                 typeAtWindow("13");
             else if (ending == Ending::pauseThenEmptied)
                 keyAtWindow(Qt::Key_Backspace);
-            else
+            else if (ending == Ending::pauseThenLetters)
                 typeAtWindow("abc");
         }
         const bool kept = ending == Ending::enter || ending == Ending::pauseThenEnter;
         if (kept) {
             keyAtWindow(Qt::Key_Return);
+        } else if (ending == Ending::pauseThenEscape) {
+            keyAtWindow(Qt::Key_Escape);
         } else {
             // A pause with nothing readable in the field sends nothing; leaving it ends the edit.
             timers.advance(FormNumberInput::typingPauseMs);
@@ -275,8 +291,18 @@ private Q_SLOTS:
             QTRY_COMPARE(stored(), before);
             QCOMPARE(undoSteps(), steps);
             QCOMPARE(labelTabChangesProvider(page().pageId()).unsaved(), unsavedBefore);
-            // The field, left, shows the value the label holds again.
+            // The field shows the value the label holds again.
             QTRY_COMPARE(input->text(), textForFile(name, before));
+            if (ending != Ending::pauseThenEscape)
+                return;
+            QVERIFY(input->hasFocus());
+            QCOMPARE(page().selectedIdsNotifier().value().size(), 1);
+            QTest::mouseClick(&page().canvas().canvasArea(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(!input->hasFocus());
+            keyAtWindow(Qt::Key_Z, Qt::ControlModifier);
+            QTRY_COMPARE(stored()["elements"], opened["elements"]);
+            keyAtWindow(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QTRY_COMPARE(storedValue(name), 9.0);
             return;
         }
         QTRY_COMPARE(storedValue(name), 13.0);
