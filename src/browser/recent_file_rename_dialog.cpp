@@ -81,7 +81,5 @@ PopupLayer *RecentFileRenameDialog::show(QWidget *context, const QString &title,
         const QString text = dialog->field()->text().trimmed();
         layer->closeWith(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
     });
-    dialog->field()->setFocus(Qt::PopupFocusReason);
-    dialog->field()->end(false);
     return layer;
 }

@@ -10,9 +10,10 @@ class QLineEdit;
 class QPushButton;
 
 // The rename dialog of the recent files: a card 400 px wide with the title "home_recent_menu_rename" and a
-// close icon, a single-line field (focused, blue border while focused, a clear button while it holds text),
-// and "cancel" and "ok". The close icon and "cancel" ask to cancel; "ok" always asks to confirm, Enter only
-// when the trimmed text is not empty. Any text can be typed: the storage decides what a file name may be.
+// close icon, a single-line field (focused with the old title selected, blue border while focused, a clear button
+// while it holds text), and "cancel" and "ok". The close icon and "cancel" ask to cancel; "ok" always asks to
+// confirm, Enter only when the trimmed text is not empty. Any text can be typed: the storage decides what a file
+// name may be.
 class RecentFileRenameDialog : public LabelFilesDialogCard {
     Q_OBJECT
 public:

@@ -3,11 +3,13 @@
 #include "forms/enter_key.h"
 #include "forms/popup_layer.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QAbstractButton>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -19,6 +21,12 @@ bool isMultiLineText(const QWidget *widget)
     const auto *plain = qobject_cast<const QPlainTextEdit *>(widget);
     const auto *rich = qobject_cast<const QTextEdit *>(widget);
     return (plain && !plain->isReadOnly()) || (rich && !rich->isReadOnly());
+}
+
+bool isTextField(const QWidget *widget)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(widget);
+    return (line && !line->isReadOnly()) || qobject_cast<const QAbstractSpinBox *>(widget) || isMultiLineText(widget);
 }
 
 class DialogKeys : public QObject {
@@ -44,7 +52,7 @@ protected:
     }
 
 private:
-    // The card itself, a widget on it, or its layer (which has the focus when the dialog opens).
+    // The card itself, a widget on it, or its layer (which has the focus when a dialog without a text field opens).
     bool owns(QWidget *widget) const
     {
         auto *layer = qobject_cast<PopupLayer *>(_card->parentWidget());
@@ -53,39 +61,9 @@ private:
         return widget == layer || widget == _card || _card->isAncestorOf(widget);
     }
 
-    // The widgets that take the focus by Tab, in reading order; a container of others is no stop of its own.
-    QList<QWidget *> tabStops() const
-    {
-        QList<QWidget *> stops;
-        for (QWidget *widget : _card->findChildren<QWidget *>()) {
-            if (isTabStop(*widget))
-                stops << widget;
-        }
-        stops.removeIf([&stops](QWidget *widget) {
-            return std::any_of(stops.begin(), stops.end(),
-                               [widget](QWidget *other) { return other != widget && widget->isAncestorOf(other); });
-        });
-        const auto box = [this](QWidget *widget) { return QRect(widget->mapTo(_card, QPoint()), widget->size()); };
-        std::stable_sort(stops.begin(), stops.end(),
-                         [&](QWidget *a, QWidget *b) { return box(a).center().y() < box(b).center().y(); });
-        // A widget whose middle lies within the height of a row's first widget stands in that row.
-        QList<QWidget *> ordered;
-        for (qsizetype start = 0; start < stops.size();) {
-            const QRect first = box(stops.at(start));
-            qsizetype end = start + 1;
-            while (end < stops.size() && box(stops.at(end)).center().y() <= first.bottom())
-                ++end;
-            QList<QWidget *> row = stops.mid(start, end - start);
-            std::stable_sort(row.begin(), row.end(), [&](QWidget *a, QWidget *b) { return box(a).x() < box(b).x(); });
-            ordered << row;
-            start = end;
-        }
-        return ordered;
-    }
-
     void moveFocus(bool forward) const
     {
-        const QList<QWidget *> stops = tabStops();
+        const QList<QWidget *> stops = dialogTabStops(*_card);
         if (stops.isEmpty())
             return;
         const QWidget *focused = QApplication::focusWidget();
@@ -121,6 +99,49 @@ private:
 };
 
 } // namespace
+
+QList<QWidget *> dialogTabStops(const QWidget &card)
+{
+    QList<QWidget *> stops;
+    for (QWidget *widget : card.findChildren<QWidget *>()) {
+        if (isTabStop(*widget))
+            stops << widget;
+    }
+    // A container of others is no stop of its own.
+    stops.removeIf([&stops](QWidget *widget) {
+        return std::any_of(stops.begin(), stops.end(),
+                           [widget](QWidget *other) { return other != widget && widget->isAncestorOf(other); });
+    });
+    const auto box = [&card](QWidget *widget) { return QRect(widget->mapTo(&card, QPoint()), widget->size()); };
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&](QWidget *a, QWidget *b) { return box(a).center().y() < box(b).center().y(); });
+    // A widget whose middle lies within the height of a row's first widget stands in that row.
+    QList<QWidget *> ordered;
+    for (qsizetype start = 0; start < stops.size();) {
+        const QRect first = box(stops.at(start));
+        qsizetype end = start + 1;
+        while (end < stops.size() && box(stops.at(end)).center().y() <= first.bottom())
+            ++end;
+        QList<QWidget *> row = stops.mid(start, end - start);
+        std::stable_sort(row.begin(), row.end(), [&](QWidget *a, QWidget *b) { return box(a).x() < box(b).x(); });
+        ordered << row;
+        start = end;
+    }
+    return ordered;
+}
+
+void focusFirstTextField(QWidget *card)
+{
+    // Cards just added may still wait for their layouts, which place the fields in reading order.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *stop : dialogTabStops(*card)) {
+        if (isTextField(stop)) {
+            // As Tab gives it: a field's text is selected, so that what is typed replaces it.
+            stop->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
 
 void giveDialogKeys(QWidget *card)
 {

@@ -71,6 +71,7 @@ PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity
     giveDialogKeys(card);
     card->show();
     place(layer);
+    focusFirstTextField(card);
     return layer;
 }
 

@@ -10,7 +10,8 @@ class QPainter;
 
 // Shows `card` on a modal layer over the window of `anyWidget` whose barrier is black at `dimOpacity` (a click
 // on it closes the layer without a result); presses on the card stay with it, and it takes the keys of a
-// dialog (`giveDialogKeys`). `place` puts the card now and whenever the window resizes.
+// dialog (`giveDialogKeys`), the keyboard in its first text field where it has one (`focusFirstTextField`). `place`
+// puts the card now and whenever the window resizes.
 PopupLayer *openDimmedLayer(QWidget *anyWidget, QWidget *card, double dimOpacity, PopupLayer::Done done,
                             std::function<void(PopupLayer *)> place, int fadeMs = PopupLayer::defaultFadeMs);
 

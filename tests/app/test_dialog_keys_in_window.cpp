@@ -3,14 +3,18 @@
 #include "support/pictures.h"
 #include "support/tab_round.h"
 #include "support/test_main.h"
+#include "support/window_keys.h"
 
 #include "app/qb_desktop_home_page.h"
 #include "app/title_bar_tiles.h"
 #include "app/top_bar.h"
+#include "browser/label_file_tiles.h"
 #include "browser/recent_file_rename_dialog.h"
+#include "browser/recent_files_content.h"
 #include "editor/cloud_conflict_choice.h"
 #include "forms/color_picker_field.h"
 #include "forms/fade_dropdown.h"
+#include "forms/popup_card.h"
 #include "forms/form_number_input.h"
 #include "forms/label_settings_form.h"
 #include "forms/popup_layer.h"
@@ -19,6 +23,8 @@
 #include "home/desktop_login_page.h"
 #include "home/desktop_personal_center_dialog.h"
 #include "home/home_page.h"
+#include "home/home_right_sidebar.h"
+#include "home/home_user_card.h"
 #include "home/login_form.h"
 #include "home/new_dialog_label.h"
 #include "home/shortcut_help_dialog.h"
@@ -26,9 +32,11 @@
 #include "image_print/image_crop_split_dialog.h"
 #include "model/home_provider.h"
 #include "model/label_file_path_utils.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +68,31 @@ private:
             QTest::keyClick(native(), c.toLatin1());
     }
     static QWidget *focused() { return QApplication::focusWidget(); }
+
+    // The keys that type `text` (letters, digits, "@" and "."), Shift held for a capital.
+    static QList<QKeyCombination> keysOf(const QString &text)
+    {
+        QList<QKeyCombination> keys;
+        for (const QChar c : text) {
+            const auto code = Qt::Key(c.toUpper().unicode());
+            keys << (c.isUpper() ? QKeyCombination(Qt::ShiftModifier, code) : QKeyCombination(code));
+        }
+        return keys;
+    }
+
+    // The row of the menu open over the window that reads `text`, once the menu is there.
+    QWidget *menuRow(const QString &text) const
+    {
+        PopupLayer *layer = PopupLayer::openLayerOver(_window.get());
+        if (!layer)
+            return nullptr;
+        finishFades(*_window);
+        for (PopupRow *row : layer->findChildren<PopupRow *>()) {
+            if (row->text() == text)
+                return row;
+        }
+        return nullptr;
+    }
 
     NewLabelDialog *openNewLabelDialog() const
     {
@@ -135,6 +168,7 @@ private Q_SLOTS:
         _window.reset();
         _services.reset();
         resetTabs();
+        loadEnglishTranslations();
     }
 
     // Width, Tab, Height typed, Enter: the new label has both; Tab went round the card and never left it.
@@ -346,6 +380,81 @@ private Q_SLOTS:
         const QList<QWidget *> round = tabRound(native(), *form);
         QVERIFY2(!(round.last() && form->isAncestorOf(round.last())), qPrintable(described(round)));
         QVERIFY2(controlsMissedBy(round, controls).isEmpty(), qPrintable(described(controlsMissedBy(round, controls))));
+    }
+
+    void keysTypedAsADialogOpensReachItsField_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("dialog");
+        for (const char *language : {"en", "zh"}) {
+            for (const char *dialog : {"new label", "login", "rename"})
+                QTest::addRow("%s, %s", language, dialog) << language << dialog;
+        }
+    }
+
+    // Each opened by a click and typed into at once, the keys handed to the window before it has drawn anything: the
+    // first field of the dialog holds them, in place of the old name of the rename; the new label then bears the name
+    // typed and is saved under it, and the file is renamed so.
+    void keysTypedAsADialogOpensReachItsField()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, dialog);
+        _window.reset();
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), R"({"width":40.0,"height":30.0})");
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        auto *home = qobject_cast<QBHomePage *>(_window->pageStack()->widget(0));
+        QVERIFY(home);
+        const QString typed = dialog == QLatin1String("login") ? QStringLiteral("reader@example.com")
+                                                               : QStringLiteral("Parcel");
+        QLineEdit *field = nullptr;
+        if (dialog == QLatin1String("new label")) {
+            QTest::mouseClick(home->newLabelButton(), Qt::LeftButton);
+            typeAheadAtWindow(native(), keysOf(typed));
+            auto *card = _window->findChild<NewLabelDialog *>();
+            QVERIFY(card);
+            field = card->form()->nameInput();
+        } else if (dialog == QLatin1String("login")) {
+            auto *sidebar = _window->findChild<HomeRightSidebar *>();
+            QVERIFY(sidebar);
+            QTest::mouseClick(sidebar->userCard(), Qt::LeftButton);
+            typeAheadAtWindow(native(), keysOf(typed));
+            auto *page = _window->findChild<DesktopLoginPage *>();
+            QVERIFY(page);
+            field = page->form()->emailInput();
+        } else {
+            auto *recent = qobject_cast<RecentFilesContent *>(home->content());
+            QVERIFY(recent);
+            QTRY_VERIFY(!recent->isLoading() && recent->tiles().size() == 1);
+            QTest::mouseClick(recent->tiles().first()->moreButton(), Qt::LeftButton);
+            QWidget *rename = nullptr;
+            QTRY_VERIFY((rename = menuRow(trKey(QStringLiteral("home_recent_menu_rename")))));
+            QTest::mouseClick(rename, Qt::LeftButton);
+            // The menu's choice reaches the view once the menu has closed: the dialog opens then.
+            RecentFileRenameDialog *card = nullptr;
+            QTRY_VERIFY((card = _window->findChild<RecentFileRenameDialog *>()));
+            typeAheadAtWindow(native(), keysOf(typed));
+            field = card->field();
+        }
+        QTRY_COMPARE(field->text(), typed);
+        QCOMPARE(focused(), field);
+        finishFades(*_window);
+        screenshot(*_window, QStringLiteral("typed_as_opened_%1_%2").arg(language, QString(dialog).replace(' ', '_')));
+        if (dialog == QLatin1String("login"))
+            return;
+        key(Qt::Key_Return);
+        const QString file = QDir(_services->labelFolder()).filePath(QStringLiteral("Parcel.qbl"));
+        if (dialog == QLatin1String("rename")) {
+            QTRY_VERIFY(QFile::exists(file));
+            QVERIFY(!QFile::exists(QDir(_services->labelFolder()).filePath(QStringLiteral("Shelf.qbl"))));
+            return;
+        }
+        QTRY_COMPARE(tabCount(), 2);
+        QCOMPARE(homePageViewModelProvider().read()->getSelectPage()->title, typed);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(file));
     }
 
     void escapeClosesTheNewLabelDialogAlone()

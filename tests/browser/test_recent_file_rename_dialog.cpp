@@ -53,12 +53,14 @@ private Q_SLOTS:
 
     void cleanup() { _window.reset(); }
 
-    void opensWithTheTitleAndTheCaret()
+    // The old title is selected, so that a new one typed at once replaces it.
+    void opensWithTheTitleSelected()
     {
         open("Shelf label");
         QCOMPARE(_dialog->width(), RecentFileRenameDialog::cardWidth);
         QCOMPARE(_dialog->field()->text(), QStringLiteral("Shelf label"));
-        QTRY_VERIFY(_dialog->field()->hasFocus());
+        QVERIFY(_dialog->field()->hasFocus());
+        QCOMPARE(_dialog->field()->selectedText(), QStringLiteral("Shelf label"));
         QCOMPARE(_dialog->field()->cursorPosition(), 11);
         QCOMPARE(_dialog->field()->placeholderText(), QStringLiteral("Enter a new name"));
         QTRY_VERIFY(clearButton());
