@@ -21,8 +21,9 @@
 
 QBDesktopHomePage::QBDesktopHomePage(QWidget *parent) : QWidget(parent)
 {
-    // The window itself is the focus node of the shortcuts: pages give the focus back to it.
-    setFocusPolicy(Qt::StrongFocus);
+    // The window itself is the focus node of the shortcuts: pages give the focus back to it, and a click on a part
+    // that takes no keys leaves a field there. It is no stop of Tab: it has no look of its own to show the focus.
+    setFocusPolicy(Qt::ClickFocus);
 
     _topBar = new TopBar(this);
     _pages = new QStackedWidget(this);

@@ -35,6 +35,9 @@ CanvasAreaWidget::CanvasAreaWidget(CanvasAreaParts parts, QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
+    // A stop of Tab, ringed while it has the keyboard, whose keys (the arrows, the clipboard, Delete) act on the
+    // selection; a click takes the focus too, so that an editor in place loses it and commits.
+    setFocusPolicy(Qt::StrongFocus);
     const auto repaint = [this] { update(); };
     connect(&_parts.view.live(), &ObservableBase::changed, this, repaint);
     connect(&_parts.document.dataVersion(), &ObservableBase::changed, this, repaint);

@@ -10,6 +10,7 @@
 #include "model/label_italic_slant.h"
 #include "model/label_table_data.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -21,8 +22,6 @@ CanvasInlineEditorOverlay::CanvasInlineEditorOverlay(CanvasLabelDocument &docume
                                                      QWidget &area, ElementToArea elementToArea, QObject *parent)
     : QObject(parent), _document(document), _content(content), _area(area), _elementToArea(std::move(elementToArea))
 {
-    // A click on the canvas takes the focus, so that the editor loses it and commits.
-    _area.setFocusPolicy(Qt::ClickFocus);
 }
 
 CanvasInlineEditorOverlay::~CanvasInlineEditorOverlay()
@@ -159,6 +158,11 @@ void CanvasInlineEditorOverlay::close()
     // Forgotten first, so that the focus leaving the hidden editor commits nothing.
     const OpenEditor closing = *std::exchange(_open, std::nullopt);
     closing.editor->removeEventFilter(this);
+    // An editor that held the keyboard hands it back to the canvas: hidden with it, the keyboard would go on to
+    // whatever follows it in the order of Tab (a field of the panel, which would take the label's Ctrl+Z).
+    if (const QWidget *focused = QApplication::focusWidget();
+        focused && (closing.view->isAncestorOf(focused) || focused == closing.view))
+        _area.setFocus(Qt::OtherFocusReason);
     closing.proxy->hide();
     closing.view->hide();
     closing.view->deleteLater();

@@ -82,6 +82,8 @@ LabelEditBar::LabelEditBar(Callbacks callbacks, QWidget *parent) : QWidget(paren
 
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("labelEditBarRow"));
+    // Its fields are the stops of Tab; the row itself shows no focus.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -69,6 +69,8 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     box->setObjectName(QStringLiteral("mmFieldBox"));
     box->setFixedSize(boxWidth, boxHeight);
     box->setAttribute(Qt::WA_StyledBackground);
+    // A press inside the box is the field's: the page under it would give the keyboard back to the window.
+    box->setAttribute(Qt::WA_NoMousePropagation);
     _showFocus(false);
     auto *inside = new QHBoxLayout(box);
     inside->setContentsMargins(6, 0, 0, 0);
@@ -93,9 +95,11 @@ MmSteplineField::MmSteplineField(const QString &captionKey, LabelToolbarMmField 
     inside->addWidget(_input, 1);
     inside->addWidget(_plain, 1);
     auto *unit = new QLabel(QStringLiteral("mm"), box);
+    _unit = unit;
     unit->setFont(small);
     unit->setFixedWidth(QFontMetrics(small).horizontalAdvance(unit->text()) + 2);
     unit->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
+    unit->setFocusProxy(_input);
     inside->addWidget(unit);
 
     auto *arrows = new QWidget(box);
@@ -137,6 +141,10 @@ void MmSteplineField::setInputs(double valueMm, bool enabled, Step onStep, Set o
     _arrows.setInert(!enabled);
     _input->setVisible(enabled);
     _input->setEnabled(enabled);
+    // A click on the "mm" is a click into the value (not on the arrows: a step commits what was typed as the
+    // field is left). The unit hands its policy on to the value, which takes Tab too.
+    _unit->setFocusPolicy(enabled ? Qt::ClickFocus : Qt::NoFocus);
+    _input->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
     _plain->setVisible(!enabled);
     _plain->setText(twoDecimals(valueMm));
     _plain->setFont(fittingFont(_plain->font(), _plain->text(), _plain->width()));

@@ -40,6 +40,7 @@ public:
     QLineEdit *input() const { return _input; }
     QWidget *upArrow() const { return _arrows.up; }
     QWidget *downArrow() const { return _arrows.down; }
+    QWidget *unit() const { return _unit; }
     // The value as the field shows it.
     QString shownText() const;
 
@@ -69,6 +70,7 @@ private:
     QWidget *_box;
     QLineEdit *_input;
     QLabel *_plain;
+    QLabel *_unit;
     FormStepArrows _arrows;
 };
 

@@ -338,6 +338,8 @@ QWidget *LabelSettingsForm::_buildView(LabelFormLayout layout)
 
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // Its controls are the stops of Tab (it scrolls to the one with the keyboard); it shows no focus itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(layout == LabelFormLayout::singleColumn ? Qt::ScrollBarAlwaysOff
                                                                                  : Qt::ScrollBarAsNeeded);

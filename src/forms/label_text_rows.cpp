@@ -51,6 +51,8 @@ QVBoxLayout *labelFormScrollingColumn(QWidget *form)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(form);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Its rows' controls are the stops of Tab (it scrolls to the one with the keyboard); it shows no focus itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);

@@ -17,7 +17,6 @@ PopupList::PopupList(QWidget *parent) : PopupCard(parent), _scroll(new QScrollAr
     layout->addWidget(_scroll);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
-    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->viewport()->setAutoFillBackground(false);
     makeScrollRow(*_scroll, Qt::Vertical);
     auto *rows = new QWidget(_scroll);

@@ -35,6 +35,9 @@ private:
 void makeScrollRow(QScrollArea &area, Qt::Orientation orientation)
 {
     const bool row = orientation == Qt::Horizontal;
+    // Its controls are the stops of Tab (the area scrolls to show the one with the keyboard); the area itself shows
+    // no focus.
+    area.setFocusPolicy(Qt::NoFocus);
     area.setHorizontalScrollBarPolicy(row ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area.setVerticalScrollBarPolicy(row ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     QScrollBar *bar = row ? area.horizontalScrollBar() : area.verticalScrollBar();

@@ -9,6 +9,7 @@
 #include "platform/focus_frame.h"
 #include "platform/word_breaks.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,12 +85,38 @@ void WhiteCard::paintEvent(QPaintEvent *)
 
 ClickableCard::ClickableCard(const QString &name, bool painted, QWidget *parent) : WhiteCard(name, painted, parent)
 {
+    setClickable(true);
+}
+
+void ClickableCard::setClickable(bool clickable)
+{
+    _clickable = clickable;
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    if (!clickable && hasFocus())
+        clearFocus();
+}
+
+void ClickableCard::paintEvent(QPaintEvent *event)
+{
+    WhiteCard::paintEvent(event);
+    QPainter painter(this);
+    paintFocusFrame(painter, *this, 8);
 }
 
 void ClickableCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (_clickable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
+}
+
+void ClickableCard::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!_clickable || !press || event->modifiers() != Qt::NoModifier || event->isAutoRepeat()) {
+        WhiteCard::keyPressEvent(event);
+        return;
+    }
+    Q_EMIT clicked();
 }
 
 DropArrow::DropArrow(QWidget *parent) : QWidget(parent)

@@ -40,17 +40,26 @@ private:
     bool _painted;
 };
 
-// A white card (or, unpainted, a row) that reports a left click anywhere on it.
+// A white card (or, unpainted, a row) that reports a left click anywhere on it. While it has something to do it is
+// a stop of Tab too, ringed while it holds the keyboard, and Enter or Space is its click.
 class ClickableCard : public WhiteCard {
     Q_OBJECT
 public:
     explicit ClickableCard(const QString &name, bool painted = true, QWidget *parent = nullptr);
 
+    // Whether a click does something; a card that does nothing takes no focus and reports no click.
+    void setClickable(bool clickable);
+
 Q_SIGNALS:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool _clickable = true;
 };
 
 // The small downward arrow after the user's name.

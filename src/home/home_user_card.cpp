@@ -28,11 +28,8 @@ public:
 
 HomeUserCard::HomeUserCard(QWidget *parent) : ClickableCard(QStringLiteral("homeUserCard"), true, parent)
 {
-    // The card does what it shows: the guest's card logs in.
-    connect(this, &ClickableCard::clicked, this, [this] {
-        if (_texts->currentIndex() == guestPage)
-            Q_EMIT loginWanted();
-    });
+    // The card does what it shows: the guest's card logs in; the user's name opens the user's menu.
+    connect(this, &ClickableCard::clicked, this, &HomeUserCard::loginWanted);
     _avatar = new HomeAvatar(52, false);
     _texts = new WrappingStack;
     _texts->addWidget(_buildGuest());
@@ -102,6 +99,7 @@ void HomeUserCard::showUser(bool loggedIn, bool loading, const QString &name, co
     _avatar->setLoggedIn(loggedIn);
     setCursor(loggedIn ? Qt::ArrowCursor : Qt::PointingHandCursor);
     _texts->setCurrentIndex(!loggedIn ? guestPage : loading ? loadingPage : userPage);
+    setClickable(!loggedIn);
     _texts->updateGeometry(); // the card takes the height of the page now shown
     _name->setFullText(name);
     _phone->setText(maskedPhone.isEmpty() ? QStringLiteral(" ") : maskedPhone);

@@ -8,7 +8,8 @@ class QStackedWidget;
 
 // The user card of the home sidebar: the avatar beside the guest's invitation to log in, a spinner while the
 // user's profile loads, or the user's name (which opens the user's menu) and masked phone number. A click on
-// the guest's card asks for the login.
+// the guest's card asks for the login. The guest's card, or the user's name, is a stop of Tab, and Enter or Space
+// on it is its click.
 class HomeUserCard : public ClickableCard {
     Q_OBJECT
 public:

@@ -10,7 +10,10 @@
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_top_bar.h"
 #include "browser/recent_files_content.h"
+#include "canvas/label_preview_widget.h"
+#include "editor/label_edit_bar.h"
 #include "editor/label_properties_panel.h"
+#include "editor/label_toolbar_mm_fields.h"
 #include "editor/qb_label_page.h"
 #include "forms/label_align_row.h"
 #include "forms/label_direction_row.h"
@@ -18,6 +21,8 @@
 #include "forms/label_toggle_button.h"
 #include "forms/text_label_settings_form.h"
 #include "home/home_page.h"
+#include "home/home_right_sidebar.h"
+#include "home/home_user_card.h"
 #include "model/home_provider.h"
 #include "platform/translations.h"
 #include "print/label_print_preview_dialog.h"
@@ -29,6 +34,7 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,8 +57,9 @@ int changedPixels(const QImage &before, const QImage &after, const QRect &area)
 } // namespace
 
 // Whatever holds the keyboard shows it, in English and in Chinese, in the program's look: every stop of Tab on the
-// home tab changes the pixels around it as the focus comes and goes; in the side panel a focused alignment button or
-// text direction is told apart from the chosen one; the print preview's link rings no letter of its caption.
+// home tab and on a label tab changes the pixels around it as the focus comes and goes; in the side panel a focused
+// alignment button or text direction is told apart from the chosen one; the print preview's link rings no letter of
+// its caption.
 class TestFocusShownInWindow : public QObject {
     Q_OBJECT
 private:
@@ -80,6 +87,30 @@ private:
     }
 
     QBHomePage *home() const { return qobject_cast<QBHomePage *>(_window->pageStack()->widget(0)); }
+    HomeRightSidebar *sidebar() const { return _window->findChild<HomeRightSidebar *>(); }
+
+    // Tab from each stop of `round` in turn, from the first, where the focus stands: none is the window, and the pixels
+    // around the stop differ while it holds the keyboard from once Tab has gone on, by at least its shorter side.
+    void everyStopChangesItsPixels(const QList<QWidget *> &round) const
+    {
+        for (QWidget *stop : round) {
+            QCOMPARE(focused(), stop);
+            // The window has no look of its own to show the keyboard with.
+            QVERIFY2(stop != _window.get(), "the window itself is a stop");
+            const QImage held = shownOnScreen(*_window);
+            key(Qt::Key_Tab);
+            const QImage left = shownOnScreen(*_window);
+            // A search field's box, or a size field's, is the frame round its text.
+            QWidget *box = qobject_cast<LabelFilesSearchField *>(stop->parentWidget())
+                                   || stop->parentWidget()->objectName() == QLatin1String("mmFieldBox")
+                               ? stop->parentWidget()
+                               : stop;
+            const QRect area = areaInWindow(*box);
+            const int changed = changedPixels(held, left, area);
+            QVERIFY2(changed >= std::min(area.width(), area.height()),
+                     qPrintable(QStringLiteral("%1: %2 pixels").arg(describeControl(stop)).arg(changed)));
+        }
+    }
 
 private Q_SLOTS:
     void init()
@@ -122,19 +153,39 @@ private Q_SLOTS:
         const QList<QWidget *> missed = controlsMissedBy(round, shownControls(*home()));
         QVERIFY2(missed.isEmpty(), qPrintable(describeControl(missed.value(0))));
 
+        QVERIFY(round.contains(sidebar()->userCard()));
         QCOMPARE(focused(), round.first());
-        for (QWidget *stop : round) {
-            QCOMPARE(focused(), stop);
-            const QImage held = shownOnScreen(*_window);
-            key(Qt::Key_Tab);
-            const QImage left = shownOnScreen(*_window);
-            // A search field's box is the frame round its text.
-            QWidget *box = qobject_cast<LabelFilesSearchField *>(stop->parentWidget()) ? stop->parentWidget() : stop;
-            const QRect area = areaInWindow(*box);
-            const int changed = changedPixels(held, left, area);
-            QVERIFY2(changed >= std::min(area.width(), area.height()),
-                     qPrintable(QStringLiteral("%1: %2 pixels").arg(describeControl(stop)).arg(changed)));
-        }
+        everyStopChangesItsPixels(round);
+    }
+
+    void everyStopOfTheEditorShowsTheFocus_data() { addLanguageRows(); }
+
+    // Tab round a label tab with its text selected, from the canvas: every stop, the canvas, the top bar's fields and
+    // the side panel's controls among them, looks different around itself while it holds the keyboard than once Tab
+    // has gone on; none is the window or a region that shows nothing, and the round comes back to the canvas.
+    void everyStopOfTheEditorShowsTheFocus()
+    {
+        QFETCH(QString, language);
+        loadLanguage(language);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        const QString path = writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), shelfLabel);
+        QVERIFY(openLabelFiles(*_window, {path}));
+        QBLabelPage *page = selectedLabelPage(*_window);
+        QVERIFY(page);
+        clickElementMiddle(page->canvas(), (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]);
+        QTRY_VERIFY(qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form()));
+        QWidget *canvas = &page->canvas().canvasArea();
+        QTRY_COMPARE(focused(), canvas);
+
+        const QList<QWidget *> round = tabRound(native(), *_window);
+        QVERIFY2(round.last() && _window->isAncestorOf(round.last()), qPrintable(describeControl(round.last())));
+        QCOMPARE(focused(), canvas);
+        QVERIFY(round.contains(page->editBar().mmGrid()->field(LabelToolbarMmField::x)->input()));
+        QVERIFY(std::any_of(round.begin(), round.end(),
+                            [page](QWidget *stop) { return page->propertiesPanel().isAncestorOf(stop); }));
+        everyStopChangesItsPixels(round);
+        QCOMPARE(page->selectedIdsNotifier().value().size(), 1);
     }
 
     void aFocusedChoiceIsToldApartFromTheChosen_data() { addLanguageRows(); }

@@ -10,6 +10,7 @@
 #include "model/element_map.h"
 #include "model/home_provider.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 #include <cmath>
@@ -176,6 +177,34 @@ private Q_SLOTS:
         perform(gesture);
         // At the latest once the gesture has ended: the store comes a frame after the canvas shows it.
         QTRY_COMPARE(shownFields(), storedFields());
+    }
+
+    void aClickOnTheUnitTypesIntoTheField_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("W") << int(Field::width);
+        QTest::newRow("H") << int(Field::height);
+        QTest::newRow("X") << int(Field::x);
+        QTest::newRow("Y") << int(Field::y);
+    }
+
+    // A click on the "mm" of a field gives the keyboard to its value: Ctrl+A then selects the value's digits, not
+    // every element, and what is typed is the element's new size or position.
+    void aClickOnTheUnitTypesIntoTheField()
+    {
+        QFETCH(int, which);
+        clickElement(0);
+        QTRY_COMPARE(page().selectedIdsNotifier().value().size(), 1);
+        MmSteplineField *shown = field(Field(which));
+        QTest::mouseClick(shown->unit(), Qt::LeftButton);
+        QTRY_VERIFY(shown->input()->hasFocus());
+        command(Qt::Key_A);
+        QCOMPARE(shown->input()->selectedText(), shown->input()->text());
+        QCOMPARE(page().selectedIdsNotifier().value().size(), 1);
+        typeAtWindow("12");
+        keyAtWindow(Qt::Key_Return);
+        const char *keys[] = {"width", "height", "x", "y"};
+        QTRY_COMPARE(millimetres(selectedElement(), keys[which]), QStringLiteral("12.00"));
     }
 };
 

@@ -25,6 +25,7 @@
 #include "services/helper_token_doubles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -155,6 +156,40 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(profilePath).size(), 1);
         QCOMPARE(requestsTo(profilePath).first().header("Authorization"), QByteArray("Bearer tok-new"));
         QTRY_COMPARE(sidebar()->userCard()->nameText()->fullText(), QStringLiteral("Ada"));
+    }
+
+    void theUserCardTakesTheKeys_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<int>("pressed");
+        for (const bool loggedIn : {false, true}) {
+            for (const auto &[key, name] : {std::pair(Qt::Key_Return, "Enter"), std::pair(Qt::Key_Space, "Space")})
+                QTest::addRow("%s, %s", loggedIn ? "user" : "guest", name) << loggedIn << int(key);
+        }
+    }
+
+    // Tab goes from the AI button to the user card (the user's name once logged in), which shows the keyboard and
+    // does on Enter or Space what a click does: the guest's card opens the login, the user's name the user's menu.
+    void theUserCardTakesTheKeys()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(int, pressed);
+        _server->answerWith(accountWith(3));
+        QVERIFY(openWindow(loggedIn ? std::optional<QString>(QStringLiteral("tok-1")) : std::nullopt));
+        HomeUserCard *card = sidebar()->userCard();
+        QWidget *stop = card;
+        if (loggedIn) {
+            QTRY_COMPARE(card->nameText()->fullText(), QStringLiteral("Ada"));
+            stop = card->nameRow();
+        }
+        sidebar()->aiGenerateButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(_window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stop);
+        QTest::keyClick(_window->windowHandle(), Qt::Key(pressed));
+        if (loggedIn)
+            QTRY_VERIFY(menuRow(_window.get(), QStringLiteral("Personal info")));
+        else
+            QTRY_VERIFY(_window->findChild<DesktopLoginPage *>());
     }
 
     // A login in the dialog fetches the new user's profile and label count once each.
