@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A sentence of why a print failed stays long enough to be read.
@@ -167,6 +169,9 @@ void LabelPrintPreviewDialog::_loadPrinters()
         _syncPrinterField();
         _syncHintBar();
         _loadPaper();
+        // Print pressed while they loaded goes now, to the printer the field shows.
+        if (std::exchange(_printWhenPrintersLoaded, false))
+            _sendPrint();
     });
 }
 
@@ -347,6 +352,17 @@ void LabelPrintPreviewDialog::_onConfirmPrint()
     if (_confirming)
         return;
     _showConfirming(true);
+    // Pressed while the printers load (Enter as the preview opens): the print waits for them, never taking the
+    // system print dialog's road of a dialog without printers.
+    if (_printersLoading) {
+        _printWhenPrintersLoaded = true;
+        return;
+    }
+    _sendPrint();
+}
+
+void LabelPrintPreviewDialog::_sendPrint()
+{
     const LabelPrintSettings settings = _printSettings();
     runPrintWorkInBackground<PrintOutcome>(
         _service, this,

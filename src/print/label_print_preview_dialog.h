@@ -93,6 +93,8 @@ private:
     void _choosePrinterNamed(const QString &name);
     void _dismissPrinterListHint();
     void _onConfirmPrint();
+    // Builds and sends the job of the settings as they stand.
+    void _sendPrint();
     void _showConfirming(bool confirming);
     // The settings as they stand, for the job and for the preview.
     LabelPrintSettings _printSettings() const;
@@ -113,6 +115,8 @@ private:
     double _customElementScale = 1.0;
     bool _showPrinterListHint = false;
     bool _confirming = false;
+    // Print was pressed while the printers loaded: it goes once they are there.
+    bool _printWhenPrintersLoaded = false;
     // Print had the focus when pressed: disabling it moves the focus on, and it comes back with the button.
     bool _confirmHadFocus = false;
     // Whether the dialog is shown, for a print job on a worker to stop at its next step once it is not.

@@ -13,12 +13,16 @@
 #include "image_print/image_print_home_content.h"
 #include "image_print/image_print_number_box.h"
 #include "model/home_provider.h"
+#include "platform/translations.h"
 #include "print/label_print_preview_dialog.h"
 #include "print/qb_printer_list_hint.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -38,7 +42,11 @@ private Q_SLOTS:
         loadEnglishTranslations();
     }
 
-    void cleanup() { _cups.answer(); }
+    void cleanup()
+    {
+        _cups.answer();
+        loadEnglishTranslations();
+    }
 
     // The home page's printer card and the image print screen, opened from the home menu.
     void homeAndImagePrintWaitWorking()
@@ -99,6 +107,58 @@ private Q_SLOTS:
         QCOMPARE(dialog->selectedPrinter()->name, QStringLiteral("QembraPdf"));
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!window->findChild<LabelPrintPreviewDialog *>());
+    }
+
+    void enterAsThePreviewOpensWaitsForThePrinters_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    // Enter pressed as the preview opens, while the print system holds its printer list: Print turns and no system
+    // print dialog shows; once the daemon answers, one job goes to the printer the list then shows, and the preview
+    // closes.
+    void enterAsThePreviewOpensWaitsForThePrinters()
+    {
+        QFETCH(QString, language);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + QStringLiteral("/translations"),
+                                      language);
+        auto window = showFreshMainWindow();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<HomeRightSidebar *>()->printersLoading(), 30000);
+        const QString title = QStringLiteral("held-enter-%1-%2").arg(QCoreApplication::applicationPid()).arg(language);
+        const QString id = homePageViewModelProvider().read()->addPage(
+            decodeLabelJson(R"({"width":40.0,"height":30.0,
+            "elements":[{"id":"e1","type":"text","x":0.0,"y":0.0,"width":80.0,"height":24.0}]})"), title);
+        QTRY_VERIFY(window->pageOf(id) && window->pageOf(id)->isVisible());
+        // A system print dialog, should one show, is noted and sent away.
+        bool systemDialogShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&systemDialogShown] {
+            if (auto *shown = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                systemDialogShown = true;
+                shown->reject();
+            }
+        });
+        watch.start(20);
+
+        _cups.hold();
+        QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        LabelPrintPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<LabelPrintPreviewDialog *>()) && dialog->isVisible());
+        QVERIFY(dialog->printersLoading());
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(_cups.waitingRequests() > 0);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QVERIFY(dialog->confirmButton()->findChild<BusySpinner *>()->isVisible());
+        QVERIFY(dialog->printersLoading());
+
+        _cups.answer();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<LabelPrintPreviewDialog *>(), 60000);
+        QVERIFY2(!printedJobFile(title, 1).isEmpty(), "no job file");
+        QTRY_COMPARE_WITH_TIMEOUT(completedJobs(QStringLiteral("QembraPdf"), title), 1, 30000);
+        QVERIFY(!systemDialogShown);
     }
 
     // Print pressed in the preview: the dialog answers while the job waits, even Escape, which closes it; the
