@@ -5,8 +5,10 @@
 #include "platform/timer_scheduler.h"
 #include "platform/translations.h"
 #include "services/desktop_api_config.h"
+#include "services/service_texts.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,19 +93,19 @@ CustomerServiceWebHost::CustomerServiceWebHost(QWidget *parent) : QWidget(parent
 void CustomerServiceWebHost::_initWindows()
 {
     if (!_address.url.isValid()) {
-        _fail(_address.refusal);
+        _fail(localizedCloudError(_address.refusal));
         return;
     }
     const CustomerServiceWebViewFactory &factory = customerServiceWebViewFactory();
     _view = factory ? factory() : nullptr;
     if (!_view) {
-        _fail(QStringLiteral("No embedded web browser is available"));
+        _fail(trKey(QStringLiteral("customer_service_no_web_view")));
         return;
     }
     // A web engine that never answers must not leave the user before a spinner for ever.
     programTimers().schedule(startTimeLimitMs, this, [this] {
         if (!_settled)
-            _fail(QStringLiteral("The customer service page did not open in time"));
+            _fail(trKey(QStringLiteral("customer_service_timeout")));
     });
     // Outcomes that arrive after the host is gone, or after it has failed, are dropped.
     const QPointer<CustomerServiceWebHost> self = this;
@@ -111,7 +113,7 @@ void CustomerServiceWebHost::_initWindows()
         if (!self || self->_settled)
             return;
         if (startError) {
-            self->_fail(*startError);
+            self->_failToShowPage(*startError);
             return;
         }
         // Shown as soon as it has started; the page appears in it as it loads.
@@ -125,12 +127,19 @@ void CustomerServiceWebHost::_initWindows()
             if (!self || self->_settled)
                 return;
             if (loadError) {
-                self->_fail(*loadError);
+                self->_failToShowPage(*loadError);
                 return;
             }
             self->_settled = true;
         });
     });
+}
+
+void CustomerServiceWebHost::_failToShowPage(const QString &viewWords)
+{
+    // The web view's own words, in English, are for the console; the user reads the sentence of their language.
+    qInfo().noquote() << "[CustomerService] the page was not shown:" << viewWords;
+    _fail(trKey(QStringLiteral("customer_service_page_failed")));
 }
 
 void CustomerServiceWebHost::_fail(const QString &error)

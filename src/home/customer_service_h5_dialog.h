@@ -13,8 +13,8 @@ class QLabel;
 class QPushButton;
 
 // The web host of the customer-service dialog: starts the web view and loads the page, with a spinner
-// meanwhile; a failure, or a start and load that do not end within `startTimeLimitMs`, shows the error in
-// red and a button that opens the page in the default browser. Outcomes that arrive after it is gone are
+// meanwhile; a failure, or a start and load that do not end within `startTimeLimitMs`, shows why in red, in the
+// user's language, and a button that opens the page in the default browser. Outcomes that arrive after it is gone are
 // ignored; the web view is released with it.
 class CustomerServiceWebHost : public QWidget {
     Q_OBJECT
@@ -30,7 +30,10 @@ public:
 
 private:
     void _initWindows();
+    // Shows `error`, a sentence in the user's language.
     void _fail(const QString &error);
+    // The web view could not start or load the page, in its own words.
+    void _failToShowPage(const QString &viewWords);
     void _openExternal();
 
     std::unique_ptr<CustomerServiceWebView> _view;

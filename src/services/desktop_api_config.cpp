@@ -1,5 +1,7 @@
 #include "services/desktop_api_config.h"
 
+#include "services/service_errors.h"
+
 #include <QHostAddress>
 #include <QLocale>
 #include <QSettings>
@@ -66,14 +68,14 @@ static bool isLoopbackHost(const QString &host)
 ServiceAddress serviceAddress(const QString &baseUrl, const QString &path)
 {
     if (baseUrl.isEmpty())
-        return {{}, QStringLiteral("the service address is not configured")};
+        return {{}, QString(ServiceError::addressNotConfigured)};
     const QUrl url(baseUrl + path, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return {{}, QStringLiteral("the service address is not a valid address")};
+        return {{}, QString(ServiceError::addressNotValid)};
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host())))
         return {url, {}};
-    return {{}, QStringLiteral("the service address must use https")};
+    return {{}, QString(ServiceError::addressNotSecure)};
 }
 
 std::optional<QString> appendPathSegment(const QString &path, const QString &segment)

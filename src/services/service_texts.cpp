@@ -3,6 +3,8 @@
 #include "platform/translations.h"
 #include "services/service_errors.h"
 
+#include <utility>
+
 QString localizedCloudError(const std::optional<QString> &error)
 {
     if (!error || error->isEmpty())
@@ -12,8 +14,21 @@ QString localizedCloudError(const std::optional<QString> &error)
     // The clients' own short texts for an answer they could not read, or a refusal without a message.
     if (isUnreadableAnswerError(error))
         return trKey(QStringLiteral("service_error_unreadable_answer"));
-    if (*error == ServiceError::failed)
-        return trKey(QStringLiteral("service_error_refused"));
+    // The clients' other texts of their own, each said in the user's language.
+    static const std::pair<QLatin1StringView, const char *> ownTexts[] = {
+        {ServiceError::failed, "service_error_refused"},
+        {ServiceError::networkError, "service_error_network"},
+        {ServiceError::noToken, "service_error_no_token"},
+        {ServiceError::invalidId, "service_error_invalid_id"},
+        {ServiceError::versionConflict, "service_error_version_conflict"},
+        {ServiceError::addressNotConfigured, "service_error_address_not_configured"},
+        {ServiceError::addressNotValid, "service_error_address_not_valid"},
+        {ServiceError::addressNotSecure, "service_error_address_not_secure"},
+    };
+    for (const auto &[text, key] : ownTexts) {
+        if (*error == text)
+            return trKey(QLatin1String(key));
+    }
     return *error;
 }
 

@@ -5,8 +5,9 @@
 #include <optional>
 
 // What views show for an error text of a cloud operation: empty for none, a sentence in the user's language for
-// "cloud_unauthorized" and for the clients' own texts of an unreadable answer or a refusal without a message, any
-// other text (the service's message, a transport failure already translated) unchanged.
+// "cloud_unauthorized" and for every text of the clients' own (`ServiceError`: an unreadable answer, a refusal
+// without a message, a service address that is not set or not usable, ...), any other text (the service's message,
+// a transport failure already translated) unchanged.
 QString localizedCloudError(const std::optional<QString> &error);
 
 // Whether the error text is a client's own for an answer it could not read ("invalid response", "no data", "no id in

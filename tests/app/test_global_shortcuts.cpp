@@ -293,7 +293,7 @@ private Q_SLOTS:
         // No label service is configured: the file is written all the same.
         QTRY_COMPARE(shownToast(_window.get()),
                      QStringLiteral("Saved on this computer; the cloud copy is not updated yet: "
-                                    "the service address is not configured"));
+                                    "The service address is not set."));
         const QString path = appData.filePath("label/Label.qbl");
         QCOMPARE(tabOf(id).filePath, std::optional<QString>(path));
         const auto readBack = [path] {

@@ -225,7 +225,7 @@ private Q_SLOTS:
         // No label service is configured: the file is written all the same.
         QTRY_COMPARE(shownToast(_window.get()),
                      QStringLiteral("Saved on this computer; the cloud copy is not updated yet: "
-                                    "the service address is not configured"));
+                                    "The service address is not set."));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(decodeLabelJson(saved.readAll().toStdString())["elements"][0]["content"], Json("Hi there"));

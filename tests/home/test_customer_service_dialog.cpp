@@ -129,20 +129,22 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("shownError");
         QTest::addColumn<QList<QUrl>>("browserOpens");
         const QUrl page("https://help.example/customer-service");
+        // The web view's own words go to the console; the user reads a sentence of their language.
+        const QString notLoaded = QStringLiteral("The customer service page could not be loaded.");
         QTest::newRow("the page shows") << QByteArray("https://help.example") << std::optional<QString>()
                                         << std::optional<QString>() << std::optional<QString>() << QList<QUrl>{};
         QTest::newRow("the web view cannot start")
             << QByteArray("https://help.example") << std::optional<QString>("no browser component")
-            << std::optional<QString>() << std::optional<QString>("no browser component") << QList<QUrl>{page};
+            << std::optional<QString>() << std::optional<QString>(notLoaded) << QList<QUrl>{page};
         QTest::newRow("the page cannot load")
             << QByteArray("https://help.example") << std::optional<QString>() << std::optional<QString>("offline")
-            << std::optional<QString>("offline") << QList<QUrl>{page};
+            << std::optional<QString>(notLoaded) << QList<QUrl>{page};
         QTest::newRow("no address configured")
             << QByteArray() << std::optional<QString>() << std::optional<QString>()
-            << std::optional<QString>("the service address is not configured") << QList<QUrl>{};
+            << std::optional<QString>("The service address is not set.") << QList<QUrl>{};
         QTest::newRow("an address in the clear")
             << QByteArray("http://help.example") << std::optional<QString>() << std::optional<QString>()
-            << std::optional<QString>("the service address must use https") << QList<QUrl>{};
+            << std::optional<QString>("The service address must use https.") << QList<QUrl>{};
     }
 
     void outcomes()
@@ -225,7 +227,7 @@ private Q_SLOTS:
         timers.advance(CustomerServiceWebHost::startTimeLimitMs - 1);
         QVERIFY(!dialog->webHost()->error());
         timers.advance(1);
-        QCOMPARE(dialog->webHost()->error(), std::optional<QString>("The customer service page did not open in time"));
+        QCOMPARE(dialog->webHost()->error(), std::optional<QString>("The customer service page did not open in time."));
         // A start that ends after all changes nothing.
         _steps.heldStart(std::nullopt);
         QVERIFY(_steps.loaded.isEmpty());

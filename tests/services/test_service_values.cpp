@@ -1,10 +1,12 @@
 #include "platform/translations.h"
 #include "services/service_answer.h"
 #include "services/service_answer_readers.h"
+#include "services/service_errors.h"
 #include "services/service_texts.h"
 
 #include "support/test_main.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestServiceValues : public QObject {
@@ -82,6 +84,40 @@ private Q_SLOTS:
         const QString shown = localizedCloudError(QStringLiteral("cloud_unauthorized"));
         QVERIFY(shown != QLatin1String("cloud_unauthorized"));
         QCOMPARE(shown, trKey("cloud_unauthorized"));
+    }
+
+    void everyOwnTextIsSaidInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const QLatin1StringView ownTexts[] = {
+            ServiceError::cloudUnauthorized, ServiceError::invalidResponse,      ServiceError::failed,
+            ServiceError::noData,            ServiceError::noIdInData,           ServiceError::noToken,
+            ServiceError::networkError,      ServiceError::invalidId,            ServiceError::versionConflict,
+            ServiceError::addressNotConfigured, ServiceError::addressNotValid, ServiceError::addressNotSecure};
+        for (const char *language : {"en", "zh"}) {
+            for (const QLatin1StringView text : ownTexts)
+                QTest::addRow("%s, %s", language, text.data()) << QString::fromLatin1(language) << QString(text);
+        }
+    }
+
+    // Each text of the clients' own reads as a sentence of the user's language wherever a view shows it (a save's
+    // toast names it after its own words): in Chinese no English word is left but the scheme "https".
+    void everyOwnTextIsSaidInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", language);
+        const QString shown = localizedCloudError(text);
+        Translations::instance().load(qEnvironmentVariable("QEMBRA_ASSETS") + "/translations", "en");
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown != text, qPrintable(shown));
+        if (language == QLatin1String("zh")) {
+            QVERIFY2(!QString(shown).remove(QStringLiteral("https")).contains(QRegularExpression("[A-Za-z]")),
+                     qPrintable(shown));
+        } else {
+            QVERIFY2(shown.front().isUpper() && shown.endsWith(QLatin1Char('.')), qPrintable(shown));
+        }
     }
 
     void sourceCaptions()
