@@ -89,6 +89,24 @@ private:
     QBHomePage *home() const { return qobject_cast<QBHomePage *>(_window->pageStack()->widget(0)); }
     HomeRightSidebar *sidebar() const { return _window->findChild<HomeRightSidebar *>(); }
 
+    // A fresh window in the language with the label of a text open in a tab, the text selected and its form in the
+    // panel; none when any of that failed.
+    QBLabelPage *openShelfWithItsTextSelected(const QString &language)
+    {
+        loadLanguage(language);
+        _window = showFreshMainWindow();
+        const QString path = writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), shelfLabel);
+        if (!_window || !openLabelFiles(*_window, {path}))
+            return nullptr;
+        QBLabelPage *page = selectedLabelPage(*_window);
+        if (!page)
+            return nullptr;
+        clickElementMiddle(page->canvas(), (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]);
+        return QTest::qWaitFor([page] { return qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form()); })
+                   ? page
+                   : nullptr;
+    }
+
     // Tab from each stop of `round` in turn, from the first, where the focus stands: none is the window, and the pixels
     // around the stop differ while it holds the keyboard from once Tab has gone on, by at least its shorter side.
     void everyStopChangesItsPixels(const QList<QWidget *> &round) const
@@ -166,15 +184,8 @@ private Q_SLOTS:
     void everyStopOfTheEditorShowsTheFocus()
     {
         QFETCH(QString, language);
-        loadLanguage(language);
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        const QString path = writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), shelfLabel);
-        QVERIFY(openLabelFiles(*_window, {path}));
-        QBLabelPage *page = selectedLabelPage(*_window);
+        QBLabelPage *page = openShelfWithItsTextSelected(language);
         QVERIFY(page);
-        clickElementMiddle(page->canvas(), (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]);
-        QTRY_VERIFY(qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form()));
         QWidget *canvas = &page->canvas().canvasArea();
         QTRY_COMPARE(focused(), canvas);
 
@@ -196,15 +207,8 @@ private Q_SLOTS:
     void aFocusedChoiceIsToldApartFromTheChosen()
     {
         QFETCH(QString, language);
-        loadLanguage(language);
-        _window = showFreshMainWindow();
-        QVERIFY(_window);
-        const QString path = writeLabelFile(_services->labelFolder(), QStringLiteral("Shelf.qbl"), shelfLabel);
-        QVERIFY(openLabelFiles(*_window, {path}));
-        QBLabelPage *page = selectedLabelPage(*_window);
+        QBLabelPage *page = openShelfWithItsTextSelected(language);
         QVERIFY(page);
-        clickElementMiddle(page->canvas(), (*homePageViewModelProvider().read()->getSelectPage()->data)["elements"][0]);
-        QTRY_VERIFY(qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form()));
         LabelTextRows *rows = qobject_cast<TextLabelSettingsForm *>(page->propertiesPanel().form())->rows();
         // A point of a button's ground, between its border and its glyph.
         const auto ground = [this](QWidget *button) {
