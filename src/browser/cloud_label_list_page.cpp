@@ -10,6 +10,7 @@
 #include "browser/label_files_chrome.h"
 #include "browser/label_files_top_bar.h"
 #include "browser/pull_to_refresh.h"
+#include "platform/focus_frame.h"
 #include "platform/timer_scheduler.h"
 #include "platform/toast.h"
 #include "platform/translations.h"
@@ -154,6 +155,8 @@ QWidget *CloudLabelListPage::_buildBody()
     _body->setObjectName(QStringLiteral("cloudBrowserBody"));
     _body->setWidgetResizable(true);
     _body->setFrameShape(QFrame::NoFrame);
+    // Tab stops on the body to scroll it by keys, as on the recent files: it shows that it has the keyboard.
+    showFocusRingOf(*_body, 6);
     _pull =
         new PullToRefresh(_body, [this](std::function<void()> done) { _state->listing().refresh(std::move(done)); });
     connect(_body->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _fillTilesInView(); });

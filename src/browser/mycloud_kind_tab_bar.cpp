@@ -2,6 +2,7 @@
 
 #include "browser/browser_icons.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ void TabSegment::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
+    paintFocusFrame(painter, *this, height() / 2.0);
 }
 
 MyCloudKindTabBar::MyCloudKindTabBar(MyCloudContentKind kind, std::function<void(MyCloudContentKind)> onChanged,

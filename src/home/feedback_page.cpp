@@ -126,6 +126,8 @@ FeedbackPage::FeedbackPage(QWidget *parent) : QWidget(parent)
     form->setMinimumWidth(280);
     form->setMaximumWidth(1200);
     auto *scroll = new QScrollArea;
+    // Its controls are the stops of Tab (it scrolls to the one with the keyboard); it shows no focus itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(centred);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -205,6 +207,8 @@ QWidget *FeedbackPage::_buildDescriptionBox()
     descColumn->setContentsMargins(12, 10, 12, 8);
     descColumn->addWidget(_description);
     descColumn->addWidget(_counter, 0, Qt::AlignRight);
+    // The box is the field's frame: it shows that the field has the keyboard.
+    showFocusRingOf(*descBox, 8, _description);
     return descBox;
 }
 
@@ -229,6 +233,7 @@ QWidget *FeedbackPage::_buildContactBox()
     auto *contactRow = new QHBoxLayout(contactBox);
     contactRow->setContentsMargins(12, 8, 12, 8);
     contactRow->addWidget(_contact);
+    showFocusRingOf(*contactBox, 8, _contact);
     return contactBox;
 }
 

@@ -10,6 +10,7 @@
 #include "image_print/image_print_paper.h"
 #include "image_print/image_print_printer_row.h"
 #include "platform/brand_palette.h"
+#include "platform/focus_frame.h"
 #include "platform/translations.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,8 @@ QToolButton *segmentButton(const SegmentTraits &traits)
     // Segments share the row's width; a narrow panel cuts their labels rather than the panel.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
+    // Its style sheet draws no focus.
+    showFocusRingOf(*button, 4);
     return button;
 }
 
@@ -137,6 +140,8 @@ ImagePrintLeftPanel::ImagePrintLeftPanel(const QString &paperKind, const QString
                                          QWidget *parent)
     : QScrollArea(parent), _handlers(std::move(handlers))
 {
+    // Its controls are the stops of Tab (it scrolls to the one with the keyboard); it shows no focus itself.
+    setFocusPolicy(Qt::NoFocus);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("imagePrintLeftPanel"));
     auto *column = new QVBoxLayout(panel);

@@ -3,7 +3,6 @@
 #include "platform/brand_palette.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QEvent>
 #include <QPainter>
@@ -35,28 +34,31 @@ void paintFocusFrame(QPainter &painter, const QWidget &control, qreal radius)
 
 namespace {
 
-// The ring over a scroll area: the area's viewport and scroll bars cover the area itself, so the ring is a child
-// above them, as large as the area, shown while the area has the focus.
-class ScrollAreaFocusRing : public QWidget {
+// The ring over a widget whose children cover it (a scroll area's viewport and bars, a field's box) or whose look
+// draws none: a child above them, as large as the widget, shown while the holder has the focus.
+class FocusRingOverlay : public QWidget {
 public:
-    ScrollAreaFocusRing(QAbstractScrollArea &area, qreal radius) : QWidget(&area), _area(area), _radius(radius)
+    FocusRingOverlay(QWidget &shown, QWidget &holder, qreal radius)
+        : QWidget(&shown), _shown(shown), _holder(holder), _radius(radius)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
         hide();
-        area.installEventFilter(this);
+        holder.installEventFilter(this);
+        if (&shown != &holder)
+            shown.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &_area && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-            setGeometry(_area.rect());
+        if (watched == &_holder && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            setGeometry(_shown.rect());
             setVisible(event->type() == QEvent::FocusIn);
             raise();
-        } else if (watched == &_area && event->type() == QEvent::Resize) {
-            setGeometry(_area.rect());
+        } else if (watched == &_shown && event->type() == QEvent::Resize) {
+            setGeometry(_shown.rect());
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -68,15 +70,16 @@ protected:
     }
 
 private:
-    QAbstractScrollArea &_area;
+    QWidget &_shown;
+    QWidget &_holder;
     qreal _radius;
 };
 
 } // namespace
 
-void showFocusRingOf(QAbstractScrollArea &area, qreal radius)
+void showFocusRingOf(QWidget &shown, qreal radius, QWidget *holder)
 {
-    new ScrollAreaFocusRing(area, radius);
+    new FocusRingOverlay(shown, holder ? *holder : shown, radius);
 }
 
 void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

@@ -3,7 +3,6 @@
 #include <QProxyStyle>
 #include <QtGlobal>
 
-class QAbstractScrollArea;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -20,9 +19,11 @@ void paintFocusFrame(QPainter &painter, const QWidget &control, qreal radius);
 // two-way switch): a pale blue under the ring, so that the focus and the choice are told apart.
 inline constexpr QRgb focusedChoiceGround = 0xFFE1ECFB;
 
-// Rings a scroll area that takes the focus itself, whose arrow and page keys then scroll it, for as long as it has
-// the focus: the ring lies over its edges, drawn by a child of the area that lets the pointer through.
-void showFocusRingOf(QAbstractScrollArea &area, qreal radius);
+// Rings `shown` for as long as `holder` (`shown` itself when none) has the focus, where nothing else shows it: a
+// scroll area that takes the focus itself, whose arrow and page keys then scroll it; the box round a frameless
+// field; a toolkit button whose style sheet draws no focus. The ring lies over its edges, drawn by a child of `shown`
+// that lets the pointer through.
+void showFocusRingOf(QWidget &shown, qreal radius, QWidget *holder = nullptr);
 
 // The program's style: the toolkit's own, with the ring drawn round a button, link, check box or dropdown of the
 // toolkit that has the focus, in place of the style's faint dotted mark.

@@ -30,6 +30,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QtTest>
@@ -118,11 +120,13 @@ private:
             const QImage held = shownOnScreen(*_window);
             key(Qt::Key_Tab);
             const QImage left = shownOnScreen(*_window);
-            // A search field's box, or a size field's, is the frame round its text.
-            QWidget *box = qobject_cast<LabelFilesSearchField *>(stop->parentWidget())
-                                   || stop->parentWidget()->objectName() == QLatin1String("mmFieldBox")
-                               ? stop->parentWidget()
-                               : stop;
+            // A text field without a frame of its own lies in a box that is its frame (the search field, the size
+            // fields, the feedback's fields).
+            const auto *line = qobject_cast<QLineEdit *>(stop);
+            const auto *plain = qobject_cast<QPlainTextEdit *>(stop);
+            const bool frameless = (line && !line->hasFrame()) || (plain && plain->frameShape() == QFrame::NoFrame)
+                                   || qobject_cast<LabelFilesSearchField *>(stop->parentWidget());
+            QWidget *box = frameless ? stop->parentWidget() : stop;
             const QRect area = areaInWindow(*box);
             const int changed = changedPixels(held, left, area);
             QVERIFY2(changed >= std::min(area.width(), area.height()),
@@ -173,6 +177,35 @@ private Q_SLOTS:
 
         QVERIFY(round.contains(sidebar()->userCard()));
         QCOMPARE(focused(), round.first());
+        everyStopChangesItsPixels(round);
+    }
+
+    void everyStopOfTheOtherHomeEntriesShowsTheFocus_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("entry");
+        for (const char *language : {"en", "zh"}) {
+            for (const int entry : {1, 7, 10})
+                QTest::addRow("%s, entry %d", language, entry) << QString::fromLatin1(language) << entry;
+        }
+    }
+
+    // The same on the home tab's other entries: My cloud, image printing and the feedback page.
+    void everyStopOfTheOtherHomeEntriesShowsTheFocus()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, entry);
+        loadLanguage(language);
+        _window = showFreshMainWindow();
+        QVERIFY(_window);
+        QTest::mouseClick(home()->menuEntry(entry), Qt::LeftButton);
+        QTRY_VERIFY(home()->content() && home()->content()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        home()->newLabelButton()->setFocus(Qt::TabFocusReason);
+        const QList<QWidget *> round = tabRound(native(), *_window);
+        QCOMPARE(focused(), round.first());
+        const QList<QWidget *> missed = controlsMissedBy(round, shownControls(*home()->content()));
+        QVERIFY2(missed.isEmpty(), qPrintable(describeControl(missed.value(0))));
         everyStopChangesItsPixels(round);
     }
 
