@@ -7,6 +7,8 @@
 
 #include "app/qb_desktop_home_page.h"
 #include "app/qembra_application.h"
+#include "browser/cloud_browser_state.h"
+#include "browser/cloud_label_list_page.h"
 #include "browser/label_file_tiles.h"
 #include "browser/label_files_top_bar.h"
 #include "browser/recent_files_content.h"
@@ -198,8 +200,15 @@ private Q_SLOTS:
         loadLanguage(language);
         _window = showFreshMainWindow();
         QVERIFY(_window);
+        // The recent files have their answer before their view goes (a request ended as its answer comes makes Qt
+        // warn), and My cloud has its own before the round, which its tiles would change.
+        auto *recent = qobject_cast<RecentFilesContent *>(home()->content());
+        QVERIFY(recent);
+        QTRY_VERIFY(!recent->isLoading());
         QTest::mouseClick(home()->menuEntry(entry), Qt::LeftButton);
         QTRY_VERIFY(home()->content() && home()->content()->isVisible());
+        if (auto *cloud = qobject_cast<CloudLabelListPage *>(home()->content()))
+            QTRY_VERIFY(cloud->state().listing().loadedOnce() && !cloud->state().listing().loading());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         home()->newLabelButton()->setFocus(Qt::TabFocusReason);
         const QList<QWidget *> round = tabRound(native(), *_window);
