@@ -52,6 +52,7 @@ set(QEMBRA_POOL_TESTS
   elements_test_image_element elements_test_element_raster_cache
   canvas_test_label_clipboard_commands
   print_test_label_capture_pictures print_test_label_pdf_capture print_test_label_print_confirm
+  print_test_parallel_zlib_stream
   print_test_label_print_preview_dialog print_test_printer_list print_test_qt_printing_service
   image_print_test_image_print_screen image_print_test_image_print_pdf
   editor_test_label_file_commands
@@ -59,6 +60,21 @@ set(QEMBRA_POOL_TESTS
   app_test_printer_paper app_test_system_print_dialog app_test_label_tab_editing app_test_label_pictures_in_window
   app_test_pictures_while_panned app_test_print_failures_in_window app_test_printer_settings_page)
 add_custom_target(qembra_pool_tests)
+
+# How many times longer the tests may take under a slow build: ThreadSanitizer makes them several times slower.
+# CTest's limits, QtTest's for one test function and the tests' own waits (test_main::timeLimitMs, through
+# QEMBRA_TEST_TIME_SCALE) all grow by it.
+if(QEMBRA_SANITIZE STREQUAL "thread")
+  set(QEMBRA_TEST_TIME_SCALE 3)
+else()
+  set(QEMBRA_TEST_TIME_SCALE 1)
+endif()
+
+# qembra_test_timeout(<seconds> <test>...): CTest's time limit for these tests, grown as every test's is.
+function(qembra_test_timeout seconds)
+  math(EXPR scaled "${seconds} * ${QEMBRA_TEST_TIME_SCALE}")
+  set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${scaled})
+endfunction()
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
 # folder; the files named helper_* there are compiled once, into an object library every test of the folder links.
@@ -87,17 +103,19 @@ function(qembra_tests)
     add_dependencies(${target} qembra_every_asset)
     qembra_precompile(${target})
     set(environment "QEMBRA_ASSETS=${PROJECT_BINARY_DIR}/assets;QEMBRA_SOURCE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
-    set(timeout 300)
+    # CTest's limit, and QtTest's own for one test function (five minutes), grown alike.
+    math(EXPR timeout "300 * ${QEMBRA_TEST_TIME_SCALE}")
+    math(EXPR function_timeout "300000 * ${QEMBRA_TEST_TIME_SCALE}")
+    list(APPEND environment "QEMBRA_TEST_TIME_SCALE=${QEMBRA_TEST_TIME_SCALE}")
+    if(NOT QEMBRA_TEST_TIME_SCALE EQUAL 1)
+      list(APPEND environment "QTEST_FUNCTION_TIMEOUT=${function_timeout}")
+    endif()
     if(QEMBRA_SANITIZE STREQUAL "thread")
       # The longest history keeps both stacks of a report, which the suppressions are matched against. The tests of
       # `pools` run their tools through runTool (tests/support/tool_run.h): a process started through QProcess while
       # other threads run leaves the sanitizer unwatching threads, and its default die_after_fork then stops the test
       # at its next thread start.
       list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:history_size=7")
-      # The sanitizer makes the tests several times slower: QtTest's own limit for one test function (five minutes)
-      # grows with CTest's.
-      set(timeout 900)
-      list(APPEND environment "QTEST_FUNCTION_TIMEOUT=900000")
       if(QEMBRA_TSAN_QT_DIR)
         list(APPEND environment "LD_LIBRARY_PATH=${QEMBRA_TSAN_QT_DIR}")
       endif()

@@ -45,7 +45,21 @@ void waitRunningEvents(QThreadPool &pool)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+QPointer<QObject> &endedFirst()
+{
+    static QPointer<QObject> parent;
+    return parent;
+}
+
 } // namespace
+
+QObject *endedBeforeApplication()
+{
+    QPointer<QObject> &parent = endedFirst();
+    if (!parent)
+        parent = new QObject;
+    return parent;
+}
 
 DrawingThreadPool::DrawingThreadPool(QObject *parent) : QThreadPool(parent)
 {
@@ -62,6 +76,7 @@ DrawingThreadPool::~DrawingThreadPool()
 DrawingThreadsEndBeforeApplication::~DrawingThreadsEndBeforeApplication()
 {
     leaving = true;
+    delete endedFirst().data();
     // Work on one pool may start work on another, so the waits go round until every pool is idle. Qt's global
     // pool holds only Qt's own pieces of work (and a test's), waited for all the same.
     do {

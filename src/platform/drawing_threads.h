@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QThreadPool>
 
 // Qt keeps each thread's fonts (its font cache, the FreeType faces of its engines) until the thread ends, and a
@@ -15,9 +16,10 @@ public:
     ~DrawingThreadPool() override;
 };
 
-// Held by every program's main right after its application object, so that it goes just before it: waits for the
-// work of Qt's global pool and of every `DrawingThreadPool` (running the main thread's events meanwhile, for work
-// that waits on it) and ends their threads, while fonts and the application are still there.
+// Held by every program's main right after its application object, so that it goes just before it: first deletes
+// what `endedBeforeApplication` parents, then waits for the work of Qt's global pool and of every `DrawingThreadPool`
+// (running the main thread's events meanwhile, for work that waits on it) and ends their threads, while fonts and the
+// application are still there.
 class DrawingThreadsEndBeforeApplication {
 public:
     DrawingThreadsEndBeforeApplication() = default;
@@ -25,6 +27,11 @@ public:
     DrawingThreadsEndBeforeApplication(const DrawingThreadsEndBeforeApplication &) = delete;
     DrawingThreadsEndBeforeApplication &operator=(const DrawingThreadsEndBeforeApplication &) = delete;
 };
+
+// The parent of the main thread's objects that must not outlive the application object: a network call's client,
+// whose own thread (Qt's HTTP thread, still starting while the program leaves) would reach its event loop once the
+// application has gone. Deleted as the program leaves.
+QObject *endedBeforeApplication();
 
 // Whether the program is leaving: its main thread is waiting for the drawing threads and takes no more calls
 // from them (`callOnUiThread` then gives its `ended`).

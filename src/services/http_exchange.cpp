@@ -1,11 +1,13 @@
 #include "services/http_exchange.h"
 
+#include "platform/drawing_threads.h"
 #include "platform/translations.h"
 #include "services/reply_abort.h"
 #include "services/request_time_limit_watch.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QThread>
 #include <QTimer>
 #include <QtDebug>
 
@@ -134,7 +136,11 @@ void sendHttpCall(HttpCall call, QObject *context, std::function<void(const Http
     // A redirect is followed only within the same scheme, host and port: the login token in the headers
     // must never travel to another host, nor from https to plain http.
     call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    auto *client = new QNetworkAccessManager;
+    // A client that outlived the application would leave its HTTP thread to start without one: it goes before.
+    auto *client = new QNetworkAccessManager(
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+            ? endedBeforeApplication()
+            : nullptr);
     QNetworkReply *reply = nullptr;
     if (call.method == "GET") {
         reply = client->get(call.request);

@@ -59,7 +59,8 @@ struct HttpCall {
 // (one that changes the service) is sent once: when its connection closes before the answer, it ends as a lost
 // answer instead of going out again. When `context` is destroyed first, the request is aborted and `done` is not
 // called. An exception that escapes `done` is caught here and written to the console. A failure's description is
-// in the user's language; the client's own words and the address go to the console.
+// in the user's language; the client's own words and the address go to the console. A call under way when the
+// program leaves ends before the application object goes (endedBeforeApplication), without an answer.
 void sendHttpCall(HttpCall call, QObject *context, std::function<void(const HttpAnswer &)> done);
 
 // A call that never reached the network (a refused address), answered like a transport failure.

@@ -19,8 +19,8 @@ struct PoolRule {
 };
 
 // What starts work on a pool of Qt's choosing (QtConcurrent without a pool, a continuation launched on Qt's pool),
-// on Qt's global pool by name, or on a thread of the standard library's (std::async). The leaving path waits for
-// Qt's pool with the others.
+// on Qt's global pool by name, or on a thread of its own (std::async, std::thread, std::jthread, QThread::create),
+// which no leaving path waits for. The leaving path waits for Qt's pool with the others.
 const QList<PoolRule> &poolRules()
 {
     static const QList<PoolRule> rules{
@@ -30,6 +30,8 @@ const QList<PoolRule> &poolRules()
          {QStringLiteral("platform/work_pools.cpp"), QStringLiteral("platform/drawing_threads.cpp")}},
         {QRegularExpression(QStringLiteral("\\bLaunch::Async\\b")), {}},
         {QRegularExpression(QStringLiteral("\\bstd::async\\b")), {}},
+        {QRegularExpression(QStringLiteral("\\bstd::j?thread\\b")), {}},
+        {QRegularExpression(QStringLiteral("\\bQThread::create\\b")), {}},
     };
     return rules;
 }
@@ -80,6 +82,13 @@ private Q_SLOTS:
         QTest::newRow("a thread of the standard library's")
             << "services/a.cpp" << QByteArray("auto done = std::async(std::launch::async, [&] { save(); });\n")
             << QStringList{"services/a.cpp:1: auto done = std::async(std::launch::async, [&] { save(); });"};
+        QTest::newRow("a thread of its own")
+            << "print/a.cpp"
+            << QByteArray("std::thread worker(draw);\nstd::jthread watcher([] { poll(); });\n"
+                          "QThread *thread = QThread::create(read);\nstd::this_thread::yield();\n")
+            << QStringList{"print/a.cpp:1: std::thread worker(draw);",
+                           "print/a.cpp:2: std::jthread watcher([] { poll(); });",
+                           "print/a.cpp:3: QThread *thread = QThread::create(read);"};
         QTest::newRow("the pools' own files")
             << "platform/work_pools.h"
             << QByteArray("return QtConcurrent::run(&pool, std::move(work));\nQThreadPool::globalInstance();\n")

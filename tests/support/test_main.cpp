@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -62,6 +63,12 @@ void checkedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 }
 
 } // namespace
+
+int test_main::timeLimitMs(int ms)
+{
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("QEMBRA_TEST_TIME_SCALE"));
+    return ms * scale;
+}
 
 bool test_main::isPainterWarning(const QString &message)
 {

@@ -15,8 +15,22 @@ int runChecked(QObject *testObject, int argc, char **argv);
 void prepareEnvironment();
 // Whether a message is one of the painter's warnings ("QPainter::begin: …", "…: Painter not active").
 bool isPainterWarning(const QString &message);
+// A test's own time limit `ms`, grown as the build grows CTest's and QtTest's limits for a slow build (the thread
+// check): times QEMBRA_TEST_TIME_SCALE, which the build sets for every test.
+int timeLimitMs(int ms);
 
 } // namespace test_main
+
+// Every wait of QtTest's for a condition (QTRY_VERIFY, QTRY_COMPARE and their time-limited forms) takes its limit
+// through timeLimitMs: under the thread check a test waits as many times longer as its other limits grow.
+#undef QTRY_IMPL
+#define QTRY_IMPL(expr, timeout)                                                                                       \
+    const int qt_test_timeoutValue = test_main::timeLimitMs(timeout);                                                  \
+    const int qt_test_step = qt_test_timeoutValue < 350 ? qt_test_timeoutValue / 7 + 1 : 50;                           \
+    {                                                                                                                  \
+        QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)                                                       \
+    }                                                                                                                  \
+    QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, qt_test_step)
 
 // Every test program starts through these instead of QTEST_MAIN and QTEST_GUILESS_MAIN, so the warning rule
 // holds for the whole suite.

@@ -1,5 +1,7 @@
 #include "tool_run.h"
 
+#include "test_main.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -50,10 +52,14 @@ private:
 };
 
 // Waits as `wait` says for `child` to end; false when it still runs at the limit.
-bool waitForEnd(pid_t child, const ToolWait &wait)
+bool waitForEnd(pid_t child, const ToolWait &asked)
 {
-    if (wait.limitMs <= 0 && !wait.deliveringEvents)
+    if (asked.limitMs <= 0 && !asked.deliveringEvents)
         return true; // waitpid waits
+    // The limit grows with the tests' others under a slow build.
+    ToolWait wait = asked;
+    if (wait.limitMs > 0)
+        wait.limitMs = test_main::timeLimitMs(wait.limitMs);
     // The child's process descriptor reads as ready once it has ended; without one the run fails rather than hang.
     // (Debian 12's sys/pidfd.h declares pidfd_open without C linkage.)
     const int pidfd = int(syscall(SYS_pidfd_open, child, 0));

@@ -18,7 +18,8 @@ struct ToolRun {
 
 // How runTool waits for the tool to end; by default as long as it runs, the calling thread doing nothing else.
 struct ToolWait {
-    // Past this the tool is killed and gives exit code -1: for a tool whose freezing is the fault looked for.
+    // Past this the tool is killed and gives exit code -1: for a tool whose freezing is the fault looked for. It grows
+    // as the tests' other limits do (test_main::timeLimitMs).
     int limitMs = 0;
     // The calling thread delivers its events meanwhile: for a tool that talks to an object of the test's own.
     bool deliveringEvents = false;
