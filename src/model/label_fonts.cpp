@@ -44,6 +44,19 @@ const QStringList &defaultFontFiles()
     return files;
 }
 
+} // namespace
+
+QStringList labelFontAssetFiles()
+{
+    QStringList files = defaultFontFiles();
+    for (const LabelFamilyFonts &entry : labelFamilyFonts())
+        files += entry.assetFiles;
+    files.removeDuplicates();
+    return files;
+}
+
+namespace {
+
 // Asset file → the family its registration gave.
 QHash<QString, QString> &registeredFamilies()
 {

@@ -34,5 +34,7 @@ void ensureLabelFamiliesRegisteredFor(const Json &labelData);
 // a proportional sans-serif stand-in here: DejaVu Sans for Latin letters, the shipped sans-serif Chinese face
 // for the rest. Label texts keep their own families above.
 QStringList interfaceFontFamilies();
+// Every font file label texts are drawn in ("assets/fonts/…"): the label families' and the default family's.
+QStringList labelFontAssetFiles();
 // Registers a font file of the assets from its bytes when it is not registered yet; false when the bytes hold no font.
 bool registerLabelFontData(const QString &assetFile, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/label_fonts.h"
 #include "platform/assets.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 
 // The painters need a GUI application (fonts, pictures); one off-screen application serves every input. It
 // is never destroyed: libFuzzer leaves through exit(), after Qt's own globals are gone. The assets are those of
-// the harness's build folder unless QEMBRA_ASSETS names others; without the label fonts there the harness does not
-// start, since the texts would be drawn in whatever faces the machine has.
+// the harness's build folder unless QEMBRA_ASSETS names others; without every label font there the harness does not
+// start, since the texts of the families it lacks would be drawn in whatever faces the machine has.
 inline void startFuzzApplication()
 {
     static QApplication *application = nullptr;
@@ -21,10 +22,16 @@ inline void startFuzzApplication()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QEMBRA_ASSETS"))
         qputenv("QEMBRA_ASSETS", QEMBRA_FUZZ_ASSETS);
-    const QString defaultFont = assetPath(QStringLiteral("fonts/DejaVuSans.ttf"));
-    if (!QFileInfo::exists(defaultFont)) {
-        std::fprintf(stderr, "%s is missing: build the harness with its assets, or name them in QEMBRA_ASSETS\n",
-                     qPrintable(defaultFont));
+    bool fontsThere = true;
+    for (const QString &font : labelFontAssetFiles()) {
+        const QFileInfo file(assetPath(font));
+        if (!file.isFile() || file.size() == 0) {
+            std::fprintf(stderr, "%s is missing\n", qPrintable(file.filePath()));
+            fontsThere = false;
+        }
+    }
+    if (!fontsThere) {
+        std::fprintf(stderr, "build the harness with its assets, or name them in QEMBRA_ASSETS\n");
         std::exit(1);
     }
     static int argc = 1;
