@@ -6,8 +6,9 @@
                 (PNG and PDF), and the floor under it: the same process started and ended without exporting,
                 and the least ratio a first export could reach on this machine (ready to export, then warm)
   print job     peak memory and time of a 999-copy job of the 40 x 30 mm label in a fresh process
-  pictures      the PNG export of the label of two 7900 x 7900 pictures in a fresh process: its time, processor time,
-                peak memory and page faults (the label of eight, of which the picture budget holds two, is refused)
+  pictures      the PNG export of the label of two 7900 x 7900 pictures and of the one of eight (each kept at the
+                size drawn, read two at a time) in a fresh process: its time, processor time, peak memory and page
+                faults
   start-up      the program to its first painted frame against a bare Qt Widgets window (a program linking
                 Qt Widgets only), under Xvfb
 
@@ -124,10 +125,8 @@ def job_figures(builds, rounds):
 def picture_figures(builds, rounds, folder):
     # The labels are written by the newest build's tool: the same pictures, byte for byte, for every build.
     maker = os.path.join(list(builds.values())[-1], "bench", "app", "bench_open_label")
-    # The label of eight, of which the picture budget holds two, is refused with a sentence naming the third: only
-    # the label of two is exported.
-    labels = {"two pictures": os.path.join(folder, "two.qbl")}
-    for option, label in (("--make-two-pictures", labels["two pictures"]),):
+    labels = {"two pictures": os.path.join(folder, "two.qbl"), "eight pictures": os.path.join(folder, "eight.qbl")}
+    for option, label in (("--make-two-pictures", labels["two pictures"]), ("--make-pictures", labels["eight pictures"])):
         subprocess.run([maker, option, label], env=environment(list(builds.values())[-1]), check=True,
                        stdout=subprocess.DEVNULL)
     for title, label in labels.items():

@@ -12,6 +12,8 @@
 
 namespace {
 
+thread_local LabelCodesRecorded *codesRecorded = nullptr;
+
 LabelLineAlignment captionAlignment(std::int64_t textAlign)
 {
     return textAlign == 0   ? LabelLineAlignment::left
@@ -85,6 +87,10 @@ void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCo
     const double opacity = labelElementOpacity(element) / 100;
     if (opacity <= 0)
         return;
+    if (codesRecorded) {
+        codesRecorded->record({&element, content.symbol, content.data});
+        return;
+    }
     painter.save();
     if (opacity < 1)
         painter.setOpacity(painter.opacity() * opacity); // caption and symbol never overlap: no layer needed
@@ -94,4 +100,11 @@ void paintLabelCodeElement(QPainter &painter, const Json &element, const LabelCo
     if (layout.captionBand)
         paintCaption(painter, *layout.captionBand, keys, content.caption);
     painter.restore();
+}
+
+LabelCodesRecorded::LabelCodesRecorded() : _outer(std::exchange(codesRecorded, this)) {}
+
+LabelCodesRecorded::~LabelCodesRecorded()
+{
+    codesRecorded = _outer;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "elements/label_picture_budget.h"
+#include "elements/label_picture_decode.h"
+#include "elements/label_picture_failure.h"
+#include "elements/label_pictures_kept.h"
 #include "model/label_picture_path.h"
 
-#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QImage>
@@ -10,7 +13,6 @@
 #include <QObject>
 #include <QSet>
 #include <QSize>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -27,26 +29,6 @@ class QPromise;
 using LabelWebPictureSource =
     std::function<void(const QString &address, QObject *context, std::function<void(std::optional<QByteArray>)> done)>;
 
-// How a picture fills its box: Cover scales it until it fills the box and cuts off the overflow (image
-// elements, preset tiles); Contain scales it until it just fits, centred (label backgrounds).
-enum class LabelImageFit { Cover, Contain };
-
-// One place a picture is drawn: its box in device pixels and how the picture fills it.
-struct LabelPictureDrawn {
-    QSizeF box;
-    LabelImageFit fit = LabelImageFit::Contain;
-    bool operator==(const LabelPictureDrawn &) const = default;
-};
-// The places a picture is drawn.
-using LabelPictureDraws = QList<LabelPictureDrawn>;
-// A place that draws the picture at its own size, whatever that is: for one who does not know where it is drawn.
-inline const LabelPictureDrawn labelPictureWhole{QSizeF(qInf(), qInf()), LabelImageFit::Contain};
-
-// The size a picture of its own size `own` is decoded at for the places it is drawn: large enough that each
-// place has a decoded pixel for every device pixel it covers, never larger than the picture itself (a small
-// decode is never stretched where the file has more pixels). No place: its own size.
-QSize labelPictureDecodedSize(QSize own, const LabelPictureDraws &draws);
-
 // What a picture view shows for a path right now.
 struct LabelPicture {
     enum class State { Loading, Ready, Failed };
@@ -59,16 +41,12 @@ struct LabelPicture {
     // The same for every decode of one picture while it is kept: what a view made of one decode can stand in
     // while it makes what it needs of the next.
     quint64 id = 0;
-    // Set when Failed because the picture is too large to hold: what it takes at its own size (and that size, where
-    // its header told it) and the limit it is past, alone (past the budget or the decoder's limit by itself) or beside
-    // the pictures the open labels keep.
-    qint64 tooLargeBytes = 0;
-    qint64 limitBytes = 0;
-    bool tooLargeAlone = true;
+    // Set when Failed: why.
+    LabelPictureFailure failure;
 };
 
-// The pictures a capture draws, by the path as its elements name it; a picture that is not Ready is drawn broken,
-// and one refused as too large to hold is there with its size and limit, so that the capture can say so.
+// The pictures a capture draws, by the path as its elements name it, each Ready, or Failed with why, so that the
+// capture can say so instead of drawing a broken mark.
 using LabelCapturePictures = QHash<QString, LabelPicture>;
 // Where a capture draws each picture, by the path as its elements name it.
 using LabelCapturePictureDraws = QHash<QString, LabelPictureDraws>;
@@ -89,16 +67,17 @@ enum class LabelPictureWait { Now, Background };
 // dots), it is decoded again at the larger size from its file, its data address or its downloaded bytes, and
 // the larger decode takes the smaller one's place; it never shrinks while kept.
 //
-// Every decoded picture shares one memory budget, in which each counts for its whole size, however small it is
-// decoded: what a label may show does not depend on how large it is drawn. To make room for a new one, pictures
-// that no open label names give way, least recently used first; a picture that still does not fit shows as failed,
-// with one console line, until it is tried again (the labels changed, or a closed label's pictures were forgotten).
-// Pictures never push each other out while labels name them, so a label with more than the budget cannot make every
-// frame decode its pictures again.
+// Decoded pictures share one memory budget (LabelPictureBudget): each kept picture counts at the size it is decoded
+// at, and a picture being read counts at its whole size while its decoder may hold it so. A read that finds no room
+// while others run waits for them, in the order pictures were asked for, so that a label of many photos drawn small
+// reads them a few at a time; one that finds no room once nothing else is read fails for memory. To make room,
+// pictures that no open label names give way, least recently used first; pictures never push each other out while
+// labels name them, so a label with more than the budget cannot make every frame decode its pictures again. A
+// picture that cannot be shown (LabelPictureFailure: unreadable, too large, no room, not downloaded) shows as failed
+// until it is worth trying again; those too large or without room say so in one console line.
 class LabelPictureStore : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 budgetBytes = 512LL * 1024 * 1024;
     // How long a capture waits for its pictures: far more than the largest picture within the memory budget
     // takes to download and decode.
     static constexpr int decodeBudgetMs = 30'000;
@@ -114,7 +93,8 @@ public:
     QFuture<void> preload(const QString &path, const LabelPictureDraws &draws = {labelPictureWhole});
     // Loads the pictures of the paths for a capture that draws them where `draws` says (at their own size where
     // it says nothing) and answers with each once it has settled, or once the decode budget has passed: a picture
-    // still loading then is left out, with one console line.
+    // still loading then is answered as not loaded in time, with one console line. A picture kept smaller than the
+    // capture draws it, for want of room to read it larger, is answered as failed for memory.
     QFuture<LabelCapturePictures> settledPictures(const QStringList &paths, const LabelCapturePictureDraws &draws = {});
     // Nothing is being downloaded or decoded.
     bool idle() const { return _loading.isEmpty(); }
@@ -149,112 +129,89 @@ private:
     explicit LabelPictureStore(QObject *parent);
     ~LabelPictureStore() override;
 
-    // A failed file is tried again once it changes on disk, a failed web picture after a pause, a picture
-    // refused for memory once memory is given back.
-    struct Failure {
-        qint64 failedAtMs = 0; // on the program's timers
-        QDateTime fileModified;
-        qint64 fileSize = -1;
-        bool pastBudget = false;
-        // A picture too large to hold: its own size and bytes, and the limit it is past (the budget, or the
-        // decoder's limit).
-        QSize tooLargeSize;
-        qint64 tooLargeBytes = 0;
-        qint64 limitBytes = 0;
-        bool tooLargeAlone = true;
-    };
-    // The failed picture of a key, with why where it was too large.
-    LabelPicture failedFor(const QString &key) const;
-    // Where the encoded picture is: a file path, or the bytes of a download (a data address's bytes are read from
-    // its text, the key).
-    struct Encoded {
-        QString filePath;
-        QByteArray bytes;
-    };
-    // A picture as a decode gives it: the image at the size asked for, and the picture's own size and bytes.
-    struct Decoded {
-        QImage image;
+    // One read of a picture: what it reads, for which places (at least as large as `atLeast`), the picture's own size
+    // where its header told, and the room it holds while it runs.
+    struct Read {
+        QString key;
+        // The path as the views name it, announced when the read settles.
+        QString asked;
+        LabelPictureSource source;
+        // The picture's file as it was when asked for: a failure is recorded with it.
+        LabelPictureFailureRecord record;
+        LabelPictureDraws draws;
+        QSize atLeast;
         QSize size;
-        qint64 bytes = 0;
+        qint64 reserved = 0;
     };
-    struct Kept {
-        QImage image;
-        QSize size;
-        // What it counts in the budget: its whole size, as its header told or its decode showed.
-        qint64 counted = 0;
-        quint64 lastUse = 0;
-        // Read again for a larger decode.
-        Encoded encoded;
-        quint64 id = 0;
-    };
-    // Decodes the picture for the places, at least at `atLeast`; on any thread.
-    static Decoded decode(const QString &key, const Encoded &encoded, const LabelPictureDraws &draws, QSize atLeast);
-    LabelPicture dataPicture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws);
-    LabelPicture filePicture(const QString &path, LabelPictureWait wait, const LabelPictureDraws &draws);
-    LabelPicture webPicture(const QString &path, const LabelPictureDraws &draws);
-    // The kept picture of the key, decoded again larger where the places need more than it has: with Now before
-    // this returns, in the background otherwise (the kept one stands in meanwhile).
-    LabelPicture keptPicture(const QString &key, const QString &asked, LabelPictureWait wait,
-                             const LabelPictureDraws &draws);
-    void startDownload(const QString &path);
-    void finishDownload(const QString &path, const std::optional<QByteArray> &bytes);
-    // Decodes the picture under the key at once and keeps it, or records why it failed.
-    LabelPicture decodeNow(const QString &key, const Encoded &encoded, Failure failure, const LabelPictureDraws &draws);
-    // The same on a worker thread: the header is read and room is made here (a picture past the budget fails
-    // at once; an SVG's room is made once it is drawn), the picture is decoded there and kept here; then the key
-    // settles and `asked` (the path as the views name it) is announced. Loading meanwhile.
-    LabelPicture decodeInBackground(const QString &key, const QString &asked, Encoded encoded, Failure failure,
-                                    const LabelPictureDraws &draws);
-    // Starts the worker that decodes the picture of the key, with `reserved` bytes of room promised to it.
-    void startDecoding(const QString &key, const QString &asked, Encoded encoded, Failure failure, qint64 reserved,
-                       const LabelPictureDraws &draws, QSize atLeast);
-    // Decodes a kept picture again, larger, for the places, in the background; a decode already running takes
-    // the places on for the one after it.
-    void decodeLarger(const QString &key, const QString &asked, const LabelPictureDraws &draws);
-    // What a failure of the picture is recorded with now: its file as it is, or the time for a web address.
-    static Failure failureNow(const QString &key);
-    // The key under which the picture of a path is kept and waited for.
-    static QString keyOf(const QString &path);
-    // The picture of a key being decoded in the background: Loading, or with Now the picture once the worker
-    // is done; Failed when no worker decodes it.
-    LabelPicture decodingPicture(const QString &key, const QString &asked, LabelPictureWait wait,
-                                 const LabelPictureDraws &draws);
-    void finishDecoding(const QString &key, Decoded decoded);
-    // Keeps a decoded picture (in the place of one decoded before) when room can be made for it, or records why
-    // it failed.
-    LabelPicture keep(const QString &key, Decoded decoded, qint64 announced, bool refused, Failure failure,
-                      const Encoded &encoded);
-    // The kept picture serves every place in draws (none asks for nothing).
-    bool serves(const Kept &kept, const LabelPictureDraws &draws) const;
-    // Wakes those waiting for the key whose places the kept picture serves (all of them when it failed), and
-    // tells the views that show `asked` to repaint.
-    void settle(const QString &key, const QString &asked);
-    bool makeRoom(qint64 bytes);
-    void drop(const QString &key);
-
-    LabelWebPictureSource _webSource;
-    std::function<QSet<QString>()> _named;
-    QHash<QString, Kept> _ready;
-    qint64 _readyBytes = 0;
-    // Room promised to pictures being decoded on worker threads.
-    qint64 _reservedBytes = 0;
     struct DecodeJob {
         quint64 id = 0;
-        QFuture<Decoded> decoding;
-        qint64 needed = 0;
-        QString asked;
-        Failure failure;
-        Encoded encoded;
+        QFuture<LabelPictureDecoded> decoding;
+        Read read;
         // Places asked for once the worker had started, for a decode after this one.
         LabelPictureDraws later;
     };
-    // Places asked for while a web picture downloads.
-    QHash<QString, LabelPictureDraws> _downloadDraws;
+
+    // The key under which the picture of a path is kept and waited for.
+    static QString keyOf(const QString &path);
+    LabelPicture failedPicture(const QString &key) const;
+    // The kept picture of the key, decoded again larger where the places need more than it has: with Now before
+    // this returns, in the background otherwise (the kept one stands in meanwhile, and also when there is no room
+    // to read it larger).
+    LabelPicture keptPicture(const QString &key, const QString &asked, LabelPictureWait wait,
+                             const LabelPictureDraws &draws);
+    // A picture being read or waiting for room: Loading, or with Now the picture once read.
+    LabelPicture readingPicture(const QString &key, const QString &asked, LabelPictureWait wait,
+                                const LabelPictureDraws &draws);
+    // Reads the header of a picture not kept: what it tells against the picture fails at once; otherwise the
+    // picture is read now or in the background.
+    LabelPicture startReading(const QString &key, const QString &asked, const LabelPictureSource &source,
+                              LabelPictureWait wait, const LabelPictureDraws &draws);
+    // Reads on this thread once there is room, waiting for the reads running meanwhile.
+    LabelPicture readNow(Read read);
+    // Starts the read on a worker when there is room and no read before it waits for room; waits for room while
+    // other reads run; fails for memory otherwise. Loading unless it failed.
+    LabelPicture readInBackground(Read read);
+    void startDecoding(Read read);
+    // Reads a kept picture again, larger, for the places, in the background; a read already under way takes the
+    // places on.
+    void readLarger(const QString &key, const QString &asked, const LabelPictureDraws &draws);
+    Read largerRead(const QString &key, const QString &asked, const LabelPictureDraws &draws) const;
+    void finishDecoding(const QString &key, LabelPictureDecoded decoded);
+    // Starts the reads waiting for room, in order, as far as room is made; once nothing else is read, the next one
+    // that finds no room fails for memory.
+    void startReadsWaitingForRoom();
+    // Keeps a decoded picture (in the place of one decoded before) when room can be made for it, or records why it
+    // failed.
+    LabelPicture keep(Read read, LabelPictureDecoded decoded);
+    // Records why the picture of the key failed, with one console line where the reason takes one.
+    LabelPicture fail(const QString &key, const LabelPictureFailureRecord &record);
+    LabelPicture refuseForRoom(Read read);
+    // A read of the key is running or waiting for room.
+    bool reading(const QString &key) const;
+    // The kept picture of the key could not be read larger for want of room, until refusals are tried again.
+    bool largerRefused(const QString &key) const;
+    bool makeRoom(double bytes);
+    // Wakes those waiting for the key whose places the kept picture serves (all of them when it failed, or when no
+    // larger read is under way), and tells the views that show `asked` to repaint.
+    void settle(const QString &key, const QString &asked);
+    void startDownload(const QString &path);
+    void finishDownload(const QString &path, const std::optional<QByteArray> &bytes);
+    // The picture as a capture that draws it at `places` takes it once settled.
+    LabelPicture pictureForCapture(const QString &path, const LabelPictureDraws &places);
+
+    LabelWebPictureSource _webSource;
+    std::function<QSet<QString>()> _named;
+    KeptLabelPictures _kept;
+    LabelPictureBudget _budget;
     QHash<QString, DecodeJob> _decoding;
+    // Reads waiting for room, in the order they were asked for.
+    QList<Read> _waitingForRoom;
+    // Places asked for while a web picture downloads, by its path.
+    QHash<QString, LabelPictureDraws> _downloads;
     quint64 _decodeJobs = 0;
     quint64 _uses = 0;
     quint64 _pictureIds = 0;
-    QHash<QString, Failure> _failed;
+    QHash<QString, LabelPictureFailureRecord> _failed;
     QSet<QString> _refusalsWritten;
     QSet<QString> _loading;
     QSet<QString> _held;

@@ -205,18 +205,19 @@ SymbolCache &symbolCache()
 LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QString &data)
 {
     if (data.isEmpty())
-        throw LabelSymbolError("no data to encode");
+        throw LabelSymbolError(LabelSymbolRefusal::NoData, "no data to encode");
     if (data.size() > symbologyTraits(options.symbology).mostDataLength)
         throw LabelSymbolError(
+            LabelSymbolRefusal::PastLargestSymbol,
             QStringLiteral("%1 characters are more than its largest symbol holds").arg(data.size()).toStdString());
     ZXing::BitMatrix matrix;
     try {
         matrix = writerFor(options, data).encode(data.toStdWString(), 0, 0);
     } catch (const std::exception &error) {
-        throw LabelSymbolError(error.what());
+        throw LabelSymbolError(LabelSymbolRefusal::EncoderRefused, error.what());
     }
     if (matrix.width() <= 0 || matrix.height() <= 0)
-        throw LabelSymbolError("the generator made an empty symbol");
+        throw LabelSymbolError(LabelSymbolRefusal::EncoderRefused, "the generator made an empty symbol");
     LabelSymbolModules symbol;
     symbol.columns = matrix.width();
     symbol.rows = matrix.height();
@@ -241,6 +242,7 @@ LabelSymbolResult cachedLabelSymbol(const LabelSymbolOptions &options, const QSt
         result->modules = std::make_shared<const LabelSymbolModules>(encodeLabelSymbol(options, data));
     } catch (const LabelSymbolError &error) {
         result->refusal = QString::fromUtf8(error.what());
+        result->refusalKind = error.kind();
     }
     const LabelSymbolResult copy = *result;
     {

@@ -23,12 +23,19 @@ struct LabelSymbolOptions {
     friend bool operator==(const LabelSymbolOptions &, const LabelSymbolOptions &) = default;
 };
 
-// The generator refuses data that the symbology cannot carry (characters outside its set, too much data,
-// an odd digit count for ITF, no data at all); data longer than the symbology's largest symbol holds is refused
-// at once.
+// Why the generator refused data: there is none; more characters than the symbology's largest symbol holds,
+// refused at once; or the encoder's own refusal (characters outside its set, too much data for its symbols, an
+// odd digit count for ITF), in its words.
+enum class LabelSymbolRefusal { NoData, PastLargestSymbol, EncoderRefused };
+
+// The generator refuses data that the symbology cannot carry.
 class LabelSymbolError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    LabelSymbolError(LabelSymbolRefusal kind, const std::string &words) : std::runtime_error(words), _kind(kind) {}
+    LabelSymbolRefusal kind() const { return _kind; }
+
+private:
+    LabelSymbolRefusal _kind;
 };
 
 // One symbol as its dark modules, merged into rectangles in module units (one unit per module; PDF417 rows
@@ -46,10 +53,11 @@ struct LabelSymbolModules {
 // digit added. Throws LabelSymbolError on refusal.
 LabelSymbolModules encodeLabelSymbol(const LabelSymbolOptions &options, const QString &data);
 
-// What painting needs of one symbol: its modules, or the generator's refusal.
+// What painting needs of one symbol: its modules, or the generator's refusal (its words and kind).
 struct LabelSymbolResult {
     std::shared_ptr<const LabelSymbolModules> modules;
     QString refusal;
+    LabelSymbolRefusal refusalKind = LabelSymbolRefusal::EncoderRefused;
 };
 
 // encodeLabelSymbol behind a program-wide cache keyed by the options and the data, so that painting at

@@ -9,7 +9,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -27,9 +26,10 @@ void limitDecoding()
     Q_UNUSED(limited);
 }
 
-// A gzip stream unpacked, or none when it is broken or unpacks past the limit.
-std::optional<QByteArray> gunzipped(const QByteArray &packed, qint64 limit)
+// A gzip stream unpacked, or none when it is broken or unpacks past the limit (`pastLimit` set then).
+std::optional<QByteArray> gunzipped(const QByteArray &packed, qint64 limit, bool &pastLimit)
 {
+    pastLimit = false;
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         return std::nullopt;
@@ -40,8 +40,10 @@ std::optional<QByteArray> gunzipped(const QByteArray &packed, qint64 limit)
     while (status == Z_OK) {
         const qsizetype before = unpacked.size();
         const qsizetype step = 256 * 1024;
-        if (before + step > limit + 1)
+        if (before + step > limit + 1) {
+            pastLimit = true;
             break;
+        }
         unpacked.resize(before + step);
         stream.next_out = reinterpret_cast<Bytef *>(unpacked.data() + before);
         stream.avail_out = uInt(step);
@@ -146,7 +148,14 @@ PictureReader::PictureReader(const QString &filePath, const QByteArray &bytes)
     QIODevice *device = &_buffer;
     if (!filePath.isEmpty()) {
         _file.setFileName(filePath);
-        if (!QFileInfo(filePath).isFile() || !_file.open(QIODevice::ReadOnly))
+        const QFileInfo file(filePath);
+        if (!file.exists())
+            _openFault = PictureReadFault::NoFile;
+        else if (!file.isFile())
+            _openFault = PictureReadFault::NotAFile;
+        else if (!_file.open(QIODevice::ReadOnly))
+            _openFault = PictureReadFault::CannotOpen;
+        if (_openFault != PictureReadFault::None)
             return;
         device = &_file;
     } else {
@@ -170,16 +179,22 @@ bool PictureReader::prepareSvg()
         return false;
     // Read into a buffer of the document's own size; one past the limit is refused unread.
     const qint64 own = device->bytesAvailable();
+    _svgFault = PictureReadFault::DocumentTooLarge;
     if (own > pictureDownloadMaxBytes)
         return false;
     const QByteArray document = device->read(own);
     const bool packed = document.startsWith("\x1f\x8b");
-    const std::optional<QByteArray> plain = packed ? gunzipped(document, pictureDownloadMaxBytes) : document;
-    if (!plain)
+    bool pastLimit = false;
+    const std::optional<QByteArray> plain = packed ? gunzipped(document, pictureDownloadMaxBytes, pastLimit) : document;
+    if (!plain) {
+        _svgFault = pastLimit ? PictureReadFault::DocumentTooLarge : PictureReadFault::Damaged;
         return false;
+    }
+    _svgFault = PictureReadFault::Damaged;
     const std::optional<QByteArray> kept = svgWithoutOutsideReferences(*plain);
     if (!kept)
         return false;
+    _svgFault = PictureReadFault::None;
     _reader.setDevice(nullptr);
     _buffer.close();
     _buffer.setData(*kept);
@@ -190,7 +205,7 @@ bool PictureReader::prepareSvg()
     return true;
 }
 
-qint64 PictureReader::decodedBytesAhead()
+double PictureReader::decodedBytesAhead()
 {
     if (!readable() || (_svg && !prepareSvg()))
         return 0;
@@ -199,12 +214,8 @@ qint64 PictureReader::decodedBytesAhead()
         return 0;
     const QImage::Format format = _reader.imageFormat();
     const int bitsPerPixel = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    // Two sides of up to 2^31 make up to 2^62 pixels, and the bytes of one up to 2^4 more: a size past what a
-    // qint64 holds counts as the most it holds, never as a product wrapped round to a small one.
-    const qint64 pixels = qint64(size.width()) * size.height();
-    const qint64 bytesPerPixel = std::max(bitsPerPixel, 8) / 8;
-    return pixels > std::numeric_limits<qint64>::max() / bytesPerPixel ? std::numeric_limits<qint64>::max()
-                                                                        : pixels * bytesPerPixel;
+    // Never a product of integers wrapped round to a small one.
+    return double(size.width()) * size.height() * (std::max(bitsPerPixel, 8) / 8);
 }
 
 QSize PictureReader::size()
@@ -215,19 +226,53 @@ QSize PictureReader::size()
     return _reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
 }
 
+PictureReadFault PictureReader::faultAhead()
+{
+    if (!readable())
+        return _openFault;
+    // An SVG's size takes its whole document.
+    if (_svg)
+        return PictureReadFault::None;
+    if (!_reader.canRead())
+        return PictureReadFault::NotAPicture;
+    if (decodedBytesAhead() > double(pictureDecodeMaxMegabytes) * megabyte)
+        return PictureReadFault::PastDecodeLimit;
+    return PictureReadFault::None;
+}
+
 QImage PictureReader::read(QSize size)
 {
-    if (!readable() || (_svg && !prepareSvg()))
+    _fault = PictureReadFault::None;
+    if (!readable()) {
+        _fault = _openFault;
         return {};
+    }
+    if (_svg && !prepareSvg()) {
+        _fault = _svgFault;
+        return {};
+    }
+    if (!_svg && !_reader.canRead()) {
+        _fault = PictureReadFault::NotAPicture;
+        return {};
+    }
+    const QSize own = this->size();
+    if (!own.isValid()) {
+        _fault = PictureReadFault::NoSize;
+        return {};
+    }
     // The limit is judged by the picture's own size: a scaled read allocates less, and the decoders' own check
     // would then let a picture through that is refused when read whole.
-    if (decodedBytesAhead() > qint64(pictureDecodeMaxMegabytes) * megabyte)
+    if (decodedBytesAhead() > double(pictureDecodeMaxMegabytes) * megabyte) {
+        _fault = PictureReadFault::PastDecodeLimit;
         return {};
-    const QSize own = this->size();
-    if (size.isValid() && own.isValid() && size != own && size == size.boundedTo(own)) {
+    }
+    if (size.isValid() && size != own && size == size.boundedTo(own)) {
         // The reader scales before it turns the picture as its file says.
         const bool turned = _reader.transformation() & QImageIOHandler::TransformationRotate90;
         _reader.setScaledSize(turned ? size.transposed() : size);
     }
-    return _reader.read();
+    QImage picture = _reader.read();
+    if (picture.isNull())
+        _fault = PictureReadFault::Damaged;
+    return picture;
 }

@@ -61,13 +61,21 @@ LabelCaptureBands::LabelCaptureBands(const Json &labelData, double ratio, int ba
     // A damaged map is refused before anything is drawn or reported.
     const QStringList paths = labelPicturePathsForCapture(labelData);
     // The map is read before any band is drawn, by a walk that draws nothing and finds the size each picture is
-    // drawn at on the whole picture; a label without pictures then has its bands drawn side by side.
+    // drawn at on the whole picture, and the codes drawn; a label without pictures then has its bands drawn side by
+    // side. A picture that cannot be drawn as the label shows it is said instead of drawn broken.
     LayoutOnlyDevice whole(_size);
     QPainter painter(&whole);
     placeStrip(painter);
-    _pictures = loadLabelPicturesForCapture(paths, _canvas.picturesDrawn(painter));
-    refusePicturesTooLargeToHold(labelData, _pictures);
+    const LabelExportCanvas::Ahead ahead = _canvas.walkAhead(painter);
+    _codes = labelCodesInListOrder(labelData, ahead.codes);
+    _pictures = loadLabelPicturesForCapture(paths, ahead.pictures);
+    refusePicturesNotShown(labelData, _pictures);
     keepLargePictureMemoryForReuse();
+}
+
+void LabelCaptureBands::refuseCodesNotEncoded() const
+{
+    refuseLabelCodesNotEncoded(_codes);
 }
 
 void LabelCaptureBands::placeStrip(QPainter &painter) const

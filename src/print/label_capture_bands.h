@@ -2,6 +2,7 @@
 
 #include "elements/label_picture_store.h"
 #include "model/label_json.h"
+#include "print/label_capture_pictures.h"
 #include "print/label_export_canvas.h"
 
 #include <QImage>
@@ -54,6 +55,9 @@ public:
     void paint(QPaintDevice &band, int index) const;
     // Hands the band's own rows of a drawn band picture on to the sink.
     void handOn(const QImage &band, int index, const CaptureBandSink &sink) const;
+    // Once every band is drawn, which encoded the codes side by side: raises LabelShownCodeNotEncoded for the first
+    // code of the label whose data the generator refused, drawn empty.
+    void refuseCodesNotEncoded() const;
 
 private:
     // Places the painter's origin at the strip's corner, as the whole picture shows it.
@@ -72,4 +76,6 @@ private:
     LabelExportCanvas _canvas;
     // What every band draws for the label's pictures, settled before the first.
     LabelCapturePictures _pictures;
+    // The codes the bands draw, with their elements' positions in the label's list.
+    QList<LabelCodeInList> _codes;
 };

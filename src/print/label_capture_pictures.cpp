@@ -60,7 +60,8 @@ QStringList labelPicturePathsForCapture(const Json &labelData)
         }
     }
     paths.append(readText(labelData, "bgImagePath"));
-    paths.removeIf([](const QString &path) { return path.trimmed().isEmpty(); });
+    // An empty path draws a plain grey box, as the label shows it.
+    paths.removeIf([](const QString &path) { return path.isEmpty(); });
     return paths;
 }
 
@@ -82,8 +83,15 @@ QString pictureName(const QString &path)
 
 } // namespace
 
-void refusePicturesTooLargeToHold(const Json &labelData, const LabelCapturePictures &pictures)
+void refusePicturesNotShown(const Json &labelData, const LabelCapturePictures &pictures)
 {
+    const auto refuseUnlessReady = [&pictures](int element, const QString &path) {
+        if (path.isEmpty())
+            return;
+        const LabelPicture picture = pictures.value(path);
+        if (picture.state != LabelPicture::State::Ready)
+            throw LabelShownPictureNotDrawn(element, pictureName(path), picture.failure);
+    };
     if (const Json *elements = labelElementList(labelData)) {
         int position = 0;
         for (const Json &element : *elements) {
@@ -92,16 +100,35 @@ void refusePicturesTooLargeToHold(const Json &labelData, const LabelCapturePictu
             const Json *path = element.is_object() && elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image
                                    ? findMapValue(element, "imagePath")
                                    : nullptr;
-            if (!path || !path->is_string())
-                continue;
-            const auto picture = pictures.constFind(toQString(path->get_ref<const std::string &>()));
-            if (picture != pictures.constEnd() && picture->tooLargeBytes > 0)
-                throw LabelShownPictureTooLarge(position, pictureName(picture.key()), picture->size,
-                                                picture->tooLargeBytes, picture->limitBytes, picture->tooLargeAlone);
+            if (path && path->is_string())
+                refuseUnlessReady(position, toQString(path->get_ref<const std::string &>()));
         }
     }
-    const auto background = pictures.constFind(readText(labelData, "bgImagePath"));
-    if (background != pictures.constEnd() && background->tooLargeBytes > 0)
-        throw LabelShownPictureTooLarge(0, pictureName(background.key()), background->size, background->tooLargeBytes,
-                                        background->limitBytes, background->tooLargeAlone);
+    refuseUnlessReady(0, readText(labelData, "bgImagePath"));
+}
+
+QList<LabelCodeInList> labelCodesInListOrder(const Json &labelData, const QList<LabelCodeLookedAt> &codes)
+{
+    QList<LabelCodeInList> inList;
+    const Json *elements = labelElementList(labelData);
+    if (!elements || codes.isEmpty())
+        return inList;
+    int position = 0;
+    for (const Json &element : *elements) {
+        ++position;
+        for (const LabelCodeLookedAt &code : codes) {
+            if (code.element == &element)
+                inList.append({position, code});
+        }
+    }
+    return inList;
+}
+
+void refuseLabelCodesNotEncoded(const QList<LabelCodeInList> &codes)
+{
+    for (const LabelCodeInList &placed : codes) {
+        const LabelSymbolResult symbol = cachedLabelSymbol(placed.code.symbol, placed.code.data);
+        if (!symbol.modules)
+            throw LabelShownCodeNotEncoded(placed.element, placed.code, symbol);
+    }
 }

@@ -107,20 +107,23 @@ void LabelExportCanvas::paint(QPainter &painter) const
         painter.fillRect(QRectF(QPointF(), size), kPlaceholderGrey);
 }
 
-LabelCapturePictureDraws LabelExportCanvas::picturesDrawn(QPainter &painter) const
+LabelExportCanvas::Ahead LabelExportCanvas::walkAhead(QPainter &painter) const
 {
     const LabelPictureDrawsRecorded recorded;
+    const LabelCodesRecorded codes;
     ElementPaintOptions options;
     options.codeModules = _codeModules;
-    // Only pictures are looked at: laying out every text here would double a big label's capture.
-    const auto drawPicture = [&options](QPainter &target, const Json &element) {
-        if (elementKindOfValue(findMapValue(element, "type")) == ElementKind::Image)
+    // Only pictures and codes are looked at, and no code is encoded: laying out every text here, or encoding every
+    // code on this one thread, would slow a big label's capture, whose bands do both side by side.
+    const auto lookAt = [&options](QPainter &target, const Json &element) {
+        const ElementKind kind = elementKindOfValue(findMapValue(element, "type"));
+        if (kind == ElementKind::Image || elementKindTraits(kind).code)
             paintLabelElement(target, element, options);
     };
     // As in paint: a label box that cannot be drawn is found once.
-    if (stripPlan() && !walkStrip(painter, sizeLogicalUnrotated(_labelData), *stripPlan(), drawPicture))
+    if (stripPlan() && !walkStrip(painter, sizeLogicalUnrotated(_labelData), *stripPlan(), lookAt))
         _plan->reset();
-    return recorded.draws();
+    return {recorded.draws(), codes.codes()};
 }
 
 bool LabelExportCanvas::paintsOnAnyThread() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/label_code_element.h"
 #include "elements/label_picture_store.h"
 #include "elements/label_symbol_generator.h"
 #include "model/label_json.h"
@@ -45,10 +46,17 @@ public:
     // element, once.
     void paint(QPainter &painter) const;
 
-    // Where the strip's pictures (its backgrounds' and its image elements') are drawn on the painter's device, by
-    // the path as the label names them, placed as paint() places them; nothing is drawn. The map is read here
-    // when no paint has read it.
-    LabelCapturePictureDraws picturesDrawn(QPainter &painter) const;
+    // What a capture makes ready before its first band.
+    struct Ahead {
+        // Where the strip's pictures (its backgrounds' and its image elements') are drawn on the painter's device, by
+        // the path as the label names them.
+        LabelCapturePictureDraws pictures;
+        // The code elements it draws, in the order it draws them.
+        QList<LabelCodeLookedAt> codes;
+    };
+    // A walk of the strip placed as paint() places it that draws nothing. The map is read here when no paint has read
+    // it.
+    Ahead walkAhead(QPainter &painter) const;
 
     // Whether paint() may now run on several threads at once, each with its own painter: the map has been
     // read (by a first paint) and the strip shows no picture, which only the window thread may load.

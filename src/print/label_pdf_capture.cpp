@@ -52,14 +52,15 @@ void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const 
     const LabelCaptureBands bands(labelData, ratio, bandRows, codeModules);
     if (bands.count() > 1 && bands.paintsOnAnyThread()) {
         paintCaptureBandsAhead(bands, onBand, [&] { ensureLabelFamiliesRegisteredFor(labelData); });
-        return;
+    } else {
+        QImage band = bands.newBand();
+        for (int index = 0; index < bands.count(); ++index) {
+            LabelCaptureBands::clear(band);
+            bands.paint(band, index);
+            bands.handOn(band, index, onBand);
+        }
     }
-    QImage band = bands.newBand();
-    for (int index = 0; index < bands.count(); ++index) {
-        LabelCaptureBands::clear(band);
-        bands.paint(band, index);
-        bands.handOn(band, index, onBand);
-    }
+    bands.refuseCodesNotEncoded();
 }
 
 QSize labelCaptureSize(const Json &labelData)

@@ -21,7 +21,8 @@ QSize labelCaptureSize(const Json &labelData);
 // The capture, ARGB32 with a transparent ground.
 QImage captureLabelImage(const Json &labelData);
 // Draws the capture `bandRows` rows at a time into one reused picture, so that the whole capture never
-// exists at once.
+// exists at once. Once every band is drawn, a code whose data the generator refused (drawn empty) raises
+// LabelShownCodeNotEncoded: what the sink took is then no picture of the label.
 void paintLabelCaptureInBands(const Json &labelData, int bandRows, const CaptureBandSink &onBand);
 // The same at `ratio` pixels per export pixel, codes drawn as `codeModules` says.
 void paintLabelInBands(const Json &labelData, double ratio, int bandRows, const CaptureBandSink &onBand,

@@ -310,7 +310,7 @@ private Q_SLOTS:
     }
 
     // An export draws its label on a worker: while a picture of the label is still on its way, the window
-    // answers a press, and once the picture is in the file is written, every picture that failed drawn broken.
+    // answers a press, and once the picture is in the file is written with every picture.
     void anExportLeavesTheWindowAnsweringWhileItsPicturesLoad()
     {
         // The web source keeps the download open until the test answers it.
@@ -320,8 +320,7 @@ private Q_SLOTS:
                 download = std::move(done);
             });
         const auto restore = qScopeGuard([] { installWebPictureSource(); });
-        QTemporaryDir folder;
-        QStringList paths = picturesFailingOnRead(99, 0, folder.path());
+        QStringList paths(99, dataAddress(pngOfColour(QSize(8, 8), Qt::green)));
         paths.prepend(QStringLiteral("http://pictures.invalid/red.png"));
         QBLabelPage *page = openLabel(labelOfPictureGrid(paths).dump().c_str());
         QVERIFY(page);
@@ -343,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(written.size(), QSize(1200, 1200));
         QCOMPARE(written.pixel(60, 60), qRgb(255, 0, 0));
         for (int i = 1; i < 100; ++i)
-            QVERIFY2(showsBrokenPicture(written.copy(12 + 120 * (i % 10), 12 + 120 * (i / 10), 96, 96)),
+            QVERIFY2(written.pixel(60 + 120 * (i % 10), 60 + 120 * (i / 10)) == qRgb(0, 255, 0),
                      qPrintable(QString::number(i)));
     }
 

@@ -90,10 +90,10 @@ private:
 private Q_SLOTS:
     void initTestCase() { loadEnglishTranslations(); }
 
-    // A label whose embedded pictures need more than the memory kept for pictures opens and draws at once:
-    // what fits is shown, the rest is drawn broken with one console line, and closing the tab gives back
-    // what no other tab shows. Each picture counts for its whole size, though it is decoded only as large as its
-    // box is drawn and takes far less.
+    // A label whose embedded pictures, read whole, need more than the memory kept for pictures opens and draws
+    // every one: each is kept no larger than its box is drawn and counts at that size, read whole only while it is
+    // decoded, a few at a time, so that the window's memory stays low; closing the tab gives back what no other tab
+    // shows.
     void largePicturesStayWithinTheirMemoryAndLeaveWithTheirTab()
     {
         const QString red = dataAddress(pngTakingMegabytes(200, Qt::red));
@@ -112,16 +112,15 @@ private Q_SLOTS:
         QBLabelPage *widePage = selectedLabelPage(*window);
         QVERIFY(widePage);
         QTRY_VERIFY(widePage->canvas().width() > 600);
-        // The pictures are decoded off the window's thread; the refused one is known at once.
+        // The pictures are decoded off the window's thread.
         widePage->canvas().grab();
         QTRY_VERIFY_WITH_TIMEOUT(labelPicturesSettled(), 60'000);
         for (int frame = 0; frame < 3; ++frame) {
             const QImage shown = widePage->canvas().grab().toImage();
             QVERIFY(pixelsNear(shown, Qt::red) > 1000);
             QVERIFY(pixelsNear(shown, Qt::green) > 1000);
-            QCOMPARE(pixelsNear(shown, Qt::blue), 0);
+            QVERIFY(pixelsNear(shown, Qt::blue) > 1000);
         }
-        QCOMPARE(console.lines().filter("not shown").size(), 1);
 
         // The window takes the next hand-over; the second label shares the red picture.
         QVERIFY(handOverLabelFiles(*window, {small}));
@@ -138,14 +137,14 @@ private Q_SLOTS:
                           chips.first()->layoutFor(chips.first()->width()).closeBox.center().toPoint());
         QCOMPARE(tabCount(), 2);
         QVERIFY(pixelsNear(smallPage->canvas().grab().toImage(), Qt::red) > 1000);
-        // The green picture's room went with its tab, the red one stays for the tab that still shows it: the
-        // blue picture now fits beside it.
+        // The pictures of the closed tab went with it, the red one stays for the tab that still shows it: the blue
+        // picture is read again for its new tab.
         QVERIFY(handOverLabelFiles(*window, {blueAlone}));
         QCOMPARE(tabCount(), 3);
         QBLabelPage *bluePage = selectedLabelPage(*window);
         QTRY_VERIFY(bluePage->canvas().width() > 600);
         QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(bluePage->canvas().grab().toImage(), Qt::blue) > 1000, 60'000);
-        QCOMPARE(console.lines().filter("not shown").size(), 1);
+        QCOMPARE(console.lines().filter("not shown").size(), 0);
     }
 
     // A big picture is decoded no larger than the canvas draws it; zoomed in to 3000 %, the canvas has it decoded

@@ -219,8 +219,8 @@ private Q_SLOTS:
         QCOMPARE(completedJobs(queue, title), 0);
     }
 
-    // A picture past the memory kept for pictures is never printed as a broken mark: the print says which element
-    // shows it, how large it is and the limit.
+    // A picture past what the decoder may take is never printed as a broken mark: the print says which element shows
+    // it, how large it is and the limit.
     void aPictureTooLargeToHoldIsRefused()
     {
         const QString picture = QDir(_folder.path()).filePath(QStringLiteral("huge.png"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
         file.close();
         // The canvas draws it broken, and the console says why, once.
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("huge.png not shown: its 600 MB are past the 512 MB")));
+                             QRegularExpression(QStringLiteral("huge.png not shown: its 600 MB are past the 256 MB")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[LabelPrint\\] preview failed:")));
         const QString id = homePageViewModelProvider().read()->addPage(labelOfSize(40, 30, picture), jobTitle());
         const auto closeTab = qScopeGuard([&] { homePageViewModelProvider().read()->removePage(id); });
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             shownToast(_window.get()),
             QStringLiteral("Printing failed. The label cannot be drawn with the picture of element 1 (huge.png): it "
-                           "is too large to hold (4096 × 38400 pixels, 600 MB, where a picture may take at most 512 "
+                           "is too large to hold (4096 × 38400 pixels, 600 MB, where a picture may take at most 256 "
                            "MB)."),
             60'000);
         QVERIFY(!_windowHasPreview());

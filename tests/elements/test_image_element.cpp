@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,15 @@ QString bandedPicture(QImage::Format format = QImage::Format_ARGB32)
     buffer.open(QIODevice::WriteOnly);
     image.convertToFormat(format).save(&buffer, "PNG");
     return dataAddress(png);
+}
+
+// The paths the store announced as settled.
+QStringList settledPaths(const QSignalSpy &settled)
+{
+    QStringList paths;
+    for (const QList<QVariant> &signal : settled)
+        paths << signal.first().toString();
+    return paths;
 }
 
 QString writePicture(const QString &path, const QByteArray &bytes)
@@ -227,19 +237,25 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(50, 90)), QColor(Qt::white));
     }
 
-    // Decoded pictures share one budget: a picture past it is drawn broken, with one console line however
-    // often it is drawn, while a later one that fits still shows.
+    // Decoded pictures share one budget, each at the size it is kept: pictures asked for whole take their whole
+    // size, and one past the room left is drawn broken, with one console line however often it is drawn, while a
+    // later one that fits still shows. Pictures drawn small take no more than their boxes need, however large their
+    // files: all of them show.
     void picturesShareOneBudget_data()
     {
         QTest::addColumn<QList<int>>("megabytes");
+        QTest::addColumn<bool>("whole");
         QTest::addColumn<QList<bool>>("shown");
-        QTest::newRow("all fit") << QList<int>{200, 200, 111} << QList<bool>{true, true, true};
-        QTest::newRow("third past") << QList<int>{200, 200, 113} << QList<bool>{true, true, false};
-        QTest::newRow("smaller one after") << QList<int>{250, 250, 100, 10} << QList<bool>{true, true, false, true};
+        QTest::newRow("all fit") << QList<int>{200, 200, 111} << true << QList<bool>{true, true, true};
+        QTest::newRow("third past") << QList<int>{200, 200, 113} << true << QList<bool>{true, true, false};
+        QTest::newRow("smaller one after") << QList<int>{250, 250, 100, 10} << true
+                                           << QList<bool>{true, true, false, true};
+        QTest::newRow("drawn small") << QList<int>{200, 200, 200, 200} << false << QList<bool>{true, true, true, true};
     }
     void picturesShareOneBudget()
     {
         QFETCH(QList<int>, megabytes);
+        QFETCH(bool, whole);
         QFETCH(QList<bool>, shown);
         const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
         QTemporaryDir dir;
@@ -250,10 +266,14 @@ private Q_SLOTS:
                                   pngTakingMegabytes(megabytes[i], colours[i]));
             paths << files.last();
         }
+        LabelPictureStore &store = LabelPictureStore::instance();
         const auto forget = qScopeGuard([&paths] { LabelPictureStore::instance().forgetPictures(paths); });
         ConsoleCapture console;
         for (int frame = 0; frame < 3; ++frame) {
             for (int i = 0; i < files.size(); ++i) {
+                if (whole)
+                    QCOMPARE(store.picture(files[i]).state,
+                             shown[i] ? LabelPicture::State::Ready : LabelPicture::State::Failed);
                 const QImage painted = paintedElement(imageElement(files[i]));
                 if (shown[i])
                     QVERIFY2(coloursClose(painted.pixel(50, 50), colours[i]), qPrintable(files[i]));
@@ -261,19 +281,44 @@ private Q_SLOTS:
                     QVERIFY2(showsBrokenPicture(painted), qPrintable(files[i]));
             }
         }
-        // Each shown picture is decoded for its 100 px box, a few hundred kilobytes: the budget counts the
-        // pictures' own sizes.
+        // Drawn small, each is kept for its 100 px box: a few hundred kilobytes.
         for (int i = 0; i < files.size(); ++i) {
-            if (shown[i])
-                QVERIFY(LabelPictureStore::instance()
-                            .picture(files[i], LabelPictureWait::Now, {{QSizeF(100, 100), LabelImageFit::Cover}})
-                            .image.sizeInBytes()
-                        < 1024 * 1024);
+            if (!whole)
+                QVERIFY(keptPictureSize(files[i]).width() <= 200);
         }
         const QStringList refusals = console.lines().filter("not shown");
         QCOMPARE(refusals.size(), shown.count(false));
+        // What passes the budget is the sum: the picture beside those held.
         for (const QString &line : refusals)
-            QVERIFY(line.contains("512 MB"));
+            QVERIFY2(line.contains(QRegularExpression(QStringLiteral("its \\d+ MB and the \\d+ MB the other pictures hold "
+                                                                     "are past the 512 MB kept for pictures"))),
+                     qPrintable(line));
+    }
+
+    // A read that finds no room while others are read waits for them, in the order the pictures were asked for:
+    // pictures each too large to read beside two others, drawn small, are read a few at a time and all show.
+    void readsWaitForRoomWhileOthersRun()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << writePicture(dir.filePath(QString::number(i) + ".png"), pngTakingMegabytes(200, Qt::green));
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures({files.begin(), files.end()}); });
+        const LabelPictureDraws small{{QSizeF(100, 100), LabelImageFit::Cover}};
+        ConsoleCapture console;
+        QList<QFuture<void>> loads;
+        for (const QString &file : std::as_const(files))
+            loads << store.preload(file, small);
+        QCOMPARE(store.picture(files.last(), LabelPictureWait::Background, small).state, LabelPicture::State::Loading);
+        for (QFuture<void> &load : loads)
+            QTRY_VERIFY_WITH_TIMEOUT(load.isFinished(), 60'000);
+        for (const QString &file : std::as_const(files)) {
+            const LabelPicture picture = store.picture(file, LabelPictureWait::Background, small);
+            QCOMPARE(picture.state, LabelPicture::State::Ready);
+            QVERIFY(picture.image.width() <= 200);
+        }
+        QVERIFY(console.lines().filter("not shown").isEmpty());
     }
 
     // Pictures no open label names give way to a new one, least recently used first; named ones never do,
@@ -293,10 +338,10 @@ private Q_SLOTS:
         });
         const qint64 keyA = store.picture(a).image.cacheKey();
         const qint64 keyB = store.picture(b).image.cacheKey();
-        QTest::ignoreMessage(
-            QtWarningMsg,
-            qPrintable(QStringLiteral("[LabelPictures] %1 not shown: its 150 MB are past the 512 MB kept for pictures")
-                           .arg(c)));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("[LabelPictures] %1 not shown: its 150 MB and the "
+                                                                     "400 MB the other pictures hold are past the "
+                                                                     "512 MB kept for pictures")
+                                                          .arg(c)));
         QCOMPARE(store.picture(c).state, LabelPicture::State::Failed);
 
         // Once nothing names a or b, c takes the place of the one used least recently.
@@ -432,6 +477,7 @@ private Q_SLOTS:
         QVERIFY(coloursClose(painted(ImageBcsLiveThumb("img-1", 1.0, 0.5, 0.5)).pixel(50, 50), QColor(208, 208, 208)));
     }
 
+    // Each waits for its own picture to settle: on a loaded machine another test's may settle meanwhile.
     void webPictureArrives()
     {
         TestHttpServer server;
@@ -439,8 +485,7 @@ private Q_SLOTS:
         const QString address = server.baseUrl() + "/blue.png";
         QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
         QCOMPARE(inkedPixelCount(paintedElement(imageElement(address))), 0); // loading: nothing yet
-        QVERIFY(settled.wait(5000));
-        QCOMPARE(settled.first().first().toString(), address);
+        QTRY_VERIFY(settledPaths(settled).contains(address));
         QVERIFY(coloursClose(paintedElement(imageElement(address)).pixel(50, 50), Qt::blue));
     }
 
@@ -449,7 +494,7 @@ private Q_SLOTS:
         const QString address = QStringLiteral("http://127.0.0.1:%1/x.png").arg(TestHttpServer::closedPort());
         QSignalSpy settled(&LabelPictureStore::instance(), &LabelPictureStore::pictureSettled);
         paintedElement(imageElement(address));
-        QVERIFY(settled.wait(5000));
+        QTRY_VERIFY(settledPaths(settled).contains(address));
         QVERIFY(showsBrokenPicture(paintedElement(imageElement(address))));
     }
 

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+Q_DECLARE_METATYPE(PictureReadFault)
+
 namespace {
 
 // A 40 × 40 SVG, green all over, with what it names drawn into its top left quarter.
@@ -210,6 +212,49 @@ private Q_SLOTS:
         QVERIFY(PictureReader(QString(), huge).read().isNull());
         QVERIFY(PictureReader(QString(), huge).read(QSize(16, 75)).isNull());
         QCOMPARE(PictureReader(QString(), pngTakingMegabytes(200, Qt::red)).read(QSize(16, 50)).size(), QSize(16, 50));
+    }
+
+    // A read that gives no picture says why, and what the header tells says it before anything is decoded where it
+    // can (an SVG's document is not parsed for that).
+    void aReadThatFailsSaysWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<PictureReadFault>("fault");
+        QTest::addColumn<bool>("toldAhead");
+        QTest::newRow("no file") << _folder.filePath("gone.png") << QByteArray() << PictureReadFault::NoFile << true;
+        QTest::newRow("a folder") << _folder.path() << QByteArray() << PictureReadFault::NotAFile << true;
+        QTest::newRow("a FIFO") << _fifo << QByteArray() << PictureReadFault::NotAFile << true;
+        QTest::newRow("no picture") << QString() << QByteArray("plain text") << PictureReadFault::NotAPicture << true;
+        QTest::newRow("nothing") << QString() << QByteArray() << PictureReadFault::NotAPicture << true;
+        QTest::newRow("a malformed SVG") << QString() << malformedSvg()
+                                         << PictureReadFault::Damaged << false;
+        QTest::newRow("a packed SVG that does not unpack")
+            << QString() << gzipped(svgOfSize("10", "10")).chopped(8) << PictureReadFault::Damaged << false;
+        QTest::newRow("an SVG of 3e9 a side") << QString() << svgOfSize("3e9", "3e9") << PictureReadFault::NoSize << false;
+        QTest::newRow("an SVG of a negative size") << QString() << svgOfSize("-10", "-10") << PictureReadFault::NoSize
+                                                   << false;
+        QTest::newRow("an SVG of 2e9 a side") << QString() << svgOfSize("2e9", "2e9") << PictureReadFault::PastDecodeLimit
+                                              << false;
+        QTest::newRow("a PNG past the decode limit") << QString() << pngTakingMegabytes(300, Qt::red)
+                                                     << PictureReadFault::PastDecodeLimit << true;
+    }
+
+    void aReadThatFailsSaysWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(PictureReadFault, fault);
+        QFETCH(bool, toldAhead);
+        PictureReader ahead(file, bytes);
+        QCOMPARE(ahead.faultAhead(), toldAhead ? fault : PictureReadFault::None);
+        PictureReader reader(file, bytes);
+        QVERIFY(reader.read().isNull());
+        QCOMPARE(reader.fault(), fault);
+        PictureReader good(QString(), pngOfColour(QSize(4, 4), Qt::red));
+        QCOMPARE(good.faultAhead(), PictureReadFault::None);
+        QVERIFY(!good.read().isNull());
+        QCOMPARE(good.fault(), PictureReadFault::None);
     }
 
     void malformedXmlIsNoPicture()

@@ -10,6 +10,7 @@
 #include "support/pictures.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -149,87 +150,123 @@ private Q_SLOTS:
     }
 
     // In one warm process, captures of labels whose pictures all fail as soon as they are read: pictures that
-    // settle before anyone waits for them still end the wait, and every one is drawn broken.
+    // settle before anyone waits for them still end the wait, in whatever order they settle, and every capture is
+    // refused naming the first picture of the label, never drawn with broken marks.
     void picturesFailingAtOnceEndEveryCapture()
     {
         QFETCH(bool, onWorker);
         QTemporaryDir folder;
         for (int round = 0; round < 200; ++round) {
             const Json label = labelOfPictureGrid(picturesFailingOnRead(100, round + (onWorker ? 200 : 0), folder.path()));
-            QImage capture;
+            const auto refusal = [label]() -> QString {
+                try {
+                    captureLabelImage(label);
+                } catch (const LabelPictureRefused &error) {
+                    return QString::fromUtf8(error.what());
+                }
+                return {};
+            };
+            QString refused;
             if (onWorker) {
-                QFuture<QImage> drawn = QtConcurrent::run([label] { return captureLabelImage(label); });
+                QFuture<QString> drawn = QtConcurrent::run(refusal);
                 QTRY_VERIFY_WITH_TIMEOUT(drawn.isFinished(), 60'000);
-                capture = drawn.result();
+                refused = drawn.result();
             } else {
-                capture = captureLabelImage(label);
+                refused = refusal();
             }
-            QCOMPARE(capture.size(), QSize(1200, 1200));
-            for (int i = 0; i < 100; ++i)
-                QVERIFY2(showsBrokenPicture(capture.copy(12 + 120 * (i % 10), 12 + 120 * (i / 10), 96, 96)),
-                         qPrintable(QStringLiteral("round %1, picture %2").arg(round).arg(i)));
+            QVERIFY2(refused == QStringLiteral("The label cannot be drawn with the picture of element 1: it holds no "
+                                               "picture the program can read."),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(refused)));
         }
     }
 
-    // A picture the program cannot hold (past the memory kept for pictures, alone or beside the others, or past what
-    // the decoder may take) is never drawn as a broken mark in an export or a print: the capture is refused, naming
-    // the element that shows it, the picture's size and the limit. A picture that cannot be read at all stays a
-    // broken mark.
-    void aPictureTooLargeToHoldRefusesTheCapture_data()
+    // A picture the label shows that cannot be drawn (gone, no file, no picture, damaged, a size that cannot be read,
+    // past what the decoder takes, no room for it beside the pictures other labels hold, not downloaded) is never
+    // drawn as a broken mark in an export or a print: the capture is refused, naming the element that shows it (or
+    // the background), the picture's file and why, with sizes and sums as they are.
+    void aPictureThatCannotBeDrawnRefusesTheCapture_data()
     {
-        QTest::addColumn<QList<int>>("megabytes"); // of each picture, in the label's order
+        QTest::addColumn<QString>("file");     // the picture's file name in the test's folder, or an address
+        QTest::addColumn<QByteArray>("bytes"); // written to it; none: no file is written
         QTest::addColumn<bool>("background");
+        QTest::addColumn<QList<int>>("heldMegabytes"); // pictures other labels keep whole meanwhile
         QTest::addColumn<QString>("said");
-        QTest::newRow("past the memory kept for pictures")
-            << QList<int>{600} << false
-            << "The label cannot be drawn with the picture of element 2 (huge-0.png): it is too large to hold (4096 × "
-               "38400 pixels, 600 MB, where a picture may take at most 512 MB).";
+        const QString shown = QStringLiteral("The label cannot be drawn with the picture of element 2 (%1): %2.");
+        QTest::newRow("a file gone") << "gone.png" << QByteArray() << false << QList<int>()
+                                     << shown.arg("gone.png", "its file is not there");
+        QTest::newRow("a folder") << "folder.png" << QByteArray("folder") << false << QList<int>()
+                                  << shown.arg("folder.png", "its path names a folder, a device or a pipe, not a file");
+        QTest::newRow("no picture") << "text.png" << QByteArray("plain text, no picture") << false << QList<int>()
+                                    << shown.arg("text.png", "it holds no picture the program can read");
+        QTest::newRow("a malformed SVG")
+            << "malformed.svg" << malformedSvg() << false
+            << QList<int>() << shown.arg("malformed.svg", "the picture is damaged and cannot be read");
+        const QString noSize = QStringLiteral("its size cannot be read: the picture is damaged, or larger than any "
+                                              "decoder takes");
+        QTest::newRow("an SVG of 3e9 a side") << "huge.svg" << svgOfSize("3e9", "3e9") << false << QList<int>()
+                                              << shown.arg("huge.svg", noSize);
+        QTest::newRow("an SVG of 1e20 px a side") << "huge.svg" << svgOfSize("1e20px", "1e20px") << false << QList<int>()
+                                                  << shown.arg("huge.svg", noSize);
+        QTest::newRow("an SVG of a negative size") << "negative.svg" << svgOfSize("-10", "-10") << false << QList<int>()
+                                                   << shown.arg("negative.svg", noSize);
+        QTest::newRow("an SVG of 2e9 a side, its bytes as they are")
+            << "huge.svg" << svgOfSize("2e9", "2e9") << false << QList<int>()
+            << shown.arg("huge.svg", "it is too large to hold (2000000000 × 2000000000 pixels, 15258789062500 MB, "
+                                     "where a picture may take at most 256 MB)");
         QTest::newRow("past what the decoder takes")
-            << QList<int>{300} << false
-            << "The label cannot be drawn with the picture of element 2 (huge-0.png): it is too large to hold (4096 × "
-               "19200 pixels, 300 MB, where a picture may take at most 256 MB).";
-        QTest::newRow("beside the other pictures")
-            << QList<int>{200, 200, 200} << false
-            << "The label cannot be drawn with the picture of element 4 (huge-2.png): beside the other pictures open "
-               "there is no room for it (4096 × 12800 pixels, 200 MB, where the pictures together may take at most 512 "
-               "MB).";
-        QTest::newRow("a background past the memory")
-            << QList<int>{600} << true
-            << "The label cannot be drawn with the label's background picture (huge-0.png): it is too large to hold "
-               "(4096 × 38400 pixels, 600 MB, where a picture may take at most 512 MB).";
+            << "huge-600.png" << pngTakingMegabytes(600, Qt::red) << false << QList<int>()
+            << shown.arg("huge-600.png", "it is too large to hold (4096 × 38400 pixels, 600 MB, where a picture may "
+                                         "take at most 256 MB)");
+        QTest::newRow("a background past what the decoder takes")
+            << "huge-300.png" << pngTakingMegabytes(300, Qt::red) << true << QList<int>()
+            << "The label cannot be drawn with the label's background picture (huge-300.png): it is too large to hold "
+               "(4096 × 19200 pixels, 300 MB, where a picture may take at most 256 MB).";
+        QTest::newRow("no room beside the pictures other labels hold")
+            << "photo.png" << pngTakingMegabytes(100, Qt::red) << false << QList<int>{250, 200}
+            << shown.arg("photo.png", "there is no room to read it (4096 × 6400 pixels, 100 MB beside the 450 MB the "
+                                      "other open pictures take, where the pictures together may take at most 512 MB)");
     }
 
-    void aPictureTooLargeToHoldRefusesTheCapture()
+    void aPictureThatCannotBeDrawnRefusesTheCapture()
     {
-        QFETCH(QList<int>, megabytes);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
         QFETCH(bool, background);
+        QFETCH(QList<int>, heldMegabytes);
         QFETCH(QString, said);
         QTemporaryDir folder;
+        const QString path = folder.filePath(file);
+        if (bytes == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (!bytes.isEmpty()) {
+            QFile picture(path);
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write(bytes);
+        }
+        LabelPictureStore &store = LabelPictureStore::instance();
+        QSet<QString> paths{path};
+        const auto forget = qScopeGuard([&] { store.forgetPictures(paths); });
+        for (int i = 0; i < heldMegabytes.size(); ++i) {
+            const QString held = folder.filePath(QStringLiteral("held-%1.png").arg(i));
+            QFile picture(held);
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write(pngTakingMegabytes(heldMegabytes[i], Qt::blue));
+            picture.close();
+            paths.insert(held);
+            QCOMPARE(store.picture(held).state, LabelPicture::State::Ready);
+        }
+        // The store says once why it keeps a picture too large, or without room, out.
+        if (said.contains("too large") || said.contains("no room"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("\\] %1 not shown: its")
+                                                                      .arg(QRegularExpression::escape(path))));
         Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[{"type":"shape","id":"s"}]})");
-        QSet<QString> paths;
-        for (int i = 0; i < megabytes.size(); ++i) {
-            const QString path = folder.filePath(QStringLiteral("huge-%1.png").arg(i));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(pngTakingMegabytes(megabytes[i], Qt::red));
-            paths.insert(path);
-            if (background) {
-                label["bgImagePath"] = path.toStdString();
-                continue;
-            }
-            Json element = decodeLabelJson(R"({"type":"image","x":0,"y":0,"width":300,"height":300})");
-            element["id"] = QStringLiteral("p%1").arg(i).toStdString();
+        if (background) {
+            label["bgImagePath"] = path.toStdString();
+        } else {
+            Json element = decodeLabelJson(R"({"type":"image","id":"p","x":0,"y":0,"width":300,"height":300})");
             element["imagePath"] = path.toStdString();
             label["elements"].push_back(element);
         }
-        LabelPictureStore &store = LabelPictureStore::instance();
-        const auto forget = qScopeGuard([&] { store.forgetPictures(paths); });
-        // The store says once why it keeps the picture out.
-        if (megabytes.size() > 1 || megabytes.first() > 512)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("huge-%1.png not shown: its %2 MB are "
-                                                                                 "past the 512 MB")
-                                                                      .arg(megabytes.size() - 1)
-                                                                      .arg(megabytes.last())));
         for (const bool onWorker : {false, true}) {
             QString refused;
             const auto capture = [label, &refused] {
@@ -254,6 +291,67 @@ private Q_SLOTS:
         } catch (const std::exception &error) {
             QCOMPARE(labelFailureMessage(QStringLiteral("save_failed"), error).toast,
                      QStringLiteral("Saving failed. ") + said);
+        }
+    }
+
+    // An embedded picture is named by its element alone, and a web picture by its address.
+    void picturesWithoutAFileAreNamedAsTheLabelHasThem()
+    {
+        TestHttpServer server;
+        server.answerWith([](const RecordedRequest &) { return ScriptedAnswer{404, "gone", "text/plain", 0}; });
+        const QString web = server.baseUrl() + "/gone.png";
+        const QString embedded = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(QByteArray("no picture").toBase64());
+        for (const auto &[path, said] :
+             {std::pair{web, QStringLiteral("The label cannot be drawn with the picture of element 1 (%1): it could not "
+                                            "be downloaded.")
+                                 .arg(web)},
+              std::pair{embedded, QStringLiteral("The label cannot be drawn with the picture of element 1: it holds no "
+                                                 "picture the program can read.")}}) {
+            Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[
+                {"type":"image","id":"p","x":0,"y":0,"width":300,"height":300}]})");
+            label["elements"][0]["imagePath"] = path.toStdString();
+            try {
+                buildLabelPngBytes(label);
+                QFAIL("the PNG was made");
+            } catch (const LabelPictureRefused &error) {
+                QCOMPARE(QString::fromUtf8(error.what()), said);
+            }
+        }
+    }
+
+    // Pictures count at the size they are kept, decoded as large as the capture draws them: twelve phone photos of
+    // 4000 × 3000 px (46 MB each whole, 550 MB together, past the 512 MB kept for pictures) on a 100 × 150 mm label
+    // are all drawn, each read whole only while it is decoded.
+    void aLabelOfEverydayPhotosIsDrawn()
+    {
+        QTemporaryDir folder;
+        QStringList photos;
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < 12; ++i) {
+            photos << folder.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+            QImage photo(4000, 3000, QImage::Format_RGB32);
+            photo.fill(colours[i % 3]);
+            QVERIFY(photo.save(photos.last(), "JPEG"));
+        }
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] { store.forgetPictures({photos.begin(), photos.end()}); });
+        PictureGrid grid;
+        grid.labelWidthMm = 100;
+        grid.labelHeightMm = 150;
+        grid.columns = 3;
+        grid.side = 30 * 15;
+        grid.pitch = QSizeF(32 * 15, 36 * 15);
+        grid.margin = 15;
+        Json label = labelOfPictureGrid(photos, grid);
+        for (Json &element : label["elements"])
+            element["height"] = 22.5 * 15;
+        const QImage picture = capturedAt(label, 300 / 25.4 / 15);
+        for (int i = 0; i < 12; ++i) {
+            const QPointF centre = (QPointF(grid.margin + (i % 3) * grid.pitch.width(),
+                                            grid.margin + (i / 3) * grid.pitch.height())
+                                    + QPointF(30, 22.5) * 15 / 2)
+                                   * (300 / 25.4 / 15);
+            QVERIFY2(coloursClose(picture.pixelColor(centre.toPoint()), colours[i % 3], 8), qPrintable(photos[i]));
         }
     }
 };

@@ -68,8 +68,9 @@ private Q_SLOTS:
     // Each crafted label is one the program opens, so that its shape is measured and drawn, not the file's refusal:
     // all but the million elements, which the program refuses for their count. The fonts named through a link to their
     // folder are read from their files, not from fontconfig's cache of the folder, and the threads that drew with
-    // them then hold faces of their own. Every label ends in a file or in the sentence of why it cannot be drawn (a
-    // picture past the memory kept for pictures), never in the file's refusal or a crash on leaving.
+    // them then hold faces of their own. Every label ends in a file or in the sentence of why it cannot be drawn (what
+    // it shows cannot be, such as an Aztec code past its largest symbol), never in the file's refusal or a crash on
+    // leaving.
     void everyCraftedLabelOpensAndExportsWhateverPathNamesTheAssets_data()
     {
         QTest::addColumn<QString>("label");
@@ -286,39 +287,117 @@ private Q_SLOTS:
         QCOMPARE(heldJobs(queue, name), 1);
     }
 
-    // A picture too large to hold is said by the tools as the window says it, and nothing is written.
-    void theToolsSayAPictureTooLargeToHold()
+    // What a label shows that cannot be drawn is said by the tools as the window says it, and nothing is written:
+    // a picture too large to hold, gone, damaged or of a size that cannot be read, a code its encoder refuses.
+    void theToolsSayWhatCannotBeDrawn_data()
     {
-        const QString picture = _folder.filePath(QStringLiteral("huge.png"));
-        QFile png(picture);
-        QVERIFY(png.open(QIODevice::WriteOnly));
-        png.write(pngTakingMegabytes(600, Qt::red));
-        png.close();
-        Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[
-            {"type":"image","id":"p","x":0,"y":0,"width":300,"height":300}]})");
-        label["elements"][0]["imagePath"] = picture.toStdString();
-        const QString path = _folder.filePath(QStringLiteral("huge.qbl"));
+        QTest::addColumn<QString>("picture"); // written with `bytes` unless they are empty
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("aztec");   // an Aztec code's content instead of a picture
+        QTest::addColumn<QString>("said");
+        const QString shown = QStringLiteral("The label cannot be drawn with the picture of element 1 (%1): %2.");
+        const QString noSize = QStringLiteral("its size cannot be read: the picture is damaged, or larger than any "
+                                              "decoder takes");
+        QTest::newRow("too large to hold")
+            << "huge.png" << pngTakingMegabytes(600, Qt::red) << QString()
+            << shown.arg("huge.png", "it is too large to hold (4096 × 38400 pixels, 600 MB, where a picture may take "
+                                     "at most 256 MB)");
+        QTest::newRow("gone") << "gone.png" << QByteArray() << QString() << shown.arg("gone.png", "its file is not there");
+        QTest::newRow("malformed") << "malformed.svg" << malformedSvg()
+                                   << QString() << shown.arg("malformed.svg", "the picture is damaged and cannot be read");
+        QTest::newRow("3e9 a side") << "huge.svg" << svgOfSize("3e9", "3e9") << QString() << shown.arg("huge.svg", noSize);
+        QTest::newRow("a negative size") << "negative.svg" << svgOfSize("-10", "-10") << QString()
+                                         << shown.arg("negative.svg", noSize);
+        QTest::newRow("an Aztec code past its capacity")
+            << QString() << QByteArray() << QString(3800, QLatin1Char('a'))
+            << "The label cannot be drawn with the AZTEC code of element 1: its encoder refuses the data (Data too "
+               "large for an Aztec code).";
+    }
+
+    void theToolsSayWhatCannotBeDrawn()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, aztec);
+        QFETCH(QString, said);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[]})");
+        if (aztec.isEmpty()) {
+            const QString path = _folder.filePath(picture);
+            if (!bytes.isEmpty()) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            }
+            Json element = decodeLabelJson(R"({"type":"image","id":"p","x":0,"y":0,"width":300,"height":300})");
+            element["imagePath"] = path.toStdString();
+            label["elements"].push_back(element);
+        } else {
+            Json element = decodeLabelJson(R"({"type":"qrcode","qrCodeType":"aztec","id":"a","x":0,"y":0,"width":300,
+                                               "height":300,"textPosition":"none"})");
+            element["content"] = aztec.toStdString();
+            label["elements"].push_back(element);
+        }
+        const QString path = _folder.filePath(name + QStringLiteral(".qbl"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(label.dump()));
         file.close();
-        const QString sentence = QStringLiteral("The label cannot be drawn with the picture of element 1 (huge.png): it "
-                                                "is too large to hold (4096 × 38400 pixels, 600 MB, where a picture "
-                                                "may take at most 512 MB).");
-        const QString png2 = _folder.filePath(QStringLiteral("huge-out.png"));
-        const Run exported = exportTo(path, png2);
+        const QString png = _folder.filePath(name + QStringLiteral("-out.png"));
+        const Run exported = exportTo(path, png);
         QCOMPARE(exported.exitCode, 1);
-        QVERIFY2(exported.errors.contains(sentence), qPrintable(exported.errors));
-        QVERIFY(!QFile::exists(png2));
-        const QString pdf = _folder.filePath(QStringLiteral("huge-out.pdf"));
+        QVERIFY2(exported.errors.contains(said), qPrintable(exported.errors));
+        QVERIFY(!QFile::exists(png));
+        const QString pdf = _folder.filePath(name + QStringLiteral("-out.pdf"));
         const ToolRun tool = runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
                                      {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
                                       QStringLiteral("--out"), pdf},
                                      {}, {.limitMs = 120'000});
         QCOMPARE(tool.exitCode, 1);
-        const QString said = QString::fromUtf8(tool.errors);
-        QVERIFY2(said.contains(sentence), qPrintable(said));
+        const QString printed = QString::fromUtf8(tool.errors);
+        QVERIFY2(printed.contains(said), qPrintable(printed));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A label of twelve phone photos (4000 × 3000 px JPEGs, 46 MB each whole, more than the memory kept for pictures
+    // together) at 30 × 22.5 mm on 100 × 150 mm exports, and prints to a file for a 300 dpi printer within the memory
+    // budget every job keeps: each photo counts at the size it is drawn.
+    void aLabelOfEverydayPhotosExportsAndPrints()
+    {
+        Json label = decodeLabelJson(R"({"width":100,"height":150,"elements":[]})");
+        for (int i = 0; i < 12; ++i) {
+            const QString photo = _folder.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+            QImage picture(4000, 3000, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 30, 200, 220));
+            QVERIFY(picture.save(photo, "JPEG"));
+            Json element = decodeLabelJson(R"({"type":"image","width":450,"height":337.5})");
+            element["id"] = QStringLiteral("photo-%1").arg(i).toStdString();
+            element["x"] = 15 + 480 * (i % 3);
+            element["y"] = 15 + 540 * (i / 3);
+            element["imagePath"] = photo.toStdString();
+            label["elements"].push_back(element);
+        }
+        const QString path = _folder.filePath(QStringLiteral("photos.qbl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(label.dump()));
+        file.close();
+        const QString png = _folder.filePath(QStringLiteral("photos.png"));
+        const Run exported = exportTo(path, png);
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.errors));
+        QVERIFY(!QImage(png).isNull());
+        const QString pdf = _folder.filePath(QStringLiteral("photos.pdf"));
+        const ToolRun tool = runTool(QStringLiteral(QEMBRA_PRINT_JOB_TOOL),
+                                     {QStringLiteral("--job"), path, QStringLiteral("--copies"), QStringLiteral("1"),
+                                      QStringLiteral("--dpi"), QStringLiteral("300"), QStringLiteral("--out"), pdf,
+                                      QStringLiteral("--budget")},
+                                     {}, {.limitMs = 120'000});
+        const QString said = QString::fromUtf8(tool.output + tool.errors);
+        QVERIFY2(tool.succeeded(), qPrintable(said));
+        qInfo().noquote() << said.trimmed();
+        QPdfDocument document;
+        QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
     }
 };
 

@@ -16,7 +16,8 @@ struct HostileLabelFile {
     bool fifo = false;
     // The file opens as a label tab; otherwise the open road refuses it.
     bool opens = false;
-    // For a file that opens: the step that the export fails at ("picture"), or none when it exports.
+    // For a file that opens: the step that the export fails at ("picture": the label's picture is refused with a
+    // sentence, for its size or for what it shows that cannot be drawn), or none when it exports.
     std::optional<QByteArray> exportFailure;
     // The content after the clip prefix gives a clip (it carries "elements" as an object does in a clip).
     bool clipDecodes = false;

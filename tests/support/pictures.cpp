@@ -123,6 +123,17 @@ QByteArray pngTakingMegabytes(int megabytes, QColor colour)
     return png;
 }
 
+QByteArray svgOfSize(const char *width, const char *height)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"") + width + "\" height=\"" + height
+           + "\"><rect width=\"10\" height=\"10\"/></svg>";
+}
+
+QByteArray malformedSvg()
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>";
+}
+
 QString dataAddress(const QByteArray &png)
 {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());

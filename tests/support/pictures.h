@@ -25,6 +25,10 @@ QImage stripedPicture(QSize size);
 // The size the picture store keeps the path's picture decoded at (none when it keeps none), asked so that nothing
 // is decoded again.
 QSize keptPictureSize(const QString &path);
+// An SVG document of a 10 px square that declares its size as `width` × `height`, as written ("3e9", "-10", "1e20px").
+QByteArray svgOfSize(const char *width, const char *height);
+// An SVG document that is no well-formed XML.
+QByteArray malformedSvg();
 // A data address of PNG bytes.
 QString dataAddress(const QByteArray &png);
 // `count` picture paths that a decoder takes up and that fail as soon as a worker reads them, new to the process
