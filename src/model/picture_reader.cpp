@@ -163,7 +163,8 @@ PictureReader::PictureReader(const QString &filePath, const QByteArray &bytes)
         _buffer.open(QIODevice::ReadOnly);
     }
     // Told from the first bytes alone; the document itself is read once its size or picture is asked for.
-    _svg = QImageReader::imageFormat(device).startsWith("svg");
+    _format = QImageReader::imageFormat(device);
+    _svg = _format.startsWith("svg");
     _reader.setDevice(device);
     _reader.setAutoTransform(true);
 }
@@ -233,7 +234,7 @@ PictureReadFault PictureReader::faultAhead()
     // An SVG's size takes its whole document.
     if (_svg)
         return PictureReadFault::None;
-    if (!_reader.canRead())
+    if (!canRead())
         return PictureReadFault::NotAPicture;
     if (decodedBytesAhead() > double(pictureDecodeMaxMegabytes) * megabyte)
         return PictureReadFault::PastDecodeLimit;
@@ -251,7 +252,7 @@ QImage PictureReader::read(QSize size)
         _fault = _svgFault;
         return {};
     }
-    if (!_svg && !_reader.canRead()) {
+    if (!canRead()) {
         _fault = PictureReadFault::NotAPicture;
         return {};
     }

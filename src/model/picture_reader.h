@@ -46,7 +46,7 @@ public:
     // Something was opened that may hold a picture.
     bool readable() const { return _reader.device() != nullptr; }
     // The content is a picture a decoder knows, as its first bytes tell.
-    bool canRead() { return readable() && _reader.canRead(); }
+    bool canRead() const { return readable() && !_format.isEmpty(); }
     // The content is an SVG document, plain or compressed.
     bool isSvg() const { return _svg; }
     // What the picture takes once decoded at its own size, as its header (an SVG: its document) tells; 0 when it
@@ -73,6 +73,9 @@ private:
     QFile _file;
     QBuffer _buffer;
     QImageReader _reader;
+    // The format its first bytes tell, empty when no decoder knows them; asked once, before anything is read: a
+    // decoder that failed to read a header answers no more.
+    QByteArray _format;
     bool _svg = false;
     bool _svgPrepared = false;
     bool _svgRefused = false;

@@ -306,6 +306,12 @@ private Q_SLOTS:
         QTest::newRow("malformed") << "malformed.svg" << malformedSvg()
                                    << QString() << shown.arg("malformed.svg", "the picture is damaged and cannot be read");
         QTest::newRow("3e9 a side") << "huge.svg" << svgOfSize("3e9", "3e9") << QString() << shown.arg("huge.svg", noSize);
+        QTest::newRow("a PNG header past the decoders' limits")
+            << "huge.png" << damagedPng(QSize(2147483647, 1)) << QString() << shown.arg("huge.png", noSize);
+        QTest::newRow("a BMP header past the decoders' limits")
+            << "huge.bmp" << bmpHeaderOfSize(2147483647, 1) << QString() << shown.arg("huge.bmp", noSize);
+        QTest::newRow("a damaged PNG") << "damaged.png" << damagedPng(QSize(100, 100)) << QString()
+                                       << shown.arg("damaged.png", "the picture is damaged and cannot be read");
         QTest::newRow("a negative size") << "negative.svg" << svgOfSize("-10", "-10") << QString()
                                          << shown.arg("negative.svg", noSize);
         QTest::newRow("an Aztec code past its capacity")

@@ -26,7 +26,8 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     png.append(number, 4);
 }
 
-// PNG bytes of the size whose header is sound and whose pixels are not.
+} // namespace
+
 QByteArray damagedPng(QSize size)
 {
     QByteArray header(13, '\0');
@@ -41,7 +42,20 @@ QByteArray damagedPng(QSize size)
     return png;
 }
 
-} // namespace
+QByteArray bmpHeaderOfSize(qint32 width, qint32 height)
+{
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian(quint32(bmp.size()), bmp.data() + 2);
+    qToLittleEndian(quint32(bmp.size()), bmp.data() + 10); // where the pixels would start
+    qToLittleEndian(quint32(40), bmp.data() + 14);         // the header's own size
+    qToLittleEndian(width, bmp.data() + 18);
+    qToLittleEndian(height, bmp.data() + 22);
+    qToLittleEndian(quint16(1), bmp.data() + 26);  // planes
+    qToLittleEndian(quint16(24), bmp.data() + 28); // bits a pixel
+    return bmp;
+}
 
 QByteArray encodedPicture(const QImage &picture, const char *format, QImageIOHandler::Transformations turned)
 {

@@ -25,6 +25,10 @@ QImage stripedPicture(QSize size);
 // The size the picture store keeps the path's picture decoded at (none when it keeps none), asked so that nothing
 // is decoded again.
 QSize keptPictureSize(const QString &path);
+// A PNG whose header says `size` and whose pixels are no deflate stream.
+QByteArray damagedPng(QSize size);
+// A BMP header of `width` × `height` pixels of 24 bits, without the pixels.
+QByteArray bmpHeaderOfSize(qint32 width, qint32 height);
 // An SVG document of a 10 px square that declares its size as `width` × `height`, as written ("3e9", "-10", "1e20px").
 QByteArray svgOfSize(const char *width, const char *height);
 // An SVG document that is no well-formed XML.
