@@ -70,10 +70,12 @@ else()
   set(QEMBRA_TEST_TIME_SCALE 1)
 endif()
 
-# qembra_test_timeout(<seconds> <test>...): CTest's time limit for these tests, grown as every test's is.
+# qembra_test_timeout(<seconds> <test>...): the time limit of these tests, CTest's and QtTest's for one test function
+# alike, grown as every test's is.
 function(qembra_test_timeout seconds)
   math(EXPR scaled "${seconds} * ${QEMBRA_TEST_TIME_SCALE}")
   set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${scaled})
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${scaled}000")
 endfunction()
 
 # qembra_tests(LIBS targets...): one QtTest executable and one CTest test per test_*.cpp in the calling
