@@ -50,6 +50,26 @@ QImage capturedAt(const Json &label, double ratio)
     return whole;
 }
 
+// A 40 × 30 mm label of one picture element over its corner.
+Json labelOfOnePicture(const QString &path)
+{
+    Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[
+        {"type":"image","id":"p","x":0,"y":0,"width":300,"height":300}]})");
+    label["elements"][0]["imagePath"] = path.toStdString();
+    return label;
+}
+
+// The sentence the PNG export of the label is refused with; empty when it is made.
+QString exportRefusal(const Json &label)
+{
+    try {
+        buildLabelPngBytes(label);
+    } catch (const LabelPictureRefused &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
 // The largest and the mean difference of the two pictures' channels.
 std::pair<int, double> differences(const QImage &a, const QImage &b)
 {
@@ -306,17 +326,32 @@ private Q_SLOTS:
                                             "be downloaded.")
                                  .arg(web)},
               std::pair{embedded, QStringLiteral("The label cannot be drawn with the picture of element 1: it holds no "
-                                                 "picture the program can read.")}}) {
-            Json label = decodeLabelJson(R"({"width":40,"height":30,"elements":[
-                {"type":"image","id":"p","x":0,"y":0,"width":300,"height":300}]})");
-            label["elements"][0]["imagePath"] = path.toStdString();
-            try {
-                buildLabelPngBytes(label);
-                QFAIL("the PNG was made");
-            } catch (const LabelPictureRefused &error) {
-                QCOMPARE(QString::fromUtf8(error.what()), said);
-            }
-        }
+                                                 "picture the program can read.")}})
+            QCOMPARE(exportRefusal(labelOfOnePicture(path)), said);
+    }
+
+    // A picture pasted from another program is read only once the label is saved: an export before says so, and one
+    // after the save draws it.
+    void aPicturePastedFromElsewhereIsSaidUntilSaved()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("pasted.png"));
+        QFile picture(path);
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(pngOfColour(QSize(8, 8), Qt::red));
+        picture.close();
+        LabelPictureStore &store = LabelPictureStore::instance();
+        const auto forget = qScopeGuard([&] {
+            store.release(path);
+            store.forgetPictures({path});
+        });
+        store.holdUnlessKnown(path);
+        const Json label = labelOfOnePicture(path);
+        QCOMPARE(exportRefusal(label),
+                 QStringLiteral("The label cannot be drawn with the picture of element 1 (pasted.png): it was pasted from "
+                                "another program, and is read only once the label is saved."));
+        store.release(path);
+        QCOMPARE(captureLabelImage(label).pixel(600, 600), qRgb(255, 0, 0));
     }
 
     // Pictures count at the size they are kept, decoded as large as the capture draws them: twelve phone photos of
